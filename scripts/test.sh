@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: the normal build (warnings as errors), the
+# sanitizer build (address + undefined), then each fuzz target briefly on its seeds.
+# Usage: scripts/test.sh            (everything)
+#        MW_TEST_QUICK=1 scripts/test.sh   (normal build only)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+
+JOBS=${MW_JOBS:-$(nproc)}
+FUZZ_RUNS=${MW_FUZZ_RUNS:-20000}
+
+run_ctest() {
+  # Tests that open a real window need an X display; everything else is headless.
+  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$1" -j "$JOBS" --output-on-failure
+}
+
+echo "== normal build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_WERROR=ON >/dev/null
+cmake --build build -j "$JOBS"
+run_ctest build
+
+if [ -n "${MW_TEST_QUICK:-}" ]; then exit 0; fi
+
+echo "== sanitizer build"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DMW_SANITIZE=ON -DMW_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$JOBS"
+run_ctest build-asan
+
+echo "== fuzz targets"
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_FUZZ=ON >/dev/null
+cmake --build build-fuzz -j "$JOBS" --target fuzz_all
+rm -rf build-fuzz/corpus
+./build/tests/mw_fuzz_seeds build-fuzz/corpus
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target"); name=${name#fuzz_}
+  mkdir -p "build-fuzz/corpus/$name"
+  echo "-- $name: $FUZZ_RUNS runs"
+  "$target" -runs="$FUZZ_RUNS" -max_len=65536 "build-fuzz/corpus/$name" >"build-fuzz/$name.log" 2>&1 \
+    || { tail -50 "build-fuzz/$name.log"; exit 1; }
+done
+echo "== all tests passed"
