@@ -1,0 +1,132 @@
+#include "engine/math/Real.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace mw {
+
+// round(sin(i / 4 degrees) * 65536), worked out in double precision (single precision
+// misrounds some entries, 230 among them). A constant table, so it is ready before any
+// static initialiser that calls sin.
+const std::uint16_t sin_table[360] = {
+        0,   286,   572,   858,  1144,  1430,  1716,  2001,  2287,  2573,
+     2859,  3144,  3430,  3715,  4001,  4286,  4572,  4857,  5142,  5427,
+     5712,  5997,  6281,  6566,  6850,  7135,  7419,  7703,  7987,  8271,
+     8554,  8838,  9121,  9404,  9687,  9970, 10252, 10534, 10817, 11098,
+    11380, 11662, 11943, 12224, 12505, 12785, 13066, 13346, 13626, 13905,
+    14185, 14464, 14742, 15021, 15299, 15577, 15855, 16132, 16409, 16686,
+    16962, 17238, 17514, 17789, 18064, 18339, 18613, 18887, 19161, 19434,
+    19707, 19980, 20252, 20524, 20795, 21066, 21336, 21607, 21876, 22146,
+    22415, 22683, 22951, 23219, 23486, 23753, 24019, 24285, 24550, 24815,
+    25080, 25343, 25607, 25870, 26132, 26394, 26656, 26917, 27177, 27437,
+    27697, 27956, 28214, 28472, 28729, 28986, 29242, 29498, 29753, 30007,
+    30261, 30515, 30767, 31019, 31271, 31522, 31772, 32022, 32271, 32520,
+    32768, 33015, 33262, 33508, 33754, 33998, 34242, 34486, 34729, 34971,
+    35212, 35453, 35693, 35933, 36172, 36410, 36647, 36884, 37120, 37355,
+    37590, 37824, 38057, 38289, 38521, 38752, 38982, 39212, 39441, 39669,
+    39896, 40122, 40348, 40573, 40797, 41021, 41243, 41465, 41686, 41906,
+    42126, 42344, 42562, 42779, 42995, 43211, 43425, 43639, 43852, 44064,
+    44275, 44486, 44695, 44904, 45112, 45319, 45525, 45730, 45935, 46138,
+    46341, 46543, 46744, 46944, 47143, 47341, 47538, 47735, 47930, 48125,
+    48318, 48511, 48703, 48894, 49084, 49273, 49461, 49648, 49834, 50019,
+    50203, 50387, 50569, 50751, 50931, 51111, 51289, 51467, 51643, 51819,
+    51993, 52167, 52339, 52511, 52682, 52851, 53020, 53187, 53354, 53519,
+    53684, 53847, 54010, 54171, 54332, 54491, 54650, 54807, 54963, 55118,
+    55273, 55426, 55578, 55729, 55879, 56028, 56175, 56322, 56468, 56612,
+    56756, 56898, 57040, 57180, 57319, 57457, 57594, 57730, 57865, 57999,
+    58131, 58263, 58393, 58522, 58650, 58777, 58903, 59028, 59152, 59274,
+    59396, 59516, 59635, 59753, 59870, 59986, 60100, 60214, 60326, 60437,
+    60547, 60656, 60764, 60870, 60976, 61080, 61183, 61285, 61386, 61485,
+    61584, 61681, 61777, 61872, 61966, 62058, 62149, 62239, 62328, 62416,
+    62503, 62588, 62672, 62755, 62837, 62918, 62997, 63075, 63152, 63228,
+    63303, 63376, 63449, 63520, 63589, 63658, 63725, 63791, 63856, 63920,
+    63983, 64044, 64104, 64163, 64220, 64277, 64332, 64386, 64439, 64490,
+    64540, 64589, 64637, 64684, 64729, 64773, 64816, 64858, 64898, 64937,
+    64975, 65012, 65048, 65082, 65115, 65146, 65177, 65206, 65234, 65261,
+    65287, 65311, 65334, 65356, 65376, 65396, 65414, 65431, 65446, 65461,
+    65474, 65485, 65496, 65505, 65514, 65520, 65526, 65530, 65534, 65535,
+};
+
+namespace {
+
+const std::uint32_t kRaw90 = 0x5A0000u;
+const std::uint32_t kRaw180 = 0xB40000u;
+const std::uint32_t kRaw360 = 0x1680000u;
+
+// Sine of a non-negative angle given as its raw magnitude.
+std::int32_t SinMagnitude(std::uint32_t r) {
+    if (r == 0) return 0;
+    if (r == kRaw90) return 0x10000;
+    if (r >= kRaw360) return SinMagnitude(r % kRaw360);
+    if (r >= kRaw180) return -SinMagnitude(r - kRaw180);
+    if (r > kRaw90) return SinMagnitude(kRaw180 - r);
+
+    // Linear between quarter-degree samples; upper never falls below lower.
+    const std::uint32_t i = r >> 14;
+    const std::uint32_t f = r & 0x3FFFu;
+    const std::uint32_t lower = sin_table[i];
+    const std::uint32_t upper = (i == 359) ? 0x10000u : sin_table[i + 1];
+    return static_cast<std::int32_t>(lower + ((f * (upper - lower)) >> 14));
+}
+
+} // namespace
+
+FixedPoint sin(FixedPoint angle) {
+    const std::int32_t r = angle.Raw();
+    if (r >= 0) return FixedPoint::FromRaw(SinMagnitude(static_cast<std::uint32_t>(r)));
+    // sin(a) = -sin(-a). The magnitude is taken unsigned, so the most negative angle,
+    // which has no signed negation, is reduced by whole turns like any other.
+    return FixedPoint::FromRaw(-SinMagnitude(0u - static_cast<std::uint32_t>(r)));
+}
+
+// Digit-by-digit root of the raw pattern extended by 16 zero bits (a 48-bit radicand),
+// 24 result bits: exactly floor(sqrt(x) * 65536), no division.
+FixedPoint sqrt(FixedPoint x) {
+    const std::uint64_t radicand = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x.Raw())) << 16;
+    std::uint64_t root = 0;
+    std::uint64_t remainder = 0;
+    for (int step = 0; step < 24; ++step) {
+        remainder = (remainder << 2) | ((radicand >> (46 - 2 * step)) & 3u);
+        const std::uint64_t trial = (root << 2) + 1;
+        root <<= 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root += 1;
+        }
+    }
+    return FixedPoint::FromRaw(static_cast<std::int32_t>(root));
+}
+
+// Newton from above, stopping when two estimates differ by at most one. Callers rely on
+// its exact answers, including floor + 1 for some small arguments (3 gives 2, 8 gives 3).
+std::uint32_t u64_sqrt(std::uint64_t a) {
+    std::uint32_t g = static_cast<std::uint32_t>(a / 2);
+    if (g == 0) return static_cast<std::uint32_t>(a);
+    std::uint32_t n = g;
+    for (int step = 0; step < 26; ++step) {
+        const std::uint64_t q = a / g;
+        n = static_cast<std::uint32_t>((q + g) / 2);
+        // Only an argument beyond 2^33 can wrap an estimate to 0; stop before dividing by it.
+        if (n == 0) break;
+        const std::uint32_t diff = (g > n) ? g - n : n - g;
+        if (diff <= 1) break;
+        g = n;
+    }
+    return n;
+}
+
+FixedPoint atan2(FixedPoint y, FixedPoint x) {
+    const double fy = static_cast<double>(y.ToFloat());
+    const double fx = static_cast<double>(x.ToFloat());
+    return FixedPoint(std::atan2(fy, fx));
+}
+
+// rand() / 2^31 as a 16.16 fraction in single precision: the largest draws round up to
+// 1.0, so hi itself comes out now and then.
+FixedPoint rand_real(FixedPoint lo, FixedPoint hi) {
+    const float draw = static_cast<float>(std::rand()) * (1.0f / 2147483648.0f) * 65536.0f;
+    const FixedPoint f = FixedPoint::FromRaw(static_cast<std::int32_t>(draw));
+    return lo + f * (hi - lo);
+}
+
+} // namespace mw
