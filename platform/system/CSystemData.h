@@ -1,0 +1,35 @@
+#ifndef PLATFORM_SYSTEM_CSYSTEMDATA_H
+#define PLATFORM_SYSTEM_CSYSTEMDATA_H
+
+#include <glibmm/ustring.h>
+
+#include "platform/title/PlayerID.h"
+
+// Where the running title, the device's folders and the players' data live. One
+// process-wide object; answers come from the device profile at each call.
+class CSystemData {
+public:
+    static CSystemData* Instance();
+
+    Glib::ustring GetCurrentTitlePath() const;
+    Glib::ustring GetDownloadsPath() const;
+    Glib::ustring GetBasePath() const;
+    Glib::ustring GetCartPath() const;
+    Glib::ustring GetCurrentGamePackageID() const;
+
+    // "<dataRoot>/<player>/<packageId>", created when missing. Empty when the profile has
+    // no data root, when the package id is not a plain folder name, or when the folder
+    // cannot be made.
+    Glib::ustring GetLocalDataPath(Wyx::tPlayerID player, const Glib::ustring& packageId) const;
+
+    // The full path of the device's shared clip of that name (a plain file name ending in
+    // ".ogg"), or empty when there is none.
+    Glib::ustring FindAudio(const Glib::ustring& name) const;
+
+private:
+    CSystemData() {}
+    CSystemData(const CSystemData&) = delete;
+    CSystemData& operator=(const CSystemData&) = delete;
+};
+
+#endif
