@@ -4,20 +4,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/AutomationPrintf_pf.h"
+
 namespace mw {
 
 void AutomationPrintf(const char* format, ...) {
+    // 255 characters, one more for the newline that may be added, and the NUL.
     char line[257];
+    line[0] = '\0';
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, 256, format, args);
+    const int written = std::vsnprintf(line, 256, format, args);
     va_end(args);
-    std::size_t n = std::strlen(line);
+    if (written < 0) line[0] = '\0';
+    const std::size_t n = std::strlen(line);
     if (n == 0 || line[n - 1] != '\n') {
         line[n] = '\n';
         line[n + 1] = '\0';
     }
-    std::fputs(line, stderr);
+    AutomationPrintf_pf(line);
 }
 
 } // namespace mw

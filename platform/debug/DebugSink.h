@@ -1,0 +1,22 @@
+#ifndef PLATFORM_DEBUGSINK_H
+#define PLATFORM_DEBUGSINK_H
+
+namespace platform {
+
+// A receiver of every debug line that passes its level filter, called with the line
+// (ending in a newline) under the debug service's lock, on the writer's thread.
+struct DebugSink {
+    void (*func)(void* context, const char* line);
+    void* context;
+};
+
+// Installs sink (a null func removes it) and returns the one it replaces, so that a
+// scoped user can put the previous one back.
+DebugSink SetDebugSink(DebugSink sink);
+
+// Hands line to the installed sink, if any (used by CDebugKiv).
+void SendToDebugSink(const char* line);
+
+} // namespace platform
+
+#endif

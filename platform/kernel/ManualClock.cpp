@@ -1,0 +1,58 @@
+#include "platform/kernel/ManualClock.h"
+
+#include <atomic>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+// Bit 32 says the manual clock is on, the low 32 bits hold its reading. One word, so
+// the audio thread never sees the flag and the reading out of step.
+const std::uint64_t kManualBit = std::uint64_t(1) << 32;
+std::atomic<std::uint64_t> s_manualClock(0);
+
+std::uint32_t RealClockMs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
+                             static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
+    return static_cast<std::uint32_t>(ms);
+}
+
+} // namespace
+
+void UseManualClock(bool on) {
+    std::uint64_t old = s_manualClock.load();
+    for (;;) {
+        const bool isOn = (old & kManualBit) != 0;
+        if (isOn == on) return;
+        const std::uint64_t next = on ? (kManualBit | RealClockMs()) : (old & 0xFFFFFFFFu);
+        if (s_manualClock.compare_exchange_weak(old, next)) return;
+    }
+}
+
+bool IsManualClock() {
+    return (s_manualClock.load() & kManualBit) != 0;
+}
+
+void SetClock(std::uint32_t ms) {
+    s_manualClock.store(kManualBit | ms);
+}
+
+void AdvanceClock(std::uint32_t ms) {
+    std::uint64_t old = s_manualClock.load();
+    for (;;) {
+        if ((old & kManualBit) == 0) return;
+        const std::uint32_t now = static_cast<std::uint32_t>(old) + ms;
+        if (s_manualClock.compare_exchange_weak(old, kManualBit | now)) return;
+    }
+}
+
+std::uint32_t ClockNowMs() {
+    const std::uint64_t v = s_manualClock.load();
+    if (v & kManualBit) return static_cast<std::uint32_t>(v);
+    return RealClockMs();
+}
+
+} // namespace platform

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/atomic/AtomicFile.h"
+#include "tests/support/ByteWriter.h"
+#include "tests/support/TempDir.h"
+
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+
+namespace {
+
+std::set<std::string> FolderNames(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::vector<unsigned char> Text(const std::string& s) {
+    return std::vector<unsigned char>(s.begin(), s.end());
+}
+
+bool WriteAll(FILE* f, const std::vector<unsigned char>& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+}
+
+} // namespace
+
+TEST(AtomicFile, OldFileStaysUntilCloseThenNewOneReplacesIt) {
+    TempDir dir;
+    const std::string path = dir.Write("SaveGame.bin", std::string("old contents"));
+    FILE* f = fopenAtomic(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    ASSERT_TRUE(WriteAll(f, Text("new")));
+    std::fflush(f);
+    EXPECT_EQ(Text("old contents"), ReadFileBytes(path));
+    EXPECT_EQ(2u, FolderNames(dir.Path()).size()) << "the temporary sits beside the file";
+    EXPECT_EQ(0, fcloseAtomic(f));
+    EXPECT_EQ(Text("new"), ReadFileBytes(path));
+    EXPECT_EQ(std::set<std::string>{"SaveGame.bin"}, FolderNames(dir.Path()));
+}
+
+TEST(AtomicFile, CreatesAFileThatDidNotExist) {
+    TempDir dir;
+    const std::string path = dir / "fresh.bin";
+    FILE* f = fopenAtomic(path.c_str(), "w+b");
+    ASSERT_NE(nullptr, f);
+    ASSERT_TRUE(WriteAll(f, Text("abc")));
+    EXPECT_FALSE(testsupport::FileExists(path));
+    EXPECT_EQ(0, fcloseAtomic(f));
+    EXPECT_EQ(Text("abc"), ReadFileBytes(path));
+}
+
+TEST(AtomicFile, AbandonedWriteLeavesTheOldFileAndNoTemporary) {
+    TempDir dir;
+    const std::string path = dir.Write("a.bin", std::string("keep me"));
+    FILE* f = fopenAtomic(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    WriteAll(f, Text("half a wri"));
+    fabandonAtomic(f);
+    EXPECT_EQ(Text("keep me"), ReadFileBytes(path));
+    EXPECT_EQ(std::set<std::string>{"a.bin"}, FolderNames(dir.Path()));
+}
+
+TEST(AtomicFile, RefusesWhatItCannotReplace) {
+    TempDir dir;
+    const std::string existing = dir.Write("a.bin", std::string("x"));
+    struct Case {
+        std::string path;
+        const char* mode;
+    };
+    const Case cases[] = {
+        {existing, "rb"},
+        {existing, "ab"},
+        {existing, "r+b"},
+        {existing, nullptr},
+        {"", "wb"},
+        {dir / "no/such/folder/a.bin", "wb"},
+        {dir.Path() + "/", "wb"},
+    };
+    for (const Case& c : cases) {
+        FILE* f = fopenAtomic(c.path.c_str(), c.mode);
+        EXPECT_EQ(nullptr, f) << c.path << " " << (c.mode ? c.mode : "(null)");
+        if (f) fabandonAtomic(f);
+    }
+    EXPECT_EQ(nullptr, fopenAtomic(nullptr, "wb"));
+    EXPECT_EQ(Text("x"), ReadFileBytes(existing));
+    EXPECT_EQ(std::set<std::string>{"a.bin"}, FolderNames(dir.Path()));
+}
+
+TEST(AtomicFile, FailedReplacementReportsFailureAndCleansUp) {
+    TempDir dir;
+    // A folder in the way: the rename cannot put a file there.
+    const std::string blocked = dir.MakeDir("blocked");
+    dir.Write("blocked/inside.txt", std::string("i"));
+    FILE* f = fopenAtomic(blocked.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    WriteAll(f, Text("data"));
+    EXPECT_EQ(EOF, fcloseAtomic(f));
+    EXPECT_EQ(std::set<std::string>{"blocked"}, FolderNames(dir.Path()));
+    EXPECT_EQ(Text("i"), ReadFileBytes(blocked + "/inside.txt"));
+
+    EXPECT_EQ(EOF, fcloseAtomic(nullptr));
+    // A stream it did not open is closed, but nothing was replaced.
+    FILE* plain = std::fopen((dir / "plain.txt").c_str(), "wb");
+    ASSERT_NE(nullptr, plain);
+    EXPECT_EQ(EOF, fcloseAtomic(plain));
+}
+
+TEST(AtomicFile, SeveralWritesAtOnceEachLandWhole) {
+    TempDir dir;
+    const std::string a = dir / "a.bin";
+    const std::string b = dir / "b.bin";
+    FILE* fa = fopenAtomic(a.c_str(), "wb");
+    FILE* fb = fopenAtomic(b.c_str(), "wb");
+    FILE* fa2 = fopenAtomic(a.c_str(), "wb");
+    ASSERT_TRUE(fa && fb && fa2);
+    WriteAll(fa, Text("first a"));
+    WriteAll(fb, Text("b"));
+    WriteAll(fa2, Text("second a"));
+    EXPECT_EQ(0, fcloseAtomic(fa));
+    EXPECT_EQ(0, fcloseAtomic(fb));
+    EXPECT_EQ(0, fcloseAtomic(fa2));
+    EXPECT_EQ(Text("second a"), ReadFileBytes(a));
+    EXPECT_EQ(Text("b"), ReadFileBytes(b));
+    EXPECT_EQ((std::set<std::string>{"a.bin", "b.bin"}), FolderNames(dir.Path()));
+}
+
+namespace {
+
+// Version k of the file: a header {k, size} and a body that depends on k, of a size
+// that changes with k, so that any mix or cut of two versions is detected.
+std::vector<unsigned char> Version(std::uint32_t k) {
+    const std::uint32_t size = 48 * 1024 + (k % 7) * 4093;
+    testsupport::ByteWriter w;
+    w.U32(k).U32(size);
+    for (std::uint32_t i = 8; i < size; ++i) w.U8(static_cast<std::uint8_t>(k * 131u + i * 7u + (i >> 9)));
+    return w.Bytes();
+}
+
+// The version the file holds complete, or -1 when it holds anything else.
+long long WholeVersion(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() < 8) return -1;
+    const std::uint32_t k = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    return Version(k) == bytes ? static_cast<long long>(k) : -1;
+}
+
+// Child: writes version after version in small pieces until it is killed.
+[[noreturn]] void WriteForever(const std::string& path, std::uint32_t first) {
+    for (std::uint32_t k = first;; ++k) {
+        const std::vector<unsigned char> bytes = Version(k);
+        FILE* f = fopenAtomic(path.c_str(), "wb");
+        if (f == nullptr) _exit(2);
+        for (std::size_t at = 0; at < bytes.size(); at += 1024) {
+            const std::size_t n = std::min<std::size_t>(1024, bytes.size() - at);
+            if (std::fwrite(bytes.data() + at, 1, n, f) != n) _exit(3);
+            std::fflush(f);
+        }
+        if (fcloseAtomic(f) != 0) _exit(4);
+    }
+}
+
+} // namespace
+
+TEST(AtomicFile, KilledWriterLeavesEitherTheOldOrTheNewFileWhole) {
+    TempDir dir;
+    const std::string path = dir / "SaveGame.bin";
+    {
+        FILE* f = fopenAtomic(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        ASSERT_TRUE(WriteAll(f, Version(0)));
+        ASSERT_EQ(0, fcloseAtomic(f));
+    }
+    std::mt19937 random(12345);
+    long long seen = 0;
+    int advanced = 0;
+    const int kKills = 150;
+    for (int round = 0; round < kKills; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) WriteForever(path, static_cast<std::uint32_t>(seen + 1));
+        usleep(static_cast<useconds_t>(random() % 4000));
+        ASSERT_EQ(0, kill(child, SIGKILL));
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
+
+        const long long now = WholeVersion(ReadFileBytes(path));
+        ASSERT_GE(now, seen) << "round " << round << ": the file is torn or went back";
+        if (now > seen) ++advanced;
+        seen = now;
+    }
+    // Both outcomes must have happened for the test to mean anything.
+    EXPECT_GT(advanced, 0);
+    EXPECT_LT(advanced, kKills);
+}
