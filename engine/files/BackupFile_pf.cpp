@@ -1,0 +1,41 @@
+#include "engine/files/BackupFile_pf.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/atomic/AtomicFile.h"
+
+namespace mw {
+
+BackupFileHandle BackupFile_pf::OpenFileForReadWrite(const std::string& path, const char* mode) {
+    BackupFileHandle handle;
+    handle.stream = std::fopen(path.c_str(), mode);
+    return handle;
+}
+
+BackupFileHandle BackupFile_pf::AtomicOpen(const std::string& path, const char* mode) {
+    BackupFileHandle handle;
+    handle.stream = fopenAtomic(path.c_str(), mode);
+    return handle;
+}
+
+bool BackupFile_pf::AtomicClose(FILE* stream) { return fcloseAtomic(stream) == 0; }
+
+void BackupFile_pf::AtomicAbandon(FILE* stream) { fabandonAtomic(stream); }
+
+bool BackupFile_pf::DoWrite(FILE* stream, const void* data, std::uint32_t size) {
+    return std::fwrite(data, 1, size, stream) == size;
+}
+
+BackupFileHandle BackupFile_pf::OpenFileAtomicWrite(const std::string& path) {
+    BackupFileHandle handle;
+    // Data files: read-write for everyone the umask allows, never executable.
+    handle.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    return handle;
+}
+
+int BackupFile_pf::FlushContentsToDisk(int fd) { return fsync(fd); }
+
+int BackupFile_pf::CloseFile(int fd) { return close(fd); }
+
+} // namespace mw

@@ -1,0 +1,30 @@
+#ifndef MW_BACKUPFILE_PF_H
+#define MW_BACKUPFILE_PF_H
+
+#include <cstdint>
+#include <string>
+
+#include "engine/files/BackupFileHandle.h"
+
+namespace mw {
+
+// The device half of backup files: plain streams, the device's crash-safe replacement,
+// and a descriptor-level way of writing (open, write, flush to disk, close).
+class BackupFile_pf {
+public:
+    static BackupFileHandle OpenFileForReadWrite(const std::string& path, const char* mode);
+    static BackupFileHandle AtomicOpen(const std::string& path, const char* mode);
+    // Puts the new file in place; false when that failed (the old file then stays).
+    static bool AtomicClose(FILE* stream);
+    // Drops an atomic stream without replacing anything.
+    static void AtomicAbandon(FILE* stream);
+    // True when exactly size bytes were written.
+    static bool DoWrite(FILE* stream, const void* data, std::uint32_t size);
+    static BackupFileHandle OpenFileAtomicWrite(const std::string& path);
+    static int FlushContentsToDisk(int fd);
+    static int CloseFile(int fd);
+};
+
+} // namespace mw
+
+#endif
