@@ -1,0 +1,72 @@
+#include "engine/core/GameHost.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace mw {
+
+GameHost* GameHost::s_pGameHost = nullptr;
+
+void GameHost::Create() {
+    if (s_pGameHost == nullptr) s_pGameHost = new GameHost();
+}
+
+void GameHost::Destroy() {
+    delete s_pGameHost;
+    s_pGameHost = nullptr;
+}
+
+GameHost::GameHost()
+    : m_StartTime(0),
+      m_FrameCount(0),
+      m_LastTime(0),
+      m_CurrentTime(0),
+      m_DeltaTime(0),
+      m_TargetFrameRate(60),
+      m_FrameTicks(1) {
+    GenerateRandomSeed();
+    m_StartTime = GetKernelMilliseconds();
+}
+
+GameHost::~GameHost() {}
+
+std::uint32_t GameHost::Update() {
+    ++m_FrameCount;
+    m_LastTime = m_CurrentTime;
+    m_CurrentTime = GetCurrentMilliseconds();
+    m_DeltaTime = m_CurrentTime - m_LastTime;
+    return m_DeltaTime;
+}
+
+std::uint32_t GameHost::GetCurrentMilliseconds() const {
+    return GetKernelMilliseconds() - m_StartTime;
+}
+
+void GameHost::Sleep(std::uint32_t ms) const {
+    KernelSleep(ms);
+}
+
+FixedPoint GameHost::GetFrameSeconds() const {
+    return FixedPoint::FromRaw(static_cast<std::int32_t>(m_FrameTicks) * 0x444);
+}
+
+std::uint32_t GameHost::GetFramePeriodMs() const {
+    return m_TargetFrameRate ? 1000u / m_TargetFrameRate : 0u;
+}
+
+void GameHost::SetRandomSeed(std::uint32_t seed) {
+    std::srand(seed);
+}
+
+std::uint32_t GameHost::GenerateRandomSeed() {
+    const std::uint32_t seed = static_cast<std::uint32_t>(std::time(nullptr));
+    std::srand(seed);
+    return seed;
+}
+
+std::uint32_t GameHost::GetRandomU32(std::uint32_t n) {
+    if (n == 0) return 0;
+    return static_cast<std::uint32_t>(std::rand()) % n;
+}
+
+} // namespace mw
