@@ -7,7 +7,7 @@ namespace mw {
 class NoCopy {
 public:
     NoCopy() {}
-    virtual ~NoCopy() {}
+    virtual ~NoCopy();
     NoCopy(const NoCopy&) = delete;
     NoCopy& operator=(const NoCopy&) = delete;
 };
