@@ -157,8 +157,9 @@ long long WholeVersion(const std::vector<unsigned char>& bytes) {
     return Version(k) == bytes ? static_cast<long long>(k) : -1;
 }
 
-// Child: writes version after version in small pieces until it is killed.
-[[noreturn]] void WriteForever(const std::string& path, std::uint32_t first) {
+// Child: writes version after version in small pieces until it is killed, writing one
+// byte to done after each replacement so the parent can also kill between versions.
+[[noreturn]] void WriteForever(const std::string& path, std::uint32_t first, int done) {
     for (std::uint32_t k = first;; ++k) {
         const std::vector<unsigned char> bytes = Version(k);
         FILE* f = fopenAtomic(path.c_str(), "wb");
@@ -169,7 +170,15 @@ long long WholeVersion(const std::vector<unsigned char>& bytes) {
             std::fflush(f);
         }
         if (fcloseAtomic(f) != 0) _exit(4);
+        const char one = 1;
+        if (write(done, &one, 1) != 1) _exit(5);
     }
+}
+
+std::size_t CountTemporaries(const std::string& folder) {
+    std::size_t n = 0;
+    for (const std::string& name : FolderNames(folder)) n += name.rfind(".SaveGame.bin.tmp", 0) == 0;
+    return n;
 }
 
 } // namespace
@@ -186,23 +195,38 @@ TEST(AtomicFile, KilledWriterLeavesEitherTheOldOrTheNewFileWhole) {
     std::mt19937 random(12345);
     long long seen = 0;
     int advanced = 0;
+    int killedMidWrite = 0;
     const int kKills = 150;
     for (int round = 0; round < kKills; ++round) {
+        const std::size_t strayBefore = CountTemporaries(dir.Path());
+        int done[2];
+        ASSERT_EQ(0, pipe(done));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) WriteForever(path, static_cast<std::uint32_t>(seen + 1));
-        usleep(static_cast<useconds_t>(random() % 4000));
+        if (child == 0) {
+            close(done[0]);
+            WriteForever(path, static_cast<std::uint32_t>(seen + 1), done[1]);
+        }
+        close(done[1]);
+        // Every other round lets at least one version land first, however slow the build.
+        if (round % 2 == 1) {
+            char byte;
+            ASSERT_EQ(1, read(done[0], &byte, 1)) << "the writer did not finish a version";
+        }
+        usleep(static_cast<useconds_t>(random() % 3000));
         ASSERT_EQ(0, kill(child, SIGKILL));
         int status = 0;
         ASSERT_EQ(child, waitpid(child, &status, 0));
+        close(done[0]);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
 
         const long long now = WholeVersion(ReadFileBytes(path));
         ASSERT_GE(now, seen) << "round " << round << ": the file is torn or went back";
         if (now > seen) ++advanced;
+        if (CountTemporaries(dir.Path()) > strayBefore) ++killedMidWrite;
         seen = now;
     }
     // Both outcomes must have happened for the test to mean anything.
     EXPECT_GT(advanced, 0);
-    EXPECT_LT(advanced, kKills);
+    EXPECT_GT(killedMidWrite, 0);
 }
