@@ -53,20 +53,25 @@ const std::uint32_t kRaw90 = 0x5A0000u;
 const std::uint32_t kRaw180 = 0xB40000u;
 const std::uint32_t kRaw360 = 0x1680000u;
 
-// Sine of a non-negative angle given as its raw magnitude.
+// Sine of a non-negative angle given as its raw magnitude: whole turns dropped, the
+// second half-turn mirrored to the first with the sign flipped, the second quarter to the
+// first, then the table.
 std::int32_t SinMagnitude(std::uint32_t r) {
-    if (r == 0) return 0;
-    if (r == kRaw90) return 0x10000;
-    if (r >= kRaw360) return SinMagnitude(r % kRaw360);
-    if (r >= kRaw180) return -SinMagnitude(r - kRaw180);
-    if (r > kRaw90) return SinMagnitude(kRaw180 - r);
+    if (r >= kRaw360) r %= kRaw360;
+    std::int32_t sign = 1;
+    if (r >= kRaw180) {
+        r -= kRaw180;
+        sign = -1;
+    }
+    if (r > kRaw90) r = kRaw180 - r;
+    if (r == kRaw90) return sign * 0x10000;
 
     // Linear between quarter-degree samples; upper never falls below lower.
     const std::uint32_t i = r >> 14;
     const std::uint32_t f = r & 0x3FFFu;
     const std::uint32_t lower = sin_table[i];
     const std::uint32_t upper = (i == 359) ? 0x10000u : sin_table[i + 1];
-    return static_cast<std::int32_t>(lower + ((f * (upper - lower)) >> 14));
+    return sign * static_cast<std::int32_t>(lower + ((f * (upper - lower)) >> 14));
 }
 
 } // namespace
@@ -88,11 +93,10 @@ FixedPoint sqrt(FixedPoint x) {
     for (int step = 0; step < 24; ++step) {
         remainder = (remainder << 2) | ((radicand >> (46 - 2 * step)) & 3u);
         const std::uint64_t trial = (root << 2) + 1;
-        root <<= 1;
-        if (remainder >= trial) {
-            remainder -= trial;
-            root += 1;
-        }
+        // Without a branch: the comparison is a coin toss per step and mispredicts badly.
+        const std::uint64_t take = static_cast<std::uint64_t>(remainder >= trial);
+        remainder -= trial & (0u - take);
+        root = (root << 1) | take;
     }
     return FixedPoint::FromRaw(static_cast<std::int32_t>(root));
 }
