@@ -1,0 +1,268 @@
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/files/BackupFile.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using mw::BackupFile;
+using Bytes = std::vector<unsigned char>;
+using testsupport::FileExists;
+using testsupport::ReadFileBytes;
+
+const std::uint32_t kSize = 600; // the save record's size
+
+Bytes Image(unsigned char value, std::size_t size = kSize) { return Bytes(size, value); }
+
+// Changes a block in place: the backup file keeps a pointer to its memory.
+void Fill(Bytes& block, unsigned char value) { std::fill(block.begin(), block.end(), value); }
+
+std::size_t CountEntries(const std::string& folder) {
+    std::size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+std::size_t OpenDescriptors() { return CountEntries("/proc/self/fd"); }
+
+class BackupFileTest : public ::testing::Test {
+protected:
+    std::string Main() const { return dir / "SaveGame.bin"; }
+    std::string Bak() const { return Main() + ".bak"; }
+    testsupport::TempDir dir;
+    Bytes block = Image(0xEE);
+};
+
+TEST_F(BackupFileTest, ReadScenarios) {
+    struct Case {
+        const char* what;
+        const Bytes* main;  // null: no file
+        const Bytes* bak;
+        bool result;
+        unsigned char blockAfter;    // 0xEE: left as the caller had it
+        unsigned char mainAfter;     // 0: as before
+        unsigned char bakAfter;
+        bool primary;
+    };
+    const Bytes a = Image(0xA1), b = Image(0xB2), shortImage = Image(0xC3, kSize - 1),
+                longImage = Image(0xD4, kSize + 1), empty;
+    const Case cases[] = {
+        {"main good, no copy", &a, nullptr, true, 0xA1, 0, 0xA1, true},
+        {"main good, copy refreshed", &a, &b, true, 0xA1, 0, 0xA1, true},
+        {"main short, copy good", &shortImage, &b, true, 0xB2, 0xB2, 0, false},
+        {"main one byte long, copy good", &longImage, &b, true, 0xB2, 0xB2, 0, false},
+        {"main empty, copy good", &empty, &b, true, 0xB2, 0xB2, 0, false},
+        {"main missing, copy good", nullptr, &b, true, 0xB2, 0xB2, 0, false},
+        {"both bad", &shortImage, &longImage, false, 0xEE, 0, 0, false},
+        {"main bad, no copy", &longImage, nullptr, false, 0xEE, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Main());
+        std::filesystem::remove(Bak());
+        if (c.main) dir.Write("SaveGame.bin", *c.main);
+        if (c.bak) dir.Write("SaveGame.bin.bak", *c.bak);
+        Fill(block, 0xEE);
+        BackupFile file(Main(), kSize, block.data());
+        EXPECT_EQ(c.result, file.Read());
+        EXPECT_EQ(Image(c.blockAfter), block);
+        EXPECT_EQ(c.primary, file.PrimaryReadOk());
+        EXPECT_EQ(c.result && !c.primary, file.BackupReadOk());
+        EXPECT_EQ(c.mainAfter ? Image(c.mainAfter) : (c.main ? *c.main : Bytes()), ReadFileBytes(Main()));
+        EXPECT_EQ(c.bakAfter ? Image(c.bakAfter) : (c.bak ? *c.bak : Bytes()), ReadFileBytes(Bak()));
+    }
+}
+
+TEST_F(BackupFileTest, NeitherFileExists) {
+    BackupFile file(Main(), kSize, block.data());
+    EXPECT_FALSE(file.Read());
+    EXPECT_EQ(Image(0xEE), block);
+    EXPECT_FALSE(FileExists(Main()));
+    EXPECT_FALSE(FileExists(Bak()));
+}
+
+TEST_F(BackupFileTest, UnchangedBlockAfterReadWritesNothingAndSucceeds) {
+    dir.Write("SaveGame.bin", Image(0xA1));
+    BackupFile file(Main(), kSize, block.data());
+    ASSERT_TRUE(file.Read());
+    std::filesystem::remove(Main());
+    std::filesystem::remove(Bak());
+    EXPECT_FALSE(file.IsCacheDirty());
+    EXPECT_TRUE(file.Write()) << "a clean block is safe on disk";
+    EXPECT_FALSE(FileExists(Main())) << "no file was touched";
+    EXPECT_FALSE(FileExists(Bak()));
+}
+
+TEST_F(BackupFileTest, ChangingWriteKeepsThePreviousImageInTheCopy) {
+    dir.Write("SaveGame.bin", Image(0xA1));
+    BackupFile file(Main(), kSize, block.data());
+    ASSERT_TRUE(file.Read());
+    Fill(block, 0xB2);
+    EXPECT_TRUE(file.Write());
+    EXPECT_TRUE(file.PrimaryReadOk());
+    EXPECT_TRUE(file.BackupWriteOk());
+    EXPECT_EQ(Image(0xB2), ReadFileBytes(Main()));
+    EXPECT_EQ(Image(0xA1), ReadFileBytes(Bak()));
+    // The private copy still holds the old image: the next Write catches the copy up.
+    EXPECT_TRUE(file.IsCacheDirty());
+    EXPECT_TRUE(file.Write());
+    EXPECT_EQ(Image(0xB2), ReadFileBytes(Bak()));
+    // Then there is nothing left to do.
+    std::filesystem::remove(Bak());
+    EXPECT_TRUE(file.Write());
+    EXPECT_FALSE(FileExists(Bak()));
+}
+
+TEST_F(BackupFileTest, BlockChangedBackIsStillWritten) {
+    dir.Write("SaveGame.bin", Image(0xA1));
+    BackupFile file(Main(), kSize, block.data());
+    ASSERT_TRUE(file.Read());
+    Fill(block, 0xB2);
+    ASSERT_TRUE(file.Write());
+    // Equal to the private copy again, but the main file holds 0xB2.
+    Fill(block, 0xA1);
+    EXPECT_FALSE(file.IsCacheDirty());
+    EXPECT_TRUE(file.Write());
+    EXPECT_EQ(Image(0xA1), ReadFileBytes(Main()));
+}
+
+TEST_F(BackupFileTest, FirstWriteWithoutReadCreatesTheFileEvenForAZeroBlock) {
+    // The private copy starts zeroed; a zero block must still reach the disk.
+    Fill(block, 0);
+    BackupFile file(Main(), kSize, block.data());
+    EXPECT_FALSE(file.IsCacheDirty());
+    EXPECT_TRUE(file.Write());
+    EXPECT_EQ(Image(0), ReadFileBytes(Main()));
+    EXPECT_FALSE(file.PrimaryReadOk());
+    EXPECT_FALSE(FileExists(Bak()));
+}
+
+TEST_F(BackupFileTest, OversizedMainIsNeverReadNorCopied) {
+    dir.Write("SaveGame.bin", Image(0xD4, kSize + 1));
+    BackupFile file(Main(), kSize, block.data());
+    testsupport::DebugCapture lines;
+    EXPECT_FALSE(file.Read());
+    EXPECT_TRUE(lines.Contains("BackupFile::Read: File has 601 bytes, expected 600"));
+    EXPECT_EQ(Image(0xEE), block);
+    EXPECT_TRUE(file.Write());
+    EXPECT_FALSE(file.PrimaryReadOk());
+    EXPECT_FALSE(FileExists(Bak()));
+    EXPECT_EQ(Image(0xEE), ReadFileBytes(Main()));
+}
+
+TEST_F(BackupFileTest, FailedWriteKeepsTheOldFileAndReleasesTheStream) {
+    // The file size limit makes the writes fail for real: a block larger than the
+    // stream's buffer fails in the write, a small one when it is committed.
+    struct Case {
+        const char* what;
+        std::uint32_t size;
+    } cases[] = {{"write fails", 256 * 1024}, {"commit fails", kSize}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Main());
+        std::filesystem::remove(Bak());
+        Bytes old = Image(0xA1, c.size);
+        dir.Write("SaveGame.bin", old);
+        Bytes big = old;
+        BackupFile file(Main(), c.size, big.data());
+        ASSERT_TRUE(file.Read());
+        std::fill(big.begin(), big.end(), 0xB2);
+
+        std::size_t entries = CountEntries(dir.Path());
+        std::size_t fds = OpenDescriptors();
+        struct rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit small = saved;
+        small.rlim_cur = 100;
+        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        bool ok = file.Write();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(file.WriteOk());
+        EXPECT_EQ(old, ReadFileBytes(Main()));
+        EXPECT_EQ(entries, CountEntries(dir.Path())) << "no temporary left behind";
+        EXPECT_EQ(fds, OpenDescriptors()) << "no stream left open";
+        // Still dirty: the next Write tries again and succeeds.
+        EXPECT_TRUE(file.Write());
+        EXPECT_EQ(Image(0xB2, c.size), ReadFileBytes(Main()));
+    }
+}
+
+TEST_F(BackupFileTest, FailedOpenReportsFailure) {
+    BackupFile file(dir / "no-such-folder/SaveGame.bin", kSize, block.data());
+    EXPECT_FALSE(file.Read());
+    EXPECT_FALSE(file.Write());
+    EXPECT_FALSE(file.WriteOk());
+}
+
+// A child writes changing images over and over and is killed at a random moment;
+// whatever the moment, the next start reads one complete image.
+TEST_F(BackupFileTest, KillDuringWriteLeavesACompleteImage) {
+    {
+        Bytes first = Image(1);
+        BackupFile initial(Main(), kSize, first.data());
+        ASSERT_TRUE(initial.Write());
+    }
+    std::mt19937 random(1234);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    const int kKills = 100;
+    for (int round = 0; round < kKills; ++round) {
+        int ready[2];
+        ASSERT_EQ(0, pipe(ready));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            Bytes image = Image(1);
+            BackupFile writer(Main(), kSize, image.data());
+            writer.Read();
+            char go = 1;
+            if (write(ready[1], &go, 1) != 1) _exit(2);
+            for (unsigned value = 2;; ++value) {
+                std::fill(image.begin(), image.end(), static_cast<unsigned char>(1 + value % 250));
+                writer.Write();
+            }
+        }
+        close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(1, read(ready[0], &go, 1));
+        close(ready[0]);
+        usleep(static_cast<useconds_t>(delayUs(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        Bytes main = ReadFileBytes(Main());
+        ASSERT_EQ(kSize, main.size()) << "round " << round;
+        EXPECT_TRUE(std::all_of(main.begin(), main.end(), [&](unsigned char v) { return v == main[0]; }))
+            << "torn main file in round " << round;
+        Bytes after = Image(0xEE);
+        BackupFile reader(Main(), kSize, after.data());
+        ASSERT_TRUE(reader.Read()) << "round " << round;
+        EXPECT_NE(0xEE, after[0]);
+        EXPECT_TRUE(std::all_of(after.begin(), after.end(), [&](unsigned char v) { return v == after[0]; }))
+            << "round " << round;
+    }
+}
+
+} // namespace
