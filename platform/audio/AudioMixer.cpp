@@ -1,0 +1,245 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace audio {
+
+using Vornak::Tavi::tAudioID;
+using Vornak::Tavi::kNoAudioID;
+
+struct AudioMixer::Clip {
+    tAudioID id = 0;
+    ClipParams params;
+    bool message = true; // a finished-clip message is due when it ends
+    bool paused = false;
+    std::unique_ptr<ClipSource> source;
+    // Linear interpolation between cur and next, frac being the 0.32 position between them.
+    std::int32_t cur[2] = {0, 0};
+    std::int32_t next[2] = {0, 0};
+    bool haveNext = false;
+    std::uint32_t frac = 0;
+    std::uint64_t step = 0; // source frames per output frame, 32.32
+    std::uint32_t stepRate = 0;
+    std::uint32_t loopsLeft = 0;
+    std::uint64_t framesPlayed = 0;
+    std::uint64_t order = 0;
+};
+
+AudioMixer::AudioMixer(std::uint32_t outputRate)
+    : m_outputRate(outputRate ? outputRate : 44100), m_lastId(0), m_startCounter(0), m_masterVolume(100),
+      m_paused(false) {}
+
+AudioMixer::~AudioMixer() {}
+
+void AudioMixer::SetOutputRate(std::uint32_t rate) {
+    if (rate == 0) return;
+    m_outputRate = rate;
+    for (auto& clip : m_clips) {
+        clip->stepRate = 0;
+        UpdateStep(*clip);
+    }
+}
+
+AudioMixer::Clip* AudioMixer::Find(tAudioID id) const {
+    for (const auto& clip : m_clips)
+        if (clip->id == id) return clip.get();
+    return nullptr;
+}
+
+tAudioID AudioMixer::NextId() {
+    for (;;) {
+        ++m_lastId;
+        if (m_lastId == 0 || m_lastId == kNoAudioID) continue;
+        if (!Find(m_lastId)) return m_lastId;
+    }
+}
+
+void AudioMixer::UpdateStep(Clip& clip) {
+    const std::uint32_t rate = clip.source->Rate();
+    if (rate == clip.stepRate) return;
+    clip.stepRate = rate;
+    clip.step = (static_cast<std::uint64_t>(rate) << 32) / m_outputRate;
+}
+
+bool AudioMixer::Fetch(Clip& clip, std::int32_t frame[2]) {
+    bool got = clip.source->Next(frame[0], frame[1]);
+    if (!got && (clip.params.options & Vornak::Tavi::kAudioOptionsLooped) && clip.loopsLeft > 0) {
+        // The loop joins the last frame to the first with no gap and no message.
+        --clip.loopsLeft;
+        got = clip.source->Rewind() && clip.source->Next(frame[0], frame[1]);
+    }
+    // A source without a rate would never move on.
+    if (!got || clip.source->Rate() == 0) return false;
+    UpdateStep(clip);
+    return true;
+}
+
+bool AudioMixer::Prime(Clip& clip) {
+    if (!Fetch(clip, clip.cur)) return false;
+    clip.haveNext = Fetch(clip, clip.next);
+    return true;
+}
+
+tAudioID AudioMixer::Start(std::unique_ptr<ClipSource> source, const ClipParams& params,
+                           std::vector<ClipEnd>& ends) {
+    if (!source || source->Rate() == 0) return kNoAudioID;
+    std::unique_ptr<Clip> clip(new Clip());
+    clip->params = params;
+    clip->message = (params.options & Vornak::Tavi::kAudioOptionsDoneMsgAfterComplete) != 0;
+    clip->loopsLeft = (params.options & Vornak::Tavi::kAudioOptionsLooped) ? params.payload : 0;
+    clip->source = std::move(source);
+    if (!Prime(*clip)) return kNoAudioID;
+
+    if (m_clips.size() >= kMaxVoices) {
+        std::size_t lowest = 0;
+        for (std::size_t i = 1; i < m_clips.size(); ++i)
+            if (m_clips[i]->params.priority < m_clips[lowest]->params.priority) lowest = i;
+        if (m_clips[lowest]->params.priority > params.priority) return kNoAudioID;
+        Remove(lowest, true, ends);
+    }
+    clip->id = NextId();
+    clip->order = m_startCounter++;
+    const tAudioID id = clip->id;
+    m_clips.push_back(std::move(clip));
+    return id;
+}
+
+void AudioMixer::Remove(std::size_t index, bool message, std::vector<ClipEnd>& ends) {
+    const Clip& clip = *m_clips[index];
+    if (message && clip.message) ends.push_back(ClipEnd{clip.id, clip.params.listener, clip.params.payload});
+    m_clips.erase(m_clips.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void AudioMixer::Stop(tAudioID id, bool suppressMessage, std::vector<ClipEnd>& ends) {
+    for (std::size_t i = 0; i < m_clips.size(); ++i) {
+        if (m_clips[i]->id == id) {
+            Remove(i, !suppressMessage, ends);
+            return;
+        }
+    }
+}
+
+void AudioMixer::StopAll(std::vector<ClipEnd>& ends) {
+    while (!m_clips.empty()) Remove(0, true, ends);
+}
+
+void AudioMixer::Pause(tAudioID id) {
+    if (Clip* clip = Find(id)) clip->paused = true;
+}
+
+void AudioMixer::Resume(tAudioID id) {
+    if (Clip* clip = Find(id)) clip->paused = false;
+}
+
+bool AudioMixer::IsPlaying(tAudioID id) const {
+    return Find(id) != nullptr;
+}
+
+std::uint32_t AudioMixer::TimeMs(tAudioID id) const {
+    const Clip* clip = Find(id);
+    if (!clip) return 0;
+    return static_cast<std::uint32_t>(clip->framesPlayed * 1000u / m_outputRate);
+}
+
+void AudioMixer::SetVolume(tAudioID id, std::uint8_t volume) {
+    if (Clip* clip = Find(id)) clip->params.volume = volume;
+}
+
+std::uint8_t AudioMixer::Volume(tAudioID id) const {
+    const Clip* clip = Find(id);
+    return clip ? clip->params.volume : 0;
+}
+
+void AudioMixer::SetPan(tAudioID id, std::int8_t pan) {
+    if (Clip* clip = Find(id)) clip->params.pan = pan;
+}
+
+std::int8_t AudioMixer::Pan(tAudioID id) const {
+    const Clip* clip = Find(id);
+    return clip ? clip->params.pan : 0;
+}
+
+void AudioMixer::SetPriority(tAudioID id, Vornak::Tavi::tAudioPriority priority) {
+    if (Clip* clip = Find(id)) clip->params.priority = priority;
+}
+
+Vornak::Tavi::tAudioPriority AudioMixer::Priority(tAudioID id) const {
+    const Clip* clip = Find(id);
+    return clip ? clip->params.priority : 0;
+}
+
+void AudioMixer::ForgetListener(const Vornak::Tavi::IEventListener* listener) {
+    if (!listener) return;
+    for (auto& clip : m_clips)
+        if (clip->params.listener == listener) clip->message = false;
+}
+
+bool AudioMixer::Render(Clip& clip, std::int32_t* accumulator, std::size_t frames, std::size_t& endFrame) {
+    // Gains as 16.16: volume and master volume 0..100 each, the pan taking one side down.
+    const std::int64_t volume = std::min<std::int64_t>(clip.params.volume, 100);
+    const std::int64_t master = std::min<std::int64_t>(m_masterVolume, 100);
+    const std::int64_t pan = std::max<std::int64_t>(-100, std::min<std::int64_t>(100, clip.params.pan));
+    const std::int64_t leftGain = volume * master * (100 - std::max<std::int64_t>(pan, 0)) * 65536 / 1000000;
+    const std::int64_t rightGain = volume * master * (100 + std::min<std::int64_t>(pan, 0)) * 65536 / 1000000;
+
+    for (std::size_t i = 0; i < frames; ++i) {
+        std::int64_t left = clip.cur[0];
+        std::int64_t right = clip.cur[1];
+        if (clip.haveNext) {
+            const std::int64_t f = clip.frac >> 16;
+            left += ((static_cast<std::int64_t>(clip.next[0]) - clip.cur[0]) * f) / 65536;
+            right += ((static_cast<std::int64_t>(clip.next[1]) - clip.cur[1]) * f) / 65536;
+        }
+        accumulator[2 * i] += static_cast<std::int32_t>((left * leftGain) / 65536);
+        accumulator[2 * i + 1] += static_cast<std::int32_t>((right * rightGain) / 65536);
+        ++clip.framesPlayed;
+
+        std::uint64_t position = static_cast<std::uint64_t>(clip.frac) + clip.step;
+        while (position >> 32) {
+            position -= std::uint64_t(1) << 32;
+            if (!clip.haveNext) {
+                endFrame = i + 1;
+                return false;
+            }
+            clip.cur[0] = clip.next[0];
+            clip.cur[1] = clip.next[1];
+            clip.haveNext = Fetch(clip, clip.next);
+        }
+        clip.frac = static_cast<std::uint32_t>(position);
+    }
+    return true;
+}
+
+void AudioMixer::Mix(std::int16_t* out, std::size_t frames, std::vector<ClipEnd>& ends) {
+    if (m_paused || m_clips.empty()) {
+        std::fill(out, out + 2 * frames, std::int16_t(0));
+        return;
+    }
+    m_accumulator.assign(2 * frames, 0);
+
+    struct Ended {
+        std::size_t frame;
+        std::uint64_t order;
+        tAudioID id;
+    };
+    std::vector<Ended> ended;
+    for (auto& clip : m_clips) {
+        if (clip->paused) continue;
+        std::size_t endFrame = 0;
+        if (!Render(*clip, m_accumulator.data(), frames, endFrame)) ended.push_back(Ended{endFrame, clip->order, clip->id});
+    }
+    // Messages in the order the clips ended, whatever the block size.
+    std::sort(ended.begin(), ended.end(), [](const Ended& a, const Ended& b) {
+        return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
+    });
+    for (const Ended& e : ended) Stop(e.id, false, ends);
+
+    for (std::size_t i = 0; i < 2 * frames; ++i) {
+        const std::int32_t s = m_accumulator[i];
+        out[i] = static_cast<std::int16_t>(s > 32767 ? 32767 : (s < -32768 ? -32768 : s));
+    }
+}
+
+} // namespace audio
+} // namespace platform

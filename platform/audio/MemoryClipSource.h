@@ -1,0 +1,36 @@
+#ifndef PLATFORM_MEMORYCLIPSOURCE_H
+#define PLATFORM_MEMORYCLIPSOURCE_H
+
+#include <cstddef>
+
+#include "platform/audio/ClipSource.h"
+
+namespace platform {
+namespace audio {
+
+// Signed 16-bit little-endian samples that stay the caller's. A trailing partial frame
+// is not played.
+class MemoryClipSource : public ClipSource {
+public:
+    MemoryClipSource(const void* data, std::size_t bytes, unsigned channels, std::uint32_t rate);
+
+    std::size_t FrameCount() const { return m_frames; }
+
+    std::uint32_t Rate() const override { return m_rate; }
+    bool Next(std::int32_t& left, std::int32_t& right) override;
+    bool Rewind() override;
+
+private:
+    std::int32_t SampleAt(std::size_t index) const;
+
+    const unsigned char* m_data;
+    std::size_t m_frames;
+    unsigned m_channels;
+    std::uint32_t m_rate;
+    std::size_t m_position;
+};
+
+} // namespace audio
+} // namespace platform
+
+#endif

@@ -1,0 +1,71 @@
+// The window backend's output: an SDL2 audio device that pulls mixed blocks on SDL's
+// audio thread. Only the audio subsystem is started and stopped here; the display
+// service owns SDL's video.
+#include <SDL.h>
+
+#include "platform/audio/AudioDriver.h"
+#include "platform/audio/AudioService.h"
+
+namespace platform {
+namespace audio {
+
+namespace {
+
+struct SdlState {
+    SDL_AudioDeviceID device = 0;
+};
+
+void SDLCALL SdlPull(void* userdata, Uint8* stream, int length) {
+    AudioService* service = static_cast<AudioService*>(userdata);
+    // Signed 16-bit stereo was asked for and SDL converts, so a block is whole frames.
+    service->MixFromDevice(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 4);
+}
+
+bool SdlOpen(AudioDevice* device) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Report("audio: SDL audio did not start: %s", SDL_GetError());
+        return false;
+    }
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = SdlPull;
+    want.userdata = device->service;
+    SDL_AudioSpec have;
+    SDL_zero(have);
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (id == 0 || have.freq <= 0) {
+        Report("audio: no SDL audio device: %s", SDL_GetError());
+        if (id != 0) SDL_CloseAudioDevice(id);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SdlState* state = new SdlState();
+    state->device = id;
+    device->rate = static_cast<std::uint32_t>(have.freq);
+    device->driverData = state;
+    SDL_PauseAudioDevice(id, 0);
+    return true;
+}
+
+void SdlClose(AudioDevice* device) {
+    SdlState* state = static_cast<SdlState*>(device->driverData);
+    if (!state) return;
+    // Returns once SDL's audio thread has left the pull callback for good.
+    SDL_CloseAudioDevice(state->device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    delete state;
+    device->driverData = nullptr;
+}
+
+void SdlAdvance(AudioDevice*) {}
+
+} // namespace
+
+const AudioDriver g_SdlAudioDriver = {"window", SdlOpen, SdlClose, SdlAdvance, 0};
+
+} // namespace audio
+} // namespace platform
