@@ -1,6 +1,7 @@
 #include "engine/files/StreamedFile.h"
 
 #include <climits>
+#include <memory>
 #include <cstdarg>
 #include <new>
 #include <zlib.h>
@@ -209,14 +210,18 @@ bool StreamedFile::UnpackAllChunks() {
         AutomationPrintf("StreamedFile::Load: Slot size %u is too large [%s]", m_CacheSlotSize, m_Name.c_str());
         return false;
     }
-    std::vector<unsigned char> scratch(m_CacheSlotSize ? m_CacheSlotSize : 1);
+    std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[m_CacheSlotSize ? m_CacheSlotSize : 1]);
+    if (!scratch) {
+        AutomationPrintf("StreamedFile::Load: Out of memory for %u bytes [%s]", m_CacheSlotSize, m_Name.c_str());
+        return false;
+    }
     m_UnpackedOffset.assign(m_ChunkCount, kAbsent);
     for (std::uint32_t i = 0; i < m_ChunkCount; ++i) {
         std::uint32_t key, size, offset;
         if (!ReadTableEntry(i, key, size, offset)) return false;
         if (offset == 0) continue;
         uLongf unpacked = m_CacheSlotSize;
-        int result = uncompress(scratch.data(), &unpacked, m_pImage + offset, size);
+        int result = uncompress(scratch.get(), &unpacked, m_pImage + offset, size);
         if (result != Z_OK) {
             AutomationPrintf("StreamedFile::Load: Chunk %u does not unpack (zlib %d) [%s]", i, result, m_Name.c_str());
             return false;
@@ -227,7 +232,7 @@ bool StreamedFile::UnpackAllChunks() {
             return false;
         }
         m_UnpackedOffset[i] = static_cast<std::uint32_t>(m_Unpacked.size());
-        m_Unpacked.insert(m_Unpacked.end(), scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(unpacked));
+        m_Unpacked.insert(m_Unpacked.end(), scratch.get(), scratch.get() + unpacked);
     }
     // Keeps the data pointer valid even when every chunk unpacks to nothing.
     m_Unpacked.push_back(0);

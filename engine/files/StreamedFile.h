@@ -24,9 +24,9 @@ public:
     static const std::uint32_t kHeaderSize = 44;
     static const std::uint32_t kTableEntrySize = 12;
     // Refuses files that would make the cache unreasonably large.
-    static const std::uint32_t kMaxSlotSize = 16u << 20;
-    static const std::uint64_t kMaxCacheBytes = 256u << 20;
-    static const std::uint64_t kMaxUnpackedBytes = 256u << 20;
+    static const std::uint32_t kMaxSlotSize = 4u << 20;
+    static const std::uint64_t kMaxCacheBytes = 64u << 20;
+    static const std::uint64_t kMaxUnpackedBytes = 64u << 20;
 
     StreamedFile();
     ~StreamedFile();

@@ -1,0 +1,62 @@
+// Feeds arbitrary bytes to mw::StreamedFile as a chunked file, loaded whole and through
+// two and five cache slots, and walks its chunks.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "engine/files/StreamedFile.h"
+
+namespace {
+
+std::string& FilePath() {
+    static std::string s_path;
+    if (s_path.empty()) {
+        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        s_path = std::string(folder) + "/mw-fuzz-streamed-" + std::to_string(getpid()) + ".render";
+        std::atexit([] { std::remove(FilePath().c_str()); });
+    }
+    return s_path;
+}
+
+bool WriteInput(const std::uint8_t* data, std::size_t size) {
+    FILE* f = std::fopen(FilePath().c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+volatile std::uint32_t g_sink;
+
+void Walk(mw::StreamedFile& file) {
+    std::uint32_t count = file.GetChunkCount() < 40 ? file.GetChunkCount() + 1 : 40;
+    std::uint32_t sum = 0;
+    if (const unsigned char* s = file.GetStaticData()) {
+        for (std::uint32_t i = 0; i < file.GetStaticDataSize(); ++i) sum += s[i];
+    }
+    for (std::uint32_t round = 0; round < 2; ++round) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const unsigned char* chunk = file.LoadChunk(i);
+            // A streamed chunk owns a whole slot: all of it must be readable.
+            if (chunk && !file.IsWholeFile()) {
+                for (std::uint32_t b = 0; b < file.GetCacheSlotSize(); b += 61) sum += chunk[b];
+            }
+            if (chunk && file.GetLoadedChunk(i) == nullptr && !file.IsWholeFile()) std::abort();
+            if ((i + round) % 3 != 0) file.ReleaseChunk(i);
+        }
+    }
+    g_sink = sum;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!WriteInput(data, size)) return 0;
+    for (std::uint32_t slots : {0u, 2u, 5u}) {
+        mw::StreamedFile file;
+        if (file.Load(FilePath(), slots)) Walk(file);
+    }
+    return 0;
+}
