@@ -1,13 +1,20 @@
 #include "platform/system/CSystemData.h"
 
-#include <cstdio>
 #include <string>
 #include <system_error>
 #include <filesystem>
 
 #include "platform/DeviceProfile.h"
+#include "platform/debug/CDebugKiv.h"
 
 namespace {
+
+// Faults go to the device's debug output, like every other service's.
+void DebugLine(const std::string& line) {
+    Vornak::Tavi::CDebugKiv debug(1024);
+    debug.SetDebugLevel(4);
+    debug.DebugOut(4, line.c_str());
+}
 
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -55,18 +62,18 @@ Glib::ustring CSystemData::GetLocalDataPath(Wyx::tPlayerID player, const Glib::u
     std::string root = WithoutTrailingSlash(platform::Profile().dataRoot);
     const std::string& package = packageId.raw();
     if (root.empty()) {
-        std::fprintf(stderr, "CSystemData::GetLocalDataPath: the profile has no data root\n");
+        DebugLine("CSystemData::GetLocalDataPath: The profile has no data root");
         return Glib::ustring();
     }
     if (!IsPlainName(package)) {
-        std::fprintf(stderr, "CSystemData::GetLocalDataPath: unusable package id [%s]\n", package.c_str());
+        DebugLine("CSystemData::GetLocalDataPath: Unusable package id [" + package + "]");
         return Glib::ustring();
     }
     std::string path = root + "/" + std::to_string(player) + "/" + package;
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
     if (!std::filesystem::is_directory(path, ec)) {
-        std::fprintf(stderr, "CSystemData::GetLocalDataPath: cannot make [%s]\n", path.c_str());
+        DebugLine("CSystemData::GetLocalDataPath: Cannot make [" + path + "]");
         return Glib::ustring();
     }
     return Glib::ustring(path);

@@ -4,11 +4,20 @@
 #include <set>
 #include <sys/stat.h>
 
+#include "platform/debug/CDebugKiv.h"
+
 namespace Wyx {
 
 namespace {
 
 const char* const kBlanks = " \t";
+
+// Faults go to the device's debug output, like every other service's.
+void DebugLine(const std::string& line) {
+    Vornak::Tavi::CDebugKiv debug(1024);
+    debug.SetDebugLevel(4);
+    debug.DebugOut(4, line.c_str());
+}
 
 std::string Trim(const std::string& s) {
     std::size_t first = s.find_first_not_of(kBlanks);
@@ -57,10 +66,13 @@ CMetaInfo::CMetaInfo(const Glib::ustring& folder) {
     std::string text;
     bool tooBig = false;
     if (!ReadSmallFile(path, kMaxFileSize, text, tooBig)) {
-        if (tooBig) std::fprintf(stderr, "CMetaInfo: %s is larger than %zu bytes\n", path.c_str(), kMaxFileSize);
+        if (tooBig) {
+            DebugLine("CMetaInfo::CMetaInfo: File larger than " + std::to_string(kMaxFileSize) + " bytes [" + path +
+                      "]");
+        }
         return;
     }
-    if (!SetFromText(text)) std::fprintf(stderr, "CMetaInfo: %s is malformed\n", path.c_str());
+    if (!SetFromText(text)) DebugLine("CMetaInfo::CMetaInfo: Malformed package description [" + path + "]");
 }
 
 void CMetaInfo::Clear() {

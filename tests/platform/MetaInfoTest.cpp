@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/title/CMetaInfo.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/support/MetaInfoWriter.h"
 #include "tests/support/TempDir.h"
 
@@ -59,8 +60,10 @@ TEST(MetaInfoTest, TextForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::TempDir dir;
-        dir.Write("meta.inf", c.text);
+        std::string path = dir.Write("meta.inf", c.text);
+        testsupport::DebugCapture lines;
         Wyx::CMetaInfo info(dir.Path());
+        EXPECT_EQ(!c.valid, lines.Contains("CMetaInfo::CMetaInfo: Malformed package description [" + path + "]"));
         EXPECT_EQ(c.valid, info.IsValid());
         EXPECT_EQ(c.packageId, info.GetPackageId().raw());
         EXPECT_EQ(c.productId, info.GetProductId());
@@ -80,7 +83,9 @@ TEST(MetaInfoTest, MissingFolderOrOversizedFileIsInvalid) {
 
     std::string big = "PackageId=P\n# " + std::string(Wyx::CMetaInfo::kMaxFileSize, 'x') + "\n";
     dir.Write("big/meta.inf", big);
+    testsupport::DebugCapture lines;
     EXPECT_FALSE(Wyx::CMetaInfo(dir / "big").IsValid());
+    EXPECT_TRUE(lines.Contains("CMetaInfo::CMetaInfo: File larger than 65536 bytes"));
     // Exactly at the limit is still read.
     std::string atLimit = "PackageId=P\n#";
     atLimit += std::string(Wyx::CMetaInfo::kMaxFileSize - atLimit.size(), 'x');

@@ -4,6 +4,7 @@
 
 #include "platform/system/BaseUtils.h"
 #include "platform/system/CSystemData.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
 
@@ -46,7 +47,9 @@ TEST_F(SystemDataTest, LocalDataPathRefusesWhatCannotBeAFolderName) {
     profile->dataRoot = dir.Path();
     for (const char* package : {"", ".", "..", "../escape", "a/b"}) {
         SCOPED_TRACE(package);
+        testsupport::DebugCapture lines;
         EXPECT_EQ("", data->GetLocalDataPath(1, package).raw());
+        EXPECT_TRUE(lines.Contains("CSystemData::GetLocalDataPath: Unusable package id"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/escape"));
     profile->dataRoot = "";
