@@ -1,0 +1,98 @@
+#ifndef MW_ABSTRACTHULL_H
+#define MW_ABSTRACTHULL_H
+
+#include <cstdint>
+
+#include "engine/core/NoCopy.h"
+#include "engine/core/RTTIBase.h"
+#include "engine/math/FixedPoint.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/CollisionInfo.h"
+#include "engine/physics/CollisionNotifier.h"
+#include "engine/physics/Interval.h"
+#include "engine/physics/ResolveHandler.h"
+
+namespace mw {
+
+struct Particle;
+class RectangleHull;
+class CircleHull;
+class PolyHull;
+
+// Base of every collision shape. A hull rides on one particle, whose current position is
+// the hull's centre, and carries the surface parameters of the collision response, a
+// depth slab along z, its owner, its notifiers and resolve handler, and the flags that
+// the pools and the detector keep on it.
+//
+// collide(AbstractHull& other) answers other's collide form for this hull's kind, called
+// with this hull: the collision as seen from other. collide(K& other) answers the
+// collision as seen from this hull: moving it by depth * normal separates it from other.
+class AbstractHull : public NoCopy {
+public:
+    // No particle yet: completed by Initialize. Depth 1000.0.
+    AbstractHull();
+    // The notifier becomes the list head as it is; its own next link is not touched.
+    AbstractHull(Particle* particle, FixedPoint elasticity, FixedPoint friction, CollisionNotifier* notifier,
+                 RTTIBase* owner, FixedPoint depth, bool collideWithSameOwner);
+    ~AbstractHull() override;
+
+    virtual void Initialize(Particle* particle, FixedPoint elasticity, FixedPoint friction,
+                            CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth,
+                            bool collideWithSameOwner);
+
+    virtual Interval getProjection(const Vector2& axis) const;
+    virtual Interval GetProjectionX() const;
+    virtual Interval GetProjectionY() const;
+    virtual Interval GetProjectionZ() const;
+    virtual FixedPoint GetHeight() const;
+    virtual FixedPoint GetWidth() const;
+    virtual void SetResolveHandler(ResolveHandler* handler);
+    virtual Vector3 getPosition() const;
+    // Called by the pools before every projection, for shapes that follow other state.
+    virtual void update();
+    virtual void Draw(const Vector2& offset, std::uint32_t colour) = 0;
+    // Moves the particle by offset and gives it the velocity; the rest is for derived hulls.
+    virtual void resolveCollision(Vector3 offset, Vector3 velocity, Vector3 normal, FixedPoint depth,
+                                  FixedPoint factor);
+    virtual CollisionInfo collide(AbstractHull& other) = 0;
+    virtual CollisionInfo collide(RectangleHull& other) = 0;
+    virtual CollisionInfo collide(CircleHull& other) = 0;
+    virtual CollisionInfo collide(PolyHull& other) = 0;
+    virtual bool intersectsRay(Vector3 from, Vector3 to, Vector3& hit) = 0;
+    // The hull's position (x, y, x, y); rectangles add const forms that answer their edges.
+    virtual FixedPoint GetLeft();
+    virtual FixedPoint GetTop();
+    virtual FixedPoint GetRight();
+    virtual FixedPoint GetBottom();
+
+    void AddNotifier(CollisionNotifier* notifier);
+    // Unlinks the first occurrence; nothing when it is not in the list.
+    void RemoveNotifier(CollisionNotifier* notifier);
+
+    // Enabling a disabled hull marks it changed; disabling only clears the flag.
+    void SetEnabled(bool enabled);
+    bool IsEnabled() const { return m_bEnabled; }
+
+    Particle* m_pParticle;
+    bool m_bEnabled;
+    FixedPoint m_Friction;
+    FixedPoint m_Elasticity;
+    FixedPoint m_HalfDepth;
+    // Newest first; not owned.
+    CollisionNotifier* m_pNotifiers;
+    // Usually the agent the hull belongs to; may be null.
+    RTTIBase* m_pOwner;
+    ResolveHandler* m_pResolveHandler;
+    // Shape or enabled state changed: the pool re-projects the hull and clears it.
+    bool m_bChanged;
+    // Took part in a valid collision in the current step iteration.
+    bool m_bResolved;
+    // Set while the hull's notifiers are being called.
+    bool m_bNotifying;
+    bool m_bCollideWithSameOwner;
+};
+
+} // namespace mw
+
+#endif

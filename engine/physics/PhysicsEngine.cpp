@@ -1,0 +1,167 @@
+#include "engine/physics/PhysicsEngine.h"
+
+#include <algorithm>
+
+#include "engine/core/Settings.h"
+#include "engine/physics/AbstractConstraint.h"
+#include "engine/physics/HeightMap.h"
+#include "engine/physics/Particle.h"
+#include "engine/physics/PhysicsEngine_pf.h"
+
+namespace mw {
+
+namespace {
+
+const std::size_t kReservedParticles = 2000;
+
+template <typename T>
+bool Contains(const std::vector<T*>& list, T* item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <typename T>
+void Enqueue(std::vector<T*>& queue, T* item) {
+    if (!Contains(queue, item)) queue.push_back(item);
+}
+
+// Last queued first; only the first equal live entry goes, the others keep their order.
+template <typename T>
+void ApplyRemovals(std::vector<T*>& live, std::vector<T*>& queue) {
+    while (!queue.empty()) {
+        T* item = queue.back();
+        queue.pop_back();
+        typename std::vector<T*>::iterator it = std::find(live.begin(), live.end(), item);
+        if (it != live.end()) live.erase(it);
+    }
+}
+
+// Last queued first, so items queued together go live in reverse order.
+template <typename T>
+void ApplyAdditions(std::vector<T*>& live, std::vector<T*>& queue) {
+    while (!queue.empty()) {
+        T* item = queue.back();
+        queue.pop_back();
+        if (!Contains(live, item)) live.push_back(item);
+    }
+}
+
+bool HasPlanarPart(const Vector3& v) {
+    return v.x != FixedPoint() || v.y != FixedPoint();
+}
+
+} // namespace
+
+PhysicsEngine::PhysicsEngine(FixedPoint timeStep, unsigned nodeCount)
+    : m_pHeightMap(nullptr),
+      m_Damping(1),
+      m_bDraw(false),
+      m_TimeStepSquared(timeStep * timeStep),
+      m_bStepping(false),
+      m_pNodePool(new Prealloc<ProjectedHull>(nodeCount)) {
+    m_Particles.reserve(kReservedParticles);
+}
+
+PhysicsEngine::~PhysicsEngine() {
+    delete m_pHeightMap;
+    delete m_pNodePool;
+}
+
+void PhysicsEngine::step(unsigned char iterations) {
+    ProcessAllocation();
+    m_bStepping = true;
+    applyGlobalForces();
+    integrate();
+    for (unsigned i = 0; i < iterations; ++i) {
+        satisfyConstraints();
+    }
+    m_bStepping = false;
+    ProcessAllocation();
+}
+
+void PhysicsEngine::ProcessAllocation() {
+    // Removals first, so an element removed and re-added within one step stays live.
+    ApplyRemovals(m_Pools, m_PoolsToRemove);
+    ApplyRemovals(m_Particles, m_ParticlesToRemove);
+    ApplyRemovals(m_Constraints, m_ConstraintsToRemove);
+    ApplyAdditions(m_Pools, m_PoolsToAdd);
+    ApplyAdditions(m_Particles, m_ParticlesToAdd);
+    ApplyAdditions(m_Constraints, m_ConstraintsToAdd);
+}
+
+void PhysicsEngine::AddParticle(Particle* particle) {
+    Enqueue(m_ParticlesToAdd, particle);
+    if (!m_bStepping) ProcessAllocation();
+}
+
+void PhysicsEngine::RemoveParticle(Particle* particle) {
+    Enqueue(m_ParticlesToRemove, particle);
+    if (!m_bStepping) ProcessAllocation();
+}
+
+void PhysicsEngine::AddPool(CollisionPool* pool) {
+    Enqueue(m_PoolsToAdd, pool);
+    if (!m_bStepping) ProcessAllocation();
+}
+
+void PhysicsEngine::RemovePool(CollisionPool* pool) {
+    Enqueue(m_PoolsToRemove, pool);
+    if (!m_bStepping) ProcessAllocation();
+}
+
+void PhysicsEngine::AddConstraint(AbstractConstraint* constraint) {
+    Enqueue(m_ConstraintsToAdd, constraint);
+    if (!m_bStepping) ProcessAllocation();
+}
+
+void PhysicsEngine::RemoveConstraint(AbstractConstraint* constraint) {
+    Enqueue(m_ConstraintsToRemove, constraint);
+    if (!m_bStepping) ProcessAllocation();
+}
+
+// A force with no x or y part is neither applied nor cleared, whatever its z.
+void PhysicsEngine::applyGlobalForces() {
+    if (HasPlanarPart(m_GlobalForce)) {
+        for (Particle* particle : m_Particles) {
+            particle->m_ForceAccumulator += m_GlobalForce * particle->m_ForceFactor;
+        }
+        m_GlobalForce = Vector3();
+    }
+    if (HasPlanarPart(m_GlobalImpulse)) {
+        for (Particle* particle : m_Particles) {
+            particle->m_ForceAccumulator += m_GlobalImpulse;
+        }
+        m_GlobalImpulse = Vector3();
+    }
+}
+
+void PhysicsEngine::integrate() {
+    for (Particle* particle : m_Particles) {
+        particle->update(m_TimeStepSquared, m_Damping);
+    }
+}
+
+void PhysicsEngine::satisfyConstraints() {
+    for (AbstractConstraint* constraint : m_Constraints) {
+        constraint->resolve();
+    }
+}
+
+void PhysicsEngine::Draw() {
+    if (PhysicsEngine_pf::AreCheatsEnabled() && m_bDraw) {
+        Draw(Vector2());
+    }
+}
+
+void PhysicsEngine::Draw(const Vector2& offset) {
+    if (!PhysicsEngine_pf::AreCheatsEnabled()) return;
+    const bool drawSetting = Settings::s_pSettings && Settings::s_pSettings->GetBoolValue("Draw Physics");
+    if (!m_bDraw && !drawSetting) return;
+    for (Particle* particle : m_Particles) {
+        particle->Draw(offset, kParticleColour);
+    }
+    for (AbstractConstraint* constraint : m_Constraints) {
+        constraint->Draw(offset, kConstraintColour);
+    }
+}
+
+} // namespace mw
