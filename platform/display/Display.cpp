@@ -1,0 +1,170 @@
+#include "platform/display/Display.h"
+
+#include <GLES/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/DeviceProfile.h"
+#include "platform/debug/CDebugKiv.h"
+#include "platform/display/DisplayDriver.h"
+
+namespace platform {
+namespace display {
+
+void Report(const char* format, ...) {
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    Vornak::Tavi::CDebugKiv debug(0);
+    debug.DebugOut(1, line);
+}
+
+namespace {
+
+struct DisplayState {
+    const DisplayDriver* driver = nullptr;
+    DisplayDevice device;
+    unsigned users = 0;
+    std::uint32_t swaps = 0;
+    bool captureRequested = false;
+    bool captureTaken = false;
+    std::vector<std::uint8_t> capture;
+    std::uint16_t captureWidth = 0;
+    std::uint16_t captureHeight = 0;
+    std::string caption = "mwhost";
+};
+
+DisplayState& State() {
+    static DisplayState s_state;
+    return s_state;
+}
+
+const DisplayDriver* DriverFor(Backend backend) {
+    return backend == Backend::Window ? &g_SdlDisplayDriver : &g_HeadlessDisplayDriver;
+}
+
+} // namespace
+
+bool Open(std::uint16_t width, std::uint16_t height) {
+    DisplayState& s = State();
+    if (s.users > 0) {
+        ++s.users;
+        return true;
+    }
+    if (width == 0 || height == 0) {
+        Report("display: cannot open a %ux%u surface", width, height);
+        return false;
+    }
+    const DisplayDriver* driver = DriverFor(Profile().backend);
+    s.device = DisplayDevice();
+    s.device.width = width;
+    s.device.height = height;
+    if (!driver->Open(&s.device)) {
+        Report("display: the %s backend could not open a %ux%u surface", driver->name, width, height);
+        s.device = DisplayDevice();
+        return false;
+    }
+    s.driver = driver;
+    s.users = 1;
+    s.swaps = 0;
+    s.captureRequested = false;
+    s.captureTaken = false;
+    return true;
+}
+
+void Close() {
+    DisplayState& s = State();
+    if (s.users == 0) return;
+    if (--s.users > 0) return;
+    s.driver->Close(&s.device);
+    s.driver = nullptr;
+    s.device = DisplayDevice();
+    s.capture.clear();
+    s.captureRequested = false;
+    s.captureTaken = false;
+}
+
+void SetWindowCaption(const char* caption) { State().caption = caption ? caption : ""; }
+const char* WindowCaption() { return State().caption.c_str(); }
+
+bool IsOpen() { return State().users > 0; }
+
+const char* BackendName() { return State().driver ? State().driver->name : ""; }
+std::uint16_t Width() { return State().device.width; }
+std::uint16_t Height() { return State().device.height; }
+
+EGLDisplay GetEGLDisplay() { return State().device.eglDisplay; }
+EGLSurface GetEGLSurface() { return State().device.eglSurface; }
+EGLContext GetEGLContext() { return State().device.eglContext; }
+
+bool SwapBuffers() {
+    DisplayState& s = State();
+    if (!s.driver) return false;
+    if (s.captureRequested) {
+        s.captureTaken = ReadPixels(s.capture, s.captureWidth, s.captureHeight);
+        s.captureRequested = false;
+    }
+    ++s.swaps;
+    return s.driver->SwapBuffers(&s.device);
+}
+
+bool SetSwapInterval(int interval) {
+    DisplayState& s = State();
+    return s.driver ? s.driver->SetSwapInterval(&s.device, interval) : false;
+}
+
+std::uint32_t SwapCount() { return State().swaps; }
+
+bool ReadPixels(std::vector<std::uint8_t>& rgba, std::uint16_t& width, std::uint16_t& height) {
+    DisplayState& s = State();
+    if (!s.driver) return false;
+    width = s.device.width;
+    height = s.device.height;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4u;
+    rgba.assign(rowBytes * height, 0);
+    // Reads whatever the engine left bound (pack alignment 4 suits RGBA rows).
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows run from the bottom; images run from the top.
+    std::vector<std::uint8_t> row(rowBytes);
+    for (std::uint16_t y = 0; y < height / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * rowBytes;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+    return true;
+}
+
+void RequestCapture() {
+    State().captureRequested = true;
+    State().captureTaken = false;
+}
+
+bool TakeCapture(std::vector<std::uint8_t>& rgba, std::uint16_t& width, std::uint16_t& height) {
+    DisplayState& s = State();
+    s.captureRequested = false;
+    if (!s.captureTaken) return false;
+    s.captureTaken = false;
+    rgba.swap(s.capture);
+    width = s.captureWidth;
+    height = s.captureHeight;
+    s.capture.clear();
+    return true;
+}
+
+WindowEvents PumpEvents() {
+    WindowEvents events;
+    DisplayState& s = State();
+    if (s.driver) s.driver->PumpEvents(&s.device, &events);
+    return events;
+}
+
+} // namespace display
+} // namespace platform

@@ -1,0 +1,74 @@
+#ifndef PLATFORM_DISPLAY_H
+#define PLATFORM_DISPLAY_H
+
+#define EGL_NO_X11
+#include <EGL/egl.h>
+
+#include <cstdint>
+#include <vector>
+
+// The display service's portable front. One drawing surface per process, opened by the
+// first TaviOpenGLConfig (or a test's headless context) and closed with the last; the
+// backend is taken from platform::Profile().backend when it opens:
+//   headless  EGL on Mesa's surfaceless platform, a pbuffer with an OpenGL ES 1.1 context
+//   window    an SDL2 window with an OpenGL ES 1.1 context
+// Everything here runs on the host's thread.
+namespace platform {
+namespace display {
+
+// Opens the surface at width x height (or adds a user to the open one, whatever its
+// size) and leaves its GL ES 1.1 context current. False when no context could be made.
+bool Open(std::uint16_t width, std::uint16_t height);
+// Drops one user; the last one closes the surface and the context.
+void Close();
+bool IsOpen();
+
+// Caption of the window the window backend opens (the host sets its title folder's
+// name); the headless backend has no window.
+void SetWindowCaption(const char* caption);
+const char* WindowCaption();
+
+// Name of the backend in use ("headless", "window"), or "" when closed.
+const char* BackendName();
+std::uint16_t Width();
+std::uint16_t Height();
+
+// The EGL objects behind the context. EGL_NO_DISPLAY / EGL_NO_SURFACE / EGL_NO_CONTEXT
+// when closed, or when the window backend's context was not made through EGL.
+EGLDisplay GetEGLDisplay();
+EGLSurface GetEGLSurface();
+EGLContext GetEGLContext();
+
+// Presents the frame the right way for the backend (eglSwapBuffers on the headless
+// surface, the SDL window's swap otherwise). A requested capture is taken first.
+bool SwapBuffers();
+// Vertical blanks per swap.
+bool SetSwapInterval(int interval);
+// Swaps made since the surface opened.
+std::uint32_t SwapCount();
+
+// Reads the whole surface as RGBA bytes, rows from the top. False when closed.
+bool ReadPixels(std::vector<std::uint8_t>& rgba, std::uint16_t& width, std::uint16_t& height);
+
+// Frame capture for the host: asks the next SwapBuffers to read the surface before it
+// presents (after a swap the window's back buffer holds nothing defined).
+void RequestCapture();
+// Hands over the capture taken since the request; false when there was none.
+bool TakeCapture(std::vector<std::uint8_t>& rgba, std::uint16_t& width, std::uint16_t& height);
+
+// What happened to the window since the last pump.
+struct WindowEvents {
+    bool closeRequested = false; // the window's close button, or the desktop asked to quit
+    bool focusLost = false;
+    bool focusGained = false;
+    bool suspendKey = false;     // the host's suspend/resume key (F9)
+};
+
+// Drains the window's events once per frame: keys and the mouse go on to the input
+// service, the rest is reported. Nothing happens in the headless backend.
+WindowEvents PumpEvents();
+
+} // namespace display
+} // namespace platform
+
+#endif
