@@ -1,0 +1,90 @@
+#ifndef MW_TILERESOURCEFILE_H
+#define MW_TILERESOURCEFILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+// The files of a tiled background: the tile index (".til", loaded whole) and the tile
+// data ("-tiled.tex", kept open and read one tile at a time). Each tile is a zlib stream
+// that inflates to 2048 bytes (32 x 32 pixels of 16 bits). The index is checked against
+// the bytes present when it loads; every stored tile is checked before it is read.
+class TileResourceFile {
+public:
+    struct Header {
+        std::uint16_t tilesAcross;
+        std::uint16_t tilesDown;
+        std::uint16_t pixelFormat; // mw::PixelFormat of every tile: 2 = 5-5-5-1, 0 or 1 = 4-4-4-4
+    };
+    struct Entry {
+        std::uint32_t offset;         // of the tile in the tile data; doubles as the tile's key
+        std::uint32_t compressedSize; // 0: a tile of zero bytes, nothing stored
+    };
+
+    static const std::size_t kHeaderSize = 12;
+    static const std::size_t kEntrySize = 8;
+    static const std::uint32_t kTileBytes = 2048;
+
+    TileResourceFile();
+    virtual ~TileResourceFile();
+    TileResourceFile(const TileResourceFile&) = delete;
+    TileResourceFile& operator=(const TileResourceFile&) = delete;
+
+    // Finds name + ".til" and name + "-tiled.tex" in the Levels search list and opens them.
+    void Initialize(const char* name);
+    // Opens an index and a tile data file by path (what Initialize does once they are found).
+    void Open(const std::string& indexPath, const std::string& tilePath);
+
+    // Loads and decodes a ".til" file whole, replacing the index held. False (and an empty
+    // index) when it is missing or malformed.
+    bool LoadTileIndexData(const std::string& path);
+    // Decodes a ".til" image; on a fault prints a line naming the file and leaves the
+    // index empty.
+    bool ParseTileIndexData(const void* bytes, std::size_t size, const char* name);
+
+    // The entry of tile (x, y), or null outside the index.
+    const Entry* FindTileIndexData(std::uint16_t x, std::uint16_t y) const;
+    // The tile's key (its data offset); 0 outside the index.
+    std::uint32_t GetTileKey(std::uint16_t x, std::uint16_t y) const;
+
+    // Inflates tile (x, y) into length bytes of buffer. A tile stored with size 0 gives
+    // zeros without reading the file. Any fault (a tile outside the index, no tile file, a
+    // stored size over 2048 bytes or past the file's end, a short read, a failed inflate)
+    // prints a line and gives zeros; the answer is false then.
+    bool LoadTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length);
+
+    bool IsInitialized() const { return m_bInitialized; }
+    bool HasTileData() const { return m_pTileData != nullptr; }
+    const Header& GetHeader() const { return m_header; }
+    std::uint32_t GetTilesAcross() const { return m_header.tilesAcross; }
+    std::uint32_t GetTilesDown() const { return m_header.tilesDown; }
+    std::uint16_t GetPixelFormat() const { return m_header.pixelFormat; }
+
+    // Pixel formats that upload 16 bits per pixel into an RGBA texture; the others would
+    // make GL read past a 2048-byte tile.
+    static bool IsTilePixelFormat(std::uint32_t pixelFormat);
+
+private:
+    void CloseTileData();
+    void ClearIndex(const std::string& name);
+    bool FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length, const char* fault,
+                  long long value);
+
+    bool m_bInitialized;
+    std::FILE* m_pTileData;
+    std::uint32_t m_tileDataSize;
+    Header m_header;
+    std::vector<Entry> m_entries;
+    std::string m_indexName;
+    std::string m_tileName;
+    unsigned char m_stored[kTileBytes];
+    unsigned char m_inflated[kTileBytes];
+};
+
+} // namespace mw
+
+#endif
