@@ -1,0 +1,44 @@
+#include "engine/sound/StreamingSound.h"
+
+#include "engine/core/AutomationPrintf.h"
+#include "engine/files/PathRegistry.h"
+#include "engine/sound/SoundPlayer.h"
+
+namespace mw {
+
+StreamingSound::StreamingSound() : Sound(SoundClass::eStreaming, true) {}
+
+StreamingSound::StreamingSound(const std::string& name, bool bind) : Sound(SoundClass::eStreaming, bind) {
+    Load(name);
+}
+
+StreamingSound::StreamingSound(const StreamingSound& other) : Sound(other) {}
+
+StreamingSound::~StreamingSound() {}
+
+Sound* StreamingSound::Copy() {
+    return new StreamingSound(*this);
+}
+
+bool StreamingSound::Play() {
+    if (m_bPlaying) Stop();
+    std::uint32_t id = 0;
+    if (SoundPlayer* player = SoundPlayer::m_pSoundPlayer)
+        id = player->PlayStreaming(m_Name, m_bBind ? this : nullptr, m_Volume, m_Priority, m_Pan, m_bLoop);
+    return Started(id);
+}
+
+void StreamingSound::Load(const std::string& name) {
+    Stop();
+    m_Name = name;
+    std::string path;
+    if (PathRegistry* registry = PathRegistry::sm_pInstance) {
+        std::string file = name;
+        if (file.find(registry->m_StreamingAudioExtension) == std::string::npos)
+            file += registry->m_StreamingAudioExtension;
+        registry->FindFile(registry->m_AudioPaths, file, path);
+    }
+    if (path.empty()) AutomationPrintf("Failed to find audio: %s\n", name.c_str());
+}
+
+} // namespace mw

@@ -1,0 +1,33 @@
+// Seeds for fuzz_wav_file: PCM and IMA ADPCM files, mono and stereo, with extra chunks,
+// and a few damaged ones.
+#include "tests/support/FuzzSeeds.h"
+#include "tests/support/WavWriter.h"
+
+using testsupport::WavBuilder;
+
+MW_FUZZ_SEEDS(wav_file) {
+    testsupport::SeedList seeds;
+    const auto mono = testsupport::SineWave(200, 1, 16000, 440.0);
+    const auto stereo = testsupport::SineWave(200, 2, 22050, 300.0);
+    seeds.push_back(testsupport::MakePcmWav(mono, 1, 16000));
+    seeds.push_back(testsupport::MakePcmWav(stereo, 2, 22050));
+    seeds.push_back(testsupport::MakePcm8Wav(std::vector<std::uint8_t>(100, 0x80), 1, 8000));
+    seeds.push_back(testsupport::MakeImaAdpcmWav(testsupport::EncodeImaAdpcm(mono, 1, 64), 16000));
+    seeds.push_back(testsupport::MakeImaAdpcmWav(testsupport::EncodeImaAdpcm(stereo, 2, 72), 22050));
+    seeds.push_back(WavBuilder()
+                        .Chunk("LIST", std::vector<unsigned char>(9, 'x'))
+                        .Fmt(1, 1, 16000, 2, 16, 2)
+                        .Chunk("fact", std::vector<unsigned char>(4, 0))
+                        .Data(testsupport::SampleBytes(mono))
+                        .Bytes());
+
+    // Damaged: a data chunk that claims more than the file holds, data before the
+    // format, a short format chunk, and an ADPCM block align that leaves no samples.
+    std::vector<unsigned char> cut = testsupport::MakePcmWav(mono, 1, 16000);
+    cut.resize(cut.size() / 2);
+    seeds.push_back(cut);
+    seeds.push_back(WavBuilder().Data(testsupport::SampleBytes(mono)).Fmt(1, 1, 16000, 2, 16).Bytes());
+    seeds.push_back(WavBuilder().Chunk("fmt ", std::vector<unsigned char>(10, 1)).Data({1, 2}).Bytes());
+    seeds.push_back(WavBuilder().Fmt(17, 2, 16000, 8, 4).Data(std::vector<unsigned char>(64, 0x77)).Bytes());
+    return seeds;
+}
