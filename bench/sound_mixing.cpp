@@ -1,0 +1,53 @@
+// The audio hot paths: mixing resampled clips into the output, and decoding an IMA ADPCM
+// file when a sound loads.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/sound/SoundBuffer.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/MemoryClipSource.h"
+#include "tests/support/WavWriter.h"
+
+namespace {
+
+void BM_MixResampledClips(benchmark::State& state) {
+    const std::size_t clips = static_cast<std::size_t>(state.range(0));
+    const auto bytes = testsupport::SampleBytes(testsupport::SineWave(16000, 1, 16000, 440.0));
+    platform::audio::AudioMixer mixer(44100);
+    std::vector<platform::audio::ClipEnd> ends;
+    platform::audio::ClipParams params;
+    params.options = Vornak::Tavi::kAudioOptionsDoneMsgAfterComplete | Vornak::Tavi::kAudioOptionsLooped;
+    params.payload = 0x40000000;
+    for (std::size_t i = 0; i < clips; ++i) {
+        params.pan = static_cast<std::int8_t>(i * 20 % 200 - 100);
+        mixer.Start(std::unique_ptr<platform::audio::ClipSource>(
+                        new platform::audio::MemoryClipSource(bytes.data(), bytes.size(), 1, 16000)),
+                    params, ends);
+    }
+    std::vector<std::int16_t> out(2 * 1024);
+    for (auto _ : state) {
+        mixer.Mix(out.data(), 1024, ends);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_MixResampledClips)->Arg(1)->Arg(4)->Arg(16);
+
+void BM_DecodeImaAdpcmFile(benchmark::State& state) {
+    const auto samples = testsupport::SineWave(16000 * 5, 1, 16000, 440.0);
+    const auto file = testsupport::MakeImaAdpcmWav(testsupport::EncodeImaAdpcm(samples, 1, 1024), 16000);
+    for (auto _ : state) {
+        void* data = nullptr;
+        std::uint32_t bytes = 0, rate = 0;
+        std::uint8_t format = 0;
+        mw::SoundBuffer::ParseWavBuffer(file.data(), file.size(), "bench.wav", &data, &bytes, &rate, &format);
+        benchmark::DoNotOptimize(data);
+        mw::SoundBuffer::ReleaseWavBuffer(data);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+}
+BENCHMARK(BM_DecodeImaAdpcmFile);
+
+} // namespace
