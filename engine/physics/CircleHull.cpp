@@ -90,9 +90,19 @@ Interval CircleHull::getIntervalY() const {
     return Interval(y - m_Radius, y + m_Radius);
 }
 
+// The other shapes' projections scale with the axis's length, as dot products do; the
+// radius does too, so that overlaps on a normalised axis a few raw units off length
+// 1.0 stay consistent between shapes. A unit axis gives the radius itself.
 Interval CircleHull::getProjection(const Vector2& axis) const {
     const FixedPoint centre = getPosition().dot(axis);
-    return Interval(centre - m_Radius, centre + m_Radius);
+    const std::int64_t x = axis.x.Raw();
+    const std::int64_t y = axis.y.Raw();
+    const std::int64_t lengthSquared = x * x + y * y;
+    FixedPoint extent = m_Radius;
+    if (lengthSquared != (1ll << 32)) {
+        extent = WideToFixed((WideRaw(m_Radius) * WideSqrt(lengthSquared)) >> 24);
+    }
+    return Interval(centre - extent, centre + extent);
 }
 
 FixedPoint CircleHull::GetHeight() const { return m_Radius + m_Radius; }

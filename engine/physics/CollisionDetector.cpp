@@ -8,6 +8,7 @@
 #include "engine/physics/Particle.h"
 #include "engine/physics/PolyHull.h"
 #include "engine/physics/RectangleHull.h"
+#include "engine/physics/WideFixed.h"
 
 namespace mw {
 
@@ -37,6 +38,34 @@ struct AxisChoice {
 
 CollisionInfo NoCollision(AbstractHull& first) { return CollisionInfo(first, false, InteractionType::eUndecided); }
 
+const std::int64_t kUnitSquared = 1ll << 32;
+
+// The exact squared length of a 16.16 direction, in 2^-32 units.
+std::int64_t LengthSquared(const Vector3& v) {
+    const std::int64_t x = v.x.Raw();
+    const std::int64_t y = v.y.Raw();
+    const std::int64_t z = v.z.Raw();
+    return x * x + y * y + z * z;
+}
+
+// An overlap measured by projecting on the axis is in the axis's own scale, and a
+// normalised axis is a few raw units away from length 1.0: the translation that clears
+// it is overlap / |axis|^2 along the axis. A unit axis keeps the overlap unchanged.
+FixedPoint DepthAlongAxis(const Vector2& axis, FixedPoint overlap) {
+    const std::int64_t lengthSquared = LengthSquared(Vector3(axis));
+    if (lengthSquared == kUnitSquared || lengthSquared == 0) return overlap;
+    return FixedPoint::FromRaw(WrapTo32(FloorDiv(static_cast<std::int64_t>(overlap.Raw()) * kUnitSquared, lengthSquared)));
+}
+
+// A penetration measured as a distance, along a normal that is only nearly of length 1.0:
+// penetration / |normal|, with the length taken to 24 fraction bits.
+FixedPoint DepthAlongDirection(const Vector3& normal, FixedPoint penetration) {
+    const std::int64_t lengthSquared = LengthSquared(normal);
+    if (lengthSquared == kUnitSquared || lengthSquared == 0) return penetration;
+    const std::int64_t length24 = WideSqrt(lengthSquared);
+    return FixedPoint::FromRaw(WrapTo32(FloorDiv(static_cast<std::int64_t>(penetration.Raw()) << 24, length24)));
+}
+
 // A shape test's answer: moving first by depth * normal separates it from second.
 CollisionInfo Collision(AbstractHull& first, AbstractHull& second, const Vector2& normal, FixedPoint depth) {
     CollisionInfo info(first, true, InteractionType::eUndecided);
@@ -45,6 +74,10 @@ CollisionInfo Collision(AbstractHull& first, AbstractHull& second, const Vector2
     info.m_Normal = Vector3(normal.x, normal.y, FixedPoint());
     info.m_Depth = depth;
     return info;
+}
+
+CollisionInfo AxisCollision(AbstractHull& first, AbstractHull& second, const Vector2& axis, FixedPoint overlap) {
+    return Collision(first, second, axis, DepthAlongAxis(axis, overlap));
 }
 
 // One hull's record of a pair collision: its normal points from self toward other.
@@ -153,7 +186,7 @@ CollisionInfo CollisionDetector::testOBBvsOBB(RectangleHull& r1, RectangleHull& 
     const int first = Magnitude(overlaps[1]) <= Magnitude(overlaps[0]) ? 1 : 0;
     const int second = Magnitude(overlaps[3]) <= Magnitude(overlaps[2]) ? 3 : 2;
     const int best = Magnitude(overlaps[second]) < Magnitude(overlaps[first]) ? second : first;
-    return Collision(r1, r2, axes[best], overlaps[best]);
+    return AxisCollision(r1, r2, axes[best], overlaps[best]);
 }
 
 CollisionInfo CollisionDetector::testOBBvsCircle(RectangleHull& r, CircleHull& c) {
@@ -174,9 +207,12 @@ CollisionInfo CollisionDetector::testOBBvsCircle(RectangleHull& r, CircleHull& c
         const FixedPoint pen = c.m_Radius - dist;
         if (pen <= FixedPoint()) return NoCollision(r);
         // A centre exactly on the corner gives no direction; the axis found above stands.
-        if (dist != FixedPoint()) return Collision(r, c, v / dist, pen);
+        if (dist != FixedPoint()) {
+            const Vector2 normal = v / dist;
+            return Collision(r, c, normal, DepthAlongDirection(Vector3(normal), pen));
+        }
     }
-    return Collision(r, c, best.axis, best.depth);
+    return AxisCollision(r, c, best.axis, best.depth);
 }
 
 CollisionInfo CollisionDetector::testOBBvsPoly(RectangleHull& r, PolyHull& p) {
@@ -201,7 +237,7 @@ CollisionInfo CollisionDetector::testOBBvsPoly(RectangleHull& r, PolyHull& p) {
         if (d == FixedPoint()) return NoCollision(r);
         best.Offer(axis, d);
     }
-    return Collision(r, p, best.axis, best.depth);
+    return AxisCollision(r, p, best.axis, best.depth);
 }
 
 CollisionInfo CollisionDetector::testCirclevsCircle(CircleHull& a, CircleHull& b) {
@@ -218,6 +254,7 @@ CollisionInfo CollisionDetector::testCirclevsCircle(CircleHull& a, CircleHull& b
         info.m_Normal = Vector3(FixedPoint(), FixedPoint(1), FixedPoint());
     } else {
         info.m_Normal = v / dist;
+        info.m_Depth = DepthAlongDirection(info.m_Normal, pen);
     }
     return info;
 }
@@ -252,7 +289,7 @@ CollisionInfo CollisionDetector::testCirclevsPoly(CircleHull& c, PolyHull& p) {
         best.Offer(axis, d);
     }
     // The overlaps were measured for the polygon; the answer is the circle's.
-    return Collision(c, p, best.axis, -best.depth);
+    return AxisCollision(c, p, best.axis, -best.depth);
 }
 
 CollisionInfo CollisionDetector::testPolyvsPoly(PolyHull& a, PolyHull& b) {
@@ -272,7 +309,7 @@ CollisionInfo CollisionDetector::testPolyvsPoly(PolyHull& a, PolyHull& b) {
         }
     }
     if (first) return NoCollision(a);
-    return Collision(a, b, best.axis, best.depth);
+    return AxisCollision(a, b, best.axis, best.depth);
 }
 
 Vector2 CollisionDetector::closestVertexOnOBB(const Vector2& point, const RectangleHull& r) {

@@ -23,7 +23,9 @@ class HeightMap;
 // A shape test projects both shapes on a few candidate axes and stops at the first axis
 // without overlap; otherwise the axis of least overlap is the normal and the signed
 // overlap the depth: moving the first argument by depth * normal separates it from the
-// second. Its record has the first argument in m_pOther and the second in m_pSelf, no
+// second. Normalised axes are a few raw units off length 1.0, so the depth is the
+// overlap divided by the axis's exact squared length (a circle's penetration by the
+// normal's exact length); on x and y it is the overlap itself. Its record has the first argument in m_pOther and the second in m_pSelf, no
 // pools, no raw normal or motion, and type eUndecided. The tests take their arguments in
 // the order rectangle, circle, polygon.
 class CollisionDetector {

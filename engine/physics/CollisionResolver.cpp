@@ -1,7 +1,10 @@
 #include "engine/physics/CollisionResolver.h"
 
+#include <cstdint>
+
 #include "engine/physics/AbstractHull.h"
 #include "engine/physics/Particle.h"
+#include "engine/physics/WideFixed.h"
 
 namespace mw {
 
@@ -11,6 +14,11 @@ FixedPoint ClampUnit(FixedPoint v) {
     if (v < FixedPoint()) return FixedPoint();
     if (v > FixedPoint(1)) return FixedPoint(1);
     return v;
+}
+
+// share * c / sum with a single rounding.
+FixedPoint Share(FixedPoint c, FixedPoint share, FixedPoint sum) {
+    return FixedPoint::FromRaw(WrapTo32(FloorDiv(static_cast<std::int64_t>(c.Raw()) * share.Raw(), sum.Raw())));
 }
 
 struct SplitVelocity {
@@ -27,19 +35,18 @@ SplitVelocity SplitAlong(const Particle& particle, const Vector3& n) {
 }
 
 // The correction c shared by mass: a's share is c * mb / S and b's -c * ma / S, so the
-// heavier particle moves less. A particle with the x-push lock (when only one has it)
-// leaves the whole x correction to the other.
+// heavier particle moves less. b's share is taken as a's minus c, so that the two add up
+// to the whole correction in spite of rounding. A particle with the x-push lock (when
+// only one has it) leaves the whole x correction to the other.
 void ShareCorrection(const Vector3& c, const Particle& pa, const Particle& pb, Vector3& ca, Vector3& cb) {
     const FixedPoint sum = pa.m_Mass + pb.m_Mass;
     if (sum == FixedPoint()) {
         // Masses that cancel have no defined ratio: split evenly.
-        const FixedPoint half = FP_RAW(0x8000);
-        ca = c * half;
-        cb = c * -half;
+        ca = c * FP_RAW(0x8000);
     } else {
-        ca = c * (pb.m_Mass / sum);
-        cb = c * ((-pa.m_Mass) / sum);
+        ca = Vector3(Share(c.x, pb.m_Mass, sum), Share(c.y, pb.m_Mass, sum), Share(c.z, pb.m_Mass, sum));
     }
+    cb = ca - c;
     if (pa.m_bXPushLock != pb.m_bXPushLock) {
         if (pa.m_bXPushLock) {
             ca.x = FixedPoint();

@@ -59,6 +59,15 @@ std::int64_t WideDiv(std::int64_t a, std::int64_t b) {
     return Magnitude(r) >= threshold ? q - 1 : q;
 }
 
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    assert(b != 0);
+    if (b == 0) return a >= 0 ? kMax : kMin;
+    if (b == -1) return a == kMin ? kMax : -a;
+    std::int64_t q = a / b;
+    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
 std::int64_t WideSqrt(std::int64_t a) {
     if (a <= 0) return 0;
     const std::uint64_t v = static_cast<std::uint64_t>(a);

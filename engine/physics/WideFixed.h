@@ -16,6 +16,8 @@ namespace mw {
 std::int64_t WideMul(std::int64_t a, std::int64_t b);
 // FixedPoint's division rounding: floor(trunc(a * 2^32 / b) / 2^16). b must not be 0.
 std::int64_t WideDiv(std::int64_t a, std::int64_t b);
+// floor(a / b) of two integers. b must not be 0.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b);
 // floor(sqrt(a) * 2^8) in raw units, the 16.16 square root; 0 for a negative a.
 std::int64_t WideSqrt(std::int64_t a);
 

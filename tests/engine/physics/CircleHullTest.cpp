@@ -1,5 +1,7 @@
 #include "engine/physics/CircleHull.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/CollisionDetector.h"
@@ -12,6 +14,7 @@ using mw::CircleHull;
 using mw::CollisionInfo;
 using mw::FixedPoint;
 using mw::Particle;
+using mw::Vector2;
 using mw::Vector3;
 
 namespace {
@@ -39,6 +42,21 @@ TEST(CircleHull, SizeAndProjections) {
     EXPECT_FALSE(c.IsRadiusChanging());
     EXPECT_EQ(c.m_TargetRadius, F(0));
     EXPECT_EQ(c.m_RadiusStep, F(0.5));
+}
+
+TEST(CircleHull, ProjectionScalesWithTheAxisLikeTheOtherShapes) {
+    Particle p = At(10, 0);
+    CircleHull c = MakeCircle(p, 2);
+    mw::RectangleHull box(&p, F(4), F(4), F(0), F(0), nullptr, nullptr, F(1));
+    EXPECT_EQ(c.getProjection(V2(2, 0)), V2(16, 24));
+    EXPECT_EQ(c.getProjection(V2(2, 0)), box.getProjection(V2(2, 0)));
+    // A long vector normalises a little short of length 1.0 (0.99957 here), and the
+    // extent follows, as the box's does.
+    const Vector2 axis = V2(300, 400).normalize();
+    const double length = std::hypot(axis.x.ToDouble(), axis.y.ToDouble());
+    const Vector2 on = c.getProjection(axis);
+    EXPECT_NEAR((on.y - on.x).ToDouble(), 4 * length, 2.0 / 65536);
+    EXPECT_LT(on.y - on.x, F(3.999));
 }
 
 TEST(CircleHull, DefaultThenInitializeKeepsARunningChange) {

@@ -1,5 +1,6 @@
 #include "engine/physics/CollisionDetector.h"
 
+#include <cmath>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -185,7 +186,8 @@ TEST(CollisionDetector, BoxAgainstCircle) {
     ASSERT_TRUE(info.m_bValid);
     const FixedPoint dist = Vector2(F(-1), F(-1)).magnitude();
     EXPECT_EQ(info.m_Normal, Vector3(Vector2(F(-1), F(-1)) / dist));
-    EXPECT_EQ(info.m_Depth, F(2) - dist);
+    // The penetration, divided by the rounded normal's length.
+    EXPECT_NEAR(info.m_Depth.Raw(), (F(2) - dist).Raw(), 2);
 
     side.m_CurrentPosition = V3(6.5, 6.5);
     EXPECT_FALSE(CollisionDetector::testOBBvsCircle(r, c).m_bValid) << "projections overlap, the corner does not";
@@ -258,14 +260,21 @@ TEST(CollisionDetector, CircleAgainstPolygon) {
 }
 
 TEST(CollisionDetector, CircleCentredOnAPolygonCorner) {
-    Particle pc = At(1, 1);
-    Particle pp = At(0, 0);
-    CircleHull c = Circle(pc, 0.5);
-    PolyHull p = UnitSquare(pp);
-    const CollisionInfo info = CollisionDetector::testCirclevsPoly(c, p);
-    ASSERT_TRUE(info.m_bValid);
-    EXPECT_EQ(info.m_Normal, V3(-1, 0)) << "an edge normal, not a direction to the corner";
-    EXPECT_EQ(info.m_Depth, F(-0.5));
+    // The corner under the centre gives no axis; the others still part the pair.
+    for (const Vector3& corner : {V3(1, 1), V3(-1, 1), V3(1, -1), V3(-1, -1)}) {
+        Particle pc = At(0, 0);
+        pc.m_CurrentPosition = corner;
+        Particle pp = At(0, 0);
+        CircleHull c = Circle(pc, 0.5);
+        PolyHull p = UnitSquare(pp);
+        const CollisionInfo info = CollisionDetector::testCirclevsPoly(c, p);
+        ASSERT_TRUE(info.m_bValid);
+        EXPECT_NEAR(Vector2(info.m_Normal.x, info.m_Normal.y).magnitude().ToDouble(), 1.0, 0.001);
+        EXPECT_NEAR(std::abs(info.m_Depth.ToDouble()), 0.5, 0.001);
+        pc.m_CurrentPosition += info.m_Normal * info.m_Depth;
+        const CollisionInfo after = CollisionDetector::testCirclevsPoly(c, p);
+        EXPECT_TRUE(!after.m_bValid || std::abs(after.m_Depth.Raw()) <= 4);
+    }
 }
 
 TEST(CollisionDetector, Polygons) {

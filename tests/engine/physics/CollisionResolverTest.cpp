@@ -141,6 +141,18 @@ TEST(CollisionResolver, FixedPairKeepsItsVelocities) {
     EXPECT_EQ(pair.pb.GetVelocity(), V3(-3, 4));
 }
 
+TEST(CollisionResolver, SharesAddUpToTheWholeCorrection) {
+    // Thirds do not exist in 16.16; the pair still moves apart by exactly the correction.
+    for (double mb : {2.0, 3.0, 7.0, 0.375}) {
+        Pair pair(Free(1, 0, 0, V3(0, 0)), Free(mb, 0, 0, V3(0, 0)));
+        CollisionResolver::resolve(pair.a, pair.b, V3(0, 1), F(-1));
+        const Vector3 moveA = pair.pa.m_CurrentPosition - V3(0, 0);
+        const Vector3 moveB = pair.pb.m_CurrentPosition - V3(10, 0);
+        EXPECT_EQ(moveA - moveB, V3(0, -1)) << mb;
+        EXPECT_NEAR(moveA.y.ToDouble(), -mb / (1 + mb), 1.0 / 65536) << mb;
+    }
+}
+
 TEST(CollisionResolver, MassesThatCancelShareTheCorrectionEvenly) {
     Pair pair(Free(1, 0, 0, V3(0, 0)), Free(-1, 0, 0, V3(0, 0)));
     CollisionResolver::resolve(pair.a, pair.b, V3(1, 0), F(-2));
