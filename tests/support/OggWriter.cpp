@@ -1,43 +1,11 @@
 #include "tests/support/OggWriter.h"
 
-#include <dlfcn.h>
 #include <vorbis/vorbisenc.h>
 
 
 namespace testsupport {
 
 namespace {
-
-// libogg comes into the process as libvorbis's dependency but is not on the test kit's
-// link line, so its page framing is looked up at run time.
-struct OggCalls {
-    int (*streamInit)(ogg_stream_state*, int);
-    int (*streamPacketIn)(ogg_stream_state*, ogg_packet*);
-    int (*streamPageOut)(ogg_stream_state*, ogg_page*);
-    int (*streamFlush)(ogg_stream_state*, ogg_page*);
-    int (*streamClear)(ogg_stream_state*);
-    bool ok;
-};
-
-template <typename F>
-void Find(F& f, const char* name, bool& ok) {
-    f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
-    ok = ok && f != nullptr;
-}
-
-const OggCalls& Ogg() {
-    static const OggCalls s_calls = [] {
-        OggCalls c;
-        c.ok = true;
-        Find(c.streamInit, "ogg_stream_init", c.ok);
-        Find(c.streamPacketIn, "ogg_stream_packetin", c.ok);
-        Find(c.streamPageOut, "ogg_stream_pageout", c.ok);
-        Find(c.streamFlush, "ogg_stream_flush", c.ok);
-        Find(c.streamClear, "ogg_stream_clear", c.ok);
-        return c;
-    }();
-    return s_calls;
-}
 
 void Append(std::vector<unsigned char>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
@@ -49,8 +17,7 @@ void Append(std::vector<unsigned char>& out, const ogg_page& page) {
 std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& samples, unsigned channels,
                                          std::uint32_t rate) {
     std::vector<unsigned char> out;
-    const OggCalls& ogg = Ogg();
-    if (channels == 0 || !ogg.ok) return out;
+    if (channels == 0) return out;
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), static_cast<long>(rate), 0.1f) != 0) {
@@ -65,15 +32,15 @@ std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& sample
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
     // A fixed serial number keeps the fixture the same from run to run.
-    ogg.streamInit(&stream, 0x4D57);
+    ogg_stream_init(&stream, 0x4D57);
 
     ogg_packet header, headerComment, headerCode;
     vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg.streamPacketIn(&stream, &header);
-    ogg.streamPacketIn(&stream, &headerComment);
-    ogg.streamPacketIn(&stream, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
     ogg_page page;
-    while (ogg.streamFlush(&stream, &page) != 0) Append(out, page);
+    while (ogg_stream_flush(&stream, &page) != 0) Append(out, page);
 
     auto drain = [&]() {
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
@@ -81,8 +48,8 @@ std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& sample
             vorbis_bitrate_addblock(&block);
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg.streamPacketIn(&stream, &packet);
-                while (ogg.streamPageOut(&stream, &page) != 0) Append(out, page);
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0) Append(out, page);
             }
         }
     };
@@ -98,9 +65,9 @@ std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& sample
     }
     vorbis_analysis_wrote(&dsp, 0); // end of stream
     drain();
-    while (ogg.streamFlush(&stream, &page) != 0) Append(out, page);
+    while (ogg_stream_flush(&stream, &page) != 0) Append(out, page);
 
-    ogg.streamClear(&stream);
+    ogg_stream_clear(&stream);
     vorbis_block_clear(&block);
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
