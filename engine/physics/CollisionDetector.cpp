@@ -39,6 +39,8 @@ struct AxisChoice {
 CollisionInfo NoCollision(AbstractHull& first) { return CollisionInfo(first, false, InteractionType::eUndecided); }
 
 const std::int64_t kUnitSquared = 1ll << 32;
+// Below half a unit an axis is no rounded unit vector; its depth is left as measured.
+const std::int64_t kShortestScaled = 1ll << 30;
 
 // The exact squared length of a 16.16 direction, in 2^-32 units.
 std::int64_t LengthSquared(const Vector3& v) {
@@ -53,7 +55,7 @@ std::int64_t LengthSquared(const Vector3& v) {
 // it is overlap / |axis|^2 along the axis. A unit axis keeps the overlap unchanged.
 FixedPoint DepthAlongAxis(const Vector2& axis, FixedPoint overlap) {
     const std::int64_t lengthSquared = LengthSquared(Vector3(axis));
-    if (lengthSquared == kUnitSquared || lengthSquared == 0) return overlap;
+    if (lengthSquared == kUnitSquared || lengthSquared < kShortestScaled) return overlap;
     return FixedPoint::FromRaw(WrapTo32(FloorDiv(static_cast<std::int64_t>(overlap.Raw()) * kUnitSquared, lengthSquared)));
 }
 
@@ -61,9 +63,9 @@ FixedPoint DepthAlongAxis(const Vector2& axis, FixedPoint overlap) {
 // penetration / |normal|, with the length taken to 24 fraction bits.
 FixedPoint DepthAlongDirection(const Vector3& normal, FixedPoint penetration) {
     const std::int64_t lengthSquared = LengthSquared(normal);
-    if (lengthSquared == kUnitSquared || lengthSquared == 0) return penetration;
+    if (lengthSquared == kUnitSquared || lengthSquared < kShortestScaled) return penetration;
     const std::int64_t length24 = WideSqrt(lengthSquared);
-    return FixedPoint::FromRaw(WrapTo32(FloorDiv(static_cast<std::int64_t>(penetration.Raw()) << 24, length24)));
+    return FixedPoint::FromRaw(WrapTo32(FloorDiv(static_cast<std::int64_t>(penetration.Raw()) * (1ll << 24), length24)));
 }
 
 // A shape test's answer: moving first by depth * normal separates it from second.
