@@ -1,0 +1,140 @@
+#include "host/HostOptions.h"
+
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+bool ParseU32(const std::string& text, std::uint32_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (v > 0xFFFFFFFFull) return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool ParseS32(const std::string& text, std::int32_t& value) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint32_t magnitude = 0;
+    if (!ParseU32(negative ? text.substr(1) : text, magnitude)) return false;
+    if (magnitude > (negative ? 0x80000000u : 0x7FFFFFFFu)) return false;
+    value = negative ? static_cast<std::int32_t>(0u - magnitude) : static_cast<std::int32_t>(magnitude);
+    return true;
+}
+
+} // namespace
+
+bool ParseSize(const std::string& text, std::uint16_t& width, std::uint16_t& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    std::uint32_t w = 0;
+    std::uint32_t h = 0;
+    if (!ParseU32(text.substr(0, x), w) || !ParseU32(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > 4096 || h > 4096) return false;
+    width = static_cast<std::uint16_t>(w);
+    height = static_cast<std::uint16_t>(h);
+    return true;
+}
+
+bool ParseFrameList(const std::string& text, std::set<std::uint32_t>& frames) {
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(start, end - start);
+        const std::size_t dash = item.find('-');
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        if (dash == std::string::npos) {
+            if (!ParseU32(item, first)) return false;
+            last = first;
+        } else if (!ParseU32(item.substr(0, dash), first) || !ParseU32(item.substr(dash + 1), last)) {
+            return false;
+        }
+        if (first < 1 || last < first || last - first > 100000u) return false;
+        for (std::uint32_t f = first;; ++f) {
+            frames.insert(f);
+            if (f == last) break;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+const char* HostOptions::Usage() {
+    return "usage: mwhost --module <library.so> [options]\n"
+           "  --title <folder>       the title's installation folder\n"
+           "  --data <folder>        root of the player data folders\n"
+           "  --player <id>          current player id (default 0)\n"
+           "  --cheats on|off        debug features (default off)\n"
+           "  --size <W>x<H>         screen size in pixels (default 480x272)\n"
+           "  --headless             no window: EGL pbuffer, scripted input, manual clock\n"
+           "  --frames <n>           stop after n frames (default: until the title ends)\n"
+           "  --fps <n>              frame rate the host paces to (default 30)\n"
+           "  --input <script>       buttons and touches per frame (headless)\n"
+           "  --capture <frames>     frames to save as PNG, e.g. 1,10,20-25\n"
+           "  --capture-dir <folder> where captures go (default .): frame_<nnnn>.png\n"
+           "  F9 suspends and resumes the title in the window.\n";
+}
+
+bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help" || option == "-h") {
+            help = true;
+            return true;
+        }
+        if (option == "--headless") {
+            headless = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error = option.compare(0, 2, "--") == 0 ? "missing value for " + option : "unknown option " + option;
+            return false;
+        }
+        const std::string value = argv[++i];
+        bool ok = true;
+        if (option == "--module") {
+            modulePath = value;
+        } else if (option == "--title") {
+            titlePath = value;
+        } else if (option == "--data") {
+            dataPath = value;
+        } else if (option == "--player") {
+            ok = ParseS32(value, playerId);
+        } else if (option == "--cheats") {
+            ok = value == "on" || value == "off";
+            cheats = value == "on";
+        } else if (option == "--size") {
+            ok = ParseSize(value, width, height);
+        } else if (option == "--frames") {
+            ok = ParseU32(value, frames);
+        } else if (option == "--fps") {
+            ok = ParseU32(value, fps) && fps >= 1 && fps <= 1000;
+        } else if (option == "--input") {
+            inputScriptPath = value;
+        } else if (option == "--capture") {
+            ok = ParseFrameList(value, captureFrames);
+        } else if (option == "--capture-dir") {
+            captureDir = value;
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+        if (!ok) {
+            error = "bad value for " + option + ": " + value;
+            return false;
+        }
+    }
+    if (modulePath.empty()) {
+        error = "--module is required";
+        return false;
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,41 @@
+#ifndef HOST_HOSTOPTIONS_H
+#define HOST_HOSTOPTIONS_H
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace host {
+
+// The command line of mwhost.
+struct HostOptions {
+    std::string modulePath;
+    std::string titlePath;
+    std::string dataPath;
+    std::int32_t playerId = 0;
+    bool cheats = false;
+    std::uint16_t width = 480;
+    std::uint16_t height = 272;
+    bool headless = false;
+    std::uint32_t frames = 0;          // 0: until the title pops itself or the window closes
+    std::uint32_t fps = 30;
+    std::string inputScriptPath;
+    std::set<std::uint32_t> captureFrames; // 1 is the first frame
+    std::string captureDir = ".";
+    bool help = false;
+
+    // False, with the reason in error, for an unknown option, a missing or bad value,
+    // or a missing --module.
+    bool Parse(int argc, const char* const* argv, std::string& error);
+
+    static const char* Usage();
+};
+
+// "3,10,20-22" -> {3, 10, 20, 21, 22}; false for anything else (ranges up to 100000).
+bool ParseFrameList(const std::string& text, std::set<std::uint32_t>& frames);
+// "480x272" -> 480, 272; false unless both are 1..4096.
+bool ParseSize(const std::string& text, std::uint16_t& width, std::uint16_t& height);
+
+} // namespace host
+
+#endif

@@ -1,0 +1,41 @@
+#include "host/ModuleLoader.h"
+
+#include <dlfcn.h>
+
+namespace host {
+
+bool ModuleLoader::Load(const std::string& path, std::string& error) {
+    Unload();
+    // RTLD_LOCAL: two modules could carry the same engine symbols.
+    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_handle) {
+        const char* why = dlerror();
+        error = why ? why : "dlopen failed";
+        return false;
+    }
+    dlerror();
+    void* symbol = dlsym(m_handle, "CreateApp");
+    if (!symbol) {
+        const char* why = dlerror();
+        error = why ? why : "no CreateApp";
+        Unload();
+        return false;
+    }
+    m_create = reinterpret_cast<CreateAppFunction>(symbol);
+    return true;
+}
+
+boost::shared_ptr<CAppInterface> ModuleLoader::CreateApp() {
+    if (!m_create) return boost::shared_ptr<CAppInterface>();
+    return m_create(nullptr);
+}
+
+void ModuleLoader::Unload() {
+    m_create = nullptr;
+    if (m_handle) {
+        dlclose(m_handle);
+        m_handle = nullptr;
+    }
+}
+
+} // namespace host

@@ -1,0 +1,16 @@
+#ifndef HOST_PNGWRITER_H
+#define HOST_PNGWRITER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Writes RGBA pixels (rows from the top) as a PNG file; false on any failure.
+bool WritePng(const std::string& path, std::uint16_t width, std::uint16_t height,
+              const std::vector<std::uint8_t>& rgba);
+
+} // namespace host
+
+#endif

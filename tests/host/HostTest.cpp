@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/HeadlessGL.h"
+#include "tests/support/PngWriter.h"
+#include "tests/support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+using testsupport::Image;
+using testsupport::Rgba;
+
+struct RunResult {
+    int exitCode = -1;        // -1 when killed or timed out
+    std::string out;
+    std::string err;
+};
+
+// Runs program with args; env entries override the inherited environment (an empty
+// value removes the variable). Killed after timeoutMs.
+RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+              int timeoutMs = 60000) {
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (env.count(name) == 0) envText.push_back(entry);
+    }
+    for (const auto& kv : env) {
+        if (!kv.second.empty()) envText.push_back(kv.first + "=" + kv.second);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    RunResult result;
+    int outPipe[2], errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    int open = 2;
+    while (open > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[4096];
+            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+            } else {
+                (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    for (pollfd& f : fds) {
+        if (f.fd >= 0) close(f.fd);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+// "frame <n> <ms>" for frames first..last at 30 frames per second from 0.
+std::vector<std::string> FrameLines(unsigned first, unsigned last) {
+    std::vector<std::string> lines;
+    for (unsigned n = first; n <= last; ++n) {
+        lines.push_back("frame " + std::to_string(n) + " " + std::to_string((n - 1) * 1000u / 30u));
+    }
+    return lines;
+}
+
+const Rgba kBlue{0, 0, 255, 255};
+const Rgba kRed{255, 0, 0, 255};
+
+// The test module's frame n: the red square at x = (n - 1) x 8, on blue.
+void ExpectFrame(const Image& img, unsigned n) {
+    const int x = static_cast<int>((n - 1) * 8);
+    EXPECT_EQ(img.At(x, 0), kRed) << "frame " << n;
+    EXPECT_EQ(img.At(x + 15, 15), kRed) << "frame " << n;
+    EXPECT_EQ(img.At(x + 16, 0), kBlue) << "frame " << n;
+    EXPECT_EQ(img.At(x, 16), kBlue) << "frame " << n;
+    EXPECT_EQ(img.Count(kRed), 256u) << "frame " << n;
+    EXPECT_EQ(img.Count(kBlue), static_cast<std::size_t>(img.width) * img.height - 256u) << "frame " << n;
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Host(std::initializer_list<std::string> extra) const {
+        std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_HOST_MODULE};
+        args.insert(args.end(), extra);
+        return args;
+    }
+    Image Capture(unsigned frame) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%04u.png", frame);
+        Image img;
+        EXPECT_TRUE(testsupport::ReadPng(m_dir / name, img)) << name;
+        return img;
+    }
+
+    testsupport::TempDir m_dir;
+};
+
+TEST_F(HostTest, HeadlessRunWritesTheRequestedCaptures) {
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "10", "--size", "160x120", "--capture", "1,3,9-10",
+                                  "--capture-dir", m_dir.Path()}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> expected = {"enter 160x120"};
+    for (const std::string& l : FrameLines(1, 10)) expected.push_back(l);
+    expected.push_back("exit");
+    EXPECT_EQ(Lines(r.out), expected);
+    EXPECT_NE(r.err.find("10 updates, frame count reached"), std::string::npos) << r.err;
+
+    for (unsigned n : {1u, 3u, 9u, 10u}) {
+        const Image img = Capture(n);
+        ASSERT_EQ(img.width, 160);
+        ASSERT_EQ(img.height, 120);
+        ExpectFrame(img, n);
+    }
+    EXPECT_FALSE(testsupport::FileExists(m_dir / "frame_0002.png"));
+    EXPECT_FALSE(testsupport::FileExists(m_dir / "frame_0011.png"));
+}
+
+TEST_F(HostTest, HeadlessRunsRepeatExactly) {
+    testsupport::TempDir other;
+    const RunResult a = RunProgram(Host({"--headless", "--frames", "6", "--capture", "6", "--capture-dir", m_dir.Path()}));
+    const RunResult b = RunProgram(Host({"--headless", "--frames", "6", "--capture", "6", "--capture-dir", other.Path()}));
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir / "frame_0006.png"),
+              testsupport::ReadFileBytes(other / "frame_0006.png"));
+    const Image img = Capture(6);
+    EXPECT_EQ(img.width, 480);
+    EXPECT_EQ(img.height, 272);
+}
+
+TEST_F(HostTest, TitleThatPopsItselfIsExited) {
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "100"}), {{"MW_HOSTMODULE_POP_AT", "4"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> expected = {"enter 480x272"};
+    for (const std::string& l : FrameLines(1, 4)) expected.push_back(l);
+    expected.push_back("exit");
+    EXPECT_EQ(Lines(r.out), expected);
+    EXPECT_NE(r.err.find("the title popped itself"), std::string::npos) << r.err;
+}
+
+TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{MW_HOST_EXE}, "--module is required"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--size", "480"}, "bad value for --size"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--size", "0x272"}, "bad value for --size"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--cheats", "maybe"}, "bad value for --cheats"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--capture", "3,,4"}, "bad value for --capture"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--capture", "5-2"}, "bad value for --capture"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames"}, "missing value for --frames"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--player", "99999999999"}, "bad value for --player"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--bogus", "1"}, "unknown option --bogus"},
+        {{MW_HOST_EXE, "--module", "/no/such/module.so", "--headless"}, "cannot load /no/such/module.so"},
+        {{MW_HOST_EXE, "--module", "libz.so.1", "--headless"}, "CreateApp"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunProgram(c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(HostTest, CaptureThatCannotBeWrittenFailsTheRun) {
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "2", "--capture", "2", "--capture-dir",
+                                  m_dir / "missing/folder"}));
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+}
+
+// The window backend: under an X display (the test command runs under Xvfb) and through
+// SDL's offscreen driver, which needs none.
+void RunInWindow(const std::string& videoDriver, const testsupport::TempDir& dir) {
+    const RunResult r = RunProgram({MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames", "5", "--size", "160x120",
+                             "--capture", "2,5", "--capture-dir", dir.Path()},
+                            {{"SDL_VIDEODRIVER", videoDriver}, {"EGL_PLATFORM", ""},
+                             {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(lines.front(), "enter 160x120");
+    EXPECT_EQ(lines.back(), "exit");
+    for (unsigned n : {2u, 5u}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%04u.png", n);
+        Image img;
+        ASSERT_TRUE(testsupport::ReadPng(dir / name, img)) << name;
+        ASSERT_EQ(img.width, 160);
+        ExpectFrame(img, n);
+    }
+}
+
+TEST_F(HostTest, WindowBackendUnderX) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test command provides one with xvfb-run)";
+    RunInWindow("x11", m_dir);
+}
+
+TEST_F(HostTest, WindowBackendOffscreen) { RunInWindow("offscreen", m_dir); }
+
+} // namespace
