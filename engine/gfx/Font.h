@@ -1,0 +1,65 @@
+#ifndef MW_FONT_H
+#define MW_FONT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "engine/gfx/CharacterEntry.h"
+#include "engine/gfx/FontFile.h"
+#include "engine/math/FixedPoint.h"
+#include "engine/math/Vector2.h"
+
+namespace mw {
+
+// A bitmap font of one name at one point size: the glyph table of "<name>_<size>.fdata"
+// and the alpha texture of "<name>_<size>.ftex", both from the Fonts search list. It
+// measures one line of text and lays its glyphs out as textured triangles; text surfaces
+// draw them. Fonts are shared through mw::FontManager.
+class Font {
+public:
+    // An empty font: no glyphs, height 0.
+    Font();
+    Font(const char* name, std::uint32_t size);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Loads both files. A missing or damaged file leaves the font empty, with a line.
+    void Load(const char* name, std::uint32_t size);
+    void UnLoad();
+
+    // Takes a ".fdata" image (copied into decoded records). False, and an empty font,
+    // when it is malformed.
+    bool SetGlyphData(const void* bytes, std::size_t size, const char* fileName);
+
+    bool IsLoaded() const { return !m_data.IsEmpty(); }
+    const char* GetName() const { return m_name.c_str(); }
+    std::uint16_t GetHeight() const { return m_data.GetHeader().lineHeight; }
+    // The glyph of a character code, or null.
+    const CharacterEntry* FindGlyph(std::uint16_t code) const;
+
+    // (width, line height) in 16.16; triangles (when not null) receives the count the
+    // text needs. Width: the first glyph's advance, then spacing + advance per glyph.
+    Vector2 MeasureText(const char* text, std::uint32_t* triangles) const;
+
+    // Writes six vertices per visible glyph: positions as s16 (x, y) pairs, texture
+    // coordinates as 16.16 (u, v) pairs. The arrays must hold 12 values per triangle pair
+    // that MeasureText counts. Answers the pen width; extent (when not null) receives
+    // (pen width, line height) in 16.16.
+    std::int16_t FormatText(const char* text, std::int16_t* positions, FixedPoint* texCoords,
+                            std::uint32_t& triangles, Vector2* extent) const;
+
+    // Values written per glyph quad by FormatText.
+    static const std::size_t kValuesPerGlyph = 12;
+
+private:
+    FontFile m_data;
+    std::map<std::uint16_t, const CharacterEntry*> m_glyphs;
+    std::string m_name;
+};
+
+} // namespace mw
+
+#endif
