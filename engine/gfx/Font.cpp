@@ -1,10 +1,13 @@
 #include "engine/gfx/Font.h"
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/Loader.h"
 #include "engine/files/PathRegistry.h"
+#include "engine/gfx/GLBuffer.h"
 
 namespace mw {
 
@@ -17,9 +20,9 @@ std::int16_t Wrap16(std::int32_t v) { return static_cast<std::int16_t>(static_ca
 
 } // namespace
 
-Font::Font() {}
+Font::Font() : m_texture(TextureFormat::eAlpha) {}
 
-Font::Font(const char* name, std::uint32_t size) { Load(name, size); }
+Font::Font(const char* name, std::uint32_t size) : m_texture(TextureFormat::eAlpha) { Load(name, size); }
 
 Font::~Font() { UnLoad(); }
 
@@ -62,10 +65,43 @@ void Font::Load(const char* name, std::uint32_t size) {
     const bool ok = SetGlyphData(data, dataSize, dataPath.c_str());
     Loader::UnloadFile(data);
     if (!ok) return;
+
+    if (texPath.empty()) {
+        AutomationPrintf("Font::Load: Cannot find [%s.ftex]", base);
+        UnLoad();
+        return;
+    }
+    std::uint32_t texSize = 0;
+    unsigned char* pixels = Loader::LoadFile(texPath, &texSize);
+    const bool uploaded = pixels && SetTexturePixels(pixels, texSize, texPath.c_str());
+    if (!pixels) AutomationPrintf("Font::Load: Cannot read [%s]", texPath.c_str());
+    Loader::UnloadFile(pixels);
+    if (!uploaded) {
+        UnLoad();
+        return;
+    }
     m_name = name;
 }
 
+bool Font::SetTexturePixels(const void* pixels, std::size_t size, const char* fileName) {
+    if (m_data.IsEmpty() || !m_data.CheckTexture(pixels ? size : 0, fileName)) return false;
+    const FontFile::Header& h = m_data.GetHeader();
+    // GL reads rows padded to 4 bytes; the file's rows are packed.
+    const std::size_t stride = (static_cast<std::size_t>(h.textureWidth) + 3u) & ~static_cast<std::size_t>(3u);
+    if (stride == h.textureWidth || h.textureHeight == 0) {
+        m_texture.Update(h.textureWidth, h.textureHeight, PixelFormat::eUnsignedByte, pixels);
+        return true;
+    }
+    std::vector<unsigned char> padded(stride * h.textureHeight, 0);
+    const unsigned char* src = static_cast<const unsigned char*>(pixels);
+    for (std::size_t row = 0; row < h.textureHeight; ++row)
+        std::memcpy(&padded[row * stride], src + row * h.textureWidth, h.textureWidth);
+    m_texture.Update(h.textureWidth, h.textureHeight, PixelFormat::eUnsignedByte, padded.data());
+    return true;
+}
+
 void Font::UnLoad() {
+    m_texture.Free();
     // The glyph map points into the decoded records, so both go together.
     m_glyphs.clear();
     m_data.Clear();
@@ -113,6 +149,18 @@ std::int16_t Font::FormatText(const char* text, std::int16_t* positions, FixedPo
         pen = Wrap16(pen + g->advance);
     }
     if (extent) *extent = Vector2(FixedPoint(static_cast<int>(pen)), FixedPoint(static_cast<int>(GetHeight())));
+    return pen;
+}
+
+std::int16_t Font::FormatText(const char* text, GLBuffer& positions, GLBuffer& texCoords, std::uint32_t& triangles,
+                              Vector2* extent) const {
+    // Sized for every character: a long text must not grow the stack.
+    const std::size_t length = text ? std::strlen(text) : 0;
+    std::vector<std::int16_t> pos(length * kValuesPerGlyph);
+    std::vector<FixedPoint> uv(length * kValuesPerGlyph);
+    const std::int16_t pen = FormatText(text, pos.data(), uv.data(), triangles, extent);
+    positions.Update(static_cast<std::uint32_t>(pos.size() * sizeof(std::int16_t)), pos.data());
+    texCoords.Update(static_cast<std::uint32_t>(uv.size() * sizeof(FixedPoint)), uv.data());
     return pen;
 }
 
