@@ -65,10 +65,10 @@ public:
 
     enum StorageKind { ePerFrame = 0, eWholeTexture = 2 };
 
-    static const std::size_t kHeaderSize = 0x24;
-    static const std::size_t kLayerEntrySize = 8;
-    static const std::size_t kSequenceEntrySize = 16;
-    static const std::size_t kFrameEntrySize = 12;
+    static constexpr std::size_t kHeaderSize = 0x24;
+    static constexpr std::size_t kLayerEntrySize = 8;
+    static constexpr std::size_t kSequenceEntrySize = 16;
+    static constexpr std::size_t kFrameEntrySize = 12;
 
     AnimFile();
     // The sequence table points into the decoded tables, so the object stays where it is.

@@ -24,6 +24,15 @@ std::uint32_t TADTexFormat::GetPixelFormat(std::uint8_t format) {
     }
 }
 
+TextureFormat::eTextureFormat TADTexFormat::GetUploadTextureFormat(std::uint8_t format) {
+    return format == eZlibLuminanceAlpha ? TextureFormat::eLuminanceAlpha : TextureFormat::eRGBA;
+}
+
+PixelFormat::ePixelFormat TADTexFormat::GetUploadPixelFormat(std::uint8_t format) {
+    const std::uint32_t pixel = GetPixelFormat(format);
+    return pixel <= PixelFormat::eUnsignedByte8 ? static_cast<PixelFormat::ePixelFormat>(pixel) : PixelFormat::eRGBA4444_1;
+}
+
 std::uint32_t TADTexFormat::BytesPerPixel(std::uint8_t format) {
     const std::uint32_t pixel = GetPixelFormat(format);
     // 4 to 8 are GL_UNSIGNED_BYTE: one byte per component of the texture format.

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/gfx/PixelFormat.h"
+#include "engine/gfx/TextureFormat.h"
+
 namespace mw {
 
 // Texture format byte of a tile animation (".anim" header byte 0x22). Any byte value may
@@ -29,6 +32,10 @@ struct TADTexFormat {
     static std::uint32_t GetTextureFormat(std::uint8_t format);
     // Upload pixel type (mw::PixelFormat value).
     static std::uint32_t GetPixelFormat(std::uint8_t format);
+    // The same as the enumerations GLTexture takes. Values past the named pixel formats
+    // (which GL uploads as 4-4-4-4) come back as the named 4-4-4-4 value.
+    static TextureFormat::eTextureFormat GetUploadTextureFormat(std::uint8_t format);
+    static PixelFormat::ePixelFormat GetUploadPixelFormat(std::uint8_t format);
 
     // Bytes GL reads for a width x height upload in this format, rows padded to the
     // default unpack alignment of 4. Used to check pixel data before it is uploaded.

@@ -49,8 +49,8 @@ struct TexFile {
     // First multiple of 16 at or after offset.
     static std::size_t AlignPixelStart(std::size_t offset) { return (offset + 15u) & ~static_cast<std::size_t>(15u); }
 
-    static const std::size_t kLayerBlockHeaderSize = 8;
-    static const std::size_t kTileBytes = 12; // 4 for the position, 8 for the texture coordinate
+    static constexpr std::size_t kLayerBlockHeaderSize = 8;
+    static constexpr std::size_t kTileBytes = 12; // 4 for the position, 8 for the texture coordinate
 };
 
 } // namespace mw

@@ -1,0 +1,43 @@
+#ifndef MW_ANIMATION_H
+#define MW_ANIMATION_H
+
+#include <cstdint>
+
+#include "engine/core/NoCopy.h"
+#include "engine/math/Rectangle.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace mw {
+
+class RenderBuffer2D;
+
+// Anything an animation engine can hold: placed at a position whose z is its draw depth,
+// updated and drawn every frame, culled against the view and hit-tested.
+class Animation : public NoCopy {
+public:
+    Animation();
+    ~Animation() override;
+
+    virtual void Update(std::uint32_t ms) = 0;
+    virtual void Draw() = 0;
+    // Drawables outside the batch flush it first, so what was batched before stays behind.
+    virtual void DrawBuffered(RenderBuffer2D& buffer);
+    virtual void UnloadOffscreenResources() {}
+    virtual bool IsOnScreen(const Rectangle& view) const;
+    virtual bool HitTest(const Vector2& point) const;
+    virtual bool HitTestBounds(const Vector2& point) const;
+
+    void SetVisible(bool visible) { m_bVisible = visible; }
+    bool GetVisible() const { return m_bVisible; }
+    const Vector3& GetPosition() const { return m_Position; }
+    FixedPoint GetDepth() const { return m_Position.z; }
+
+protected:
+    Vector3 m_Position;
+    bool m_bVisible;
+};
+
+} // namespace mw
+
+#endif
