@@ -4,6 +4,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/physics/AbstractConstraint.h"
+#include "engine/physics/CollisionPool.h"
 #include "engine/physics/HeightMap.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine_pf.h"
@@ -72,13 +73,19 @@ void PhysicsEngine::step(unsigned char iterations) {
     applyGlobalForces();
     integrate();
     for (unsigned i = 0; i < iterations; ++i) {
+        clearResolveFlags();
         satisfyConstraints();
+        checkCollisions();
+        checkResolveFlags();
     }
     m_bStepping = false;
     ProcessAllocation();
 }
 
 void PhysicsEngine::ProcessAllocation() {
+    for (CollisionPool* pool : m_Pools) {
+        pool->CollectGarbage();
+    }
     // Removals first, so an element removed and re-added within one step stays live.
     ApplyRemovals(m_Pools, m_PoolsToRemove);
     ApplyRemovals(m_Particles, m_ParticlesToRemove);
@@ -134,16 +141,32 @@ void PhysicsEngine::applyGlobalForces() {
     }
 }
 
+// The stages walk their lists by index: called on their own, outside a step, a callback
+// may add to a list while it is walked.
 void PhysicsEngine::integrate() {
-    for (Particle* particle : m_Particles) {
-        particle->update(m_TimeStepSquared, m_Damping);
+    for (std::size_t i = 0; i < m_Particles.size(); ++i) {
+        m_Particles[i]->update(m_TimeStepSquared, m_Damping);
     }
 }
 
 void PhysicsEngine::satisfyConstraints() {
-    for (AbstractConstraint* constraint : m_Constraints) {
-        constraint->resolve();
+    for (std::size_t i = 0; i < m_Constraints.size(); ++i) {
+        m_Constraints[i]->resolve();
     }
+}
+
+void PhysicsEngine::checkCollisions() {
+    for (std::size_t i = 0; i < m_Pools.size(); ++i) m_Pools[i]->projectPool();
+    for (std::size_t i = 0; i < m_Pools.size(); ++i) m_Pools[i]->collide();
+    for (std::size_t i = 0; i < m_Pools.size(); ++i) m_Pools[i]->collideWithHeightMap();
+}
+
+void PhysicsEngine::clearResolveFlags() {
+    for (std::size_t i = 0; i < m_Pools.size(); ++i) m_Pools[i]->clearResolveFlags();
+}
+
+void PhysicsEngine::checkResolveFlags() {
+    for (std::size_t i = 0; i < m_Pools.size(); ++i) m_Pools[i]->checkResolveFlags();
 }
 
 void PhysicsEngine::Draw() {
@@ -156,6 +179,9 @@ void PhysicsEngine::Draw(const Vector2& offset) {
     if (!PhysicsEngine_pf::AreCheatsEnabled()) return;
     const bool drawSetting = Settings::s_pSettings && Settings::s_pSettings->GetBoolValue("Draw Physics");
     if (!m_bDraw && !drawSetting) return;
+    for (CollisionPool* pool : m_Pools) {
+        pool->Draw(offset);
+    }
     for (Particle* particle : m_Particles) {
         particle->Draw(offset, kParticleColour);
     }

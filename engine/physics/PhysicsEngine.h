@@ -45,6 +45,11 @@ public:
     void applyGlobalForces();
     void integrate();
     void satisfyConstraints();
+    // Every pool is projected and sorted before any pool collides.
+    void checkCollisions();
+    void clearResolveFlags();
+    // Particles whose hulls took part in no collision record their last free position.
+    void checkResolveFlags();
 
     // Debug drawing, only where the platform allows debug features.
     void Draw();

@@ -13,12 +13,7 @@ namespace mw {
 template <typename T>
 class Prealloc : public NoCopy {
 public:
-    explicit Prealloc(std::size_t count) {
-        m_Free.reserve(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            m_Free.push_back(new T());
-        }
-    }
+    explicit Prealloc(std::size_t count) : m_Created(0) { Grow(count); }
 
     ~Prealloc() override {
         for (T* object : m_Free) {
@@ -38,10 +33,22 @@ public:
         if (object) m_Free.push_back(object);
     }
 
+    // Adds count new objects to the free list; the only allocation after construction.
+    void Grow(std::size_t count) {
+        m_Free.reserve(m_Free.size() + count);
+        for (std::size_t i = 0; i < count; ++i) {
+            m_Free.push_back(new T());
+        }
+        m_Created += count;
+    }
+
     std::size_t Available() const { return m_Free.size(); }
+    // Every object made so far, free or taken.
+    std::size_t Created() const { return m_Created; }
 
 private:
     std::vector<T*> m_Free;
+    std::size_t m_Created;
 };
 
 } // namespace mw

@@ -87,7 +87,7 @@ struct BoxPair {
     }
 
     void Test(InteractionType::eInteractionType type) {
-        CollisionDetector::test(a, b, PoolTag(0), PoolTag(1), type);
+        CollisionDetector::test(a, b, TestPool(0), TestPool(1), type);
     }
 };
 
@@ -382,8 +382,8 @@ TEST(CollisionDetector, RecordsFaceEachHullAndCarryTheIncomingMotion) {
 
     EXPECT_EQ(a.m_pSelf, &pair.a);
     EXPECT_EQ(a.m_pOther, &pair.b);
-    EXPECT_EQ(a.m_pSelfPool, &PoolTag(0));
-    EXPECT_EQ(a.m_pOtherPool, &PoolTag(1));
+    EXPECT_EQ(a.m_pSelfPool, &TestPool(0));
+    EXPECT_EQ(a.m_pOtherPool, &TestPool(1));
     EXPECT_EQ(a.m_Normal, V3(1, 0)) << "from self toward other";
     EXPECT_EQ(a.m_RawNormal, V2(1, 0));
     EXPECT_EQ(a.m_Depth, F(-1));
@@ -393,7 +393,7 @@ TEST(CollisionDetector, RecordsFaceEachHullAndCarryTheIncomingMotion) {
 
     EXPECT_EQ(b.m_pSelf, &pair.b);
     EXPECT_EQ(b.m_pOther, &pair.a);
-    EXPECT_EQ(b.m_pSelfPool, &PoolTag(1));
+    EXPECT_EQ(b.m_pSelfPool, &TestPool(1));
     EXPECT_EQ(b.m_Normal, V3(-1, 0));
     EXPECT_EQ(b.m_RawNormal, V2(1, 0));
     EXPECT_EQ(b.m_Depth, F(-1));

@@ -154,7 +154,7 @@ struct Scene {
         for (Body& body : bodies) body.hull->update();
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-                CollisionDetector::test(*bodies[i].hull, *bodies[j].hull, PoolTag(0), PoolTag(0),
+                CollisionDetector::test(*bodies[i].hull, *bodies[j].hull, TestPool(0), TestPool(0),
                                         InteractionType::eResolveAndNotify);
             }
         }
@@ -211,7 +211,7 @@ TEST(PhysicsProperties, ResolvedPairsNoLongerOverlap) {
         ++collided;
         const bool exactAxis = AxisAligned(found.m_Normal);
         onAxes += exactAxis ? 1 : 0;
-        CollisionDetector::test(*a.hull, *b.hull, PoolTag(0), PoolTag(1), InteractionType::eResolve);
+        CollisionDetector::test(*a.hull, *b.hull, TestPool(0), TestPool(1), InteractionType::eResolve);
         EXPECT_LE(ResidualOverlap(*a.hull, *b.hull), exactAxis ? 2 : 4)
             << "round " << round << ", shapes " << sa << " and " << sb << ", depth " << found.m_Depth.ToDouble();
     }

@@ -7,11 +7,11 @@
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/CollisionPool.h"
 #include "engine/physics/Particle.h"
+#include "engine/physics/PhysicsEngine.h"
 
 namespace mw {
-
-class CollisionPool;
 
 // Readable failures: values with their raw 16.16 form.
 inline void PrintTo(const FixedPoint& v, std::ostream* os) { *os << v.ToDouble() << " (raw " << v.Raw() << ")"; }
@@ -43,10 +43,15 @@ inline mw::Particle At(double x, double y, double z = 0.0) {
 // Moving by v per step.
 inline void SetVelocity(mw::Particle& p, const mw::Vector3& v) { p.m_PreviousPosition = p.m_CurrentPosition - v; }
 
-// Collision records only carry pool addresses; the detector never looks inside them.
-inline mw::CollisionPool& PoolTag(int which) {
-    alignas(16) static unsigned char tags[4][16];
-    return *reinterpret_cast<mw::CollisionPool*>(tags[which & 3]);
+// Two empty pools for pair tests run outside any pool; the records carry their addresses.
+inline mw::CollisionPool& TestPool(int which) {
+    struct Pools {
+        mw::PhysicsEngine engine{mw::FixedPoint(1), 0};
+        mw::CollisionPool first{engine, 0xFFFFFFFFu, false};
+        mw::CollisionPool second{engine, 0xFFFFFFFFu, false};
+    };
+    static Pools pools;
+    return (which & 1) ? pools.second : pools.first;
 }
 
 } // namespace physicstest

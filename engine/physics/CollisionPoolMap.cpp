@@ -1,0 +1,56 @@
+#include "engine/physics/CollisionPoolMap.h"
+
+#include "engine/core/AutomationPrintf.h"
+#include "engine/core/HashString.h"
+#include "engine/physics/CollisionPool.h"
+#include "engine/physics/PhysicsEngine.h"
+
+namespace mw {
+
+CollisionPoolMap::CollisionPoolMap(PhysicsEngine& engine) : m_pEngine(&engine) {}
+
+CollisionPoolMap::~CollisionPoolMap() {
+    if (m_pEngine->IsStepping()) {
+        // Deleting them now would leave the running step with dead pools.
+        AutomationPrintf("CollisionPoolMap::~CollisionPoolMap: destroyed during a physics step, %zu pools left alive",
+                         m_Pools.size());
+        for (auto& entry : m_Pools) m_pEngine->RemovePool(entry.second);
+        return;
+    }
+    Destroy();
+}
+
+CollisionPool* CollisionPoolMap::AddDefinition(const std::string& name, std::uint32_t colour, bool ySort) {
+    const std::uint32_t key = HashString(name.c_str());
+    auto it = m_Pools.find(key);
+    if (it != m_Pools.end()) return it->second;
+    CollisionPool* pool = new CollisionPool(*m_pEngine, colour, ySort);
+    m_Pools[key] = pool;
+    m_pEngine->AddPool(pool);
+    return pool;
+}
+
+CollisionPool* CollisionPoolMap::GetPool(std::uint32_t key) const {
+    auto it = m_Pools.find(key);
+    return it == m_Pools.end() ? nullptr : it->second;
+}
+
+void CollisionPoolMap::SetInteraction(std::uint32_t keyA, std::uint32_t keyB, InteractionType::eInteractionType type) {
+    CollisionPool* a = GetPool(keyA);
+    CollisionPool* b = GetPool(keyB);
+    if (a && b) a->interactsWith(*b, type);
+}
+
+void CollisionPoolMap::Destroy() {
+    if (m_pEngine->IsStepping()) {
+        AutomationPrintf("CollisionPoolMap::Destroy: refused during a physics step");
+        return;
+    }
+    for (auto& entry : m_Pools) {
+        m_pEngine->RemovePool(entry.second);
+        delete entry.second;
+    }
+    m_Pools.clear();
+}
+
+} // namespace mw
