@@ -1,5 +1,7 @@
 #include "engine/sound/Sound.h"
 
+#include <algorithm>
+
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/Settings.h"
 #include "engine/sound/SoundPlayer.h"
@@ -22,6 +24,20 @@ Sound::~Sound() {
     } else if (m_Id != 0 && SoundPlayer::m_pSoundPlayer) {
         SoundPlayer::m_pSoundPlayer->RemoveSoundListener(this, m_Id);
     }
+    // A sound that sent no stopped event (idle, or unbound and still playing) would
+    // otherwise stay behind in whatever holds it.
+    std::vector<Holder*> holders;
+    holders.swap(m_Holders);
+    for (Holder* holder : holders) holder->OnSoundDestroyed(this);
+}
+
+void Sound::AddHolder(Holder* holder) {
+    if (holder && std::find(m_Holders.begin(), m_Holders.end(), holder) == m_Holders.end())
+        m_Holders.push_back(holder);
+}
+
+void Sound::RemoveHolder(Holder* holder) {
+    m_Holders.erase(std::remove(m_Holders.begin(), m_Holders.end(), holder), m_Holders.end());
 }
 
 void Sound::SendEvent(std::uint32_t code) {

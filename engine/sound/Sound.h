@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/EventSource.h"
 #include "engine/sound/SoundClass.h"
@@ -19,6 +20,16 @@ class SoundPlayer;
 class Sound : public EventListener<SoundPlayer>, public EventSource<Sound> {
 public:
     enum EventCode { eStarted = 0, eStopped = 2, eFailed = 3, eEnded = 4 };
+
+    // Keeps a pointer to a sound it did not create (a category's list, the music slot)
+    // and must let go of it when the sound is destroyed, whether or not it was playing.
+    class Holder {
+    public:
+        virtual void OnSoundDestroyed(Sound* sound) = 0;
+
+    protected:
+        ~Holder() {}
+    };
 
     Sound(SoundClass::eSoundClasses soundClass, bool bind);
     // Copies the settings and the name; the copy has no clip and no listeners.
@@ -60,6 +71,10 @@ public:
     virtual bool IsPaused();
     virtual std::uint32_t GetElapsedTime();
 
+    // A holder is told once, from the destructor; adding one twice keeps one entry.
+    void AddHolder(Holder* holder);
+    void RemoveHolder(Holder* holder);
+
 protected:
     // Tells the listeners; the sound may be gone afterwards, so callers touch nothing of
     // it after this.
@@ -82,6 +97,9 @@ protected:
     std::string m_Name;
 
 private:
+    // Not copied: a copy is held by nobody yet.
+    std::vector<Holder*> m_Holders;
+
     Sound& operator=(const Sound&) = delete;
 };
 

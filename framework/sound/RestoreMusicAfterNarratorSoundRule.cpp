@@ -1,0 +1,26 @@
+#include "framework/sound/RestoreMusicAfterNarratorSoundRule.h"
+
+#include "engine/sound/Sound.h"
+#include "engine/sound/SoundCategoryData.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/StreamingSound.h"
+
+namespace mwfw {
+
+RestoreMusicAfterNarratorSoundRule::RestoreMusicAfterNarratorSoundRule()
+    : mw::SoundRule(mw::SoundRule::kAll, 1, 0, mw::SoundRule::ePostPlay) {}
+
+RestoreMusicAfterNarratorSoundRule::~RestoreMusicAfterNarratorSoundRule() {}
+
+bool RestoreMusicAfterNarratorSoundRule::Apply(mw::Sound*, mw::SoundCategoryData* own,
+                                               mw::SoundCategoryData* other, mw::SoundRuleResult& result) {
+    result.veto = false;
+    if (other)
+        for (const mw::SoundData& entry : other->GetSounds()) entry.sound->SetIsDucked(false);
+    mw::SoundManager* manager = ManagerOf(own);
+    mw::StreamingSound* music = manager ? manager->GetBackgroundMusic() : nullptr;
+    if (music && music->IsPlaying()) music->SetIsDucked(false);
+    return false;
+}
+
+} // namespace mwfw
