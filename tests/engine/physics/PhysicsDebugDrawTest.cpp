@@ -7,12 +7,15 @@
 
 #include "engine/core/Settings.h"
 #include "engine/physics/CircleHull.h"
+#include "engine/physics/CollisionPool.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/PhysicsEngine.h"
 #include "engine/physics/PolyHull.h"
 #include "engine/physics/RectangleHull.h"
+#include "engine/physics/RopeConstraint.h"
 #include "engine/physics/RotateRectHull.h"
+#include "engine/physics/StickConstraint.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ProfileScope.h"
@@ -179,4 +182,36 @@ TEST_F(PhysicsDebugDrawTest, EngineDrawWithoutSettingsRegistryReadsFalse) {
     engine.AddParticle(&p);
     engine.Draw(mw::Vector2());
     EXPECT_EQ(Read().At(10, 10), kBlack);
+}
+
+// The engine draws each pool's enabled hulls in the pool's colour and each constraint in
+// green; a rope draws nothing.
+TEST_F(PhysicsDebugDrawTest, EngineDrawsPoolsAndConstraints) {
+    m_Profile->cheatsEnabled = true;
+    const Rgba kBlue{0, 0, 255, 255};
+    mw::PhysicsEngine engine(F(1), 4);
+    engine.m_bDraw = true;
+    mw::CollisionPool pool(engine, 0x0000FFFFu, false);
+    engine.AddPool(&pool);
+    Particle a = At(20.5, 20.5);
+    Particle b = At(44.5, 44.5);
+    mw::RectangleHull shown(&a, F(10), F(10), F(0), F(0), nullptr, nullptr, F(1));
+    mw::RectangleHull hidden(&b, F(10), F(10), F(0), F(0), nullptr, nullptr, F(1));
+    pool.addHull(&shown);
+    pool.addHull(&hidden);
+    hidden.SetEnabled(false);
+    Particle s1 = At(4.5, 60.5);
+    Particle s2 = At(60.5, 60.5);
+    Particle r1 = At(4.5, 4.5);
+    Particle r2 = At(60.5, 4.5);
+    mw::StickConstraint stick(s1, s2);
+    mw::RopeConstraint rope(r1, r2);
+    engine.AddConstraint(&stick);
+    engine.AddConstraint(&rope);
+    engine.Draw();
+    const Image image = Read();
+    EXPECT_EQ(image.At(20, 15), kBlue);
+    EXPECT_EQ(image.At(44, 39), kBlack) << "disabled hulls are not drawn";
+    EXPECT_TRUE(Near(image.At(30, 60), Rgba{0, 255, 0, 255}));
+    EXPECT_EQ(image.At(30, 4), kBlack);
 }

@@ -1,0 +1,159 @@
+#include "engine/physics/Rig.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/RTTIBase.h"
+#include "engine/physics/CollisionPool.h"
+#include "engine/physics/Particle.h"
+#include "engine/physics/PhysicsEngine.h"
+#include "engine/physics/RectangleHull.h"
+#include "engine/physics/StickConstraint.h"
+#include "tests/engine/physics/PhysicsTestKit.h"
+#include "tests/support/DebugCapture.h"
+
+using namespace physicstest;
+using mw::CollisionPool;
+using mw::Particle;
+using mw::PhysicsEngine;
+using mw::RectangleHull;
+using mw::Rig;
+
+namespace {
+
+struct Owner : mw::RTTIBase {};
+
+// A rig of two particles joined by a stick.
+class RigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_Engine.AddPool(&m_Pool);
+        m_Pool.interactsWith(m_Other, mw::InteractionType::eResolve);
+        m_pA = new Particle(At(0, 0));
+        m_pB = new Particle(At(10, 0));
+        m_Rig.addParticle(m_pA);
+        m_Rig.addParticle(m_pB);
+        m_pStick = new mw::StickConstraint(*m_pA, *m_pB);
+        m_Rig.addConstraint(m_pStick);
+    }
+
+    // A box on the first particle, for the rig to own once given a pool.
+    RectangleHull* NewBox() { return new RectangleHull(m_pA, F(2), F(2), F(0), F(0), nullptr, &m_Owner, F(1)); }
+
+    std::size_t Nodes(const CollisionPool& pool) const {
+        std::size_t n = 0;
+        for (const mw::ProjectedHull* node = pool.GetHead()->m_pNext; node; node = node->m_pNext) ++n;
+        return n;
+    }
+
+    Owner m_Owner;
+    PhysicsEngine m_Engine{F(1), 16};
+    CollisionPool m_Pool{m_Engine, 0, false};
+    CollisionPool m_Other{m_Engine, 0, false};
+    Rig m_Rig{m_Engine};
+    Particle* m_pA = nullptr;
+    Particle* m_pB = nullptr;
+    mw::StickConstraint* m_pStick = nullptr;
+};
+
+} // namespace
+
+TEST_F(RigTest, EnlistAndDelistAreIdempotent) {
+    m_Rig.delist();
+    EXPECT_FALSE(m_Rig.IsEnlisted());
+    m_Rig.enlist();
+    m_Rig.enlist();
+    EXPECT_TRUE(m_Rig.IsEnlisted());
+    EXPECT_EQ(m_Engine.GetParticles().size(), 2u);
+    EXPECT_EQ(m_Engine.GetConstraints().size(), 1u);
+    m_Rig.delist();
+    m_Rig.delist();
+    EXPECT_TRUE(m_Engine.GetParticles().empty());
+    EXPECT_TRUE(m_Engine.GetConstraints().empty());
+}
+
+// setPool puts the hull into its pool at once; enlisting afterwards does not add it a
+// second time, and delisting takes it out.
+TEST_F(RigTest, HullsJoinTheirPoolOnceWhateverTheOrder) {
+    RectangleHull* box = NewBox();
+    m_Rig.setPool(box, &m_Pool);
+    EXPECT_EQ(m_Pool.GetHullCount(), 1u) << "at once, enlisted or not";
+    EXPECT_EQ(m_Rig.GetPool(box), &m_Pool);
+    m_Rig.enlist();
+    EXPECT_EQ(m_Pool.GetHullCount(), 1u);
+    m_Rig.delist();
+    EXPECT_EQ(m_Pool.GetHullCount(), 0u);
+    m_Rig.enlist();
+    EXPECT_EQ(m_Pool.GetHullCount(), 1u);
+
+    // Moving the hull to another pool takes it out of the first.
+    m_Rig.setPool(box, &m_Other);
+    EXPECT_EQ(m_Pool.GetHullCount(), 0u);
+    EXPECT_EQ(m_Other.GetHullCount(), 1u);
+    EXPECT_EQ(Nodes(m_Other), 1u);
+    EXPECT_EQ(m_Rig.GetHullCount(), 1u);
+}
+
+// A hull given a pool while the rig is not enlisted leaves the pool when the rig frees
+// it; the sanitizer build would catch a node left on the freed hull at the next step.
+TEST_F(RigTest, DeleteTrackedTakesEveryHullOutOfItsPool) {
+    m_Rig.setPool(NewBox(), &m_Pool);
+    RectangleHull* second = new RectangleHull(m_pB, F(2), F(2), F(0), F(0), nullptr, &m_Owner, F(1));
+    m_Rig.enlist();
+    m_Rig.setPool(second, &m_Pool);
+    m_Rig.deleteTracked();
+    EXPECT_FALSE(m_Rig.IsEnlisted());
+    EXPECT_EQ(m_Pool.GetHullCount(), 0u);
+    EXPECT_TRUE(m_Engine.GetParticles().empty());
+    EXPECT_TRUE(m_Rig.GetParticles().empty());
+    EXPECT_TRUE(m_Rig.GetConstraints().empty());
+    EXPECT_EQ(m_Rig.GetHullCount(), 0u);
+    m_Engine.step(1);
+}
+
+TEST_F(RigTest, VelocityForceAndFixedReachEveryParticle) {
+    m_Rig.enlist();
+    m_Rig.setVelocity(V3(1, 0));
+    m_Engine.step(1);
+    EXPECT_EQ(m_pA->m_CurrentPosition, V3(1, 0));
+    EXPECT_EQ(m_pB->m_CurrentPosition, V3(11, 0));
+    m_Engine.step(1);
+    EXPECT_EQ(m_pA->m_CurrentPosition, V3(2, 0));
+    EXPECT_EQ(m_pB->m_CurrentPosition, V3(12, 0));
+
+    m_Rig.addForce(V3(0, 2));
+    m_Engine.step(1);
+    EXPECT_EQ(m_pA->m_CurrentPosition, V3(3, 2));
+    EXPECT_EQ(m_pB->m_CurrentPosition, V3(13, 2));
+
+    m_Rig.setFixed(true);
+    m_Engine.step(1);
+    EXPECT_EQ(m_pA->m_CurrentPosition, V3(3, 2));
+    EXPECT_TRUE(m_pB->m_bFixed);
+}
+
+TEST_F(RigTest, FrictionAndElasticityReachEveryTrackedHull) {
+    RectangleHull* box = NewBox();
+    m_Rig.setPool(box, &m_Pool);
+    m_Rig.setFriction(F(0.25));
+    m_Rig.setElasticity(F(0.75));
+    EXPECT_EQ(box->m_Friction, F(0.25));
+    EXPECT_EQ(box->m_Elasticity, F(0.75));
+}
+
+TEST_F(RigTest, ObjectsAddedToAnEnlistedRigJoinTheEngine) {
+    m_Rig.enlist();
+    Particle* c = new Particle(At(20, 0));
+    m_Rig.addParticle(c);
+    m_Rig.addConstraint(new mw::StickConstraint(*m_pB, *c));
+    EXPECT_EQ(m_Engine.GetParticles().size(), 3u);
+    EXPECT_EQ(m_Engine.GetConstraints().size(), 2u);
+}
+
+TEST_F(RigTest, NullPoolIsRefused) {
+    testsupport::DebugCapture capture;
+    RectangleHull* box = NewBox();
+    m_Rig.setPool(box, nullptr);
+    EXPECT_EQ(m_Rig.GetHullCount(), 0u);
+    EXPECT_TRUE(capture.Contains("Rig::setPool"));
+    delete box;
+}
