@@ -2,8 +2,6 @@
 
 #include <zlib.h>
 
-#include <climits>
-#include <cstring>
 #include <map>
 
 #include "engine/core/AutomationPrintf.h"
@@ -20,8 +18,8 @@ namespace mw {
 
 namespace {
 
-// Deflate never expands data by more than about 1032 times; a header that claims more
-// than that for the bytes present is corrupt, and the buffer it asks for is not made.
+// A deflate stream never inflates to more than about 1032 times its size; a header that
+// claims more than that for the bytes present is corrupt, and its buffer is not made.
 const std::uint64_t kMaxInflateRatio = 1032;
 const std::uint64_t kInflateSlack = 1024;
 
