@@ -193,16 +193,17 @@ TEST_F(SoundRuleTest, OverrideRulesStopTheQuietestQuieterSound) {
     struct Case {
         const char* what;
         bool sameOnly;
+        std::size_t listedCount; // the first ones of: Pop 50, Pop 40, Pop 40, Blip 30, Pop 20 (jump)
         std::uint32_t newVolume;
         int stopped; // index into the listed sounds, -1 for none
     };
-    // Listed: Pop 50, Pop 40, Pop 40, Blip 30, Pop 20 of another type.
     const Case cases[] = {
-        {"any, 45", false, 45, 4},
-        {"any, 20", false, 20, -1},
-        {"same, 45", true, 45, 1}, // Blip and the other type do not count; the oldest of equals
-        {"same, 40", true, 40, -1},
-        {"same, 60", true, 60, 1},
+        {"any, 45 over 50 40 40", false, 3, 45, 1}, // the oldest of the equally quiet
+        {"any, 40 over 50 40 40", false, 3, 40, -1},
+        {"any, 45 over all", false, 5, 45, 4},
+        {"same, 45", true, 5, 45, 1}, // Blip and the other type do not count
+        {"same, 40", true, 5, 40, -1},
+        {"same, 60", true, 5, 60, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,6 +213,7 @@ TEST_F(SoundRuleTest, OverrideRulesStopTheQuietestQuieterSound) {
         listed.push_back(Listed(4, 40));
         listed.push_back(Listed(4, 30, FrameworkSoundType::Action, "Blip"));
         listed.push_back(Listed(4, 20, FrameworkSoundType::Jump));
+        listed.resize(c.listedCount);
         auto newcomer = Unlisted(c.newVolume);
         std::unique_ptr<SoundRule> rule;
         if (c.sameOnly)
