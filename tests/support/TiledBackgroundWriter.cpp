@@ -27,6 +27,8 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 }
 
 std::uint32_t Expand5(std::uint32_t c) { return (c << 3) | (c >> 2); }
+// What GL's normalised conversion gives for a 5-bit component: c / 31 rounded to 8 bits.
+std::uint32_t Widen5(std::uint32_t c) { return (c * 255 + 15) / 31; }
 
 } // namespace
 
@@ -55,9 +57,9 @@ std::uint16_t EncodeBackgroundPixel(std::uint32_t rgba, std::uint16_t pixelForma
 std::uint32_t DecodeBackgroundPixel(std::uint16_t p, std::uint16_t pixelFormat) {
     std::uint32_t r, g, b, a;
     if (pixelFormat == 2) {
-        r = Expand5((p >> 11) & 31);
-        g = Expand5((p >> 6) & 31);
-        b = Expand5((p >> 1) & 31);
+        r = Widen5((p >> 11) & 31);
+        g = Widen5((p >> 6) & 31);
+        b = Widen5((p >> 1) & 31);
         a = (p & 1) ? 255 : 0;
     } else {
         r = ((p >> 12) & 15) * 17;

@@ -14,7 +14,8 @@ namespace testsupport {
 // from an RGBA picture. The picture is cut into 32 x 32 tiles (a picture whose size is not
 // a multiple of 32 is padded with transparent pixels), each tile encoded as 2048 bytes of
 // 16-bit pixels and stored as its own zlib stream. Identical tiles are stored once and
-// share one offset; an all-zero tile is written with size 0 and no data.
+// share one offset; an all-zero tile is written with offset 0, size 0 and no data (so
+// its offset equals the first stored tile's, as nothing forbids).
 //
 //   TiledBackgroundSpec spec;
 //   spec.picture = MakeTileGridPicture(20, 10);          // 640 x 320, a colour per tile
@@ -62,7 +63,7 @@ void SaveTiledBackgroundFiles(const std::string& folder, const std::string& name
 std::vector<unsigned char> EncodeBackgroundTile(const TileAnimImage& picture, int tileX, int tileY,
                                                 std::uint16_t pixelFormat);
 // One 0xRRGGBBAA pixel in a tile pixel format, and back to the 8-bit RGBA that GL shows
-// for it (components widened by bit replication).
+// for it (each component c of n bits becomes c / (2^n - 1) rounded to 8 bits).
 std::uint16_t EncodeBackgroundPixel(std::uint32_t rgba, std::uint16_t pixelFormat);
 std::uint32_t DecodeBackgroundPixel(std::uint16_t pixel, std::uint16_t pixelFormat);
 
