@@ -388,8 +388,7 @@ TEST_F(ScrollableQuadTest, DebugViewDrawsTheMasterTextureAtHalfSize) {
     // The placeholder slot sits at the master's top-left: red from (30, 30) for 16 pixels.
     EXPECT_EQ(kRed, img.At(31, 31));
     EXPECT_EQ(kRed, img.At(45, 45));
-    // Slot (1, 0) holds the first tile loaded, tile (-1, -1)'s neighbour... not red at
-    // least somewhere in the half-size copy of the loaded slots.
+    // The slots after it hold the loaded tiles, which are not red.
     bool loadedSlotShown = false;
     for (int x = 47; x < 30 + 256 && !loadedSlotShown; ++x) loadedSlotShown = img.At(x, 35) != kRed;
     EXPECT_TRUE(loadedSlotShown);
