@@ -126,7 +126,7 @@ void CollisionPool::removeHull(AbstractHull* hull) {
 
 void CollisionPool::CollectGarbage() {
     // Never under a running sweep: the nodes stay marked until it ends.
-    if (IsSweeping() || m_bPartlyUnlinked) return;
+    if (IsSweeping()) return;
     Prealloc<ProjectedHull>& nodes = m_pEngine->GetNodePool();
     ProjectedHull* node = m_Head.m_pNext;
     while (node) {
@@ -171,7 +171,7 @@ void CollisionPool::RestoreSavedLinks() {
 
 void CollisionPool::projectPool() {
     // Re-sorting under a running sweep would lose the nodes it has set aside.
-    if (IsSweeping() || m_bPartlyUnlinked) return;
+    if (IsSweeping()) return;
     for (ProjectedHull* node = m_Head.m_pNext; node; node = node->m_pNext) {
         AbstractHull& hull = *node->m_pHull;
         hull.update();
