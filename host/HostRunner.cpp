@@ -9,6 +9,9 @@
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
 #include "platform/display/Display.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputService.h"
+#include "platform/input/headless/ScriptPlayer.h"
 #include "platform/kernel/CKernelKiv.h"
 #include "platform/kernel/ManualClock.h"
 
@@ -70,8 +73,17 @@ int HostRunner::Run() {
     platform::ResetAllocOverideEnableCount();
     if (m_options.headless) platform::SetClock(0);
 
-    ModuleLoader module;
     std::string error;
+    platform::input::InputScript script;
+    if (!m_options.inputScriptPath.empty() && !script.Load(m_options.inputScriptPath, error)) {
+        std::fprintf(stderr, "mwhost: %s\n", error.c_str());
+        return kSetupFailed;
+    }
+    platform::input::ScriptPlayer player(script);
+    platform::input::Start();
+    platform::input::Reset();
+
+    ModuleLoader module;
     if (!module.Load(m_options.modulePath, error)) {
         std::fprintf(stderr, "mwhost: cannot load %s: %s\n", m_options.modulePath.c_str(), error.c_str());
         return kSetupFailed;
@@ -97,11 +109,15 @@ int HostRunner::Run() {
             ending = "window closed";
             break;
         }
-        bool suspend = suspended;
-        if (events.focusLost) suspend = true;
-        if (events.focusGained) suspend = false;
-        if (events.suspendKey) suspend = !suspended;
-        if (suspend != suspended) {
+        std::vector<bool> wanted; // suspend (true) and resume (false) requests, in order
+        if (events.focusLost) wanted.push_back(true);
+        if (events.focusGained) wanted.push_back(false);
+        if (events.suspendKey) wanted.push_back(!suspended);
+        for (platform::input::ScriptEvent::Kind kind : player.Step(frame)) {
+            wanted.push_back(kind == platform::input::ScriptEvent::kSuspend);
+        }
+        for (bool suspend : wanted) {
+            if (suspend == suspended) continue;
             suspended = suspend;
             if (suspended) {
                 app->Suspend();
@@ -146,6 +162,8 @@ int HostRunner::Run() {
         std::fprintf(stderr, "mwhost: note: the title never called AllocOverideEnable\n");
     }
     CAppManager::Destroy();
+    platform::input::Reset();
+    platform::input::Stop();
     if (m_options.headless) platform::UseManualClock(false);
     return m_bCaptureFailed ? kCaptureFailed : kOk;
 }

@@ -9,8 +9,9 @@
 namespace host {
 
 // Drives one title: fills the device profile, loads the module, Enter, one Update per
-// frame with the window's events pumped first, Suspend/Resume on focus or F9, and Exit
-// when the title pops itself, the window closes or the frame count is reached.
+// frame with the window's events pumped and the input script's commands for the frame
+// applied first, Suspend/Resume on focus, F9 or the script, and Exit when the title
+// pops itself, the window closes or the frame count is reached.
 // Headless runs use the manual clock, which every frame moves to frame x 1000 / fps ms,
 // so a run of a given number of frames is the same every time.
 class HostRunner {

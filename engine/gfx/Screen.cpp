@@ -1,7 +1,9 @@
 #include "engine/gfx/Screen.h"
 
+#include "engine/core/AutomationPrintf.h"
 #include "engine/core/GameHost.h"
 #include "engine/gfx/Accelerometer.h"
+#include "engine/gfx/Input.h"
 #include "engine/math/SnapToPixel.h"
 
 namespace mw {
@@ -51,7 +53,34 @@ Screen::Screen(std::uint32_t id, std::uint16_t width, std::uint16_t height, std:
     m_TouchList.reserve(5);
 }
 
-Screen::~Screen() {}
+Screen::~Screen() { EnableAutoOrientation(false); }
+
+FixedPoint Screen::AutoOrientationInterval(FixedPoint saved) {
+    return (saved == FixedPoint() || saved > FixedPoint(1)) ? FixedPoint(1) : saved;
+}
+
+void Screen::EnableAutoOrientation(bool on) {
+    Accelerometer* accelerometer = Input::s_pInput ? &Input::s_pInput->GetAccelerometer() : nullptr;
+    if (m_bAutoOrientation) {
+        if (accelerometer) {
+            accelerometer->RemoveListener(this);
+            accelerometer->SetUpdateInterval(m_SavedUpdateInterval);
+        }
+        m_bAutoOrientation = false;
+        if (!on) return;
+    } else if (!on) {
+        return;
+    }
+    if (!accelerometer) {
+        AutomationPrintf("Screen::EnableAutoOrientation: no input to follow\n");
+        return;
+    }
+    m_SavedUpdateInterval = accelerometer->GetUpdateInterval();
+    accelerometer->AddListener(this);
+    const FixedPoint interval = AutoOrientationInterval(m_SavedUpdateInterval);
+    if (interval != m_SavedUpdateInterval) accelerometer->SetUpdateInterval(interval);
+    m_bAutoOrientation = true;
+}
 
 void Screen::OnEventOccurred(Accelerometer*, const EventData* data) {
     if (!data || data->type != Accelerometer::kOrientationEvent) return;

@@ -72,6 +72,15 @@ public:
     void ResetTouchState();
     bool WasTouchDoubleTap() const;
 
+    // Follows the orientation events of the input singleton's accelerometer, or stops
+    // (putting the accelerometer's update interval back). Switching on needs the input
+    // singleton.
+    void EnableAutoOrientation(bool on);
+    bool IsAutoOrientationEnabled() const { return m_bAutoOrientation; }
+    // The interval automatic orientation asks of the accelerometer: the saved one, or
+    // 1.0 when that is 0 or above 1.0.
+    static FixedPoint AutoOrientationInterval(FixedPoint saved);
+
     std::uint32_t GetId() const { return m_Id; }
     std::uint16_t GetDeviceWidth() const { return m_DeviceWidth; }
     std::uint16_t GetDeviceHeight() const { return m_DeviceHeight; }

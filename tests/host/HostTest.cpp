@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -31,8 +33,9 @@ struct RunResult {
 
 // Runs program with args; env entries override the inherited environment (an empty
 // value removes the variable). Killed after timeoutMs.
+// onOutput, when given, sees the standard output gathered so far after each read.
 RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
-              int timeoutMs = 60000) {
+              int timeoutMs = 60000, const std::function<void(const std::string&)>& onOutput = nullptr) {
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -83,6 +86,7 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::s
                 --open;
             } else {
                 (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+                if (i == 0 && onOutput) onOutput(result.out);
             }
         }
     }
@@ -94,6 +98,55 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::s
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
 }
+
+// A private Xvfb server for one test, so that windows of tests running side by side
+// cannot take each other's focus (the host suspends a title whose window loses it).
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(fds[0]);
+            const int devnull = open("/dev/null", O_WRONLY);
+            if (devnull >= 0) {
+                dup2(devnull, 1);
+                dup2(devnull, 2);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts connections.
+        pollfd pfd = {fds[0], POLLIN, 0};
+        std::string number;
+        while (poll(&pfd, 1, 10000) > 0) {
+            char c;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number.push_back(c);
+        }
+        close(fds[0]);
+        if (!number.empty()) m_display = ":" + number;
+    }
+    ~PrivateXServer() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    // ":N", or empty when Xvfb could not be started.
+    const std::string& Display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -110,6 +163,22 @@ std::vector<std::string> FrameLines(unsigned first, unsigned last) {
         lines.push_back("frame " + std::to_string(n) + " " + std::to_string((n - 1) * 1000u / 30u));
     }
     return lines;
+}
+
+// The lines other than "frame" lines, each with the number of the update that wrote it
+// (input is reported before the frame line; suspend and resume count with the update
+// after them).
+std::vector<std::string> EventLines(const std::string& out) {
+    std::vector<std::string> events;
+    unsigned frames = 0;
+    for (const std::string& line : Lines(out)) {
+        if (line.compare(0, 6, "frame ") == 0) {
+            ++frames;
+        } else {
+            events.push_back(std::to_string(frames + 1) + ": " + line);
+        }
+    }
+    return events;
 }
 
 const Rgba kBlue{0, 0, 255, 255};
@@ -220,12 +289,13 @@ TEST_F(HostTest, CaptureThatCannotBeWrittenFailsTheRun) {
     EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
 }
 
-// The window backend: under an X display (the test command runs under Xvfb) and through
-// SDL's offscreen driver, which needs none.
-void RunInWindow(const std::string& videoDriver, const testsupport::TempDir& dir) {
+// The window backend: on an X display (a private Xvfb) and through SDL's offscreen
+// driver, which needs none. The session bus is switched off: D-Bus's failed search for
+// one under X keeps memory the leak checker reports.
+void RunInWindow(const std::string& videoDriver, const std::string& display, const testsupport::TempDir& dir) {
     const RunResult r = RunProgram({MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames", "5", "--size", "160x120",
                              "--capture", "2,5", "--capture-dir", dir.Path()},
-                            {{"SDL_VIDEODRIVER", videoDriver}, {"EGL_PLATFORM", ""},
+                            {{"SDL_VIDEODRIVER", videoDriver}, {"DISPLAY", display}, {"EGL_PLATFORM", ""},
                              {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
@@ -243,10 +313,97 @@ void RunInWindow(const std::string& videoDriver, const testsupport::TempDir& dir
 }
 
 TEST_F(HostTest, WindowBackendUnderX) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test command provides one with xvfb-run)";
-    RunInWindow("x11", m_dir);
+    PrivateXServer x;
+    if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+    RunInWindow("x11", x.Display(), m_dir);
 }
 
-TEST_F(HostTest, WindowBackendOffscreen) { RunInWindow("offscreen", m_dir); }
+TEST_F(HostTest, WindowBackendOffscreen) { RunInWindow("offscreen", "", m_dir); }
+
+TEST_F(HostTest, InputScriptDrivesTheTitle) {
+    const std::string script = m_dir.Write("input.txt",
+                                           "# buttons, two quick taps, a drag, a pause, then home\n"
+                                           "2 press a\n"
+                                           "3 release a\n"
+                                           "5 tap 100 50\n"
+                                           "7 tap 100 50\n"
+                                           "30 down 200 100\n"
+                                           "31 move 220 110\n"
+                                           "31 move 230 120\n"
+                                           "32 up\n"
+                                           "34 suspend\n"
+                                           "36 resume\n"
+                                           "38 press home\n");
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "100", "--input", script, "--capture", "30,31",
+                                         "--capture-dir", m_dir.Path()}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Frames 34 and 35 are suspended, so update n after them is frame n + 2.
+    const std::vector<std::string> expected = {
+        "1: enter 480x272",           "2: pressed 0x10",
+        "3: released 0x10",           "5: stylus down 100 50",
+        "6: stylus up 100 50 taps 1", "7: stylus down 100 50",
+        "8: stylus up 100 50 taps 2", "30: stylus down 200 100",
+        "32: stylus up 230 120 taps 1", "34: suspend",
+        "34: resume",                 "36: pressed 0x100",
+        "37: exit",
+    };
+    EXPECT_EQ(EventLines(r.out), expected);
+    EXPECT_NE(r.err.find("36 updates, the title popped itself"), std::string::npos) << r.err;
+    // The stylus mark follows the touch: where it went down, then where it was dragged.
+    const Rgba white{255, 255, 255, 255};
+    const Image down = Capture(30);
+    EXPECT_EQ(down.At(200, 100), white);
+    EXPECT_EQ(down.Count(white), 16u);
+    const Image dragged = Capture(31);
+    EXPECT_EQ(dragged.At(230, 120), white);
+    EXPECT_EQ(dragged.At(200, 100), kBlue);
+}
+
+TEST_F(HostTest, UnreadableInputScriptIsRefused) {
+    const std::string script = m_dir.Write("bad.txt", "1 press a\n2 wiggle\n");
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "3", "--input", script}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("line 2: unknown command 'wiggle'"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    const RunResult missing = RunProgram(Host({"--headless", "--frames", "3", "--input", m_dir / "none.txt"}));
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
+}
+
+// Real X events on the window: a mouse click arrives as a stylus tap, a key as a button.
+TEST_F(HostTest, SyntheticClickInTheWindowIsAStylusTap) {
+#ifndef MW_XSEND_EXE
+    GTEST_SKIP() << "built without the X client library";
+#else
+    PrivateXServer x;
+    if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+    const std::map<std::string, std::string> onX = {{"DISPLAY", x.Display()}};
+    bool sent = false;
+    int clickStatus = -1;
+    int keyStatus = -1;
+    const RunResult r = RunProgram(
+        {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--title", m_dir / "ClickTitle", "--frames", "900", "--size",
+         "160x120"},
+        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.Display()}, {"EGL_PLATFORM", ""},
+         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}, {"MW_HOSTMODULE_POP_ON_TAP", "1"}},
+        60000, [&](const std::string& out) {
+            if (sent || out.find("enter ") == std::string::npos) return;
+            sent = true;
+            keyStatus = RunProgram({MW_XSEND_EXE, "ClickTitle", "key", "z"}, onX).exitCode;
+            clickStatus = RunProgram({MW_XSEND_EXE, "ClickTitle", "click", "40", "30"}, onX).exitCode;
+        });
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(keyStatus, 0);
+    EXPECT_EQ(clickStatus, 0);
+    std::vector<std::string> events;
+    for (const std::string& line : Lines(r.out)) {
+        if (line.compare(0, 6, "frame ") != 0) events.push_back(line);
+    }
+    const std::vector<std::string> expected = {"enter 160x120",  "pressed 0x10",           "released 0x10",
+                                               "stylus down 40 30", "stylus up 40 30 taps 1", "exit"};
+    EXPECT_EQ(events, expected) << r.err;
+    EXPECT_NE(r.err.find("the title popped itself"), std::string::npos) << r.err;
+#endif
+}
 
 } // namespace

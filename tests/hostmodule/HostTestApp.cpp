@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/GameHost.h"
+#include "engine/gfx/Controller.h"
+#include "engine/gfx/Input.h"
 #include "engine/gfx/ScreenManager.h"
 #include "engine/gfx/WindowManager.h"
 #include "platform/app/AllocOverideEnable.h"
@@ -28,7 +30,7 @@ void Say(const char* format, ...) {
 
 } // namespace
 
-HostTestApp::HostTestApp() : m_pWindow(nullptr), m_PopAt(0) {
+HostTestApp::HostTestApp() : m_pWindow(nullptr), m_PopAt(0), m_bPopOnTap(std::getenv("MW_HOSTMODULE_POP_ON_TAP") != nullptr) {
     if (const char* popAt = std::getenv("MW_HOSTMODULE_POP_AT")) {
         m_PopAt = static_cast<std::uint32_t>(std::strtoul(popAt, nullptr, 10));
     }
@@ -41,14 +43,33 @@ void HostTestApp::Enter() {
     mw::GameHost::Create();
     mw::ScreenManager::Create();
     mw::WindowManager::Create();
+    mw::Input::Create(1);
     m_pWindow = new FrameWindow;
     mw::WindowManager::sm_pInstance->OpenWindow(m_pWindow, false);
     const mw::Screen* screen = mw::ScreenManager::Get();
     Say("enter %ux%u", screen->GetDeviceWidth(), screen->GetDeviceHeight());
 }
 
+void HostTestApp::ReportInput() {
+    const mw::Controller* c = mw::Input::s_pInput->GetController(mw::Input::s_Player1Controller);
+    if (c->m_Triggered) Say("pressed 0x%x", c->m_Triggered);
+    if (c->m_Released) Say("released 0x%x", c->m_Released);
+    if (c->m_Triggered & 0x100) CAppManager::Instance()->PopApp();
+    const mw::Screen::TouchList& touches = mw::ScreenManager::Get()->GetTouchList();
+    if (touches.empty()) return;
+    const mw::Screen::MultiTouchState& t = touches.front();
+    if (t.m_bPressed) Say("stylus down %d %d", t.m_DownPosition.x.ToInt(), t.m_DownPosition.y.ToInt());
+    if (t.m_bReleased) {
+        Say("stylus up %d %d taps %u", t.m_UpPosition.x.ToInt(), t.m_UpPosition.y.ToInt(), t.m_TapCount);
+        if (m_bPopOnTap) CAppManager::Instance()->PopApp();
+    }
+    m_pWindow->SetMark(t.m_bDown, t.m_CurrentPosition.x.ToInt(), t.m_CurrentPosition.y.ToInt());
+}
+
 void HostTestApp::Update() {
     mw::GameHost::s_pGameHost->Update();
+    mw::Input::s_pInput->Update(mw::GameHost::s_pGameHost->m_DeltaTime);
+    ReportInput();
     mw::WindowManager* windows = mw::WindowManager::sm_pInstance;
     windows->HandleInput();
     windows->Update(mw::GameHost::s_pGameHost->m_DeltaTime);
@@ -63,15 +84,22 @@ void HostTestApp::Exit() {
     mw::WindowManager::sm_pInstance->CloseWindow(m_pWindow);
     delete m_pWindow;
     m_pWindow = nullptr;
+    mw::Input::Destroy();
     mw::WindowManager::Destroy();
     mw::ScreenManager::Destroy();
     mw::GameHost::Destroy();
     Say("exit");
 }
 
-void HostTestApp::Suspend() { Say("suspend"); }
+void HostTestApp::Suspend() {
+    mw::Input::s_pInput->Suspend();
+    Say("suspend");
+}
 
-void HostTestApp::Resume() { Say("resume"); }
+void HostTestApp::Resume() {
+    mw::Input::s_pInput->Resume();
+    Say("resume");
+}
 
 } // namespace hostmodule
 

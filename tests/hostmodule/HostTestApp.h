@@ -9,11 +9,14 @@ namespace hostmodule {
 
 class FrameWindow;
 
-// A small title for the host tests. It starts the engine's clock, screen and windows,
-// draws a FrameWindow every frame and writes one line per event to standard output:
-//   enter <width>x<height>      frame <n> <ms>      suspend      resume      exit
-// With MW_HOSTMODULE_POP_AT=<n> in the environment it asks the host to pop it at
-// frame n.
+// A small title for the host tests. It starts the engine's clock, screen, windows and
+// input, draws a FrameWindow every frame and writes one line per event to standard
+// output:
+//   enter <width>x<height>        frame <n> <ms>          suspend   resume   exit
+//   pressed <bits>                released <bits>         (player 1's controller, hex)
+//   stylus down <x> <y>           stylus up <x> <y> taps <n>   (virtual pixels)
+// Home asks the host to pop the title. With MW_HOSTMODULE_POP_AT=<n> in the environment
+// it pops itself at frame n; with MW_HOSTMODULE_POP_ON_TAP set, at the first stylus up.
 class HostTestApp : public CAppInterface {
 public:
     HostTestApp();
@@ -26,8 +29,11 @@ public:
     void Resume() override;
 
 private:
+    void ReportInput();
+
     FrameWindow* m_pWindow;
     std::uint32_t m_PopAt;
+    bool m_bPopOnTap;
 };
 
 } // namespace hostmodule

@@ -149,6 +149,9 @@ TEST_F(DisplayTest, WindowBackendDrawsThroughAnSdlWindow) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool offscreen = driver && std::string(driver) == "offscreen";
     if (!offscreen && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X display and no offscreen SDL driver";
+    // With an X display but no session bus, D-Bus keeps what its failed bus search
+    // allocated, which the leak checker reports; the test needs no bus.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     platform::Profile().backend = platform::Backend::Window;
     platform::Profile().screenWidth = 64;
     platform::Profile().screenHeight = 32;

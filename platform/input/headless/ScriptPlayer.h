@@ -1,0 +1,34 @@
+#ifndef PLATFORM_SCRIPTPLAYER_H
+#define PLATFORM_SCRIPTPLAYER_H
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/input/InputScript.h"
+
+// Plays an input script into the input service frame by frame (the headless backend's
+// source of buttons and touches; it works the same in the window).
+namespace platform {
+namespace input {
+
+class ScriptPlayer {
+public:
+    ScriptPlayer() : m_next(0), m_lastX(0), m_lastY(0) {}
+    explicit ScriptPlayer(const InputScript& script) : m_events(script.Events()), m_next(0), m_lastX(0), m_lastY(0) {}
+
+    // Applies every command of frames up to this one not applied yet. Returns the
+    // suspend and resume commands among them, in order, for the host to carry out.
+    std::vector<ScriptEvent::Kind> Step(std::uint32_t frame);
+    bool Done() const { return m_next >= m_events.size(); }
+
+private:
+    std::vector<ScriptEvent> m_events;
+    std::size_t m_next;
+    std::int16_t m_lastX;
+    std::int16_t m_lastY;
+};
+
+} // namespace input
+} // namespace platform
+
+#endif
