@@ -59,12 +59,15 @@ void LayOutLines(const char* text, Font& font, TextSurface& surface, const TextP
 } // namespace
 
 void HangWithMessage(const char* format, ...) {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(text, 255, format ? format : "", args);
-    va_end(args);
-    if (n < 0) text[0] = '\0';
+    // A limit of 255 keeps at most 254 characters.
+    char text[256] = {};
+    if (format) {
+        va_list args;
+        va_start(args, format);
+        const int n = std::vsnprintf(text, 255, format, args);
+        va_end(args);
+        if (n < 0) text[0] = '\0';
+    }
 
     GameHost* host = GameHost::s_pGameHost;
     Input* input = Input::s_pInput;
