@@ -1,6 +1,6 @@
 #include "engine/physics/AbstractHull.h"
 
-#include <cassert>
+#include <boost/assert.hpp>
 
 #include "engine/physics/Particle.h"
 
@@ -67,7 +67,7 @@ Interval AbstractHull::GetProjectionX() const { return getProjection(Vector2(Fix
 Interval AbstractHull::GetProjectionY() const { return getProjection(Vector2(FixedPoint(), FixedPoint(1))); }
 
 Interval AbstractHull::GetProjectionZ() const {
-    assert(m_pParticle);
+    BOOST_ASSERT(m_pParticle);
     const FixedPoint z = m_pParticle->m_CurrentPosition.z;
     return Interval(z - m_HalfDepth, z + m_HalfDepth);
 }
@@ -79,7 +79,7 @@ FixedPoint AbstractHull::GetWidth() const { return FixedPoint(1); }
 void AbstractHull::SetResolveHandler(ResolveHandler* handler) { m_pResolveHandler = handler; }
 
 Vector3 AbstractHull::getPosition() const {
-    assert(m_pParticle);
+    BOOST_ASSERT(m_pParticle);
     return m_pParticle->m_CurrentPosition;
 }
 

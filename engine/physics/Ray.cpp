@@ -1,7 +1,7 @@
 #include "engine/physics/Ray.h"
 
 #include <algorithm>
-#include <cassert>
+#include <boost/assert.hpp>
 
 #include "engine/physics/CollisionPool.h"
 #include "engine/physics/Particle.h"
@@ -51,12 +51,12 @@ void Ray::removeFromIntersectableVector(CollisionPool* pool) {
 void Ray::clearIntersectableVector() { m_Pools.clear(); }
 
 Vector3 Ray::getOriginPosition() {
-    assert(m_pOrigin);
+    BOOST_ASSERT(m_pOrigin);
     return m_pOrigin->m_CurrentPosition;
 }
 
 Vector3 Ray::getDestinationPosition() {
-    assert(m_pDestination);
+    BOOST_ASSERT(m_pDestination);
     return m_pDestination->m_CurrentPosition;
 }
 

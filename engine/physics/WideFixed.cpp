@@ -1,6 +1,6 @@
 #include "engine/physics/WideFixed.h"
 
-#include <cassert>
+#include <boost/assert.hpp>
 #include <limits>
 
 namespace mw {
@@ -42,7 +42,7 @@ std::int64_t WideMul(std::int64_t a, std::int64_t b) {
 }
 
 std::int64_t WideDiv(std::int64_t a, std::int64_t b) {
-    assert(b != 0);
+    BOOST_ASSERT(b != 0);
     if (b == 0) return a >= 0 ? (kMax >> 16) : (kMin >> 16);
     std::int64_t scaled;
     if (__builtin_mul_overflow(a, static_cast<std::int64_t>(65536), &scaled)) {
@@ -60,7 +60,7 @@ std::int64_t WideDiv(std::int64_t a, std::int64_t b) {
 }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
-    assert(b != 0);
+    BOOST_ASSERT(b != 0);
     if (b == 0) return a >= 0 ? kMax : kMin;
     if (b == -1) return a == kMin ? kMax : -a;
     std::int64_t q = a / b;
