@@ -13,7 +13,6 @@
 
 namespace {
 
-const std::uint32_t BUTTON_PAUSE = 0x400;
 // One poll of the wait, in milliseconds, and how long a touch must be held.
 const std::uint32_t kPollMs = 17;
 const std::uint32_t kHoldMs = 2000;
@@ -60,7 +59,7 @@ void assertion_failed(char const* expr, char const* function, char const* file, 
         mw::HangWithMessage_pf::PumpDeviceEvents();
         input->Update(0);
         held += kPollMs;
-        if (controller->GetTriggeredButtons(BUTTON_PAUSE) != 0) return;
+        if (controller->GetTriggeredButtons(mw::BUTTON_PAUSE) != 0) return;
         const mw::Screen::TouchList& touches = screen->GetTouchList();
         if (!touches.empty() && touches.front().m_bDown) {
             if (held > kHoldMs) return;

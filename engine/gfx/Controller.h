@@ -5,6 +5,7 @@
 
 #include "engine/core/NoCopy.h"
 #include "engine/gfx/ButtonMap.h"
+#include "engine/gfx/Buttons.h"
 #include "engine/gfx/ControllerState.h"
 
 namespace mw {

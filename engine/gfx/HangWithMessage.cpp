@@ -19,12 +19,6 @@
 #include "engine/gfx/TextSurface.h"
 #include "engine/gfx/WindowManager.h"
 
-namespace {
-
-const std::uint32_t BUTTON_A = 0x10;
-
-} // namespace
-
 namespace mw {
 
 namespace {
