@@ -11,6 +11,7 @@
 #include "engine/files/PathRegistry.h"
 #include "engine/gfx/ScreenManager.h"
 #include "engine/gfx/ScrollableQuad.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TiledBackgroundWriter.h"
@@ -58,15 +59,6 @@ World& TheWorld() {
     return s_world;
 }
 
-void Project() {
-    glViewport(0, 0, 480, 272);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthox(0, 480 << 16, 272 << 16, 0, 0, -(1000 << 16));
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
 // Back and forth across the picture (and a little down and up), speed pixels per frame.
 class Scroller {
 public:
@@ -86,7 +78,7 @@ private:
 
 void ScrolledFrame(benchmark::State& state, bool draw) {
     TheWorld();
-    Project();
+    testsupport::UseWindowProjection();
     mw::ScrollableQuad quad(32, 0);
     quad.Initialize("Large");
     Scroller scroller(static_cast<int>(state.range(0)));

@@ -27,12 +27,7 @@ const int kTextures = 4;
 const int kSizes[] = {100, 1000, 10000};
 
 void SetUp2D() {
-    glViewport(0, 0, 480, 272);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthox(0, 480 << 16, 272 << 16, 0, 0, -(1000 << 16));
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    testsupport::UseWindowProjection();
     glClearColorx(0, 0, 0, 0x10000);
 }
 

@@ -626,12 +626,8 @@ void TileAnimation::InnerDraw() {
     glColor4x(red.Raw(), green.Raw(), blue.Raw(), Clamp01(m_Alpha).Raw());
 
     const AnimFile::Header& h = m_pData->GetHeader();
-    const FixedPoint insetU = m_bTexelInset ? m_pData->GetTexelInsetU() : FixedPoint();
-    const FixedPoint insetV = m_bTexelInset ? m_pData->GetTexelInsetV() : FixedPoint();
-    const FixedPoint left = m_pData->GetTexelInsetU() + insetU;
-    const FixedPoint top = m_pData->GetTexelInsetV() + insetV;
-    const FixedPoint right = m_pData->GetTexelInsetU() + holder.GetTileUSize() - insetU;
-    const FixedPoint bottom = m_pData->GetTexelInsetV() + holder.GetTileVSize() - insetV;
+    const TileTexels texels = GetTileTexels(holder);
+    const FixedPoint left = texels.left, top = texels.top, right = texels.right, bottom = texels.bottom;
 
     for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
         const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
@@ -677,6 +673,17 @@ void TileAnimation::InnerDraw() {
     glColor4x(kOne.Raw(), kOne.Raw(), kOne.Raw(), kOne.Raw());
 }
 
+TileAnimation::TileTexels TileAnimation::GetTileTexels(const TileAnimFrame& holder) const {
+    const FixedPoint insetU = m_bTexelInset ? m_pData->GetTexelInsetU() : FixedPoint();
+    const FixedPoint insetV = m_bTexelInset ? m_pData->GetTexelInsetV() : FixedPoint();
+    TileTexels t;
+    t.left = m_pData->GetTexelInsetU() + insetU;
+    t.top = m_pData->GetTexelInsetV() + insetV;
+    t.right = m_pData->GetTexelInsetU() + holder.GetTileUSize() - insetU;
+    t.bottom = m_pData->GetTexelInsetV() + holder.GetTileVSize() - insetV;
+    return t;
+}
+
 void TileAnimation::DrawBuffered(RenderBuffer2D& buffer) {
     if (!PrepareFrame()) return;
     InnerDrawBuffered(buffer);
@@ -698,12 +705,8 @@ void TileAnimation::InnerDrawBuffered(RenderBuffer2D& buffer) {
 
     const AnimFile::Header& h = m_pData->GetHeader();
     const FixedPoint tileW(static_cast<int>(h.tileWidth)), tileH(static_cast<int>(h.tileHeight));
-    const FixedPoint insetU = m_bTexelInset ? m_pData->GetTexelInsetU() : FixedPoint();
-    const FixedPoint insetV = m_bTexelInset ? m_pData->GetTexelInsetV() : FixedPoint();
-    const FixedPoint left = m_pData->GetTexelInsetU() + insetU;
-    const FixedPoint top = m_pData->GetTexelInsetV() + insetV;
-    const FixedPoint right = m_pData->GetTexelInsetU() + holder.GetTileUSize() - insetU;
-    const FixedPoint bottom = m_pData->GetTexelInsetV() + holder.GetTileVSize() - insetV;
+    const TileTexels texels = GetTileTexels(holder);
+    const FixedPoint left = texels.left, top = texels.top, right = texels.right, bottom = texels.bottom;
 
     for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
         const TexFile::FrameLayer* layer = holder.GetCurrentLayer();

@@ -172,6 +172,12 @@ protected:
     LayerSettings* FindLayer(std::uint32_t hash);
     // Loads the current frame for drawing; false when there is nothing to draw.
     bool PrepareFrame();
+    // Texture span of one tile, from a tile's texture origin: the data's texel inset,
+    // pulled in a further inset on every side when texel insets are on.
+    struct TileTexels {
+        FixedPoint left, top, right, bottom;
+    };
+    TileTexels GetTileTexels(const TileAnimFrame& holder) const;
 
     TileAnimData* m_pData;
     std::vector<std::uint32_t> m_PendingCallbackNames;

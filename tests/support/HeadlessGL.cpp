@@ -3,6 +3,8 @@
 #include "platform/DeviceProfile.h"
 #include "platform/display/Display.h"
 
+#include <GLES/gl.h>
+
 namespace testsupport {
 
 Rgba Image::At(int x, int y) const {
@@ -37,6 +39,19 @@ Image ReadScreen() {
     Image img;
     if (!platform::display::ReadPixels(img.rgba, img.width, img.height)) return Image();
     return img;
+}
+
+} // namespace testsupport
+
+namespace testsupport {
+
+void UseWindowProjection(std::uint16_t width, std::uint16_t height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrthox(0, width << 16, height << 16, 0, 0, -(1000 << 16));
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 }
 
 } // namespace testsupport

@@ -48,6 +48,10 @@ private:
 // The whole surface of the open display, read now.
 Image ReadScreen();
 
+// The 2D projection windows draw under on an upright screen: the viewport over
+// width x height, virtual pixels with y down, depths 0 to 1000; model-view identity.
+void UseWindowProjection(std::uint16_t width = 480, std::uint16_t height = 272);
+
 } // namespace testsupport
 
 #endif

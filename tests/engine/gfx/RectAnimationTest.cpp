@@ -90,12 +90,7 @@ TEST(RectAnimation, DrawsFilledOrOutlinedInItsColour) {
     testsupport::ProfileScope profile;
     testsupport::HeadlessGL gl(64, 64);
     ASSERT_TRUE(gl.Ok());
-    glViewport(0, 0, 64, 64);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrthox(0, 64 << 16, 64 << 16, 0, 0, -(1000 << 16));
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    testsupport::UseWindowProjection(64, 64);
     glDisable(GL_TEXTURE_2D);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glClearColorx(0, 0, 0, 0x10000);

@@ -28,12 +28,7 @@ class RenderBuffer2DTest : public TileAnimTest {
 protected:
     void SetUp() override {
         TileAnimTest::SetUp();
-        glViewport(0, 0, 480, 272);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrthox(0, 480 << 16, 272 << 16, 0, 0, -(1000 << 16));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        testsupport::UseWindowProjection();
         glClearColorx(0, 0, 0, 0x10000);
         glClear(GL_COLOR_BUFFER_BIT);
     }

@@ -71,12 +71,7 @@ protected:
     // The window manager's 2D set-up: virtual pixels, y down; no blending, so an empty
     // tile writes its zeros.
     Image Frame(ScrollableQuad& quad) {
-        glViewport(0, 0, m_width, m_height);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrthox(0, m_width << 16, m_height << 16, 0, 0, -(1000 << 16));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        testsupport::UseWindowProjection(m_width, m_height);
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_ALPHA_TEST);

@@ -58,12 +58,7 @@ protected:
 
     // The window manager's 2D set-up: virtual pixels, y down, black.
     static Image Frame(TextSurface& surface) {
-        glViewport(0, 0, 480, 272);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrthox(0, 480 << 16, 272 << 16, 0, 0, -(1000 << 16));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        testsupport::UseWindowProjection();
         glDisable(GL_DEPTH_TEST);
         glClearColorx(0, 0, 0, 0x10000);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -89,12 +89,7 @@ protected:
     }
     // The window manager's 2D projection: virtual pixels, y down, depths 0 to 1000.
     static void Clear() {
-        glViewport(0, 0, 480, 272);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        glOrthox(0, 480 << 16, 272 << 16, 0, 0, -(1000 << 16));
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        testsupport::UseWindowProjection();
         glDisable(GL_DEPTH_TEST);
         glClearColorx(0, 0, 0, 0x10000);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

@@ -186,9 +186,17 @@ TEST(Matrix4, ProductsWrapWithoutTrapping) {
     FixedPoint extremes[16];
     for (int i = 0; i < 16; ++i) extremes[i] = FP_RAW(i % 2 ? INT32_MIN : INT32_MAX);
     const Matrix4 big(extremes);
-    volatile std::int32_t sink = (big * big).m[5].Raw() ^ (big + big).m[0].Raw() ^
-                                 big.FastTransformPoint(Vector3(FP_RAW(INT32_MIN), FP_RAW(INT32_MAX), FP_RAW(-1))).x.Raw();
-    (void)sink;
+    // Each product keeps its low 32 bits after the shift, and the sum wraps: reference
+    // in unsigned 64-bit arithmetic.
+    std::uint32_t expected = 0;
+    for (int k = 0; k < 4; ++k) {
+        const std::int64_t product = static_cast<std::int64_t>(big.m[k * 4 + 1].Raw()) * big.m[4 + k].Raw();
+        expected += static_cast<std::uint32_t>(static_cast<std::uint64_t>(product >> 16));
+    }
+    EXPECT_EQ(static_cast<std::uint32_t>((big * big).m[5].Raw()), expected);
+    EXPECT_EQ((big + big).m[0].Raw(), -2);  // 0x7FFFFFFF doubled wraps to -2 raw
+    const Vector3 p = big.FastTransformPoint(Vector3(FP_RAW(INT32_MIN), FP_RAW(INT32_MAX), FP_RAW(-1)));
+    (void)p;
 }
 
 } // namespace
