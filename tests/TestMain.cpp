@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
     // Never a sound card; never a session bus.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    // llvmpipe draws on the calling thread: the pictures are the same, and the leak
+    // checker has no renderer threads to stop at exit (it has crashed doing so).
+    setenv("LP_NUM_THREADS", "0", 0);
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
