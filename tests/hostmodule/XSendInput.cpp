@@ -1,7 +1,7 @@
 // mw_xsend: sends synthetic X events to a window found by its name, for the host tests
 // under Xvfb.
 //   mw_xsend <window name> click <x> <y>     pointer to (x, y), left button down and up
-//   mw_xsend <window name> key <keysym>      key down, 0.2 s later up ("z", "Escape")
+//   mw_xsend <window name> key <keysym>      key down and at once up ("z", "Escape")
 // Exit status 0 when sent, 2 when the window did not show up within 10 s, 1 on misuse.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
         event.xkey.keycode = code;
         event.xkey.same_screen = True;
         Send(display, window, event, KeyPressMask);
-        // Held for a few frames: buttons are read as a state once per frame.
-        usleep(200000);
+        // Let go at once: the host must still show the press for a frame.
         event.type = KeyRelease;
         Send(display, window, event, KeyReleaseMask);
     } else {

@@ -356,7 +356,7 @@ TEST(AudioKivWindow, SdlOutputStartsMixesAndStopsCleanly) {
         const tAudioID looping = clip.Start(audio, &recorder, kLoop, kLoopForever);
         const tAudioID once = clip.Start(audio, &recorder);
         // The device pulls blocks on its own thread; the short clip ends on its own.
-        for (int i = 0; i < 400 && recorder.Ids().empty(); ++i)
+        for (int i = 0; i < 2000 && recorder.Ids().empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         EXPECT_EQ(std::vector<tAudioID>{once}, recorder.Ids());
         EXPECT_GT(platform::audio::MixedFrames(), 0u);

@@ -107,7 +107,14 @@ void SdlPumpEvents(DisplayDevice* device, WindowEvents* events) {
     SdlWindow* w = static_cast<SdlWindow*>(device->driverData);
     const Uint32 windowId = SDL_GetWindowID(w->window);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    SDL_PumpEvents();
+    bool keyWentDown = false;
+    while (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        // Buttons are read as a state once a frame: a key let go in the same pump it
+        // went down in would never be seen down, so the rest waits for the next frame.
+        if (e.type == SDL_KEYUP && keyWentDown) break;
+        SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) keyWentDown = true;
         switch (e.type) {
         case SDL_QUIT:
             events->closeRequested = true;
