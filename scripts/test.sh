@@ -13,19 +13,7 @@ FUZZ_RUNS=${MW_FUZZ_RUNS:-20000}
 
 run_ctest() {
   # Tests that open a real window need an X display; everything else is headless.
-  local log="$1/ctest-output.log"
-  if xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$1" -j "$JOBS" --output-on-failure \
-      2>&1 | tee "$log"; then
-    return 0
-  fi
-  # The leak checker's own tracer thread can crash after a test has passed; that says
-  # nothing about the test, so those tests run once more. Any other failure stands.
-  if grep -q "LeakSanitizer has encountered a fatal error" "$log"; then
-    echo "-- the leak checker itself crashed; running the failed tests once more"
-    xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$1" --rerun-failed --output-on-failure
-    return
-  fi
-  return 1
+  xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$1" -j "$JOBS" --output-on-failure
 }
 
 echo "== normal build"
