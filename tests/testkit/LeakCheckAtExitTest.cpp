@@ -29,17 +29,13 @@ TEST(LeakCheckAtExit, SurvivesAThreadLocalBlockSixteenBytesIntoAPage) {
     // glibc takes the 24-byte block from malloc on its first use. Take chunks of that size
     // until two come one after the other and the next in line starts 16 bytes into a page.
     const std::size_t kSize = 3 * sizeof(long);
-    void* previous = nullptr;
+    char* previous = nullptr;
     for (void*& slot : g_held) {
         slot = std::malloc(kSize);
-        const bool adjacent = previous != nullptr &&
-            static_cast<char*>(slot) - static_cast<char*>(previous) > 0 &&
-            static_cast<char*>(slot) - static_cast<char*>(previous) <= 64;
-        if (adjacent) {
-            const std::ptrdiff_t stride = static_cast<char*>(slot) - static_cast<char*>(previous);
-            if (PageOffset(static_cast<char*>(slot) + stride) == 16) break;
-        }
-        previous = slot;
+        char* const chunk = static_cast<char*>(slot);
+        const std::ptrdiff_t stride = previous != nullptr ? chunk - previous : 0;
+        if (stride > 0 && stride <= 64 && PageOffset(chunk + stride) == 16) break;
+        previous = chunk;
     }
     void* placed = block();
     if (PageOffset(placed) != 16) GTEST_SKIP() << "the allocator put the block elsewhere";
