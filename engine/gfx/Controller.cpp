@@ -2,7 +2,7 @@
 
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/ScreenManager.h"
-#include "platform/input/HasPlatformCapability.h"
+#include "engine/gfx/Input_pf.h"
 
 namespace mw {
 
@@ -87,7 +87,7 @@ void Controller::UpdateButtons(std::uint32_t raw, bool rotate) {
         // Without a screen the d-pad is taken as upright.
         const Screen* screen = ScreenManager::Get();
         const std::uint32_t orientation = screen ? screen->GetOrientation() : 0u;
-        turn = ChooseDpadTurn(true, orientation, Vornak::Tavi::HasPlatformCapability(5));
+        turn = ChooseDpadTurn(true, orientation, Input_pf::DpadFollowsOrientation());
     }
     if (turn != eTurnDropped) {
         for (unsigned i = 0; i < 6; ++i) {

@@ -33,6 +33,7 @@ void Input::Destroy() {
 }
 
 Input::Input(std::uint8_t players) : m_ControllerState(), m_PlayerCount(players) {
+    Screen::SetDeviceAccelerometer(&m_Accelerometer);
     ProcessInput();
     for (std::uint8_t p = 0; p < players; ++p) {
         Controller* c = new Controller;
@@ -46,6 +47,7 @@ Input::Input(std::uint8_t players) : m_ControllerState(), m_PlayerCount(players)
 }
 
 Input::~Input() {
+    if (Screen::GetDeviceAccelerometer() == &m_Accelerometer) Screen::SetDeviceAccelerometer(nullptr);
     for (ControllerStack* stack : m_ControllerStacks) delete stack;
     for (Controller* c : m_DefaultControllers) delete c;
 }

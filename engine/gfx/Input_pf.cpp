@@ -3,8 +3,12 @@
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/ScreenManager.h"
 #include "platform/input/CEventKiv.h"
+#include "platform/input/HasPlatformCapability.h"
 
 namespace mw {
+
+// Capability 5: the d-pad follows the screen orientation.
+bool Input_pf::DpadFollowsOrientation() { return Vornak::Tavi::HasPlatformCapability(5); }
 
 Input_pf::Input_pf() : m_LastReleaseTime(0), m_bFrontApplied(false), m_bReleaseSeen(false) {
     Vornak::Tavi::CEventKiv events;

@@ -20,6 +20,9 @@ public:
     Input_pf(const Input_pf&) = delete;
     Input_pf& operator=(const Input_pf&) = delete;
 
+    // Whether the d-pad turns with the screen on this device.
+    static bool DpadFollowsOrientation();
+
     void Suspend();
     // Releases a touch that was down where it last was and drops every touch record
     // that arrived before.

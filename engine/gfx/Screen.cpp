@@ -3,10 +3,11 @@
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/GameHost.h"
 #include "engine/gfx/Accelerometer.h"
-#include "engine/gfx/Input.h"
 #include "engine/math/SnapToPixel.h"
 
 namespace mw {
+
+Accelerometer* Screen::s_pDeviceAccelerometer = nullptr;
 
 const std::uint32_t Screen::kNoId;
 const std::uint32_t Screen::kAllOrientations;
@@ -60,7 +61,7 @@ FixedPoint Screen::AutoOrientationInterval(FixedPoint saved) {
 }
 
 void Screen::EnableAutoOrientation(bool on) {
-    Accelerometer* accelerometer = Input::s_pInput ? &Input::s_pInput->GetAccelerometer() : nullptr;
+    Accelerometer* accelerometer = s_pDeviceAccelerometer;
     if (m_bAutoOrientation) {
         if (accelerometer) {
             accelerometer->RemoveListener(this);

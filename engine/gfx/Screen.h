@@ -72,10 +72,12 @@ public:
     void ResetTouchState();
     bool WasTouchDoubleTap() const;
 
-    // Follows the orientation events of the input singleton's accelerometer, or stops
-    // (putting the accelerometer's update interval back). Switching on needs the input
-    // singleton.
+    // Follows the orientation events of the device's accelerometer, or stops (putting the
+    // accelerometer's update interval back). Switching on needs one: the input singleton
+    // hands its accelerometer in while it exists.
     void EnableAutoOrientation(bool on);
+    static void SetDeviceAccelerometer(Accelerometer* accelerometer) { s_pDeviceAccelerometer = accelerometer; }
+    static Accelerometer* GetDeviceAccelerometer() { return s_pDeviceAccelerometer; }
     bool IsAutoOrientationEnabled() const { return m_bAutoOrientation; }
     // The interval automatic orientation asks of the accelerometer: the saved one, or
     // 1.0 when that is 0 or above 1.0.
@@ -96,6 +98,7 @@ public:
     std::uint32_t m_AllowedOrientations; // bit n allows orientation n
 
 private:
+    static Accelerometer* s_pDeviceAccelerometer;
     std::uint32_t m_Id;
     std::uint16_t m_DeviceWidth;
     std::uint16_t m_DeviceHeight;
