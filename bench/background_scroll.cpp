@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "engine/files/PathRegistry.h"
-#include "engine/gfx/ScreenManager.h"
-#include "engine/gfx/ScrollableQuad.h"
+#include "engine/screen/ScreenManager.h"
+#include "engine/view/ScrollableQuad.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"

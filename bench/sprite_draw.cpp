@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/core/HashString.h"
-#include "engine/gfx/AnimationEngine.h"
-#include "engine/gfx/GLTexture.h"
-#include "engine/gfx/RenderBuffer2D.h"
-#include "engine/gfx/TileAnimData.h"
-#include "engine/gfx/TileAnimFrame.h"
-#include "engine/gfx/TileAnimation.h"
+#include "engine/anim/AnimationEngine.h"
+#include "engine/gl/GLTexture.h"
+#include "engine/gl/RenderBuffer2D.h"
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimFrame.h"
+#include "engine/anim/TileAnimation.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TileAnimWriter.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/core/HashString.h"
-#include "engine/gfx/AnimationEngine.h"
-#include "engine/gfx/TileAnimData.h"
-#include "engine/gfx/TileAnimation.h"
+#include "engine/anim/AnimationEngine.h"
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimation.h"
 #include "tests/support/TileAnimWriter.h"
 
 namespace {

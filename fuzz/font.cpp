@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/gfx/Font.h"
+#include "engine/text/Font.h"
 
 namespace {
 

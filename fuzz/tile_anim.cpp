@@ -11,11 +11,11 @@
 
 #include "engine/core/HashString.h"
 #include "engine/files/ByteReader.h"
-#include "engine/gfx/AnimInfo.h"
-#include "engine/gfx/RenderBuffer2D.h"
-#include "engine/gfx/TileAnimData.h"
-#include "engine/gfx/TileAnimFrame.h"
-#include "engine/gfx/TileAnimation.h"
+#include "engine/anim/AnimInfo.h"
+#include "engine/gl/RenderBuffer2D.h"
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimFrame.h"
+#include "engine/anim/TileAnimation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     mw::ByteReader r(data, size);

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/gfx/TileResourceFile.h"
+#include "engine/view/TileResourceFile.h"
 
 namespace {
 

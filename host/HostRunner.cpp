@@ -11,7 +11,7 @@
 #include "platform/display/Display.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputService.h"
-#include "platform/input/headless/ScriptPlayer.h"
+#include "platform/input/ScriptPlayer.h"
 #include "platform/kernel/CKernelKiv.h"
 #include "platform/kernel/ManualClock.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/HashString.h"
-#include "engine/gfx/AnimInfo.h"
-#include "engine/gfx/TileAnimData.h"
+#include "engine/anim/AnimInfo.h"
+#include "engine/anim/TileAnimData.h"
 #include "engine/physics/CollisionPool.h"
 #include "engine/physics/HullCallback.h"
 

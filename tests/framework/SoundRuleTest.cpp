@@ -1,4 +1,4 @@
-#include "tests/engine/sound/SoundFixture.h"
+#include "tests/support/SoundFixture.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "tests/engine/sound/SoundFixture.h"
+#include "tests/support/SoundFixture.h"
 
 #include <set>
 
@@ -11,7 +11,7 @@
 #include "framework/sound/OverrideAnyWithLowestVolumeSoundRule.h"
 #include "framework/sound/OverrideSameWithLowestVolumeSoundRule.h"
 #include "framework/sound/RestoreMusicAfterNarratorSoundRule.h"
-#include "game/GameSoundManager.h"
+#include "game/app/GameSoundManager.h"
 #include "tests/support/OggWriter.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <GLES/gl.h>
 
-#include "engine/gfx/Screen.h"
-#include "engine/gfx/ScreenManager.h"
+#include "engine/screen/Screen.h"
+#include "engine/screen/ScreenManager.h"
 
 namespace hostmodule {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/gfx/Window.h"
+#include "engine/screen/Window.h"
 
 namespace hostmodule {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "engine/core/GameHost.h"
-#include "engine/gfx/Controller.h"
-#include "engine/gfx/Input.h"
-#include "engine/gfx/ScreenManager.h"
-#include "engine/gfx/WindowManager.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Input.h"
+#include "engine/screen/ScreenManager.h"
+#include "engine/screen/WindowManager.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
 #include "tests/hostmodule/FrameWindow.h"

@@ -10,7 +10,7 @@
 #include "platform/input/HasPlatformCapability.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputService.h"
-#include "platform/input/headless/ScriptPlayer.h"
+#include "platform/input/ScriptPlayer.h"
 #include "tests/support/ScriptedInput.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/input/headless/ScriptPlayer.h"
+#include "platform/input/ScriptPlayer.h"
 
 namespace testsupport {
 

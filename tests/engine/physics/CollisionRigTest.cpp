@@ -10,8 +10,8 @@
 
 #include "engine/core/HashString.h"
 #include "engine/core/RTTIBase.h"
-#include "engine/gfx/TileAnimData.h"
-#include "engine/gfx/TileAnimation.h"
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimation.h"
 #include "engine/physics/CollisionPool.h"
 #include "engine/physics/PhysicsEngine.h"
 #include "engine/physics/RectangleHull.h"

@@ -1,0 +1,155 @@
+#include "engine/anim/CartAnimFrame.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/core/AutomationPrintf.h"
+#include "engine/files/ByteReader.h"
+#include "engine/anim/TileAnimData.h"
+
+namespace mw {
+
+namespace {
+
+std::size_t RoundUp(std::size_t v, std::size_t to) { return (v + to - 1) / to * to; }
+
+} // namespace
+
+CartAnimFrame::CartAnimFrame(TileAnimData& data)
+    : TileAnimFrame(data), m_bUsesDataTexture(false), m_pFrameBuffer(nullptr), m_InflatedSize(0),
+      m_pTexture(nullptr), m_OwnTexture(TextureFormat::eRGBA), m_pPixelStart(nullptr), m_pFrameData(nullptr),
+      m_FrameAlignBase(0), m_bBufferValid(false), m_BufferOffset(0), m_pRefusedEntry(nullptr), m_BlockLoads(0) {
+    // At least one word each, so no buffer is ever a null pointer.
+    m_ReadBuffer.assign(std::max<std::size_t>(RoundUp(data.GetReadBufferSize(), 4), 4), 0);
+    m_FrameBufferStorage.assign(RoundUp(data.GetFrameBufferSize(), 16) + 16 + 15, 0);
+    const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(m_FrameBufferStorage.data());
+    m_pFrameBuffer = m_FrameBufferStorage.data() + (RoundUp(base, 16) - base);
+
+    // Every tile takes 12 bytes of the block and every layer at least 8.
+    const std::size_t largestBlock = std::max(data.GetFrameBufferSize(), data.GetReadBufferSize());
+    m_Layers.assign(data.GetMaxLayersPerFrame(), TexFile::FrameLayer());
+    m_TilePositions.assign(largestBlock / TexFile::kTileBytes, TexFile::TilePosition());
+    m_TileTexCoords.assign(largestBlock / TexFile::kTileBytes, TexFile::TileTexCoord());
+
+    if (data.IsDeferredTexture()) {
+        m_bUsesDataTexture = true;
+        m_pTexture = &data.GetTexture();
+    } else {
+        m_OwnTexture.Initialize(TADTexFormat::GetUploadTextureFormat(data.GetHeader().format));
+        m_OwnTexture.Allocate();
+        m_pTexture = &m_OwnTexture;
+    }
+}
+
+CartAnimFrame::~CartAnimFrame() { m_OwnTexture.Free(); }
+
+bool CartAnimFrame::Refuse(const AnimFile::FrameEntry* entry, const char* fault, int code) {
+    if (entry != m_pRefusedEntry) {
+        m_pRefusedEntry = entry;
+        AutomationPrintf("CartAnimFrame::LoadFrame: %s.tex: block at %u (%u bytes): %s (%d)",
+                         m_Data.GetName().c_str(), entry ? entry->offset : 0u, entry ? entry->size : 0u, fault, code);
+    }
+    return false;
+}
+
+void CartAnimFrame::SetFrameData(const unsigned char* data, std::uint32_t size, std::size_t alignBase,
+                                 std::uint32_t blockOffset) {
+    m_pFrameData = data;
+    m_BufferOffset = blockOffset;
+    m_InflatedSize = size;
+    m_FrameAlignBase = alignBase;
+    m_bBufferValid = true;
+    ++m_BlockLoads;
+}
+
+void CartAnimFrame::InvalidateBuffer() {
+    m_bBufferValid = false;
+    m_pFrameData = nullptr;
+    m_pPixelStart = nullptr;
+}
+
+bool CartAnimFrame::LoadFrame(std::uint16_t sequence, std::uint16_t frame) {
+    const AnimFile::FrameEntry* entry = m_Data.GetFrameEntry(sequence, frame);
+    if (!entry) return false;
+    if (entry == m_pFrameEntry) {
+        ResetLayerCursor();
+        return true;
+    }
+    if (!m_pFrameEntry || !m_bBufferValid || m_BufferOffset != entry->offset) {
+        if (!LoadToBuffer(sequence, frame)) return false;
+    }
+
+    // Checked whole before anything is decoded, so a refused frame leaves the loaded one.
+    const AnimFile::SequenceEntry* seq = m_Data.GetSequenceEntry(sequence);
+    ByteReader r(m_pFrameData, m_InflatedSize);
+    TexFile::FrameExtent extent = {0, 0};
+    if (seq->layersPerFrame &&
+        (!TexFile::MeasureFrameLayers(r, seq->layersPerFrame, extent) || extent.tiles > m_TilePositions.size()))
+        return Refuse(entry, "layer blocks run past the block");
+    const std::size_t pixelOffset =
+        seq->layersPerFrame ? TexFile::AlignPixelStart(m_FrameAlignBase + extent.end) - m_FrameAlignBase : 0;
+    const std::size_t pixelBytes = TADTexFormat::UploadBytes(entry->width, entry->height, m_Data.GetHeader().format);
+    const bool pixelsThere = pixelBytes && r.Has(pixelOffset, pixelBytes);
+    if (extent.tiles && pixelBytes && !pixelsThere) return Refuse(entry, "pixels run past the block");
+
+    ByteReader blocks(m_pFrameData, m_InflatedSize);
+    std::size_t tiles = 0;
+    TexFile::ReadFrameLayers(blocks, seq->layersPerFrame, m_Layers.data(), m_TilePositions.data(),
+                             m_TileTexCoords.data(), m_TilePositions.size(), &tiles);
+    m_pPixelStart = pixelsThere ? m_pFrameData + pixelOffset : nullptr;
+    SetLoaded(seq, entry, seq->layersPerFrame ? m_Layers.data() : nullptr);
+    m_TileUSize = FixedPoint();
+    m_TileVSize = FixedPoint();
+    if (tiles) {
+        UploadTextures();
+        const FixedPoint quarter = FixedPoint::FromRaw(0x4000);
+        const AnimFile::Header& h = m_Data.GetHeader();
+        m_TileUSize = TexelRatio(FixedPoint(static_cast<int>(h.tileWidth)) - quarter, entry->width);
+        m_TileVSize = TexelRatio(FixedPoint(static_cast<int>(h.tileHeight)) - quarter, entry->height);
+    }
+    m_pRefusedEntry = nullptr;
+    return true;
+}
+
+bool CartAnimFrame::LoadToBuffer(std::uint16_t sequence, std::uint16_t frame) {
+    const AnimFile::FrameEntry* entry = m_Data.GetFrameEntry(sequence, frame);
+    if (!entry) return false;
+    const AnimFile::Header& h = m_Data.GetHeader();
+    if (entry->size > h.maxStoredFrameSize || entry->size > m_Data.GetReadBufferSize())
+        return Refuse(entry, "larger than the largest stored block");
+    if (!TADTexFormat::IsCompressed(h.format)) {
+        // A raw block goes straight into the frame buffer, which may be the smaller one.
+        if (entry->size > m_Data.GetFrameBufferSize()) return Refuse(entry, "larger than the frame buffer");
+        InvalidateBuffer();
+        if (!m_Data.ReadTexBlock(entry->offset, entry->size, m_pFrameBuffer)) return Refuse(entry, "short read");
+        SetFrameData(m_pFrameBuffer, entry->size, 0, entry->offset);
+        return true;
+    }
+    if (!m_Data.ReadTexBlock(entry->offset, entry->size, m_ReadBuffer.data())) return Refuse(entry, "short read");
+    InvalidateBuffer();
+    uLongf length = m_Data.GetFrameBufferSize();
+    const int result = uncompress(m_pFrameBuffer, &length, m_ReadBuffer.data(), entry->size);
+    if (result != Z_OK) return Refuse(entry, "uncompress failed", result);
+    SetFrameData(m_pFrameBuffer, static_cast<std::uint32_t>(length), 0, entry->offset);
+    return true;
+}
+
+void CartAnimFrame::UploadTextures() {
+    if (!m_pFrameEntry || !m_pFrameEntry->width || !m_pFrameEntry->height || !m_pPixelStart) return;
+    const std::uint16_t w = m_pFrameEntry->width, h = m_pFrameEntry->height;
+    const PixelFormat::ePixelFormat pixel = TADTexFormat::GetUploadPixelFormat(m_Data.GetHeader().format);
+    // Same size: refill in place rather than re-specify the texture.
+    if (m_pTexture->GetWidth() == w && m_pTexture->GetHeight() == h)
+        m_pTexture->UpdateSubRegion(0, 0, w, h, pixel, m_pPixelStart);
+    else
+        m_pTexture->Update(w, h, pixel, m_pPixelStart);
+}
+
+void CartAnimFrame::UnloadOffscreenResources() {
+    ClearLoaded();
+    m_OwnTexture.Free();
+}
+
+} // namespace mw

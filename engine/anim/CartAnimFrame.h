@@ -1,0 +1,65 @@
+#ifndef MW_CARTANIMFRAME_H
+#define MW_CARTANIMFRAME_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/gl/GLTexture.h"
+#include "engine/anim/TileAnimFrame.h"
+
+namespace mw {
+
+// Frame holder of per-frame storage: reads the shown frame's block from the open ".tex"
+// file, inflates it for the compressed formats, decodes its layer blocks and uploads its
+// pixels into a small texture of its own (or the data's, with the deferred-texture flag).
+// A block is read again only when the shown block changes.
+class CartAnimFrame : public TileAnimFrame {
+public:
+    explicit CartAnimFrame(TileAnimData& data);
+    ~CartAnimFrame() override;
+
+    bool LoadFrame(std::uint16_t sequence, std::uint16_t frame) override;
+    void UploadTextures() override;
+    GLTexture* GetTexture() override { return m_pTexture; }
+    void UnloadOffscreenResources() override;
+    // Brings the frame's block into the frame buffer; false when it is too large, cannot be
+    // read in full or does not inflate.
+    virtual bool LoadToBuffer(std::uint16_t sequence, std::uint16_t frame);
+
+    std::uint32_t GetInflatedSize() const { return m_InflatedSize; }
+    // Reads of the ".tex" data so far (a repeated block is not read again).
+    std::uint32_t GetBlockLoadCount() const { return m_BlockLoads; }
+
+protected:
+    // Prints one line per refused frame entry (drawing retries every frame) and answers false.
+    bool Refuse(const AnimFile::FrameEntry* entry, const char* fault, int code = 0);
+    // Where LoadToBuffer left the block: alignBase is the block's offset from a 16-byte
+    // boundary of the image it sits in, so the pixel start can be rounded as in the file.
+    void SetFrameData(const unsigned char* data, std::uint32_t size, std::size_t alignBase, std::uint32_t blockOffset);
+    void InvalidateBuffer();
+    unsigned char* FrameBuffer() const { return m_pFrameBuffer; }
+
+    bool m_bUsesDataTexture;
+    std::vector<unsigned char> m_FrameBufferStorage;
+    unsigned char* m_pFrameBuffer; // first 16-byte boundary inside the storage
+    std::uint32_t m_InflatedSize;
+    std::vector<unsigned char> m_ReadBuffer;
+    GLTexture* m_pTexture;
+    GLTexture m_OwnTexture;
+    const unsigned char* m_pPixelStart;
+
+    const unsigned char* m_pFrameData;
+    std::size_t m_FrameAlignBase;
+    bool m_bBufferValid;
+    std::uint32_t m_BufferOffset; // the block the frame data holds
+    const AnimFile::FrameEntry* m_pRefusedEntry;
+    std::uint32_t m_BlockLoads;
+    std::vector<TexFile::FrameLayer> m_Layers;
+    std::vector<TexFile::TilePosition> m_TilePositions;
+    std::vector<TexFile::TileTexCoord> m_TileTexCoords;
+};
+
+} // namespace mw
+
+#endif

@@ -1,0 +1,32 @@
+#include "engine/anim/StreamedMemoryAnimFrame.h"
+
+#include <zlib.h>
+
+#include "engine/files/ByteReader.h"
+#include "engine/anim/TileAnimData.h"
+
+namespace mw {
+
+bool StreamedMemoryAnimFrame::LoadToBuffer(std::uint16_t sequence, std::uint16_t frame) {
+    const AnimFile::FrameEntry* entry = m_Data.GetFrameEntry(sequence, frame);
+    if (!entry) return false;
+    const AnimFile::Header& h = m_Data.GetHeader();
+    if (entry->size > h.maxStoredFrameSize) return Refuse(entry, "larger than the largest stored block");
+    ByteReader image(m_Data.GetTexData(), m_Data.GetTexDataSize());
+    if (!image.Has(entry->offset, entry->size)) return Refuse(entry, "outside the data");
+    const unsigned char* source = m_Data.GetTexData() + entry->offset;
+    if (!TADTexFormat::IsCompressed(h.format)) {
+        // The image starts on a 16-byte boundary of the file, so the block's offset is its
+        // distance from one.
+        SetFrameData(source, entry->size, entry->offset, entry->offset);
+        return true;
+    }
+    InvalidateBuffer();
+    uLongf length = m_Data.GetFrameBufferSize();
+    const int result = uncompress(FrameBuffer(), &length, source, entry->size);
+    if (result != Z_OK) return Refuse(entry, "uncompress failed", result);
+    SetFrameData(FrameBuffer(), static_cast<std::uint32_t>(length), 0, entry->offset);
+    return true;
+}
+
+} // namespace mw

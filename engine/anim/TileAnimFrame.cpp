@@ -1,0 +1,62 @@
+#include "engine/anim/TileAnimFrame.h"
+
+#include "engine/anim/TileAnimData.h"
+
+namespace mw {
+
+TileAnimFrame::TileAnimFrame(TileAnimData& data)
+    : m_Data(data), m_pFrameStart(nullptr), m_pCurrentLayer(nullptr), m_pSequenceEntry(nullptr),
+      m_pTilePositions(nullptr), m_pTileTexCoords(nullptr), m_pFrameEntry(nullptr), m_CurrentLayer(kNoIndex),
+      m_CurrentTile(kNoIndex) {}
+
+TileAnimFrame::~TileAnimFrame() { m_Data.ForgetFrameHolder(this); }
+
+void TileAnimFrame::ResetLayerCursor() {
+    if (m_pFrameStart && GetLayerCount() != 0) {
+        m_pCurrentLayer = m_pFrameStart;
+        m_CurrentLayer = 0;
+        m_pTilePositions = m_pCurrentLayer->positions;
+        m_pTileTexCoords = m_pCurrentLayer->texCoords;
+        m_CurrentTile = 0;
+    } else {
+        m_pCurrentLayer = nullptr;
+        m_pTilePositions = nullptr;
+        m_pTileTexCoords = nullptr;
+        m_CurrentLayer = kNoIndex;
+        m_CurrentTile = kNoIndex;
+    }
+}
+
+void TileAnimFrame::NextLayer() {
+    if (IsLayerCursorDone()) return;
+    ++m_CurrentLayer;
+    m_CurrentTile = 0;
+    if (m_CurrentLayer < GetLayerCount()) {
+        ++m_pCurrentLayer;
+        m_pTilePositions = m_pCurrentLayer->positions;
+        m_pTileTexCoords = m_pCurrentLayer->texCoords;
+    } else {
+        m_pCurrentLayer = nullptr;
+        m_pTilePositions = nullptr;
+        m_pTileTexCoords = nullptr;
+    }
+}
+
+void TileAnimFrame::SetLoaded(const AnimFile::SequenceEntry* sequence, const AnimFile::FrameEntry* frame,
+                              const TexFile::FrameLayer* start) {
+    m_pSequenceEntry = sequence;
+    m_pFrameEntry = frame;
+    m_pFrameStart = start;
+    ResetLayerCursor();
+}
+
+void TileAnimFrame::ClearLoaded() { SetLoaded(nullptr, nullptr, nullptr); }
+
+FixedPoint TileAnimFrame::TexelRatio(FixedPoint numerator, std::uint32_t dimension) {
+    if (dimension == 0) return FixedPoint();
+    // The number type's division with the divisor dimension << 16, kept in 64 bits.
+    const std::int64_t quotient = (static_cast<std::int64_t>(numerator.Raw()) * 65536) / static_cast<std::int64_t>(dimension);
+    return FixedPoint::FromRaw(WrapTo32(quotient >> 16));
+}
+
+} // namespace mw

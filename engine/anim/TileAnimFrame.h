@@ -1,0 +1,77 @@
+#ifndef MW_TILEANIMFRAME_H
+#define MW_TILEANIMFRAME_H
+
+#include <cstdint>
+
+#include "engine/core/NoCopy.h"
+#include "engine/anim/AnimFile.h"
+#include "engine/anim/TexFile.h"
+#include "engine/math/FixedPoint.h"
+
+namespace mw {
+
+class GLTexture;
+class TileAnimData;
+
+// A player's frame holder: it brings the frame being shown into reach (its decoded layer
+// blocks and its texture) and walks the frame's layers for drawing and hit tests.
+class TileAnimFrame : public NoCopy {
+public:
+    static constexpr std::uint16_t kNoIndex = 0xFFFF;
+
+    explicit TileAnimFrame(TileAnimData& data);
+    virtual ~TileAnimFrame();
+
+    // Makes that frame the loaded one and resets the layer cursor; true when its tiles and
+    // texture are ready. On false the previously loaded frame stays.
+    virtual bool LoadFrame(std::uint16_t sequence, std::uint16_t frame) = 0;
+    virtual void UploadTextures() = 0;
+    virtual GLTexture* GetTexture() = 0;
+    // Lets go of per-frame resources while the player is off screen.
+    virtual void UnloadOffscreenResources() {}
+    virtual FixedPoint GetTileUSize() const { return m_TileUSize; }
+    virtual FixedPoint GetTileVSize() const { return m_TileVSize; }
+
+    TileAnimData& GetData() const { return m_Data; }
+    bool HasLoadedFrame() const { return m_pFrameEntry != nullptr; }
+    const AnimFile::FrameEntry* GetLoadedFrameEntry() const { return m_pFrameEntry; }
+    const AnimFile::SequenceEntry* GetLoadedSequenceEntry() const { return m_pSequenceEntry; }
+    std::uint8_t GetLayerCount() const { return m_pSequenceEntry ? m_pSequenceEntry->layersPerFrame : 0; }
+
+    // Layer cursor over the loaded frame: reset, read the current layer, advance.
+    void ResetLayerCursor();
+    void NextLayer();
+    bool IsLayerCursorDone() const { return m_CurrentLayer == kNoIndex || m_CurrentLayer >= GetLayerCount(); }
+    const TexFile::FrameLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    std::uint16_t GetCurrentLayerIndex() const { return m_CurrentLayer; }
+    std::uint16_t GetCurrentTileIndex() const { return m_CurrentTile; }
+    void SetCurrentTileIndex(std::uint16_t tile) { m_CurrentTile = tile; }
+    const TexFile::TilePosition* GetTilePositions() const { return m_pTilePositions; }
+    const TexFile::TileTexCoord* GetTileTexCoords() const { return m_pTileTexCoords; }
+
+    // numerator / dimension as a 16.16 quotient (the number type's division, without its
+    // wrap for dimensions of 32768 and more); 0 for a dimension of 0.
+    static FixedPoint TexelRatio(FixedPoint numerator, std::uint32_t dimension);
+
+protected:
+    // Loaded-frame bookkeeping shared by the holders.
+    void SetLoaded(const AnimFile::SequenceEntry* sequence, const AnimFile::FrameEntry* frame,
+                   const TexFile::FrameLayer* start);
+    void ClearLoaded();
+
+    TileAnimData& m_Data;
+    const TexFile::FrameLayer* m_pFrameStart;
+    const TexFile::FrameLayer* m_pCurrentLayer;
+    const AnimFile::SequenceEntry* m_pSequenceEntry;
+    const TexFile::TilePosition* m_pTilePositions;
+    const TexFile::TileTexCoord* m_pTileTexCoords;
+    const AnimFile::FrameEntry* m_pFrameEntry;
+    std::uint16_t m_CurrentLayer;
+    std::uint16_t m_CurrentTile;
+    FixedPoint m_TileUSize;
+    FixedPoint m_TileVSize;
+};
+
+} // namespace mw
+
+#endif

@@ -1,0 +1,755 @@
+#include "engine/anim/TileAnimation.h"
+
+#include <GLES/gl.h>
+
+#include "engine/gl/GLTexture.h"
+#include "engine/anim/PointSeries.h"
+#include "engine/anim/RectSeries.h"
+#include "engine/gl/RenderBuffer2D.h"
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimFrame.h"
+#include "engine/math/Real.h"
+#include "engine/math/SnapToPixel.h"
+
+namespace mw {
+
+FixedPoint TileAnimation::DefaultFPS = FixedPoint(12);
+
+namespace {
+
+const FixedPoint kOne = FixedPoint::FromRaw(0x10000);
+const std::int32_t kNeverSteps = 0x7FFFFFFF;
+const std::uint32_t kMaxUpdateMs = 1000;
+const std::int32_t kNoLayerValue = 0x7FFFFFFF;
+
+FixedPoint Clamp01(FixedPoint v) {
+    if (v < FixedPoint()) return FixedPoint();
+    if (v > kOne) return kOne;
+    return v;
+}
+
+FixedPoint Signed(std::int8_t sign, FixedPoint v) { return sign < 0 ? -v : v; }
+
+// Sines and cosines of the three turns, worked out once per transform (and only for the
+// turns that are not 0, which are the only ones applied).
+struct Turns {
+    FixedPoint sinX, cosX, sinY, cosY, sinZ, cosZ;
+    Turns(FixedPoint x, FixedPoint y, FixedPoint z) {
+        if (x != FixedPoint()) { sinX = mw::sin(x); cosX = mw::cos(x); }
+        if (y != FixedPoint()) { sinY = mw::sin(y); cosY = mw::cos(y); }
+        if (z != FixedPoint()) { sinZ = mw::sin(z); cosZ = mw::cos(z); }
+    }
+};
+
+// Turn about y: x' = x cos + z sin, z' = z cos - x sin.
+void TurnY(Vector3& r, FixedPoint s, FixedPoint c) {
+    const FixedPoint x = r.x * c + r.z * s;
+    r.z = r.z * c - r.x * s;
+    r.x = x;
+}
+
+// Turn about x: y' = y cos - z sin, z' = z cos + y sin.
+void TurnX(Vector3& r, FixedPoint s, FixedPoint c) {
+    const FixedPoint y = r.y * c - r.z * s;
+    r.z = r.z * c + r.y * s;
+    r.y = y;
+}
+
+// Turn about z: x' = x cos - y sin, y' = y cos + x sin.
+void TurnZ(Vector3& r, FixedPoint s, FixedPoint c) {
+    const FixedPoint x = r.x * c - r.y * s;
+    r.y = r.y * c + r.x * s;
+    r.x = x;
+}
+
+// Immediate-path arrays shared by every tile animation: one run of up to 2048 tiles.
+const unsigned kRunTiles = 2048;
+GLfixed s_TexCoords[kRunTiles * 6 * 2];
+GLshort s_Vertices[kRunTiles * 6 * 2];
+
+GLshort Short(int v) { return static_cast<GLshort>(static_cast<std::uint16_t>(v)); }
+
+} // namespace
+
+TileAnimation::TileAnimation(TileAnimData* data)
+    : m_bTexelInset(true), m_pData(data), m_CurrentFrame(0), m_FrameTimer(), m_PlaybackSpeed(kOne),
+      m_SavedPlaybackSpeed(kOne), m_FramesPerSecond(), m_FrameDuration(), m_bEnded(false), m_bRelativeLayering(true),
+      m_bForward(true), m_XRotation(), m_YRotation(), m_ZRotation(), m_HScale(kOne), m_VScale(kOne), m_HFlipSign(1),
+      m_VFlipSign(1), m_pFrameHolder(nullptr), m_pBoundsSeries(nullptr), m_CurrentSequenceIndex(0), m_Alpha(kOne),
+      m_ModulationColor(kOne, kOne, kOne), m_FadeStartColor(), m_FadeEndColor(), m_FadeElapsed(0), m_FadeDuration(0),
+      m_WorldPosition(), m_bAnchorEnabled(false), m_bLoop(false), m_CurrentSequenceHash(0), m_AnchorHash(0),
+      m_pAnchorSeries(nullptr) {
+    m_pFrameHolder = m_pData->GetNewFrameHolder();
+    SetFramesPerSecond(DefaultFPS);
+    SetPlaybackSpeed(kOne);
+    const std::uint16_t slots = m_pData->GetMaxCallbackSeriesCount();
+    m_PendingCallbackNames.assign(slots, 0u);
+    m_PendingCallbackValues.assign(slots, 0u);
+    m_Layers.reserve(m_pData->GetNumLayers());
+    for (std::uint32_t i = 0; i < m_pData->GetNumLayers(); ++i) {
+        const AnimFile::LayerEntry* entry = m_pData->GetLayerEntry(static_cast<std::uint16_t>(i));
+        m_Layers.push_back(LayerSettings{entry->hash, entry->depth, kOne, true});
+    }
+}
+
+TileAnimation::~TileAnimation() { delete m_pFrameHolder; }
+
+// ---------------------------------------------------------------------------------------
+// Playing
+
+void TileAnimation::SetFramesPerSecond(FixedPoint fps) {
+    m_FramesPerSecond = fps;
+    if (fps <= FixedPoint()) {
+        m_FrameDuration = FixedPoint::FromRaw(kNeverSteps);
+        return;
+    }
+    // 1000 / fps, saturated: a rate below about 0.0153 would wrap the quotient, and a
+    // wrapped duration of 0 would divide by zero in Update.
+    const std::int64_t quotient = ((static_cast<std::int64_t>(1000) << 32) / fps.Raw());
+    m_FrameDuration = FixedPoint::FromRaw(quotient > kNeverSteps ? kNeverSteps : static_cast<std::int32_t>(quotient));
+}
+
+void TileAnimation::SetPlaybackSpeed(FixedPoint speed) {
+    m_PlaybackSpeed = speed;
+    m_SavedPlaybackSpeed = speed;
+}
+
+void TileAnimation::Play(std::uint32_t hash, std::int32_t frame) {
+    m_CurrentSequenceHash = hash;
+    const std::int64_t n = m_pData->GetSequenceFrameCount(m_pData->GetSequenceIndexByName(hash));
+    std::int64_t start = 0;
+    // A sequence without frames starts (and stays) at frame 0.
+    if (n > 0) start = frame >= 0 ? frame % n : (n - ((-static_cast<std::int64_t>(frame)) % n)) % n;
+    SetPlaybackForward(frame >= 0);
+    if (m_bAnchorEnabled) m_pAnchorSeries = GetPointSeries(m_AnchorHash, hash);
+    m_PlaybackSpeed = m_SavedPlaybackSpeed;
+    PlayAnimSequence(hash);
+    SetCurrentFrame(static_cast<std::uint16_t>(start));
+}
+
+void TileAnimation::Play(std::uint32_t hash, std::int32_t frame, bool hflip, bool vflip) {
+    Play(hash, frame);
+    SetHFlip(hflip);
+    SetVFlip(vflip);
+}
+
+void TileAnimation::Hold(std::uint32_t hash, std::int32_t frame, bool hflip, bool vflip) {
+    Play(hash, frame, hflip, vflip);
+    m_PlaybackSpeed = FixedPoint();
+}
+
+void TileAnimation::Hold(bool hflip, bool vflip) { Hold(m_CurrentSequenceHash, GetCurrentFrame(), hflip, vflip); }
+
+void TileAnimation::PlayAnimSequence(std::uint32_t hash) {
+    m_CurrentFrame = 0;
+    m_CurrentSequenceIndex = m_pData->GetSequenceIndexByName(hash);
+    m_pBoundsSeries = HasRectSeries(BOUNDS_RECT_SERIES_HASH, CURRENT_SEQUENCE_HASH)
+                          ? m_pData->GetRectSeries(m_CurrentSequenceIndex, BOUNDS_RECT_SERIES_HASH)
+                          : nullptr;
+    m_pAnchorSeries = m_AnchorHash ? m_pData->GetPointSeries(m_CurrentSequenceIndex, m_AnchorHash) : nullptr;
+    m_bEnded = false;
+    m_FrameTimer = FixedPoint();
+    FillCallbackBuffer();
+}
+
+void TileAnimation::SetCurrentFrame(std::uint16_t frame) {
+    m_bEnded = false;
+    m_CurrentFrame = frame;
+    FillCallbackBuffer();
+}
+
+void TileAnimation::RestartAnimation() { SetCurrentFrame(0); }
+
+void TileAnimation::SetPlaybackForward(bool forward) { m_bForward = forward; }
+bool TileAnimation::IsPlaybackForward() const { return m_bForward; }
+bool TileAnimation::IsAnimEnded() const { return m_bEnded; }
+std::uint16_t TileAnimation::GetCurrentFrame() const { return m_CurrentFrame; }
+std::uint16_t TileAnimation::GetTotalFrames() const { return m_pData->GetSequenceFrameCount(m_CurrentSequenceIndex); }
+std::uint16_t TileAnimation::GetCurrentSequenceIndex() const { return m_CurrentSequenceIndex; }
+
+void TileAnimation::FillCallbackBuffer() {
+    if (m_PlaybackSpeed == FixedPoint() || m_PendingCallbackNames.empty()) return;
+    const std::uint16_t k = m_pData->GetSequenceEntry(m_CurrentSequenceIndex)->callbackSeriesCount;
+    for (std::size_t i = 0; i < m_PendingCallbackNames.size(); ++i) {
+        const std::uint16_t slot = static_cast<std::uint16_t>(i);
+        m_PendingCallbackNames[i] = i < k ? m_pData->GetCallbackName(m_CurrentSequenceIndex, slot) : 0u;
+        m_PendingCallbackValues[i] = i < k ? m_pData->GetCallbackValue(m_CurrentSequenceIndex, slot, m_CurrentFrame) : 0u;
+    }
+}
+
+std::uint32_t TileAnimation::GetCallback(std::uint32_t hash) const {
+    if (m_PlaybackSpeed == FixedPoint()) return 0;
+    for (std::size_t i = 0; i < m_PendingCallbackNames.size(); ++i)
+        if (m_PendingCallbackNames[i] == hash) return m_PendingCallbackValues[i];
+    return 0;
+}
+
+void TileAnimation::ClearPendingCallback(std::uint32_t hash) {
+    for (std::size_t i = 0; i < m_PendingCallbackNames.size(); ++i) {
+        if (m_PendingCallbackNames[i] == hash) {
+            m_PendingCallbackNames[i] = 0;
+            m_PendingCallbackValues[i] = 0;
+        }
+    }
+}
+
+void TileAnimation::Update(std::uint32_t ms) {
+    const std::uint32_t dt = ms > kMaxUpdateMs ? kMaxUpdateMs : ms;
+    // Whole milliseconds times the 16.16 speed is already a 16.16 count of milliseconds.
+    m_FrameTimer = FixedPoint::FromRaw(WrapTo32(static_cast<std::int64_t>(m_FrameTimer.Raw()) +
+                                                static_cast<std::int64_t>(dt) * m_PlaybackSpeed.Raw()));
+    if (m_FrameTimer >= m_FrameDuration) {
+        const int count = GetTotalFrames();
+        const int frame = GetCurrentFrame();
+        if (IsPlaybackForward()) {
+            if (frame < count - 1) SetCurrentFrame(static_cast<std::uint16_t>(frame + 1));
+            else if (m_bLoop) SetCurrentFrame(0);
+            else m_bEnded = true;
+        } else {
+            if (frame > 0) SetCurrentFrame(static_cast<std::uint16_t>(frame - 1));
+            else if (m_bLoop) SetCurrentFrame(static_cast<std::uint16_t>(count > 0 ? count - 1 : 0));
+            else m_bEnded = true;
+        }
+        // Time beyond one frame is dropped: one step per update at most. The duration is
+        // never 0 (SetFramesPerSecond saturates it), so the remainder is defined.
+        m_FrameTimer = FixedPoint::FromRaw(m_FrameTimer.Raw() % m_FrameDuration.Raw());
+        UpdateWorldPosition();
+    }
+
+    if (m_FadeDuration != 0) {
+        const std::uint64_t t64 = (static_cast<std::uint64_t>(m_FadeElapsed) << 16) / m_FadeDuration;
+        if (t64 >= 0x10000u) {
+            m_FadeDuration = 0;
+            m_ModulationColor = m_FadeEndColor;
+        } else {
+            const FixedPoint t = FixedPoint::FromRaw(static_cast<std::int32_t>(t64));
+            const FixedPoint u = kOne - t;
+            m_ModulationColor = Vector3(m_FadeStartColor.x * u + m_FadeEndColor.x * t,
+                                        m_FadeStartColor.y * u + m_FadeEndColor.y * t,
+                                        m_FadeStartColor.z * u + m_FadeEndColor.z * t);
+            m_FadeElapsed += dt;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Placement, flips, scale, rotation, anchor
+
+void TileAnimation::SetPosition(const Vector3& position) {
+    m_Position = position;
+    UpdateWorldPosition();
+}
+
+void TileAnimation::SetDepth(FixedPoint z) { SetPosition(Vector3(m_Position.x, m_Position.y, z)); }
+
+void TileAnimation::UpdateWorldPosition() {
+    if (!m_bAnchorEnabled) {
+        m_WorldPosition = m_Position;
+        return;
+    }
+    const Vector3 a = GetAnimationPoint(m_pAnchorSeries, m_CurrentFrame);
+    m_WorldPosition.x = m_Position.x - Signed(m_HFlipSign, a.x);
+    m_WorldPosition.y = m_Position.y - Signed(m_VFlipSign, a.y);
+}
+
+void TileAnimation::SetAnchor(std::uint32_t hash) {
+    if (!GetAnimInfo()) {
+        m_bAnchorEnabled = false;
+        return;
+    }
+    m_pAnchorSeries = GetPointSeries(hash, CURRENT_SEQUENCE_HASH);
+    if (m_pAnchorSeries) {
+        SetAnchorHash(hash);
+        m_bAnchorEnabled = true;
+    } else {
+        m_bAnchorEnabled = false;
+        SetAnchorHash(0);
+    }
+    UpdateWorldPosition();
+}
+
+void TileAnimation::SetAnchorEnabled(bool enabled) {
+    m_bAnchorEnabled = enabled && m_AnchorHash != 0;
+    UpdateWorldPosition();
+}
+
+void TileAnimation::SetAnchorHash(std::uint32_t hash) { m_AnchorHash = hash; }
+
+void TileAnimation::SetHFlip(bool flip) {
+    m_HFlipSign = flip ? -1 : 1;
+    UpdateWorldPosition();
+}
+
+void TileAnimation::SetVFlip(bool flip) {
+    m_VFlipSign = flip ? -1 : 1;
+    UpdateWorldPosition();
+}
+
+bool TileAnimation::GetHFlip() const { return m_HFlipSign < 0; }
+bool TileAnimation::GetVFlip() const { return m_VFlipSign < 0; }
+
+void TileAnimation::SetScale(FixedPoint scale) {
+    m_HScale = scale;
+    m_VScale = scale;
+}
+void TileAnimation::SetHScale(FixedPoint scale) { m_HScale = scale; }
+void TileAnimation::SetVScale(FixedPoint scale) { m_VScale = scale; }
+FixedPoint TileAnimation::GetHScale() const { return m_HScale; }
+FixedPoint TileAnimation::GetVScale() const { return m_VScale; }
+void TileAnimation::SetXRotation(FixedPoint degrees) { m_XRotation = degrees; }
+void TileAnimation::SetYRotation(FixedPoint degrees) { m_YRotation = degrees; }
+void TileAnimation::SetZRotation(FixedPoint degrees) { m_ZRotation = degrees; }
+FixedPoint TileAnimation::GetXRotation() const { return m_XRotation; }
+FixedPoint TileAnimation::GetYRotation() const { return m_YRotation; }
+FixedPoint TileAnimation::GetZRotation() const { return m_ZRotation; }
+AnimInfo* TileAnimation::GetAnimInfo() { return this; }
+
+// ---------------------------------------------------------------------------------------
+// Appearance and layers
+
+void TileAnimation::SetAlpha(FixedPoint alpha) { m_Alpha = alpha; }
+FixedPoint TileAnimation::GetAlpha() const { return m_Alpha; }
+void TileAnimation::SetModulationColor(const Vector3& colour) { m_ModulationColor = colour; }
+Vector3 TileAnimation::GetModulationColor() const { return m_ModulationColor; }
+
+void TileAnimation::ModulateColor(const Vector3& from, const Vector3& to, std::uint32_t ms) {
+    m_FadeStartColor = from;
+    m_FadeEndColor = to;
+    m_FadeElapsed = 0;
+    m_FadeDuration = ms;
+}
+
+void TileAnimation::SetRelativeLayering(bool relative) { m_bRelativeLayering = relative; }
+bool TileAnimation::GetRelativeLayering() const { return m_bRelativeLayering; }
+
+const TileAnimation::LayerSettings* TileAnimation::FindLayer(std::uint32_t hash) const {
+    for (const LayerSettings& l : m_Layers)
+        if (l.hash == hash) return &l;
+    return nullptr;
+}
+
+TileAnimation::LayerSettings* TileAnimation::FindLayer(std::uint32_t hash) {
+    for (LayerSettings& l : m_Layers)
+        if (l.hash == hash) return &l;
+    return nullptr;
+}
+
+bool TileAnimation::AnimationHasLayer(std::uint32_t hash) const {
+    return m_pData->GetLayerEntry(static_cast<std::uint32_t>(hash)) != nullptr;
+}
+
+void TileAnimation::SetLayerEnabled(std::uint32_t hash, bool enabled) {
+    if (LayerSettings* l = FindLayer(hash)) l->enabled = enabled;
+}
+
+bool TileAnimation::GetLayerEnabled(std::uint32_t hash) const {
+    const LayerSettings* l = FindLayer(hash);
+    return l && l->enabled;
+}
+
+void TileAnimation::SetLayerDepth(std::uint32_t hash, FixedPoint depth) {
+    if (LayerSettings* l = FindLayer(hash)) l->depth = depth;
+}
+
+FixedPoint TileAnimation::GetLayerDepth(std::uint32_t hash) const {
+    const LayerSettings* l = FindLayer(hash);
+    return l ? l->depth : FixedPoint::FromRaw(kNoLayerValue);
+}
+
+void TileAnimation::SetLayerAlpha(std::uint32_t hash, FixedPoint alpha) {
+    if (LayerSettings* l = FindLayer(hash)) l->alpha = alpha;
+}
+
+FixedPoint TileAnimation::GetLayerAlpha(std::uint32_t hash) const {
+    const LayerSettings* l = FindLayer(hash);
+    return l ? l->alpha : FixedPoint::FromRaw(kNoLayerValue);
+}
+
+void TileAnimation::EnableZFlip(std::uint32_t, bool) {}
+bool TileAnimation::IsZFlipEnabled(std::uint32_t) const { return false; }
+TileAnimData* TileAnimation::GetTileAnimData() const { return m_pData; }
+bool TileAnimation::HasSequence(std::uint32_t hash) const { return m_pData->HasSequence(hash); }
+
+void TileAnimation::UnloadOffscreenResources() {
+    if (m_pFrameHolder) m_pFrameHolder->UnloadOffscreenResources();
+}
+
+// ---------------------------------------------------------------------------------------
+// Points and rectangles
+
+std::uint16_t TileAnimation::ResolveSequence(std::uint32_t sequence) const {
+    return sequence == CURRENT_SEQUENCE_HASH ? m_CurrentSequenceIndex : m_pData->GetSequenceIndexByName(sequence);
+}
+
+const PointSeries* TileAnimation::GetPointSeries(std::uint32_t key, std::uint32_t sequence) const {
+    return m_pData->GetPointSeries(ResolveSequence(sequence), key);
+}
+
+bool TileAnimation::HasPointSeries(std::uint32_t key, std::uint32_t sequence) const {
+    return GetPointSeries(key, sequence) != nullptr;
+}
+
+bool TileAnimation::HasPoint(std::uint32_t key, int frame, std::uint32_t sequence) const {
+    const PointSeries* series = GetPointSeries(key, sequence);
+    if (!series) return false;
+    const PointSeries::Point p = series->GetPoint(ResolveFrame(frame));
+    return p.x != PointSeries::NIL.x || p.y != PointSeries::NIL.y;
+}
+
+Vector3 TileAnimation::GetAnimationPoint(const PointSeries* series, int frame) const {
+    if (!series) return Vector3();
+    const PointSeries::Point p = series->GetPoint(ResolveFrame(frame));
+    if (PointSeries::IsNil(p)) return Vector3();
+    return Vector3(FixedPoint(static_cast<int>(p.x)), FixedPoint(static_cast<int>(p.y)), FixedPoint());
+}
+
+Vector3 TileAnimation::GetPoint(const PointSeries* series, int frame) const {
+    if (!series) return Vector3();
+    const PointSeries::Point p = series->GetPoint(ResolveFrame(frame));
+    if (PointSeries::IsNil(p)) return Vector3();
+    return VectorAnimationSpaceToWorld(
+        Vector3(FixedPoint(static_cast<int>(p.x)), FixedPoint(static_cast<int>(p.y)), GetDepth()), -1);
+}
+
+Vector3 TileAnimation::GetPoint(std::uint32_t key, int frame, std::uint32_t sequence) const {
+    return GetPoint(GetPointSeries(key, sequence), frame);
+}
+
+bool TileAnimation::HasRectSeries(std::uint32_t key, std::uint32_t sequence) const {
+    return m_pData->GetRectSeries(ResolveSequence(sequence), key) != nullptr;
+}
+
+bool TileAnimation::HasRect(std::uint32_t key, int frame, std::uint32_t sequence) const {
+    const RectSeries* series = m_pData->GetRectSeries(ResolveSequence(sequence), key);
+    if (!series) return false;
+    const RectSeries::Rect r = series->GetRect(ResolveFrame(frame));
+    return r.left != r.right;
+}
+
+Rectangle TileAnimation::GetLocalRect(const RectSeries* series, int frame) const {
+    if (!series) return Rectangle();
+    const RectSeries::Rect r = series->GetRect(ResolveFrame(frame));
+    if (RectSeries::IsNil(r)) return Rectangle();
+    return Rectangle(FixedPoint(static_cast<int>(r.left)), FixedPoint(static_cast<int>(r.top)),
+                     FixedPoint(static_cast<int>(r.right)), FixedPoint(static_cast<int>(r.bottom)));
+}
+
+Rectangle TileAnimation::GetLocalRect(std::uint32_t key, int frame, std::uint32_t sequence) const {
+    return GetLocalRect(m_pData->GetRectSeries(ResolveSequence(sequence), key), frame);
+}
+
+Rectangle TileAnimation::GetRect(const RectSeries* series, int frame) const {
+    if (!series) return Rectangle();
+    const RectSeries::Rect r = series->GetRect(ResolveFrame(frame));
+    if (RectSeries::IsNil(r)) return Rectangle();
+    const FixedPoint l(static_cast<int>(r.left)), t(static_cast<int>(r.top)), rt(static_cast<int>(r.right)),
+        b(static_cast<int>(r.bottom));
+    const Vector3 corners[4] = {Vector3(l, t, FixedPoint()), Vector3(rt, t, FixedPoint()), Vector3(l, b, FixedPoint()),
+                                Vector3(rt, b, FixedPoint())};
+    Rectangle box(FixedPoint::FromRaw(INT32_MAX), FixedPoint::FromRaw(INT32_MAX), FixedPoint::FromRaw(INT32_MIN),
+                  FixedPoint::FromRaw(INT32_MIN));
+    for (const Vector3& c : corners) {
+        const Vector3 w = VectorAnimationSpaceToWorld(c, frame);
+        if (w.x < box.left) box.left = w.x;
+        if (w.y < box.top) box.top = w.y;
+        if (w.x > box.right) box.right = w.x;
+        if (w.y > box.bottom) box.bottom = w.y;
+    }
+    return box;
+}
+
+Rectangle TileAnimation::GetRect(std::uint32_t key, int frame, std::uint32_t sequence) const {
+    return GetRect(m_pData->GetRectSeries(ResolveSequence(sequence), key), frame);
+}
+
+Rectangle TileAnimation::GetCellBoundingRect() const {
+    if (m_pBoundsSeries) return GetRect(m_pBoundsSeries, -1);
+    return Rectangle(m_Position.x, m_Position.y, m_Position.x + kOne, m_Position.y + kOne);
+}
+
+Vector3 TileAnimation::VectorAnimationSpaceToWorld(const Vector3& v, int frame) const {
+    const Turns turns(m_XRotation, m_YRotation, -m_ZRotation);
+    Vector3 r(Signed(m_HFlipSign, v.x), Signed(m_VFlipSign, v.y), v.z);
+    const Vector3 a = GetAnimationPoint(m_pAnchorSeries, frame);
+    const Vector3 anchor(Signed(m_HFlipSign, a.x), Signed(m_VFlipSign, a.y), FixedPoint());
+    r -= anchor;
+    if (m_HScale != kOne) r.x = r.x * m_HScale;
+    if (m_VScale != kOne) r.y = r.y * m_VScale;
+    if (m_YRotation != FixedPoint()) TurnY(r, turns.sinY, turns.cosY);
+    if (m_XRotation != FixedPoint()) TurnX(r, turns.sinX, turns.cosX);
+    if (m_ZRotation != FixedPoint()) TurnZ(r, turns.sinZ, turns.cosZ);
+    return r + anchor + m_WorldPosition;
+}
+
+Vector3 TileAnimation::VectorWorldSpaceToAnimation(const Vector3& v, int frame) const {
+    const Turns turns(-m_XRotation, -m_YRotation, m_ZRotation);
+    const Vector3 a = GetAnimationPoint(m_pAnchorSeries, frame);
+    const Vector3 anchor(Signed(m_HFlipSign, a.x), Signed(m_VFlipSign, a.y), FixedPoint());
+    Vector3 r = v - m_WorldPosition - anchor;
+    if (m_HScale == FixedPoint()) r.x = FixedPoint();
+    else if (m_HScale != kOne) r.x = r.x / m_HScale;
+    if (m_VScale == FixedPoint()) r.y = FixedPoint();
+    else if (m_VScale != kOne) r.y = r.y / m_VScale;
+    if (m_ZRotation != FixedPoint()) TurnZ(r, turns.sinZ, turns.cosZ);
+    if (m_XRotation != FixedPoint()) TurnX(r, turns.sinX, turns.cosX);
+    if (m_YRotation != FixedPoint()) TurnY(r, turns.sinY, turns.cosY);
+    r += anchor;
+    return Vector3(Signed(m_HFlipSign, r.x), Signed(m_VFlipSign, r.y), r.z);
+}
+
+// ---------------------------------------------------------------------------------------
+// Hit tests and overlap
+
+namespace {
+
+bool Contains(const Rectangle& b, const Vector2& p) {
+    return b.left <= p.x && p.x <= b.right && b.top <= p.y && p.y <= b.bottom;
+}
+
+bool IsEmpty(const Rectangle& b) {
+    return b.left == FixedPoint() && b.top == FixedPoint() && b.right == FixedPoint() && b.bottom == FixedPoint();
+}
+
+} // namespace
+
+bool TileAnimation::IsPointInFrameTiles(const Vector2* point) const {
+    if (!point || !m_pFrameHolder || !m_pFrameHolder->HasLoadedFrame()) return false;
+    const Rectangle b = GetRect(BOUNDS_RECT_SERIES_HASH, -1, CURRENT_SEQUENCE_HASH);
+    if (IsEmpty(b) || !Contains(b, *point)) return false;
+    const Vector3 p = VectorWorldSpaceToAnimation(Vector3(point->x, point->y, FixedPoint()), -1);
+    const int px = p.x.ToInt(), py = p.y.ToInt();
+    const AnimFile::Header& h = m_pData->GetHeader();
+    TileAnimFrame& holder = *m_pFrameHolder;
+    for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
+        const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
+        for (std::uint32_t t = 0; t < layer->tileCount; ++t) {
+            const int x = layer->positions[t].x, y = layer->positions[t].y;
+            if (x <= px && px <= x + h.tileWidth && y <= py && py <= y + h.tileHeight) return true;
+        }
+    }
+    return false;
+}
+
+bool TileAnimation::HitTest(const Vector2& point) const { return IsPointInFrameTiles(&point); }
+
+bool TileAnimation::HitTestBounds(const Vector2& point) const { return Contains(GetRect(m_pBoundsSeries, -1), point); }
+
+bool TileAnimation::HitTestBounds(const Vector2& point, std::uint32_t key) const {
+    return Contains(GetRect(key, -1, CURRENT_SEQUENCE_HASH), point);
+}
+
+bool TileAnimation::IsOnScreen(const Rectangle& view) const {
+    const Rectangle b = GetRect(m_pBoundsSeries, -1);
+    return view.right >= b.left && b.right >= view.left && view.bottom >= b.top && b.bottom >= view.top;
+}
+
+namespace {
+
+bool Overlaps(const Rectangle& a, const Rectangle& b) {
+    return b.right >= a.left && b.left <= a.right && b.bottom >= a.top && b.top <= a.bottom;
+}
+
+} // namespace
+
+bool TileAnimation::IntersectsTileAnim(const TileAnimation& other) const {
+    return Overlaps(GetRect(m_pBoundsSeries, -1), other.GetRect(other.m_pBoundsSeries, -1));
+}
+
+bool TileAnimation::IntersectsTileAnim(const TileAnimation& other, std::uint32_t key) const {
+    return Overlaps(GetRect(key, -1, CURRENT_SEQUENCE_HASH), other.GetRect(key, -1, CURRENT_SEQUENCE_HASH));
+}
+
+bool TileAnimation::GetOverlap(const TileAnimation& other, Rectangle& out) const {
+    const Rectangle a = GetRect(m_pBoundsSeries, -1);
+    const Rectangle b = other.GetRect(other.m_pBoundsSeries, -1);
+    if (!Overlaps(a, b)) {
+        out = Rectangle();
+        return false;
+    }
+    out = Rectangle(a.left > b.left ? a.left : b.left, a.top > b.top ? a.top : b.top,
+                    a.right < b.right ? a.right : b.right, a.bottom < b.bottom ? a.bottom : b.bottom);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+bool TileAnimation::PrepareFrame() {
+    if (!m_pFrameHolder || !m_pFrameHolder->LoadFrame(m_CurrentSequenceIndex, m_CurrentFrame)) return false;
+    if (m_Alpha <= FixedPoint()) return false;
+    m_pFrameHolder->ResetLayerCursor();
+    return !m_pFrameHolder->IsLayerCursorDone();
+}
+
+void TileAnimation::Draw() {
+    if (!PrepareFrame()) return;
+    const FixedPoint z = m_bRelativeLayering ? m_Position.z : FixedPoint();
+    glPushMatrix();
+    glTranslatex(m_Position.x.Raw(), m_Position.y.Raw(), z.Raw());
+    glScalex(Signed(m_HFlipSign, m_HScale).Raw(), Signed(m_VFlipSign, m_VScale).Raw(), kOne.Raw());
+    glRotatex(m_ZRotation.Raw(), 0, 0, -kOne.Raw());
+    glRotatex(m_XRotation.Raw(), kOne.Raw(), 0, 0);
+    glRotatex(m_YRotation.Raw(), 0, kOne.Raw(), 0);
+    const Vector3 a = GetAnimationPoint(m_pAnchorSeries, -1);
+    glTranslatex((-a.x).Raw(), (-a.y).Raw(), 0);
+    InnerDraw();
+    glPopMatrix();
+}
+
+void TileAnimation::DrawBillboarded() {
+    if (!PrepareFrame()) return;
+    const FixedPoint z = m_bRelativeLayering ? m_Position.z : FixedPoint();
+    glPushMatrix();
+    glTranslatex(m_Position.x.Raw(), m_Position.y.Raw(), z.Raw());
+    glScalex(Signed(m_HFlipSign, m_HScale).Raw(), Signed(m_VFlipSign, m_VScale).Raw(), kOne.Raw());
+    glRotatex(m_YRotation.Raw(), 0, kOne.Raw(), 0);
+    glRotatex(m_XRotation.Raw(), kOne.Raw(), 0, 0);
+    const Vector3 a = GetAnimationPoint(m_pAnchorSeries, -1);
+    glTranslatex((-a.x).Raw(), (-a.y).Raw(), 0);
+    InnerDraw();
+    glPopMatrix();
+}
+
+void TileAnimation::InnerDraw() {
+    TileAnimFrame& holder = *m_pFrameHolder;
+    GLTexture* texture = holder.GetTexture();
+    if (texture) texture->Bind();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexCoordPointer(2, GL_FIXED, 0, s_TexCoords);
+    glVertexPointer(2, GL_SHORT, 0, s_Vertices);
+    const FixedPoint red = Clamp01(m_ModulationColor.x), green = Clamp01(m_ModulationColor.y),
+                     blue = Clamp01(m_ModulationColor.z);
+    glColor4x(red.Raw(), green.Raw(), blue.Raw(), Clamp01(m_Alpha).Raw());
+
+    const AnimFile::Header& h = m_pData->GetHeader();
+    const TileTexels texels = GetTileTexels(holder);
+    const FixedPoint left = texels.left, top = texels.top, right = texels.right, bottom = texels.bottom;
+
+    for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
+        const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
+        const FixedPoint layerAlpha = GetLayerAlpha(layer->hash);
+        if (!GetLayerEnabled(layer->hash) || layerAlpha <= FixedPoint()) continue;
+        glColor4x(red.Raw(), green.Raw(), blue.Raw(), Clamp01(m_Alpha * layerAlpha).Raw());
+        const FixedPoint d = GetLayerDepth(layer->hash);
+        glTranslatex(0, 0, d.Raw());
+        for (std::uint32_t first = 0; first < layer->tileCount; first += kRunTiles) {
+            const std::uint32_t run = layer->tileCount - first < kRunTiles ? layer->tileCount - first : kRunTiles;
+            GLshort* v = s_Vertices;
+            GLfixed* t = s_TexCoords;
+            for (std::uint32_t i = first; i < first + run; ++i) {
+                const int x0 = layer->positions[i].x, y0 = layer->positions[i].y;
+                const GLshort xl = Short(x0), yt = Short(y0), xr = Short(x0 + h.tileWidth), yb = Short(y0 + h.tileHeight);
+                const FixedPoint tu = FixedPoint::FromRaw(layer->texCoords[i].u);
+                const FixedPoint tv = FixedPoint::FromRaw(layer->texCoords[i].v);
+                const GLfixed uL = (tu + left).Raw(), vT = (tv + top).Raw(), uR = (tu + right).Raw(),
+                              vB = (tv + bottom).Raw();
+                const GLshort xs[6] = {xl, xr, xl, xl, xr, xr};
+                const GLshort ys[6] = {yt, yt, yb, yb, yt, yb};
+                const GLfixed us[6] = {uL, uR, uL, uL, uR, uR};
+                const GLfixed vs[6] = {vT, vT, vB, vB, vT, vB};
+                for (int k = 0; k < 6; ++k) {
+                    *v++ = xs[k];
+                    *v++ = ys[k];
+                    *t++ = us[k];
+                    *t++ = vs[k];
+                }
+            }
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * run));
+        }
+        glTranslatex(0, 0, (-d).Raw());
+    }
+
+    GLTexture::UnBind();
+    glTexCoordPointer(2, GL_FIXED, 0, nullptr);
+    glVertexPointer(2, GL_SHORT, 0, nullptr);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glColor4x(kOne.Raw(), kOne.Raw(), kOne.Raw(), kOne.Raw());
+}
+
+TileAnimation::TileTexels TileAnimation::GetTileTexels(const TileAnimFrame& holder) const {
+    const FixedPoint insetU = m_bTexelInset ? m_pData->GetTexelInsetU() : FixedPoint();
+    const FixedPoint insetV = m_bTexelInset ? m_pData->GetTexelInsetV() : FixedPoint();
+    TileTexels t;
+    t.left = m_pData->GetTexelInsetU() + insetU;
+    t.top = m_pData->GetTexelInsetV() + insetV;
+    t.right = m_pData->GetTexelInsetU() + holder.GetTileUSize() - insetU;
+    t.bottom = m_pData->GetTexelInsetV() + holder.GetTileVSize() - insetV;
+    return t;
+}
+
+void TileAnimation::DrawBuffered(RenderBuffer2D& buffer) {
+    if (!PrepareFrame()) return;
+    InnerDrawBuffered(buffer);
+}
+
+void TileAnimation::InnerDrawBuffered(RenderBuffer2D& buffer) {
+    TileAnimFrame& holder = *m_pFrameHolder;
+    buffer.SetTexture(holder.GetTexture());
+    const FixedPoint byteScale(255);
+    const std::uint8_t red = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.x) * byteScale).ToInt());
+    const std::uint8_t green = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.y) * byteScale).ToInt());
+    const std::uint8_t blue = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.z) * byteScale).ToInt());
+
+    const FixedPoint z = m_bRelativeLayering ? m_Position.z : FixedPoint();
+    const Vector3 a = GetAnimationPoint(m_pAnchorSeries, -1);
+    const Turns turns(m_XRotation, m_YRotation, -m_ZRotation);
+    const bool turnX = m_XRotation != FixedPoint(), turnY = m_YRotation != FixedPoint(), turnZ = m_ZRotation != FixedPoint();
+    const bool scaleX = m_HScale != kOne, scaleY = m_VScale != kOne;
+
+    const AnimFile::Header& h = m_pData->GetHeader();
+    const FixedPoint tileW(static_cast<int>(h.tileWidth)), tileH(static_cast<int>(h.tileHeight));
+    const TileTexels texels = GetTileTexels(holder);
+    const FixedPoint left = texels.left, top = texels.top, right = texels.right, bottom = texels.bottom;
+
+    for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
+        const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
+        const FixedPoint layerAlpha = GetLayerAlpha(layer->hash);
+        if (!GetLayerEnabled(layer->hash) || layerAlpha <= FixedPoint()) continue;
+        const std::uint8_t alpha = static_cast<std::uint8_t>((Clamp01(m_Alpha * layerAlpha) * byteScale).ToInt());
+        const FixedPoint d = GetLayerDepth(layer->hash);
+
+        for (std::uint32_t i = 0; i < layer->tileCount; ++i) {
+            const FixedPoint x0(static_cast<int>(layer->positions[i].x)), y0(static_cast<int>(layer->positions[i].y));
+            Vector3 c[4] = {Vector3(x0, y0, d), Vector3(x0 + tileW, y0, d), Vector3(x0, y0 + tileH, d),
+                            Vector3(x0 + tileW, y0 + tileH, d)};
+            for (Vector3& p : c) {
+                p.x -= a.x;
+                p.y -= a.y;
+                if (m_HFlipSign < 0) p.x = -p.x;
+                if (m_VFlipSign < 0) p.y = -p.y;
+                if (scaleX) p.x = p.x * m_HScale;
+                if (scaleY) p.y = p.y * m_VScale;
+                if (turnY) TurnY(p, turns.sinY, turns.cosY);
+                if (turnX) TurnX(p, turns.sinX, turns.cosX);
+                if (turnZ) TurnZ(p, turns.sinZ, turns.cosZ);
+                p.x = SnapToPixel(p.x + m_Position.x);
+                p.y = SnapToPixel(p.y + m_Position.y);
+                p.z = p.z + z;
+            }
+            const FixedPoint tu = FixedPoint::FromRaw(layer->texCoords[i].u);
+            const FixedPoint tv = FixedPoint::FromRaw(layer->texCoords[i].v);
+            const std::int32_t uL = (tu + left).Raw(), vT = (tv + top).Raw(), uR = (tu + right).Raw(),
+                               vB = (tv + bottom).Raw();
+            const Vector3* order[6] = {&c[0], &c[1], &c[2], &c[2], &c[1], &c[3]};
+            const std::int32_t us[6] = {uL, uR, uL, uL, uR, uR};
+            const std::int32_t vs[6] = {vT, vT, vB, vB, vT, vB};
+            for (int k = 0; k < 6; ++k) {
+                // Tested before every vertex, so the batch never passes 339 between tiles
+                // and a flush may fall between a tile's two triangles.
+                buffer.FlushIfFull();
+                const RenderBuffer2D::Vertex vertex = {order[k]->x.Raw(), order[k]->y.Raw(), order[k]->z.Raw(),
+                                                       us[k], vs[k], red, green, blue, alpha};
+                buffer.Append(vertex);
+            }
+        }
+    }
+}
+
+} // namespace mw

@@ -1,0 +1,21 @@
+#ifndef MW_VRAMANIMFRAME_H
+#define MW_VRAMANIMFRAME_H
+
+#include "engine/anim/TileAnimFrame.h"
+
+namespace mw {
+
+// Frame holder of whole-texture storage: every frame draws from the data's one texture
+// and its layer blocks are decoded once in the data, so loading a frame moves pointers.
+class VRAMAnimFrame : public TileAnimFrame {
+public:
+    explicit VRAMAnimFrame(TileAnimData& data);
+
+    bool LoadFrame(std::uint16_t sequence, std::uint16_t frame) override;
+    void UploadTextures() override {}
+    GLTexture* GetTexture() override;
+};
+
+} // namespace mw
+
+#endif

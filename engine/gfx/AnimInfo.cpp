@@ -1,9 +1,0 @@
-#include "engine/gfx/AnimInfo.h"
-
-#include "engine/core/HashString.h"
-
-namespace mw {
-
-static_assert(HashConst("CurrentSequence") == CURRENT_SEQUENCE_HASH, "the current-sequence argument is that name's hash");
-
-} // namespace mw

@@ -1,9 +1,0 @@
-#include "engine/gfx/AnimationComparer.h"
-
-#include "engine/gfx/Animation.h"
-
-namespace mw {
-
-bool AnimationComparer::operator()(const Animation* a, const Animation* b) const { return a->GetDepth() < b->GetDepth(); }
-
-} // namespace mw

@@ -1,7 +1,0 @@
-#include "engine/gfx/DebugItem.h"
-
-namespace mw {
-
-DebugItem::DebugItem() : m_Active(1), m_bPersistent(0), m_pCamera(nullptr), m_pCamera3D(nullptr) {}
-
-} // namespace mw

@@ -1,7 +1,0 @@
-#include "engine/gfx/DebugString.h"
-
-namespace mw {
-
-DebugString::DebugString() : DebugItem(), m_Text(), m_Position(), m_Color() {}
-
-} // namespace mw

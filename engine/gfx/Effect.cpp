@@ -1,8 +1,0 @@
-#include "engine/gfx/Effect.h"
-
-namespace mw {
-
-// Out of line, so the interface's type information lives in one object file.
-Effect::~Effect() {}
-
-} // namespace mw

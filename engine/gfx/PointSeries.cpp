@@ -1,7 +1,0 @@
-#include "engine/gfx/PointSeries.h"
-
-namespace mw {
-
-const PointSeries::Point PointSeries::NIL = {-32768, -32768};
-
-} // namespace mw

@@ -1,7 +1,0 @@
-#include "engine/gfx/RectSeries.h"
-
-namespace mw {
-
-const RectSeries::Rect RectSeries::NIL = {-32768, -32768, -32768, -32768};
-
-} // namespace mw

@@ -1,0 +1,180 @@
+#include "engine/view/TileResourceFile.h"
+
+#include <cstring>
+
+#include <zlib.h>
+
+#include "engine/core/AutomationPrintf.h"
+#include "engine/files/ByteReader.h"
+#include "engine/files/FileSystem.h"
+#include "engine/files/Loader.h"
+#include "engine/files/PathRegistry.h"
+
+namespace mw {
+
+TileResourceFile::TileResourceFile()
+    : m_bInitialized(false), m_pTileData(nullptr), m_tileDataSize(0), m_header(), m_stored(), m_inflated() {}
+
+TileResourceFile::~TileResourceFile() { CloseTileData(); }
+
+void TileResourceFile::CloseTileData() {
+    if (m_pTileData) FileSystem::FileClose(m_pTileData);
+    m_pTileData = nullptr;
+    m_tileDataSize = 0;
+}
+
+bool TileResourceFile::IsTilePixelFormat(std::uint32_t pixelFormat) {
+    // 3 is 5-6-5 (no alpha for an RGBA texture), 4 to 8 are byte formats.
+    return pixelFormat < 3 || pixelFormat > 8;
+}
+
+void TileResourceFile::Initialize(const char* name) {
+    m_bInitialized = true;
+    const std::string base = name ? name : "";
+    std::string indexPath;
+    std::string tilePath;
+    if (PathRegistry::sm_pInstance) {
+        PathRegistry::sm_pInstance->FindFile(PathRegistry::sm_pInstance->m_LevelPaths, base + ".til", indexPath);
+        PathRegistry::sm_pInstance->FindFile(PathRegistry::sm_pInstance->m_LevelPaths, base + "-tiled.tex", tilePath);
+    }
+    if (indexPath.empty()) AutomationPrintf("TileResourceFile::Initialize: Cannot find [%s.til]", base.c_str());
+    if (tilePath.empty()) AutomationPrintf("TileResourceFile::Initialize: Cannot find [%s-tiled.tex]", base.c_str());
+    Open(indexPath, tilePath);
+}
+
+void TileResourceFile::Open(const std::string& indexPath, const std::string& tilePath) {
+    m_bInitialized = true;
+    if (indexPath.empty()) {
+        ClearIndex(indexPath);
+    } else {
+        LoadTileIndexData(indexPath);
+    }
+
+    CloseTileData();
+    m_tileName = tilePath;
+    if (tilePath.empty()) return;
+    m_pTileData = FileSystem::FileOpen(tilePath, "rb");
+    if (!m_pTileData) {
+        AutomationPrintf("TileResourceFile::Open: Cannot open [%s]", tilePath.c_str());
+        return;
+    }
+    if (!FileSystem::GetRegularFileSize(m_pTileData, m_tileDataSize)) {
+        AutomationPrintf("TileResourceFile::Open: Not a regular file [%s]", tilePath.c_str());
+        CloseTileData();
+    }
+}
+
+bool TileResourceFile::LoadTileIndexData(const std::string& path) {
+    std::uint32_t size = 0;
+    unsigned char* image = Loader::LoadFile(path, &size);
+    if (!image) {
+        AutomationPrintf("TileResourceFile::LoadTileIndexData: Cannot load [%s]", path.c_str());
+        ClearIndex(path);
+        return false;
+    }
+    const bool ok = ParseTileIndexData(image, size, path.c_str());
+    Loader::UnloadFile(image);
+    return ok;
+}
+
+void TileResourceFile::ClearIndex(const std::string& name) {
+    m_header = Header();
+    m_entries.clear();
+    m_indexName = name;
+}
+
+bool TileResourceFile::ParseTileIndexData(const void* bytes, std::size_t size, const char* name) {
+    ClearIndex(name ? name : "");
+
+    ByteReader r(bytes, size);
+    Header h;
+    h.tilesAcross = r.U16();
+    h.tilesDown = r.U16();
+    r.Skip(4);
+    h.pixelFormat = r.U16();
+    r.Skip(2);
+    if (!r.Ok()) {
+        AutomationPrintf("TileResourceFile::ParseTileIndexData: Header cut short, %zu bytes [%s]", size,
+                         m_indexName.c_str());
+        return false;
+    }
+    if (!IsTilePixelFormat(h.pixelFormat)) {
+        AutomationPrintf("TileResourceFile::ParseTileIndexData: Pixel format %u is not a 16-bit tile format [%s]",
+                         h.pixelFormat, m_indexName.c_str());
+        return false;
+    }
+    const std::size_t count = static_cast<std::size_t>(h.tilesAcross) * h.tilesDown;
+    if (count > r.Remaining() / kEntrySize) {
+        AutomationPrintf("TileResourceFile::ParseTileIndexData: %ux%u tiles need %zu entry bytes, %zu present [%s]",
+                         h.tilesAcross, h.tilesDown, count * kEntrySize, r.Remaining(), m_indexName.c_str());
+        return false;
+    }
+    m_entries.resize(count);
+    for (Entry& e : m_entries) {
+        e.offset = r.U32();
+        e.compressedSize = r.U32();
+    }
+    m_header = h;
+    return true;
+}
+
+const TileResourceFile::Entry* TileResourceFile::FindTileIndexData(std::uint16_t x, std::uint16_t y) const {
+    if (x >= m_header.tilesAcross || y >= m_header.tilesDown) return nullptr;
+    return &m_entries[static_cast<std::size_t>(y) * m_header.tilesAcross + x];
+}
+
+std::uint32_t TileResourceFile::GetTileKey(std::uint16_t x, std::uint16_t y) const {
+    const Entry* e = FindTileIndexData(x, y);
+    return e ? e->offset : 0;
+}
+
+bool TileResourceFile::FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length,
+                                const char* fault, long long value) {
+    AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) %s %lld [%s]", x, y, fault, value,
+                     m_tileName.c_str());
+    if (buffer && length) std::memset(buffer, 0, length);
+    return false;
+}
+
+bool TileResourceFile::LoadTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length) {
+    if (!buffer) length = 0;
+    const Entry* e = FindTileIndexData(x, y);
+    if (!e) return FailTile(x, y, buffer, length, "outside the index of tiles across", m_header.tilesAcross);
+    if (e->compressedSize == 0) {
+        if (length) std::memset(buffer, 0, length);
+        return true;
+    }
+    if (!m_pTileData) {
+        // Reported once when the file failed to open.
+        if (length) std::memset(buffer, 0, length);
+        return false;
+    }
+    if (e->compressedSize > kTileBytes) return FailTile(x, y, buffer, length, "stored size over 2048 bytes:", e->compressedSize);
+    if (e->offset > m_tileDataSize || e->compressedSize > m_tileDataSize - e->offset) {
+        return FailTile(x, y, buffer, length, "runs past the end of the tile data at offset", e->offset);
+    }
+    // A long is 32 bits on the device: offsets past its range cannot be sought.
+    const long seekTo = static_cast<long>(e->offset);
+    if (seekTo < 0 || FileSystem::FileSeek(m_pTileData, seekTo, 0) != 0) {
+        return FailTile(x, y, buffer, length, "cannot seek to offset", e->offset);
+    }
+    const std::uint32_t got = FileSystem::FileRead(m_stored, 1, e->compressedSize, m_pTileData);
+    if (got != e->compressedSize) return FailTile(x, y, buffer, length, "short read, bytes", got);
+
+    uLongf inflated = kTileBytes;
+    const int result = uncompress(m_inflated, &inflated, m_stored, e->compressedSize);
+    if (result != Z_OK) {
+        return FailTile(x, y, buffer, length, "failed to inflate, zlib result", result);
+    }
+    if (inflated != kTileBytes) {
+        AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) inflated to %lu of 2048 bytes [%s]", x, y,
+                         static_cast<unsigned long>(inflated), m_tileName.c_str());
+        std::memset(m_inflated + inflated, 0, kTileBytes - inflated);
+    }
+    const std::uint32_t copy = length < kTileBytes ? length : kTileBytes;
+    if (copy) std::memcpy(buffer, m_inflated, copy);
+    if (length > copy) std::memset(buffer + copy, 0, length - copy);
+    return true;
+}
+
+} // namespace mw
