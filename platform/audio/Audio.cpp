@@ -57,5 +57,15 @@ bool StopCapture() {
     return service && service->StopCapture();
 }
 
+std::vector<ClipEvent> ClipLog() {
+    ServiceUse service;
+    return service ? service->ClipLog() : std::vector<ClipEvent>();
+}
+
+void ClearClipLog() {
+    ServiceUse service;
+    if (service) service->ClearClipLog();
+}
+
 } // namespace audio
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The audio service's portable front, for the host and tests. The service opens with
 // the first CAudioKiv and closes with the last; the backend is taken from
@@ -34,6 +35,20 @@ void Sync();
 bool StartCapture(const std::string& path);
 // Completes the file's header and closes it; false when none ran or writing failed.
 bool StopCapture();
+
+// What happened to clips, in order, since the service opened or the log was cleared: for
+// tests and headless runs to read which clips a title started and stopped.
+struct ClipEvent {
+    enum Kind { kStarted, kStopped, kEnded };
+    Kind kind;
+    std::uint32_t id;        // 0 for a stop of every clip
+    std::string path;        // streamed clips: the file as given
+    const void* data;        // memory clips: the samples as given (null for streamed ones)
+    std::uint32_t bytes;     // memory clips: the data size
+    std::uint32_t timeMs;    // the kernel clock when it happened
+};
+std::vector<ClipEvent> ClipLog();
+void ClearClipLog();
 
 } // namespace audio
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "platform/audio/MemoryClipSource.h"
 #include "platform/audio/OggClipSource.h"
 #include "platform/debug/CDebugKiv.h"
+#include "platform/kernel/CKernelKiv.h"
 
 namespace platform {
 namespace audio {
@@ -152,8 +153,29 @@ void AudioService::Deliver() {
     }
 }
 
+void AudioService::LogLocked(ClipEvent::Kind kind, tAudioID id, const std::string& path,
+                             const void* data, std::uint32_t bytes) {
+    // Bounded, so that a long headless run cannot grow it without end.
+    if (m_clipLog.size() >= 100000) m_clipLog.erase(m_clipLog.begin(), m_clipLog.begin() + 50000);
+    m_clipLog.push_back(ClipEvent{kind, id, path, data, bytes,
+                                  Vornak::Tavi::CKernelKiv().GetElapsedTimeAsMSecs()});
+}
+
+std::vector<ClipEvent> AudioService::ClipLog() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    AdvanceLocked();
+    QueueEnds();
+    return m_clipLog;
+}
+
+void AudioService::ClearClipLog() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clipLog.clear();
+}
+
 void AudioService::QueueEnds() {
     for (const ClipEnd& end : m_ends) {
+        LogLocked(ClipEvent::kEnded, end.id, std::string(), nullptr, 0);
         Vornak::Tavi::IEventListener* listener = end.listener ? end.listener : m_defaultListener;
         if (!listener) continue;
         m_pending.push_back(Pending{++m_lastSeq, listener, end.id, end.payload});
@@ -219,6 +241,7 @@ tAudioID AudioService::StartFile(const std::string& path, const ClipParams& para
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();
     const tAudioID id = m_mixer.Start(std::move(source), params, m_ends);
+    if (id != Vornak::Tavi::kNoAudioID) LogLocked(ClipEvent::kStarted, id, path, nullptr, 0);
     const bool pushedOut = !m_ends.empty();
     QueueEnds();
     if (pushedOut) WaitDelivered(lock);
@@ -237,6 +260,7 @@ tAudioID AudioService::StartMemory(const Vornak::Tavi::tAudioHeader& header, con
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();
     const tAudioID id = m_mixer.Start(std::move(source), params, m_ends);
+    if (id != Vornak::Tavi::kNoAudioID) LogLocked(ClipEvent::kStarted, id, std::string(), data, header.dataSize);
     const bool pushedOut = !m_ends.empty();
     QueueEnds();
     if (pushedOut) WaitDelivered(lock);
@@ -246,6 +270,7 @@ tAudioID AudioService::StartMemory(const Vornak::Tavi::tAudioHeader& header, con
 void AudioService::Stop(tAudioID id, bool suppressMessage) {
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();
+    LogLocked(ClipEvent::kStopped, id, std::string(), nullptr, 0);
     m_mixer.Stop(id, suppressMessage, m_ends);
     QueueEnds();
     WaitDelivered(lock);
@@ -254,6 +279,7 @@ void AudioService::Stop(tAudioID id, bool suppressMessage) {
 void AudioService::StopAll() {
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();
+    LogLocked(ClipEvent::kStopped, 0, std::string(), nullptr, 0);
     m_mixer.StopAll(m_ends);
     QueueEnds();
     WaitDelivered(lock);

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioDriver.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/WavCapture.h"
@@ -63,6 +64,8 @@ public:
     std::uint64_t MixedFrames();
     bool StartCapture(const std::string& path);
     bool StopCapture();
+    std::vector<ClipEvent> ClipLog();
+    void ClearClipLog();
 
     // For backends. The Locked calls expect the service lock held (inside Advance).
     void MixLocked(std::int16_t* out, std::size_t frames);
@@ -92,6 +95,8 @@ private:
     // Waits until every message queued up to now was handed over (not on the service thread).
     void WaitDelivered(std::unique_lock<std::mutex>& lock);
     void AdvanceLocked() { m_driver->Advance(&m_device); }
+    void LogLocked(ClipEvent::Kind kind, Vornak::Tavi::tAudioID id, const std::string& path,
+                   const void* data, std::uint32_t bytes);
 
     static AudioService* sm_pInstance;
     static unsigned s_users;
@@ -106,6 +111,7 @@ private:
     AudioMixer m_mixer;
     WavCapture m_capture;
     std::vector<ClipEnd> m_ends;
+    std::vector<ClipEvent> m_clipLog;
     std::deque<Pending> m_pending;
     std::uint64_t m_lastSeq;
     std::uint64_t m_inflightSeq;

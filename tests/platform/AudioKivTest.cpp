@@ -153,6 +153,37 @@ TEST_F(AudioKivTest, StopsSendOneMessagePerClipBeforeReturning) {
     audio.SetDefaultAudioEventListener(nullptr);
 }
 
+TEST_F(AudioKivTest, ClipLogRecordsStartsStopsAndEndsWithTheirTimes) {
+    CAudioKiv audio;
+    platform::audio::ClearClipLog();
+    const MemoryClip clip(std::vector<std::int16_t>(1600, 1000), 16000); // 100 ms
+    const tAudioID a = clip.Start(audio, nullptr);
+    Advance(40);
+    const tAudioID b = clip.Start(audio, nullptr, kAudioOptionsNoDoneMsg);
+    audio.StopAudio(b, true);
+    Advance(100); // a ends on its own
+    const std::string missing = m_dir.Path() + "/none.ogg";
+    EXPECT_EQ(kNoAudioID, audio.StartAudio(missing, 100, 1, 0, nullptr, 0, kOnce));
+
+    using E = platform::audio::ClipEvent;
+    const std::vector<E> log = platform::audio::ClipLog();
+    ASSERT_EQ(4u, log.size());
+    const struct {
+        E::Kind kind;
+        tAudioID id;
+        std::uint32_t time;
+    } expected[] = {{E::kStarted, a, 1000}, {E::kStarted, b, 1040}, {E::kStopped, b, 1040}, {E::kEnded, a, 1140}};
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(expected[i].kind, log[i].kind) << i;
+        EXPECT_EQ(expected[i].id, log[i].id) << i;
+        EXPECT_EQ(expected[i].time, log[i].timeMs) << i;
+    }
+    EXPECT_EQ(clip.bytes.data(), log[0].data);
+    EXPECT_EQ(clip.bytes.size(), log[0].bytes);
+    platform::audio::ClearClipLog();
+    EXPECT_TRUE(platform::audio::ClipLog().empty());
+}
+
 TEST_F(AudioKivTest, LoopingClipWrapsSilentlyUntilStopped) {
     Recorder recorder;
     CAudioKiv audio;
