@@ -1,13 +1,27 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the game in the desktop host (a window).
+# Sets up, builds and runs the game in the desktop host (a window). Arguments are passed
+# on to the host (for example --headless --frames 300).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
+
+# The device's art, sound and video are not part of the project: the game runs on a
+# placeholder title folder written from the manifest of every asset it loads, remade
+# whenever the manifest or the generator is newer than it.
+manifest=game/data/placeholder.manifest
+folder=build/placeholder
+if [ ! -f "$folder/.stamp" ] || [ "$manifest" -nt "$folder/.stamp" ] || [ build/tools/mw_titlegen -nt "$folder/.stamp" ]; then
+  rm -rf "$folder"
+  ./build/tools/mw_titlegen "$manifest" "$folder"
+  touch "$folder/.stamp"
+fi
+
 if [ ! -f build/game/libfieldtrip.so ]; then
   echo "The game module is not built yet; the engine, the desktop host and their tests are."
   echo "The host can run its test module: build/host/mwhost --module build/tests/hostmodule/libmwhostmodule.so"
   exit 0
 fi
-exec ./build/host/mwhost --module build/game/libfieldtrip.so "$@"
+mkdir -p build/playerdata
+exec ./build/host/mwhost --module build/game/libfieldtrip.so --title "$folder/Title" --data build/playerdata "$@"

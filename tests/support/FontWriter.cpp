@@ -170,6 +170,10 @@ FontFiles SaveFont(const std::string& folder, const std::string& name, unsigned 
     return files;
 }
 
+const std::uint8_t* PlaceholderGlyphColumns(char c) {
+    return c >= 32 && c <= 126 ? kFace5x7[c - 32] : nullptr;
+}
+
 FontSpec MakePlaceholderFont(std::uint16_t lineHeight) {
     FontSpec spec;
     spec.lineHeight = lineHeight;

@@ -82,6 +82,10 @@ void SaveFontFiles(const std::string& folder, const std::string& name, unsigned 
 // advance 6 pixels per unit of scale, spacing 0.
 FontSpec MakePlaceholderFont(std::uint16_t lineHeight);
 
+// The placeholder face's five column bytes for a printable ASCII character (bit 0 at the
+// top of its 7 rows); null for anything else.
+const std::uint8_t* PlaceholderGlyphColumns(char c);
+
 } // namespace testsupport
 
 #endif

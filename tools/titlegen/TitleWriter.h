@@ -1,0 +1,26 @@
+#ifndef TOOLS_TITLEGEN_TITLEWRITER_H
+#define TOOLS_TITLEGEN_TITLEWRITER_H
+
+#include <string>
+#include <vector>
+
+#include "tools/titlegen/Manifest.h"
+
+namespace titlegen {
+
+// Where a generated folder's parts go: the title folder (what the host's --title names)
+// and the device's shared sounds folder.
+struct OutputFolders {
+    std::string title;
+    std::string shared;
+};
+
+// Writes every asset of the manifest. Returns false, with error naming the entry and the
+// fault, at the first entry it cannot write; written lists every file made, relative to
+// the folder it went into.
+bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
+                std::string& error);
+
+} // namespace titlegen
+
+#endif
