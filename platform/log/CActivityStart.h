@@ -1,0 +1,21 @@
+#ifndef PLATFORM_LOG_CACTIVITYSTART_H
+#define PLATFORM_LOG_CACTIVITYSTART_H
+
+#include <cstdint>
+
+#include "platform/log/CLogData.h"
+
+namespace LogData {
+namespace Corvel {
+
+// An activity started: its log code, the level text and the mode text. Written as "ActivityStart" and its fields in
+// this order.
+class CActivityStart : public CLogData {
+public:
+    CActivityStart(const char* activity, const char* level, const char* mode);
+};
+
+} // namespace Corvel
+} // namespace LogData
+
+#endif

@@ -1,0 +1,157 @@
+#include "platform/log/CLogFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/atomic/AtomicFile.h"
+#include "platform/debug/CDebugKiv.h"
+#include "platform/system/CSystemData.h"
+#include "platform/title/CSystem.h"
+
+const char* const CLogFile::kFileName = "ActivityLog.txt";
+
+namespace {
+
+// Faults go to the device's debug output, like every other service's.
+void DebugLine(const std::string& line) {
+    Vornak::Tavi::CDebugKiv debug(1024);
+    debug.SetDebugLevel(4);
+    debug.DebugOut(4, line.c_str());
+}
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The last limit bytes of the file at most; cut tells that the front was left out, so
+// the first line read may be a piece of a longer one.
+ReadResult ReadTail(const std::string& path, std::size_t limit, std::string& text, bool& cut) {
+    text.clear();
+    cut = false;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st;
+    const bool stated = fstat(fileno(f), &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        const int err = stated ? EISDIR : errno;
+        std::fclose(f);
+        errno = err;
+        return ReadResult::Failed;
+    }
+    const std::size_t size = static_cast<std::size_t>(st.st_size);
+    if (size > limit) {
+        cut = true;
+        if (fseeko(f, static_cast<off_t>(size - limit), SEEK_SET) != 0) {
+            const int err = errno;
+            std::fclose(f);
+            errno = err;
+            return ReadResult::Failed;
+        }
+    }
+    text.assign(size > limit ? limit : size, '\0');
+    const std::size_t n = text.empty() ? 0 : std::fread(&text[0], 1, text.size(), f);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) {
+        errno = err;
+        return ReadResult::Failed;
+    }
+    // The file may have shrunk since the size was taken.
+    text.resize(n);
+    return ReadResult::Read;
+}
+
+bool WriteWhole(const std::string& path, const std::string& text) {
+    FILE* f = fopenAtomic(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+        const int err = errno;
+        fabandonAtomic(f);
+        errno = err;
+        return false;
+    }
+    return fcloseAtomic(f) == 0;
+}
+
+} // namespace
+
+CLogFile* CLogFile::Instance() {
+    static CLogFile s_instance;
+    return &s_instance;
+}
+
+bool CLogFile::IsProfileSet() const {
+    return !Wyx::IsNoPlayer(Wyx::CSystem().GetCurrentPlayerID());
+}
+
+Glib::ustring CLogFile::GetPath() const {
+    const Wyx::tPlayerID player = Wyx::CSystem().GetCurrentPlayerID();
+    if (Wyx::IsNoPlayer(player)) return Glib::ustring();
+    CSystemData* data = CSystemData::Instance();
+    const std::string folder = data->GetLocalDataPath(player, data->GetCurrentGamePackageID()).raw();
+    if (folder.empty()) return Glib::ustring();
+    return Glib::ustring(folder + "/" + kFileName);
+}
+
+bool CLogFile::Append(const LogData::CLogData& record) {
+    if (!IsProfileSet()) return true;
+    const std::string line = record.ToLine();
+    if (line.size() > kMaxLineSize) {
+        DebugLine("CLogFile::Append: Record longer than " + std::to_string(kMaxLineSize) + " bytes refused [" +
+                  record.GetKind() + "]");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const std::string path = GetPath().raw();
+    if (path.empty()) {
+        DebugLine(std::string("CLogFile::Append: No data folder for the player, record lost [") + record.GetKind() +
+                  "]");
+        return false;
+    }
+    std::string old;
+    bool cut = false;
+    if (ReadTail(path, kMaxFileSize, old, cut) == ReadResult::Failed) {
+        // Writing now would replace a log that could not be read.
+        DebugLine("CLogFile::Append: Cannot read the log (" + std::string(std::strerror(errno)) + "), record lost [" +
+                  path + "]");
+        return false;
+    }
+    if (cut) {
+        const std::string::size_type newline = old.find('\n');
+        old.erase(0, newline == std::string::npos ? old.size() : newline + 1);
+    }
+    bool trimmed = false;
+    const std::string text = AppendLine(old, line, kMaxFileSize, trimmed);
+    if (cut || trimmed) DebugLine("CLogFile::Append: Log full, oldest records dropped [" + path + "]");
+    if (!WriteWhole(path, text)) {
+        DebugLine("CLogFile::Append: Cannot write the log (" + std::string(std::strerror(errno)) + "), record lost [" +
+                  path + "]");
+        return false;
+    }
+    return true;
+}
+
+std::string CLogFile::AppendLine(const std::string& old, const std::string& line, std::size_t limit, bool& trimmed) {
+    trimmed = false;
+    std::string text;
+    text.reserve(old.size() + line.size() + 2);
+    text = old;
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    const std::size_t lineStart = text.size();
+    text += line;
+    text += '\n';
+    if (text.size() <= limit) return text;
+
+    trimmed = true;
+    const std::size_t keep = limit / 4 * 3;
+    std::size_t start = text.size() > keep ? text.size() - keep : 0;
+    // Only whole lines go, and never the new one.
+    if (start > lineStart) start = lineStart;
+    if (start > 0 && text[start - 1] != '\n') {
+        const std::string::size_type newline = text.find('\n', start);
+        start = newline < lineStart ? newline + 1 : lineStart;
+    }
+    text.erase(0, start);
+    return text;
+}

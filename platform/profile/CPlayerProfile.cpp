@@ -1,0 +1,270 @@
+#include "platform/profile/CPlayerProfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/DeviceProfile.h"
+#include "platform/atomic/AtomicFile.h"
+#include "platform/debug/CDebugKiv.h"
+#include "platform/system/CSystemData.h"
+
+namespace Wyx {
+
+const char* const CPlayerProfile::kFileName = "PlayerProfile.txt";
+
+namespace {
+
+const char* const kBlanks = " \t\r";
+
+// Faults go to the device's debug output, like every other service's.
+void DebugLine(const std::string& line) {
+    Vornak::Tavi::CDebugKiv debug(1024);
+    debug.SetDebugLevel(4);
+    debug.DebugOut(4, line.c_str());
+}
+
+std::string Trim(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return std::string();
+    const std::size_t last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+bool ParseU32(const std::string& text, std::uint32_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFu) return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool IsGrade(std::uint32_t grade) {
+    return grade <= CPlayerProfile::kHighestGrade || grade == CPlayerProfile::kNoGrade;
+}
+
+// Keys that newer tools may add: letters, digits and "_.-".
+bool IsPlainKey(const std::string& key) {
+    if (key.empty()) return false;
+    for (char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '.' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+enum class ReadResult { Read, Missing, TooBig, Failed };
+
+ReadResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text) {
+    text.clear();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    struct stat st;
+    const bool stated = fstat(fileno(f), &st) == 0;
+    if (!stated || !S_ISREG(st.st_mode)) {
+        const int err = stated ? EISDIR : errno;
+        std::fclose(f);
+        errno = err;
+        return ReadResult::Failed;
+    }
+    // One byte more than the limit tells an oversized file without reading it all.
+    text.assign(limit + 1, '\0');
+    const std::size_t n = std::fread(&text[0], 1, limit + 1, f);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) {
+        errno = err;
+        return ReadResult::Failed;
+    }
+    if (n > limit) return ReadResult::TooBig;
+    text.resize(n);
+    return ReadResult::Read;
+}
+
+} // namespace
+
+CPlayerProfile::CPlayerProfile(tPlayerID player) : m_Player(player), m_bWritable(true), m_Grade(kNoGrade) {
+    Load();
+}
+
+void CPlayerProfile::Load() {
+    if (IsNoPlayer(m_Player)) return;
+    CSystemData* data = CSystemData::Instance();
+    const std::string folder = data->GetLocalDataPath(m_Player, data->GetCurrentGamePackageID()).raw();
+    if (folder.empty()) return;
+    m_Path = folder + "/" + kFileName;
+
+    std::string text;
+    switch (ReadSmallFile(m_Path, kMaxFileSize, text)) {
+    case ReadResult::Read:
+        SetFromText(text, m_Path);
+        break;
+    case ReadResult::Missing:
+        break;
+    case ReadResult::TooBig:
+        DebugLine("CPlayerProfile: File larger than " + std::to_string(kMaxFileSize) +
+                  " bytes, read as an empty profile [" + m_Path + "]");
+        break;
+    case ReadResult::Failed:
+        // Writing would replace what could not be read.
+        m_bWritable = false;
+        DebugLine("CPlayerProfile: Cannot read the profile (" + std::string(std::strerror(errno)) +
+                  "), it will not be written [" + m_Path + "]");
+        break;
+    }
+    ApplyDeviceGrade();
+}
+
+void CPlayerProfile::ApplyDeviceGrade() {
+    if (m_Player != platform::Profile().playerId) return;
+    const std::uint32_t grade = platform::Profile().grade;
+    if (grade == kNoGrade) return;
+    if (!IsGrade(grade)) {
+        DebugLine("CPlayerProfile: Device grade " + std::to_string(grade) + " out of range, ignored");
+        return;
+    }
+    m_Grade = grade;
+}
+
+bool CPlayerProfile::SetFromText(const std::string& text, const std::string& source) {
+    m_Grade = kNoGrade;
+    m_Badges.clear();
+    m_OtherLines.clear();
+    if (text.size() > kMaxFileSize) {
+        DebugLine("CPlayerProfile: File larger than " + std::to_string(kMaxFileSize) +
+                  " bytes, read as an empty profile [" + source + "]");
+        return false;
+    }
+
+    std::size_t faults = 0;
+    std::size_t firstFaultLine = 0;
+    const char* firstFault = "";
+    auto fault = [&](std::size_t lineNumber, const char* what) {
+        if (faults++ == 0) {
+            firstFaultLine = lineNumber;
+            firstFault = what;
+        }
+    };
+    bool haveGrade = false;
+    std::size_t lineNumber = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        if (trimmed.find('\0') != std::string::npos) {
+            fault(lineNumber, "NUL byte");
+            continue;
+        }
+        const std::size_t eq = trimmed.find('=');
+        if (eq == std::string::npos) {
+            fault(lineNumber, "no '='");
+            continue;
+        }
+        const std::string key = Trim(trimmed.substr(0, eq));
+        const std::string value = Trim(trimmed.substr(eq + 1));
+        std::uint32_t number = 0;
+        if (key == "Grade") {
+            if (haveGrade) {
+                fault(lineNumber, "repeated grade");
+            } else if (!ParseU32(value, number) || !IsGrade(number)) {
+                fault(lineNumber, "grade not 0 to 8 or 255");
+            } else {
+                m_Grade = number;
+                haveGrade = true;
+            }
+        } else if (key == "Badge") {
+            if (!ParseU32(value, number)) {
+                fault(lineNumber, "badge id not a number");
+            } else if (HasBadge(number)) {
+                fault(lineNumber, "repeated badge");
+            } else {
+                m_Badges.push_back(number);
+            }
+        } else if (IsPlainKey(key)) {
+            m_OtherLines.push_back(key + "=" + value);
+        } else {
+            fault(lineNumber, "malformed key");
+        }
+    }
+    if (faults != 0) {
+        DebugLine("CPlayerProfile: " + std::to_string(faults) + " line(s) left out, the first at line " +
+                  std::to_string(firstFaultLine) + ": " + firstFault + " [" + source + "]");
+    }
+    return faults == 0;
+}
+
+std::string CPlayerProfile::ToText() const {
+    std::string text = "Grade=" + std::to_string(m_Grade) + "\n";
+    for (std::uint32_t badge : m_Badges) text += "Badge=" + std::to_string(badge) + "\n";
+    for (const std::string& line : m_OtherLines) text += line + "\n";
+    return text;
+}
+
+bool CPlayerProfile::HasBadge(std::uint32_t badgeId) const {
+    return std::find(m_Badges.begin(), m_Badges.end(), badgeId) != m_Badges.end();
+}
+
+bool CPlayerProfile::AddBadge(std::uint32_t badgeId) {
+    if (!IsValid()) return false;
+    if (HasBadge(badgeId)) return true;
+    m_Badges.push_back(badgeId);
+    if (Save()) return true;
+    m_Badges.pop_back();
+    return false;
+}
+
+bool CPlayerProfile::SetGrade(std::uint32_t grade) {
+    if (!IsGrade(grade)) {
+        DebugLine("CPlayerProfile::SetGrade: Grade " + std::to_string(grade) + " out of range");
+        return false;
+    }
+    if (!IsValid()) return false;
+    const std::uint32_t old = m_Grade;
+    m_Grade = grade;
+    if (Save()) return true;
+    m_Grade = old;
+    return false;
+}
+
+bool CPlayerProfile::Save() {
+    if (!m_bWritable) {
+        DebugLine("CPlayerProfile: Not written, the profile could not be read [" + m_Path + "]");
+        return false;
+    }
+    const std::string text = ToText();
+    if (text.size() > kMaxFileSize) {
+        DebugLine("CPlayerProfile: Not written, the profile would pass " + std::to_string(kMaxFileSize) + " bytes [" +
+                  m_Path + "]");
+        return false;
+    }
+    FILE* f = fopenAtomic(m_Path.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (ok && std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+        const int err = errno;
+        fabandonAtomic(f);
+        errno = err;
+        ok = false;
+    } else if (ok) {
+        ok = fcloseAtomic(f) == 0;
+    }
+    if (!ok)
+        DebugLine("CPlayerProfile: Cannot write the profile (" + std::string(std::strerror(errno)) + ") [" + m_Path +
+                  "]");
+    return ok;
+}
+
+} // namespace Wyx

@@ -1,0 +1,199 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/log/CAchievementEarned.h"
+#include "platform/log/CActivityExit.h"
+#include "platform/log/CActivityStart.h"
+#include "platform/log/CCorrectAnswer.h"
+#include "platform/log/CCyoExit.h"
+#include "platform/log/CCyoStart.h"
+#include "platform/log/CHintRequest.h"
+#include "platform/log/CLevelDown.h"
+#include "platform/log/CLevelUp.h"
+#include "platform/log/CLogFile.h"
+#include "platform/log/CTitleExit.h"
+#include "platform/log/CTitleStart.h"
+#include "platform/log/CTutorialStart.h"
+#include "platform/log/CWrongAnswer.h"
+#include "tests/support/DebugCapture.h"
+#include "tests/support/ProfileScope.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+using namespace LogData::Corvel;
+
+std::string Text(const std::vector<unsigned char>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class LogFileTest : public ::testing::Test {
+protected:
+    LogFileTest() {
+        profile->dataRoot = dir.Path();
+        profile->packageId = "LP-TITLE-0001";
+        profile->playerId = 2;
+    }
+
+    std::string LogPath() const { return dir.Path() + "/2/LP-TITLE-0001/ActivityLog.txt"; }
+    std::string LogText() const { return Text(testsupport::ReadFileBytes(LogPath())); }
+
+    testsupport::ProfileScope profile;
+    testsupport::TempDir dir;
+    CLogFile* log = CLogFile::Instance();
+};
+
+TEST_F(LogFileTest, EachRecordIsItsKindThenItsFields) {
+    struct Case {
+        std::shared_ptr<LogData::CLogData> record;
+        const char* line;
+    } cases[] = {
+        {std::make_shared<CTitleStart>(4242, "PN-77", "1.0.3", 1), "TitleStart\t4242\tPN-77\t1.0.3\t1"},
+        {std::make_shared<CTitleExit>(2), "TitleExit\t2"},
+        {std::make_shared<CActivityStart>("A12", "2.1", "AM"), "ActivityStart\tA12\t2.1\tAM"},
+        {std::make_shared<CActivityExit>(-5, 4), "ActivityExit\t-5\t4"},
+        {std::make_shared<CCorrectAnswer>(3, "How many?", "7"), "CorrectAnswer\t3\tHow many?\t7"},
+        {std::make_shared<CWrongAnswer>(3, "How many?", "8"), "WrongAnswer\t3\tHow many?\t8"},
+        {std::make_shared<CHintRequest>(3, "How many?"), "HintRequest\t3\tHow many?"},
+        {std::make_shared<CLevelUp>("2.3"), "LevelUp\t2.3"},
+        {std::make_shared<CLevelDown>("1"), "LevelDown\t1"},
+        {std::make_shared<CTutorialStart>("Shells"), "TutorialStart\tShells"},
+        {std::make_shared<CCyoStart>("W9", "2"), "CyoStart\tW9\t2"},
+        {std::make_shared<CCyoExit>("W9", "2"), "CyoExit\tW9\t2"},
+        {std::make_shared<CAchievementEarned>(65535), "AchievementEarned\t65535"},
+        // Fields never break the line, and a null text is an empty field.
+        {std::make_shared<CCorrectAnswer>(0, "tab\there", "new\nline\\\r"),
+         "CorrectAnswer\t0\ttab\\there\tnew\\nline\\\\\\r"},
+        {std::make_shared<CActivityStart>(nullptr, "", nullptr), "ActivityStart\t\t\t"},
+        {std::make_shared<CTutorialStart>("\xC3\xA9t\xC3\xA9"), "TutorialStart\t\xC3\xA9t\xC3\xA9"},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.line, c.record->ToLine());
+        EXPECT_TRUE(log->Append(*c.record));
+        expected += std::string(c.line) + "\n";
+    }
+    EXPECT_EQ(expected, LogText());
+    EXPECT_EQ(LogPath(), log->GetPath().raw());
+}
+
+TEST_F(LogFileTest, EachPlayerHasALogOfItsOwn) {
+    ASSERT_TRUE(log->Append(CTitleExit(1)));
+    profile->playerId = 5;
+    ASSERT_TRUE(log->Append(CTitleExit(2)));
+    EXPECT_EQ("TitleExit\t1\n", LogText());
+    EXPECT_EQ("TitleExit\t2\n", Text(testsupport::ReadFileBytes(dir.Path() + "/5/LP-TITLE-0001/ActivityLog.txt")));
+}
+
+TEST_F(LogFileTest, NoPlayerKeepsNoLogAndThatIsNoFailure) {
+    for (int none : {-1, 3}) {
+        SCOPED_TRACE(none);
+        profile->playerId = none;
+        testsupport::DebugCapture debug;
+        EXPECT_FALSE(log->IsProfileSet());
+        EXPECT_TRUE(log->Append(CTitleStart(99, "PartNumber", "PackageVersion", 1)));
+        EXPECT_EQ("", log->GetPath().raw());
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+        EXPECT_TRUE(debug.Lines().empty());
+    }
+    profile->playerId = 0;
+    EXPECT_TRUE(log->IsProfileSet());
+}
+
+TEST_F(LogFileTest, ARecordThatCannotBeWrittenIsReportedAndTheLogKept) {
+    {
+        // No data folder for the player.
+        profile->dataRoot = "";
+        testsupport::DebugCapture debug;
+        EXPECT_FALSE(log->Append(CTitleExit(1)));
+        EXPECT_TRUE(debug.Contains("CLogFile::Append: No data folder for the player, record lost [TitleExit]"));
+        profile->dataRoot = dir.Path();
+    }
+    {
+        // Too long a record.
+        ASSERT_TRUE(log->Append(CTitleExit(1)));
+        testsupport::DebugCapture debug;
+        EXPECT_FALSE(log->Append(CTutorialStart(std::string(CLogFile::kMaxLineSize, 'x').c_str())));
+        EXPECT_TRUE(debug.Contains("CLogFile::Append: Record longer than 4096 bytes refused [TutorialStart]"));
+        EXPECT_EQ("TitleExit\t1\n", LogText());
+    }
+    {
+        // A log that cannot be read is not replaced.
+        std::filesystem::remove(LogPath());
+        std::filesystem::create_directory(LogPath());
+        testsupport::DebugCapture debug;
+        EXPECT_FALSE(log->Append(CTitleExit(1)));
+        EXPECT_TRUE(debug.Contains("CLogFile::Append: Cannot read the log"));
+        EXPECT_TRUE(std::filesystem::is_directory(LogPath()));
+    }
+}
+
+TEST_F(LogFileTest, ALastLineWithoutItsNewlineStaysALineOfItsOwn) {
+    dir.Write("2/LP-TITLE-0001/ActivityLog.txt", std::string("TitleExit\t1\nTitleSta"));
+    ASSERT_TRUE(log->Append(CTitleExit(3)));
+    EXPECT_EQ("TitleExit\t1\nTitleSta\nTitleExit\t3\n", LogText());
+}
+
+TEST_F(LogFileTest, AFullLogDropsItsOldestLines) {
+    // Numbered lines of 16 bytes, a little more than the limit in all.
+    const std::size_t count = CLogFile::kMaxFileSize / 16 + 10;
+    std::string old;
+    for (std::size_t i = 0; i < count; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "Old\t%011zu\n", i);
+        old += line;
+    }
+    ASSERT_EQ(16u, old.size() / count);
+    for (bool biggerThanTheLimit : {false, true}) {
+        SCOPED_TRACE(biggerThanTheLimit);
+        // Just under the limit, so that the record takes it over; or already over it.
+        const std::string start = biggerThanTheLimit ? old : old.substr(old.size() - (CLogFile::kMaxFileSize - 8));
+        dir.Write("2/LP-TITLE-0001/ActivityLog.txt", start);
+        testsupport::DebugCapture debug;
+        ASSERT_TRUE(log->Append(CTitleExit(1)));
+        EXPECT_TRUE(debug.Contains("CLogFile::Append: Log full, oldest records dropped"));
+        const std::string text = LogText();
+        // A record that takes the log over the limit brings it down to three quarters; a
+        // log found over it keeps its newest lines within it.
+        const std::size_t most = biggerThanTheLimit ? CLogFile::kMaxFileSize : CLogFile::kMaxFileSize / 4 * 3;
+        EXPECT_LE(text.size(), most);
+        EXPECT_GT(text.size(), most - 32);
+        // Whole lines from the end of the old log, then the record.
+        const std::string tail = "TitleExit\t1\n";
+        ASSERT_EQ(tail, text.substr(text.size() - tail.size()));
+        const std::string kept = text.substr(0, text.size() - tail.size());
+        EXPECT_EQ(0u, kept.size() % 16);
+        EXPECT_EQ(old.substr(old.size() - kept.size()), kept);
+    }
+}
+
+TEST(LogFileTextTest, AppendLine) {
+    struct Case {
+        const char* what;
+        std::string old;
+        std::string line;
+        std::size_t limit;
+        std::string text;
+        bool trimmed;
+    } cases[] = {
+        {"empty log", "", "a", 100, "a\n", false},
+        {"after a line", "a\n", "b", 100, "a\nb\n", false},
+        {"unfinished last line", "a", "b", 100, "a\nb\n", false},
+        {"exactly the limit", "111\n222\n333\n", "444", 16, "111\n222\n333\n444\n", false},
+        {"one past: down to three quarters", "111\n222\n333\n", "4444", 16, "333\n4444\n", true},
+        {"cut inside a line moves to the next", "1\n22222\n3\n", "4", 8, "3\n4\n", true},
+        {"the new line is kept whole", "aa\n", "bbbbbbbbbb", 8, "bbbbbbbbbb\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool trimmed = !c.trimmed;
+        EXPECT_EQ(c.text, CLogFile::AppendLine(c.old, c.line, c.limit, trimmed));
+        EXPECT_EQ(c.trimmed, trimmed);
+    }
+}
+
+} // namespace
