@@ -1,0 +1,179 @@
+#include "framework/scene/SceneManager.h"
+
+#include <cstring>
+
+#include "engine/core/AutomationPrintf.h"
+#include "engine/core/HashString.h"
+#include "engine/scene/Scene.h"
+#include "engine/screen/Window.h"
+#include "engine/screen/WindowManager.h"
+#include "engine/sound/SoundManager.h"
+#include "framework/scene/FaderSeqItem.h"
+#include "framework/sequencer/ClassCheckBoolFuncSeqItem.h"
+#include "framework/sequencer/ClassFuncSeqItem.h"
+
+namespace mwfw {
+
+SceneManager* SceneManager::sm_pInstance = nullptr;
+const std::uint32_t SceneManager::kSceneChangeId = mw::HashConst("SceneChange");
+
+namespace {
+
+SceneData ZeroRow() {
+    SceneData row;
+    std::memset(&row, 0, sizeof(row));
+    return row;
+}
+
+} // namespace
+
+SceneManager::SceneManager()
+    : m_TitleExitReason(ExitReason::eLeaveTitle), m_pScene(nullptr), m_CurrentSceneData(ZeroRow()),
+      m_PendingSceneData(ZeroRow()), m_LastMissingScene(0) {
+    mw::AutomationPrintf("SceneManager::SceneManager()\n");
+    m_BackgroundMusic.SetVolume(100);
+    m_BackgroundMusic.SetPan(0);
+    m_BackgroundMusic.SetLoop(true);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->SetBackgroundMusic(&m_BackgroundMusic);
+    for (const SceneData& row : FrameworkSceneData::Table) AddSceneRow(&row);
+}
+
+SceneManager::~SceneManager() {
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) {
+        if (sounds->GetBackgroundMusic() == &m_BackgroundMusic) sounds->SetBackgroundMusic(nullptr);
+    }
+    SceneManager::DestroyScene();
+    m_Sequencer.Empty();
+    if (sm_pInstance == this) sm_pInstance = nullptr;
+}
+
+void SceneManager::OnEventOccurred(mw::Scene*, const mw::EventData*) { DoneScene(ExitReason::eCompleted); }
+
+void SceneManager::Update(std::uint32_t ms) {
+    m_Sequencer.Update(ms);
+    if (m_pScene) m_pScene->Update(ms);
+}
+
+mw::Scene* SceneManager::GetScene() { return m_pScene; }
+
+SceneData SceneManager::GetSceneData() { return m_CurrentSceneData; }
+
+std::uint32_t SceneManager::GetSceneId() { return m_CurrentSceneData.id; }
+
+void SceneManager::SetSceneData(const SceneData& row) { m_CurrentSceneData = row; }
+
+SceneData SceneManager::GetSceneDataFromTable(std::uint32_t id) {
+    SceneTable::const_iterator it = m_SceneTable.find(id);
+    if (it == m_SceneTable.end() || !it->second) {
+        mw::AutomationPrintf("SceneManager::GetSceneDataFromTable: no row for scene %u\n", id);
+        return ZeroRow();
+    }
+    return *it->second;
+}
+
+void SceneManager::AddSceneRow(const SceneData* row) {
+    if (row) m_SceneTable[row->id] = row;
+}
+
+bool SceneManager::CreateCurrScene() { return CreateScene(GetSceneId()); }
+
+bool SceneManager::CreateScene(std::uint32_t id) {
+    // Said once per id, not on every retry of the change's creation step.
+    if (id != m_LastMissingScene) mw::AutomationPrintf("SceneManager::CreateScene: no scene for id %u\n", id);
+    m_LastMissingScene = id;
+    return false;
+}
+
+void SceneManager::PauseScene() {
+    if (m_pScene) m_pScene->Pause();
+}
+
+void SceneManager::ResumeScene() {
+    if (m_pScene) m_pScene->Resume();
+}
+
+bool SceneManager::IsChangePending() const { return m_Sequencer.HasSeqID(kSceneChangeId) != 0; }
+
+void SceneManager::DoneScene(ExitReason::eExitReason reason) {
+    const bool leavingTitle = reason == ExitReason::eLeaveTitle || m_TitleExitReason == ExitReason::eExitConfirmed;
+    if (!leavingTitle && IsChangePending()) {
+        mw::AutomationPrintf("SceneManager::DoneScene: a scene change is under way, reason %u ignored\n",
+                             static_cast<unsigned>(reason));
+        return;
+    }
+    m_PendingSceneData = GetNextScene(reason);
+    m_PendingSceneData.returnId = GetSceneId();
+    LeaveScene(reason);
+}
+
+void SceneManager::EnterScene() {
+    if (!m_pScene) return;
+    m_pScene->AddListener(this);
+    mw::Window* view = m_pScene->GetView(0);
+    if (view && mw::WindowManager::sm_pInstance) mw::WindowManager::sm_pInstance->OpenWindow(view, false);
+    m_pScene->Enter();
+    m_Sequencer.AppendItem(NewClassFuncSeqItem<&SceneManager::PlayScene>(this, kSceneChangeId));
+}
+
+void SceneManager::PlayScene() {
+    if (m_pScene) m_pScene->Play();
+}
+
+void SceneManager::LeaveScene(ExitReason::eExitReason reason) {
+    if (m_pScene) m_pScene->LockInput();
+    if (reason == ExitReason::eLeaveTitle || m_TitleExitReason == ExitReason::eExitConfirmed) {
+        if (m_pScene) m_pScene->Leave();
+        return;
+    }
+    QueueFadeOutEffect(reason);
+    if (m_pScene) m_Sequencer.AppendItem(NewClassFuncSeqItem<&mw::Scene::Leave>(m_pScene, kSceneChangeId));
+    m_Sequencer.AppendItem(NewClassFuncSeqItem<&SceneManager::DestroyScene>(this, kSceneChangeId));
+    m_Sequencer.AppendItem(NewClassCheckBoolFuncSeqItem<&SceneManager::CreateCurrScene>(this, true, kSceneChangeId));
+    QueueFadeInEffect();
+}
+
+void SceneManager::QueueFadeOutEffect(ExitReason::eExitReason) {
+    m_Sequencer.AppendItem(new FaderSeqItem(kFadeMs, false, kSceneChangeId));
+}
+
+void SceneManager::QueueFadeInEffect() { m_Sequencer.AppendItem(new FaderSeqItem(kFadeMs, true, kSceneChangeId)); }
+
+void SceneManager::DestroyScene() {
+    if (m_pScene) {
+        mw::Scene* scene = m_pScene;
+        m_pScene = nullptr;
+        mw::Window* view = scene->GetView(0);
+        if (view && view->GetWindowState() != mw::Window::eClosed && mw::WindowManager::sm_pInstance)
+            mw::WindowManager::sm_pInstance->CloseWindow(view);
+        delete scene;
+    }
+    m_CurrentSceneData = m_PendingSceneData;
+}
+
+SceneData SceneManager::GetNextScene(ExitReason::eExitReason reason) {
+    std::uint32_t id = 0;
+    if (reason == ExitReason::eLeaveTitle) {
+        id = 1;
+    } else if (static_cast<unsigned>(reason) < ExitReason::kRowReasons) {
+        id = m_CurrentSceneData.next[reason];
+        if (id == 0) {
+            id = m_CurrentSceneData.returnId;
+            // The first scene, or one reached from the settings scene, is made again.
+            if (id == 0 || id == 3) id = m_CurrentSceneData.id;
+        }
+    } else {
+        mw::AutomationPrintf("SceneManager::GetNextScene: no exit reason %u\n", static_cast<unsigned>(reason));
+        id = m_CurrentSceneData.id;
+    }
+    SceneData row = GetSceneDataFromTable(id);
+    if (row.id != id) {
+        // No row to go to: the scene is made again rather than waiting dark for a scene
+        // that can never be created.
+        mw::AutomationPrintf("SceneManager::GetNextScene: scene %u has no row, scene %u is made again\n", id,
+                             m_CurrentSceneData.id);
+        row = m_CurrentSceneData;
+    }
+    return row;
+}
+
+} // namespace mwfw

@@ -1,0 +1,25 @@
+#ifndef MWFW_WAITONANIMSEQITEM_H
+#define MWFW_WAITONANIMSEQITEM_H
+
+#include "framework/sequencer/SequencerItem.h"
+
+namespace mw {
+class TileAnimation;
+}
+
+namespace mwfw {
+
+// Starts nothing; runs until the animation's current sequence has ended.
+class WaitOnAnimSeqItem : public SequencerItem {
+public:
+    explicit WaitOnAnimSeqItem(mw::TileAnimation* animation, std::uint32_t id = kSeqIdUntagged);
+
+    bool Update(std::uint32_t ms) override;
+
+private:
+    mw::TileAnimation* m_pAnimation;
+};
+
+} // namespace mwfw
+
+#endif
