@@ -141,6 +141,50 @@ TEST_F(VideoTest, ReaderReadsEveryFrameSlotAndPassesOverTheSoundTrack) {
     EXPECT_EQ(reader->FramesRead(), 7u);
 }
 
+// The picture comes out the right way up and in place whatever the colour sampling and
+// wherever the picture lies in the coded frame.
+TEST_F(VideoTest, ReaderPlacesPictureAndColourForEveryLayout) {
+    struct Case {
+        TheoraVideoSpec::Chroma chroma;
+        std::uint32_t width, height, x, y;
+    };
+    const Case cases[] = {
+        {TheoraVideoSpec::k420, 64, 48, 0, 0}, {TheoraVideoSpec::k422, 64, 48, 0, 0},
+        {TheoraVideoSpec::k444, 64, 48, 0, 0}, {TheoraVideoSpec::k420, 40, 24, 12, 8},
+        {TheoraVideoSpec::k444, 44, 28, 14, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.chroma) + " " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        TheoraVideoSpec spec;
+        spec.chroma = c.chroma;
+        spec.width = c.width;
+        spec.height = c.height;
+        spec.pictureX = c.x;
+        spec.pictureY = c.y;
+        spec.frames.push_back(VideoPicture::Quarters(c.width, c.height, kRed, kGreen, kBlue, kYellow));
+        const std::vector<unsigned char> bytes = testsupport::MakeOggTheora(spec);
+        ASSERT_FALSE(bytes.empty());
+        auto reader = platform::video::OggTheoraReader::OpenMemory(bytes.data(), bytes.size(), "layout.ogg");
+        ASSERT_TRUE(reader);
+        ASSERT_EQ(reader->Format().width, c.width);
+        ASSERT_EQ(reader->Format().height, c.height);
+        std::vector<std::uint8_t> rgba;
+        ASSERT_TRUE(reader->NextFrame());
+        ASSERT_TRUE(reader->ReadPicture(rgba));
+        ASSERT_EQ(rgba.size(), c.width * c.height * 4u);
+        auto at = [&](std::uint32_t x, std::uint32_t y) {
+            const std::uint8_t* p = &rgba[(y * c.width + x) * 4];
+            return Rgba{p[0], p[1], p[2], p[3]};
+        };
+        const std::uint32_t left = c.width / 4, right = c.width * 3 / 4, top = c.height / 4, bottom = c.height * 3 / 4;
+        EXPECT_TRUE(Near(at(left, top), kRed)) << Describe(at(left, top));
+        EXPECT_TRUE(Near(at(right, top), kGreen)) << Describe(at(right, top));
+        EXPECT_TRUE(Near(at(left, bottom), kBlue)) << Describe(at(left, bottom));
+        EXPECT_TRUE(Near(at(right, bottom), kYellow)) << Describe(at(right, bottom));
+    }
+}
+
 // The picture on each presented frame is the frame due at the clock's reading, drawn over
 // what the title drew; the video ends when its last frame has had its time, and its
 // last picture stays until End.

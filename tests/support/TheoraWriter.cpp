@@ -35,34 +35,45 @@ std::uint8_t Luma(const std::uint8_t* p) { return static_cast<std::uint8_t>(Roun
 double Cb(const std::uint8_t* p) { return 128.0 + (-37.945 * p[0] - 74.494 * p[1] + 112.439 * p[2]) / 256.0; }
 double Cr(const std::uint8_t* p) { return 128.0 + (112.439 * p[0] - 94.154 * p[1] - 18.285 * p[2]) / 256.0; }
 
-// The picture as 4:2:0 planes over the padded frame; the padding repeats the edge.
+// The picture as Y'CbCr planes over the padded frame; the padding repeats the edge.
 struct Planes {
+    std::uint32_t chromaWidth = 0;
+    std::uint32_t chromaHeight = 0;
     std::vector<unsigned char> y, cb, cr;
 };
 
-Planes ToPlanes(const VideoPicture& picture, std::uint32_t frameWidth, std::uint32_t frameHeight) {
+Planes ToPlanes(const VideoPicture& picture, const TheoraVideoSpec& spec, std::uint32_t frameWidth,
+                std::uint32_t frameHeight) {
+    const TheoraVideoSpec::Chroma chroma = spec.chroma;
+    const std::uint32_t shiftX = chroma == TheoraVideoSpec::k444 ? 0 : 1;
+    const std::uint32_t shiftY = chroma == TheoraVideoSpec::k420 ? 1 : 0;
     Planes planes;
+    planes.chromaWidth = frameWidth >> shiftX;
+    planes.chromaHeight = frameHeight >> shiftY;
     planes.y.resize(static_cast<std::size_t>(frameWidth) * frameHeight);
-    planes.cb.resize(planes.y.size() / 4);
-    planes.cr.resize(planes.y.size() / 4);
+    planes.cb.resize(static_cast<std::size_t>(planes.chromaWidth) * planes.chromaHeight);
+    planes.cr.resize(planes.cb.size());
     auto pixel = [&](std::uint32_t x, std::uint32_t y) {
-        x = std::min(x, picture.width - 1);
-        y = std::min(y, picture.height - 1);
+        x = std::min(x > spec.pictureX ? x - spec.pictureX : 0, picture.width - 1);
+        y = std::min(y > spec.pictureY ? y - spec.pictureY : 0, picture.height - 1);
         return picture.rgb.data() + (static_cast<std::size_t>(y) * picture.width + x) * 3;
     };
     for (std::uint32_t y = 0; y < frameHeight; ++y)
         for (std::uint32_t x = 0; x < frameWidth; ++x) planes.y[y * frameWidth + x] = Luma(pixel(x, y));
-    const std::uint32_t chromaWidth = frameWidth / 2;
-    for (std::uint32_t y = 0; y < frameHeight / 2; ++y) {
-        for (std::uint32_t x = 0; x < chromaWidth; ++x) {
+    // Each chroma sample is the mean of the pixels it covers.
+    const std::uint32_t across = 1u << shiftX;
+    const std::uint32_t down = 1u << shiftY;
+    for (std::uint32_t y = 0; y < planes.chromaHeight; ++y) {
+        for (std::uint32_t x = 0; x < planes.chromaWidth; ++x) {
             double cb = 0, cr = 0;
-            for (std::uint32_t dy = 0; dy < 2; ++dy)
-                for (std::uint32_t dx = 0; dx < 2; ++dx) {
-                    cb += Cb(pixel(2 * x + dx, 2 * y + dy));
-                    cr += Cr(pixel(2 * x + dx, 2 * y + dy));
+            for (std::uint32_t dy = 0; dy < down; ++dy)
+                for (std::uint32_t dx = 0; dx < across; ++dx) {
+                    cb += Cb(pixel(x * across + dx, y * down + dy));
+                    cr += Cr(pixel(x * across + dx, y * down + dy));
                 }
-            planes.cb[y * chromaWidth + x] = static_cast<unsigned char>(Round(cb / 4));
-            planes.cr[y * chromaWidth + x] = static_cast<unsigned char>(Round(cr / 4));
+            const double count = across * down;
+            planes.cb[y * planes.chromaWidth + x] = static_cast<unsigned char>(Round(cb / count));
+            planes.cr[y * planes.chromaWidth + x] = static_cast<unsigned char>(Round(cr / count));
         }
     }
     return planes;
@@ -78,18 +89,19 @@ bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
             return false;
     th_info info;
     th_info_init(&info);
-    info.frame_width = (spec.width + 15) & ~15u;
-    info.frame_height = (spec.height + 15) & ~15u;
+    info.frame_width = (spec.pictureX + spec.width + 15) & ~15u;
+    info.frame_height = (spec.pictureY + spec.height + 15) & ~15u;
     info.pic_width = spec.width;
     info.pic_height = spec.height;
-    info.pic_x = 0;
-    info.pic_y = 0;
+    info.pic_x = spec.pictureX;
+    info.pic_y = spec.pictureY;
     info.fps_numerator = spec.fpsNumerator;
     info.fps_denominator = spec.fpsDenominator;
     info.aspect_numerator = 1;
     info.aspect_denominator = 1;
     info.colorspace = TH_CS_UNSPECIFIED;
-    info.pixel_fmt = TH_PF_420;
+    const th_pixel_fmt formats[] = {TH_PF_420, TH_PF_422, TH_PF_444};
+    info.pixel_fmt = formats[spec.chroma];
     info.target_bitrate = 0;
     info.quality = spec.quality;
     th_enc_ctx* encoder = th_encode_alloc(&info);
@@ -124,14 +136,14 @@ bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
         const VideoPicture& picture = spec.frames[i];
         int repeats = static_cast<int>(picture.repeats);
         if (repeats > 0) th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &repeats, sizeof repeats);
-        Planes planes = ToPlanes(picture, frameWidth, frameHeight);
+        Planes planes = ToPlanes(picture, spec, frameWidth, frameHeight);
+        const int chromaWidth = static_cast<int>(planes.chromaWidth);
+        const int chromaHeight = static_cast<int>(planes.chromaHeight);
         th_ycbcr_buffer buffer;
         buffer[0] = th_img_plane{static_cast<int>(frameWidth), static_cast<int>(frameHeight),
                                  static_cast<int>(frameWidth), planes.y.data()};
-        buffer[1] = th_img_plane{static_cast<int>(frameWidth / 2), static_cast<int>(frameHeight / 2),
-                                 static_cast<int>(frameWidth / 2), planes.cb.data()};
-        buffer[2] = th_img_plane{static_cast<int>(frameWidth / 2), static_cast<int>(frameHeight / 2),
-                                 static_cast<int>(frameWidth / 2), planes.cr.data()};
+        buffer[1] = th_img_plane{chromaWidth, chromaHeight, chromaWidth, planes.cb.data()};
+        buffer[2] = th_img_plane{chromaWidth, chromaHeight, chromaWidth, planes.cr.data()};
         if (th_encode_ycbcr_in(encoder, buffer) != 0) {
             ok = false;
             break;

@@ -26,12 +26,18 @@ struct VideoPicture {
 };
 
 struct TheoraVideoSpec {
-    // The picture size; the coded frame is padded to whole 16-pixel blocks.
+    // The picture size, and where it lies in the coded frame, which is padded to whole
+    // 16-pixel blocks (x at most 255, y such that at most 255 rows are left below).
     std::uint32_t width = 32;
     std::uint32_t height = 32;
+    std::uint32_t pictureX = 0;
+    std::uint32_t pictureY = 0;
     std::uint32_t fpsNumerator = 10;
     std::uint32_t fpsDenominator = 1;
     int quality = 63; // 0 to 63
+    // How finely colour is kept: halved across and down (4:2:0), halved across (4:2:2),
+    // or at every pixel (4:4:4).
+    enum Chroma { k420, k422, k444 } chroma = k420;
     // Each picture must have the size above.
     std::vector<VideoPicture> frames;
     // A Vorbis sound track multiplexed in when not empty: interleaved 16-bit samples.
