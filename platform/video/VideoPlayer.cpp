@@ -15,7 +15,7 @@ const Vornak::Tavi::tAudioPriority kSoundTrackPriority = 255;
 
 VideoPlayer::VideoPlayer(std::unique_ptr<OggTheoraReader> reader, std::uint32_t nowMs)
     : m_reader(std::move(reader)), m_soundId(Vornak::Tavi::kNoAudioID), m_startMs(nowMs), m_pausedMs(0),
-      m_pauseStartMs(0), m_paused(false), m_ended(false), m_pictureStale(false) {}
+      m_pauseStartMs(0), m_endMs(0), m_paused(false), m_ended(false), m_pictureStale(false) {}
 
 std::unique_ptr<VideoPlayer> VideoPlayer::Start(const std::string& videoPath, const std::string& audioPath,
                                                 std::uint32_t nowMs) {
@@ -48,8 +48,11 @@ bool VideoPlayer::SoundPlaying() const {
 }
 
 std::uint32_t VideoPlayer::PlayedMs(std::uint32_t nowMs) const {
+    if (m_ended) return m_endMs;
     const std::uint32_t until = m_paused ? m_pauseStartMs : nowMs;
-    return until - m_startMs - m_pausedMs;
+    const std::uint32_t played = until - m_startMs - m_pausedMs;
+    // A clock set back behind the start (a test taking the manual clock) plays nothing.
+    return played >= 0x80000000u ? 0 : played;
 }
 
 void VideoPlayer::Advance(std::uint32_t nowMs) {
@@ -67,6 +70,14 @@ void VideoPlayer::Advance(std::uint32_t nowMs) {
 }
 
 void VideoPlayer::Finish() {
+    // frames x 1000 x denominator / numerator, rounded up, split so nothing overflows.
+    const VideoFormat& format = m_reader->Format();
+    const std::uint64_t frames = m_reader->FramesRead();
+    const std::uint64_t scaled = static_cast<std::uint64_t>(format.fpsDenominator) * 1000u;
+    const std::uint64_t whole = scaled / format.fpsNumerator;
+    const std::uint64_t part = scaled % format.fpsNumerator;
+    const std::uint64_t end = frames * whole + (frames * part + format.fpsNumerator - 1) / format.fpsNumerator;
+    m_endMs = end > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(end);
     m_ended = true;
     if (SoundPlaying()) m_audio->StopAudio(m_soundId, true);
 }

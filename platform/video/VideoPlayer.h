@@ -45,7 +45,8 @@ public:
     // Picture and sound stop at once; the paused picture stays on the screen.
     void Pause(std::uint32_t nowMs);
     void Resume(std::uint32_t nowMs);
-    // Milliseconds played at nowMs (the clock stands still while paused).
+    // Milliseconds played at nowMs (the clock stands still while paused, and at the
+    // video's end once it ended).
     std::uint32_t PlayedMs(std::uint32_t nowMs) const;
     const VideoFormat& Format() const { return m_reader->Format(); }
     Vornak::Tavi::tAudioID SoundId() const { return m_soundId; }
@@ -67,6 +68,7 @@ private:
     std::uint32_t m_startMs;
     std::uint32_t m_pausedMs; // time spent paused before the current pause
     std::uint32_t m_pauseStartMs;
+    std::uint32_t m_endMs; // the time played when the last frame's time ran out
     bool m_paused;
     bool m_ended;
     bool m_pictureStale; // a frame was read since the overlay last took a picture

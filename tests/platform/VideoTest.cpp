@@ -386,6 +386,8 @@ TEST_F(VideoTest, PauseFreezesPictureAndSoundTogether) {
     EXPECT_TRUE(video.IsVideoPlaying(handle));
     At(1700);
     EXPECT_FALSE(video.IsVideoPlaying(handle));
+    At(3000);
+    EXPECT_EQ(video.GetVideoTime(handle), 700u); // the end's time, however long ago
     video.StopVideo(handle);
 }
 
