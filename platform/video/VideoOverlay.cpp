@@ -9,8 +9,9 @@ namespace video {
 
 namespace {
 
-const GLenum kCapabilities[] = {GL_BLEND,      GL_ALPHA_TEST, GL_DEPTH_TEST,     GL_STENCIL_TEST,
-                                GL_SCISSOR_TEST, GL_LIGHTING, GL_FOG,            GL_CULL_FACE,
+// Fragment tests and effects the title may leave on that would change the picture.
+const GLenum kCapabilities[] = {GL_BLEND,       GL_ALPHA_TEST, GL_DEPTH_TEST,     GL_STENCIL_TEST,
+                                GL_SCISSOR_TEST, GL_LIGHTING,   GL_FOG,            GL_CULL_FACE,
                                 GL_COLOR_LOGIC_OP, GL_SAMPLE_COVERAGE, GL_SAMPLE_ALPHA_TO_COVERAGE};
 const unsigned kCapabilityCount = sizeof kCapabilities / sizeof kCapabilities[0];
 const GLint kMaxUnits = 8;
@@ -164,7 +165,8 @@ GLfixed ToFixed(double value) { return static_cast<GLfixed>(value * 65536.0); }
 } // namespace
 
 VideoOverlay::VideoOverlay()
-    : m_width(0), m_height(0), m_pictureChanged(false), m_refused(false), m_texture(0), m_textureWidth(0), m_textureHeight(0) {}
+    : m_width(0), m_height(0), m_pictureChanged(false), m_refused(false), m_texture(0), m_textureWidth(0),
+      m_textureHeight(0) {}
 
 VideoOverlay::~VideoOverlay() {}
 

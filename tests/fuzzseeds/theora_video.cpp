@@ -51,7 +51,8 @@ MW_FUZZ_SEEDS(theora_video) {
     seeds.push_back(std::vector<unsigned char>(muxed.begin(), muxed.begin() + 200));
     std::vector<unsigned char> flipped = seeds[0];
     const std::vector<std::size_t> pages = testsupport::OggPageOffsets(flipped);
-    for (std::size_t i = pages.size() > 3 ? pages[3] + 30 : flipped.size(); i < flipped.size(); i += 9) flipped[i] ^= 0x41;
+    for (std::size_t i = pages.size() > 3 ? pages[3] + 30 : flipped.size(); i < flipped.size(); i += 9)
+        flipped[i] ^= 0x41;
     testsupport::RechecksumOggPages(flipped);
     seeds.push_back(flipped);
     return seeds;

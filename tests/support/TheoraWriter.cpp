@@ -31,7 +31,9 @@ Page ToPage(const ogg_page& page, double endSeconds) {
 int Round(double value) { return static_cast<int>(value + 0.5); }
 
 // ITU-R BT.601 studio range, the Y'CbCr Theora carries.
-std::uint8_t Luma(const std::uint8_t* p) { return static_cast<std::uint8_t>(Round(16.0 + (65.738 * p[0] + 129.057 * p[1] + 25.064 * p[2]) / 256.0)); }
+std::uint8_t Luma(const std::uint8_t* p) {
+    return static_cast<std::uint8_t>(Round(16.0 + (65.738 * p[0] + 129.057 * p[1] + 25.064 * p[2]) / 256.0));
+}
 double Cb(const std::uint8_t* p) { return 128.0 + (-37.945 * p[0] - 74.494 * p[1] + 112.439 * p[2]) / 256.0; }
 double Cr(const std::uint8_t* p) { return 128.0 + (112.439 * p[0] - 94.154 * p[1] - 18.285 * p[2]) / 256.0; }
 
