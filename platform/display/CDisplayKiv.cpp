@@ -1,6 +1,7 @@
 #include "platform/display/CDisplayKiv.h"
 
 #include "platform/DeviceProfile.h"
+#include "platform/display/Display.h"
 
 namespace Vornak {
 namespace Tavi {
@@ -12,6 +13,10 @@ const tDisplayScreenStats* CDisplayKiv::GetScreenStats(std::uint32_t) const {
     m_stats.height = profile.screenHeight;
     m_stats.width = profile.screenWidth;
     return &m_stats;
+}
+
+void CDisplayKiv::Invalidate(unsigned long, tRect*) {
+    platform::display::NoteInvalidate();
 }
 
 } // namespace Tavi

@@ -37,6 +37,8 @@ struct DisplayState {
     std::uint16_t captureWidth = 0;
     std::uint16_t captureHeight = 0;
     std::string caption = "mwhost";
+    PresentHook hook = {nullptr, nullptr, nullptr};
+    std::uint32_t invalidates = 0;
 };
 
 DisplayState& State() {
@@ -81,6 +83,7 @@ void Close() {
     DisplayState& s = State();
     if (s.users == 0) return;
     if (--s.users > 0) return;
+    if (s.hook.surfaceClosing) s.hook.surfaceClosing(s.hook.user);
     s.driver->Close(&s.device);
     s.driver = nullptr;
     s.device = DisplayDevice();
@@ -105,6 +108,7 @@ EGLContext GetEGLContext() { return State().device.eglContext; }
 bool SwapBuffers() {
     DisplayState& s = State();
     if (!s.driver) return false;
+    if (s.hook.draw) s.hook.draw(s.hook.user);
     if (s.captureRequested) {
         s.captureTaken = ReadPixels(s.capture, s.captureWidth, s.captureHeight);
         s.captureRequested = false;
@@ -119,6 +123,13 @@ bool SetSwapInterval(int interval) {
 }
 
 std::uint32_t SwapCount() { return State().swaps; }
+
+void SetPresentHook(const PresentHook* hook) {
+    State().hook = hook ? *hook : PresentHook{nullptr, nullptr, nullptr};
+}
+
+void NoteInvalidate() { ++State().invalidates; }
+std::uint32_t InvalidateCount() { return State().invalidates; }
 
 bool ReadPixels(std::vector<std::uint8_t>& rgba, std::uint16_t& width, std::uint16_t& height) {
     DisplayState& s = State();

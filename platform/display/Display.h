@@ -40,8 +40,26 @@ EGLSurface GetEGLSurface();
 EGLContext GetEGLContext();
 
 // Presents the frame the right way for the backend (eglSwapBuffers on the headless
-// surface, the SDL window's swap otherwise). A requested capture is taken first.
+// surface, the SDL window's swap otherwise). The present hook draws first, then a
+// requested capture is taken.
 bool SwapBuffers();
+
+// What another service draws over every frame just before it is presented (the video
+// service's picture), in the surface's context. surfaceClosing runs while the context
+// is still current as the surface closes, to free GL objects. One hook at a time; null
+// removes it. The hook is copied.
+struct PresentHook {
+    void (*draw)(void* user);
+    void (*surfaceClosing)(void* user);
+    void* user;
+};
+void SetPresentHook(const PresentHook* hook);
+
+// Invalidate requests made of the display service (CDisplayKiv::Invalidate) since the
+// process started. Every frame is drawn whole here, so they change nothing but this count.
+void NoteInvalidate();
+std::uint32_t InvalidateCount();
+
 // Vertical blanks per swap.
 bool SetSwapInterval(int interval);
 // Swaps made since the surface opened.

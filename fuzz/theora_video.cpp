@@ -1,0 +1,30 @@
+// Feeds arbitrary bytes to the video reader: the headers, every frame, and the picture
+// of the first frames and of the last.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/video/OggTheoraReader.h"
+
+namespace {
+volatile std::uint32_t g_sink;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::unique_ptr<platform::video::OggTheoraReader> reader =
+        platform::video::OggTheoraReader::OpenMemory(data, size, "fuzz.ogg");
+    if (!reader) return 0;
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t sum = 0;
+    auto take = [&] {
+        if (!reader->ReadPicture(rgba)) return;
+        for (std::size_t i = 0; i < rgba.size(); i += 61) sum += rgba[i];
+    };
+    while (reader->NextFrame()) {
+        // Turning every frame into RGB adds nothing the first few do not reach.
+        if (reader->FramesRead() <= 3) take();
+    }
+    take();
+    g_sink = sum + reader->FramesRead();
+    return 0;
+}

@@ -1,0 +1,324 @@
+#include "tests/support/TheoraWriter.h"
+
+#include <ogg/ogg.h>
+#include <theora/theoraenc.h>
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace testsupport {
+
+namespace {
+
+// Fixed serial numbers keep the files the same from run to run.
+const int kTheoraSerial = 0x5448;
+const int kVorbisSerial = 0x5653;
+
+struct Page {
+    std::vector<unsigned char> bytes;
+    double endSeconds; // when the last packet ending on the page ends
+};
+
+Page ToPage(const ogg_page& page, double endSeconds) {
+    Page out;
+    out.bytes.assign(page.header, page.header + page.header_len);
+    out.bytes.insert(out.bytes.end(), page.body, page.body + page.body_len);
+    out.endSeconds = endSeconds;
+    return out;
+}
+
+int Round(double value) { return static_cast<int>(value + 0.5); }
+
+// ITU-R BT.601 studio range, the Y'CbCr Theora carries.
+std::uint8_t Luma(const std::uint8_t* p) {
+    return static_cast<std::uint8_t>(Round(16.0 + (65.738 * p[0] + 129.057 * p[1] + 25.064 * p[2]) / 256.0));
+}
+double Cb(const std::uint8_t* p) { return 128.0 + (-37.945 * p[0] - 74.494 * p[1] + 112.439 * p[2]) / 256.0; }
+double Cr(const std::uint8_t* p) { return 128.0 + (112.439 * p[0] - 94.154 * p[1] - 18.285 * p[2]) / 256.0; }
+
+// The picture as Y'CbCr planes over the padded frame; the padding repeats the edge.
+struct Planes {
+    std::uint32_t chromaWidth = 0;
+    std::uint32_t chromaHeight = 0;
+    std::vector<unsigned char> y, cb, cr;
+};
+
+Planes ToPlanes(const VideoPicture& picture, const TheoraVideoSpec& spec, std::uint32_t frameWidth,
+                std::uint32_t frameHeight) {
+    const TheoraVideoSpec::Chroma chroma = spec.chroma;
+    const std::uint32_t shiftX = chroma == TheoraVideoSpec::k444 ? 0 : 1;
+    const std::uint32_t shiftY = chroma == TheoraVideoSpec::k420 ? 1 : 0;
+    Planes planes;
+    planes.chromaWidth = frameWidth >> shiftX;
+    planes.chromaHeight = frameHeight >> shiftY;
+    planes.y.resize(static_cast<std::size_t>(frameWidth) * frameHeight);
+    planes.cb.resize(static_cast<std::size_t>(planes.chromaWidth) * planes.chromaHeight);
+    planes.cr.resize(planes.cb.size());
+    auto pixel = [&](std::uint32_t x, std::uint32_t y) {
+        x = std::min(x > spec.pictureX ? x - spec.pictureX : 0, picture.width - 1);
+        y = std::min(y > spec.pictureY ? y - spec.pictureY : 0, picture.height - 1);
+        return picture.rgb.data() + (static_cast<std::size_t>(y) * picture.width + x) * 3;
+    };
+    for (std::uint32_t y = 0; y < frameHeight; ++y)
+        for (std::uint32_t x = 0; x < frameWidth; ++x) planes.y[y * frameWidth + x] = Luma(pixel(x, y));
+    // Each chroma sample is the mean of the pixels it covers.
+    const std::uint32_t across = 1u << shiftX;
+    const std::uint32_t down = 1u << shiftY;
+    for (std::uint32_t y = 0; y < planes.chromaHeight; ++y) {
+        for (std::uint32_t x = 0; x < planes.chromaWidth; ++x) {
+            double cb = 0, cr = 0;
+            for (std::uint32_t dy = 0; dy < down; ++dy)
+                for (std::uint32_t dx = 0; dx < across; ++dx) {
+                    cb += Cb(pixel(x * across + dx, y * down + dy));
+                    cr += Cr(pixel(x * across + dx, y * down + dy));
+                }
+            const double count = across * down;
+            planes.cb[y * planes.chromaWidth + x] = static_cast<unsigned char>(Round(cb / count));
+            planes.cr[y * planes.chromaWidth + x] = static_cast<unsigned char>(Round(cr / count));
+        }
+    }
+    return planes;
+}
+
+// The video stream's pages: header pages, then one page per frame.
+bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std::vector<Page>& headerPages,
+                  std::vector<Page>& dataPages) {
+    if (spec.width == 0 || spec.height == 0 || spec.frames.empty()) return false;
+    for (const VideoPicture& picture : spec.frames)
+        if (picture.width != spec.width || picture.height != spec.height ||
+            picture.rgb.size() != static_cast<std::size_t>(spec.width) * spec.height * 3)
+            return false;
+    th_info info;
+    th_info_init(&info);
+    info.frame_width = (spec.pictureX + spec.width + 15) & ~15u;
+    info.frame_height = (spec.pictureY + spec.height + 15) & ~15u;
+    info.pic_width = spec.width;
+    info.pic_height = spec.height;
+    info.pic_x = spec.pictureX;
+    info.pic_y = spec.pictureY;
+    info.fps_numerator = spec.fpsNumerator;
+    info.fps_denominator = spec.fpsDenominator;
+    info.aspect_numerator = 1;
+    info.aspect_denominator = 1;
+    info.colorspace = TH_CS_UNSPECIFIED;
+    const th_pixel_fmt formats[] = {TH_PF_420, TH_PF_422, TH_PF_444};
+    info.pixel_fmt = formats[spec.chroma];
+    info.target_bitrate = 0;
+    info.quality = spec.quality;
+    th_enc_ctx* encoder = th_encode_alloc(&info);
+    const std::uint32_t frameWidth = info.frame_width;
+    const std::uint32_t frameHeight = info.frame_height;
+    th_info_clear(&info);
+    if (!encoder) return false;
+
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, kTheoraSerial);
+    th_comment comment;
+    th_comment_init(&comment);
+    ogg_packet packet;
+    ogg_page page;
+    int headers = 0;
+    while (th_encode_flushheader(encoder, &comment, &packet) > 0) {
+        std::vector<unsigned char> bytes(packet.packet, packet.packet + packet.bytes);
+        if (headers == 0 && spec.patchInfoHeader) spec.patchInfoHeader(bytes);
+        ogg_packet copy = packet;
+        copy.packet = bytes.data();
+        copy.bytes = static_cast<long>(bytes.size());
+        ogg_stream_packetin(&stream, &copy);
+        // The info header has the first page to itself.
+        if (headers++ == 0)
+            while (ogg_stream_flush(&stream, &page) != 0) bosPages.push_back(ToPage(page, 0));
+    }
+    while (ogg_stream_flush(&stream, &page) != 0) headerPages.push_back(ToPage(page, 0));
+    th_comment_clear(&comment);
+
+    bool ok = true;
+    for (std::size_t i = 0; i < spec.frames.size() && ok; ++i) {
+        const VideoPicture& picture = spec.frames[i];
+        int repeats = static_cast<int>(picture.repeats);
+        if (repeats > 0) th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &repeats, sizeof repeats);
+        Planes planes = ToPlanes(picture, spec, frameWidth, frameHeight);
+        const int chromaWidth = static_cast<int>(planes.chromaWidth);
+        const int chromaHeight = static_cast<int>(planes.chromaHeight);
+        th_ycbcr_buffer buffer;
+        buffer[0] = th_img_plane{static_cast<int>(frameWidth), static_cast<int>(frameHeight),
+                                 static_cast<int>(frameWidth), planes.y.data()};
+        buffer[1] = th_img_plane{chromaWidth, chromaHeight, chromaWidth, planes.cb.data()};
+        buffer[2] = th_img_plane{chromaWidth, chromaHeight, chromaWidth, planes.cr.data()};
+        if (th_encode_ycbcr_in(encoder, buffer) != 0) {
+            ok = false;
+            break;
+        }
+        const int last = i + 1 == spec.frames.size() ? 1 : 0;
+        while (th_encode_packetout(encoder, last, &packet) > 0) {
+            ogg_stream_packetin(&stream, &packet);
+            const double end = th_granule_time(encoder, packet.granulepos);
+            while (ogg_stream_flush(&stream, &page) != 0) dataPages.push_back(ToPage(page, end));
+        }
+    }
+    ogg_stream_clear(&stream);
+    th_encode_free(encoder);
+    return ok;
+}
+
+// The sound track's pages (libvorbisenc), a page for every two packets (about a tenth of
+// a second), so that they interleave with the frames as a muxer's would.
+bool EncodeVorbis(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std::vector<Page>& headerPages,
+                  std::vector<Page>& dataPages) {
+    const unsigned channels = spec.soundChannels;
+    if (channels == 0) return false;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), static_cast<long>(spec.soundRate), 0.1f) != 0) {
+        vorbis_info_clear(&info);
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, kVorbisSerial);
+
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_page page;
+    ogg_stream_packetin(&stream, &header);
+    while (ogg_stream_flush(&stream, &page) != 0) bosPages.push_back(ToPage(page, 0));
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    while (ogg_stream_flush(&stream, &page) != 0) headerPages.push_back(ToPage(page, 0));
+
+    int onPage = 0;
+    auto drain = [&]() {
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                if (++onPage < 2 && !packet.e_o_s) continue;
+                onPage = 0;
+                const double end = static_cast<double>(packet.granulepos) / spec.soundRate;
+                while (ogg_stream_flush(&stream, &page) != 0) dataPages.push_back(ToPage(page, end));
+            }
+        }
+    };
+    const std::size_t frames = spec.sound.size() / channels;
+    const std::size_t kChunk = 1024;
+    for (std::size_t done = 0; done < frames; done += kChunk) {
+        const std::size_t n = frames - done < kChunk ? frames - done : kChunk;
+        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+        for (std::size_t i = 0; i < n; ++i)
+            for (unsigned c = 0; c < channels; ++c) buffer[c][i] = spec.sound[(done + i) * channels + c] / 32768.0f;
+        vorbis_analysis_wrote(&dsp, static_cast<int>(n));
+        drain();
+    }
+    vorbis_analysis_wrote(&dsp, 0); // end of stream
+    drain();
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return true;
+}
+
+void Append(std::vector<unsigned char>& out, const std::vector<Page>& pages) {
+    for (const Page& page : pages) out.insert(out.end(), page.bytes.begin(), page.bytes.end());
+}
+
+} // namespace
+
+VideoPicture VideoPicture::Solid(std::uint32_t width, std::uint32_t height, VideoRgb colour) {
+    return Quarters(width, height, colour, colour, colour, colour);
+}
+
+VideoPicture VideoPicture::Quarters(std::uint32_t width, std::uint32_t height, VideoRgb topLeft, VideoRgb topRight,
+                                    VideoRgb bottomLeft, VideoRgb bottomRight) {
+    VideoPicture picture;
+    picture.width = width;
+    picture.height = height;
+    picture.rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const bool right = x >= width / 2;
+            const VideoRgb c = y < height / 2 ? (right ? topRight : topLeft) : (right ? bottomRight : bottomLeft);
+            unsigned char* p = picture.rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+        }
+    }
+    return picture;
+}
+
+std::vector<unsigned char> MakeOggTheora(const TheoraVideoSpec& spec) {
+    std::vector<Page> videoBos, videoHeaders, videoData;
+    if (!EncodeTheora(spec, videoBos, videoHeaders, videoData)) return {};
+    std::vector<Page> soundBos, soundHeaders, soundData;
+    if (!spec.sound.empty()) {
+        if (!EncodeVorbis(spec, soundBos, soundHeaders, soundData)) return {};
+    }
+    // Every stream's first page, then the rest of the headers, then the data in time order.
+    std::vector<unsigned char> out;
+    Append(out, videoBos);
+    Append(out, soundBos);
+    Append(out, videoHeaders);
+    Append(out, soundHeaders);
+    std::size_t v = 0, s = 0;
+    while (v < videoData.size() || s < soundData.size()) {
+        const bool takeVideo =
+            s == soundData.size() || (v < videoData.size() && videoData[v].endSeconds <= soundData[s].endSeconds);
+        const Page& page = takeVideo ? videoData[v++] : soundData[s++];
+        out.insert(out.end(), page.bytes.begin(), page.bytes.end());
+    }
+    return out;
+}
+
+std::vector<unsigned char> MakeColourVideo(const std::vector<VideoRgb>& colours, std::uint32_t width,
+                                           std::uint32_t height, std::uint32_t fps) {
+    TheoraVideoSpec spec;
+    spec.width = width;
+    spec.height = height;
+    spec.fpsNumerator = fps;
+    spec.fpsDenominator = 1;
+    for (const VideoRgb& colour : colours) spec.frames.push_back(VideoPicture::Solid(width, height, colour));
+    return MakeOggTheora(spec);
+}
+
+std::vector<std::size_t> OggPageOffsets(const std::vector<unsigned char>& bytes) {
+    std::vector<std::size_t> offsets;
+    std::size_t at = 0;
+    while (at + 27 <= bytes.size() && std::memcmp(&bytes[at], "OggS", 4) == 0) {
+        const std::size_t segments = bytes[at + 26];
+        if (at + 27 + segments > bytes.size()) break;
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i) body += bytes[at + 27 + i];
+        const std::size_t size = 27 + segments + body;
+        if (at + size > bytes.size()) break;
+        offsets.push_back(at);
+        at += size;
+    }
+    return offsets;
+}
+
+void RechecksumOggPages(std::vector<unsigned char>& bytes) {
+    for (std::size_t at : OggPageOffsets(bytes)) {
+        const std::size_t header = 27 + bytes[at + 26];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < bytes[at + 26]; ++i) body += bytes[at + 27 + i];
+        ogg_page page;
+        page.header = &bytes[at];
+        page.header_len = static_cast<long>(header);
+        page.body = &bytes[at + header];
+        page.body_len = static_cast<long>(body);
+        ogg_page_checksum_set(&page);
+    }
+}
+
+} // namespace testsupport
