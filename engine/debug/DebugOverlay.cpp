@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "engine/model/Camera3D.h"
 #include "engine/view/Camera.h"
 #include "engine/text/Font.h"
 #include "engine/text/FontManager.h"
@@ -114,6 +115,24 @@ void DebugOverlay::AddRect(bool persistent, const Vector3& corner, const Vector3
     m_Rects.push_back(r);
 }
 
+void DebugOverlay::AddPoint3D(bool persistent, const Vector3& position, Camera3D* camera, const Vector3& colour,
+                              std::uint32_t size) {
+    AddPoint(persistent, position, nullptr, colour, size);
+    m_Points.back().m_pCamera3D = camera;
+}
+
+void DebugOverlay::AddLine3D(bool persistent, const Vector3& from, const Vector3& to, Camera3D* camera,
+                             const Vector3& colour, std::uint32_t width) {
+    AddLine(persistent, from, to, nullptr, colour, width);
+    m_Lines.back().m_pCamera3D = camera;
+}
+
+void DebugOverlay::AddRect3D(bool persistent, const Vector3& corner, const Vector3& oppositeCorner, Camera3D* camera,
+                             const Vector3& colour, std::uint32_t width) {
+    AddRect(persistent, corner, oppositeCorner, nullptr, colour, width);
+    m_Rects.back().m_pCamera3D = camera;
+}
+
 void DebugOverlay::AddString(bool persistent, const Vector3& colour, const char* format, ...) {
     DebugString s;
     s.m_bPersistent = persistent;
@@ -191,17 +210,33 @@ void DebugOverlay::Draw() {
 }
 
 void DebugOverlay::SetupCamera(const DebugItem& item) const {
-    if (!item.m_pCamera) return;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    item.m_pCamera->Apply();
+    if (item.m_pCamera) {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        item.m_pCamera->Apply();
+    } else if (item.m_pCamera3D) {
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        item.m_pCamera3D->ApplyView();
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        item.m_pCamera3D->ApplyProjection();
+    }
 }
 
 void DebugOverlay::TeardownCamera(const DebugItem& item) const {
-    if (!item.m_pCamera) return;
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    if (item.m_pCamera) {
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    } else if (item.m_pCamera3D) {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
 }
 
 void DebugOverlay::DrawPoint(const DebugPoint& point) {

@@ -17,10 +17,12 @@
 namespace mw {
 
 class Camera;
+class Camera3D;
 class Font;
 
 // The window any part of the system queues debug graphics on: points, lines and
-// rectangles in screen pixels or in a 2D scene's world (through its camera), and text
+// rectangles in screen pixels, in a 2D scene's world (through its camera) or in a 3D world
+// (through a 3D camera's view and projection), and text
 // lines stacked down the left edge or placed in a world. Items live for the next Draw, or
 // until cleared when persistent. The title draws it after every other window.
 class DebugOverlay : public Window {
@@ -46,6 +48,13 @@ public:
                  std::uint32_t width);
     void AddRect(bool persistent, const Vector3& corner, const Vector3& oppositeCorner, Camera* camera,
                  const Vector3& colour, std::uint32_t width);
+    // The same items in the 3D world of a camera, which must outlive them.
+    void AddPoint3D(bool persistent, const Vector3& position, Camera3D* camera, const Vector3& colour,
+                    std::uint32_t size);
+    void AddLine3D(bool persistent, const Vector3& from, const Vector3& to, Camera3D* camera, const Vector3& colour,
+                   std::uint32_t width);
+    void AddRect3D(bool persistent, const Vector3& corner, const Vector3& oppositeCorner, Camera3D* camera,
+                   const Vector3& colour, std::uint32_t width);
     // A line of text down the left edge of the screen. Formatted text is cut to kMaxText
     // characters; an empty result shows as "<null>".
     void AddString(bool persistent, const Vector3& colour, const char* format, ...)
