@@ -173,13 +173,15 @@ public:
     // The record ident: the version of the record's layout.
     virtual std::uint32_t GetSaveGameDataIdent() = 0;
 
-    // The framework's part of a new game. With reset, also a new random seed from the host.
+    // The framework's part of a new game, level data from the profile's grade. With reset,
+    // also a new random seed from the host.
     virtual void InitializeData(Data* record, bool reset, bool noSave) {
         record->Ident = GetSaveGameDataIdent();
-        if (reset) std::fill(std::begin(record->ActivityLevel), std::end(record->ActivityLevel), 0);
-        // No profile reports this grade, so the level data below are always set afresh.
         record->Grade = 99;
         InitializeLevelData(record, noSave);
+        // The grade 99 above makes the level data new for every grade a profile reports;
+        // should one report 99 all the same, they are new too.
+        ResetActivityLevelData(record, DefaultLevel(record->Grade, noSave));
         std::fill(std::begin(record->Badge), std::end(record->Badge), 0);
         std::fill(std::begin(record->SceneCount), std::end(record->SceneCount), 0);
         std::fill(std::begin(record->SceneUnlocked), std::end(record->SceneUnlocked), 0);

@@ -163,6 +163,28 @@ TEST_F(SaveGameTest, ANewGameSeedsEverySlotAndResetsOnlyWhatItShould) {
     EXPECT_EQ(2u, save.GetData_ActivityLevel(0));
 }
 
+TEST_F(SaveGameTest, AResetGivesNewLevelDataForWhateverGradeTheProfileReports) {
+    for (std::uint32_t grade : {0u, 8u, 99u, 255u}) {
+        SCOPED_TRACE(grade);
+        profile->grade = grade;
+        TinySaveGame save;
+        for (int i = 0; i < 2; ++i) {
+            save.SetData_ActivityLevel(i, 77);
+            save.SetData_ActivitySublevel(i, 0);
+            save.SetData_ActivityCa(i, 5);
+            save.SetData_ActivityPlayedTutorial(i, true);
+        }
+        save.ResetData();
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(TinySaveGame::DefaultLevel(static_cast<std::uint8_t>(grade), false), save.GetData_ActivityLevel(i));
+            EXPECT_EQ(1u, save.GetData_ActivitySublevel(i));
+            EXPECT_EQ(0u, save.GetData_ActivityCa(i));
+            EXPECT_EQ(0u, save.GetData_ActivityPlayedTutorial(i));
+        }
+        EXPECT_EQ(grade, save.GetData_Grade());
+    }
+}
+
 TEST_F(SaveGameTest, DefaultLevels) {
     const std::uint8_t want[] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (std::uint8_t grade = 0; grade <= 8; ++grade) {
