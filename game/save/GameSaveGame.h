@@ -1,0 +1,53 @@
+#ifndef GAME_GAMESAVEGAME_H
+#define GAME_GAMESAVEGAME_H
+
+#include <cstdint>
+
+#include "engine/core/HashString.h"
+#include "framework/save/SaveGame.h"
+#include "game/save/GameSaveGameData.h"
+
+namespace game {
+
+// The title's save game: the one record of GameSaveGameData, kept as "/SaveGame.bin" in
+// the current player's data folder. Read once when the title starts, written on every
+// scene leave and at exit. The title's own fields have no accessors: game code reads and
+// writes them in GetData().
+class GameSaveGame : public mwfw::SaveGame<17, 25, 36, 1> {
+public:
+    typedef mwfw::SaveGame<17, 25, 36, 1> Base;
+
+    // The record's version: the hash of "$Rev: 3018 $".
+    static constexpr std::uint32_t kIdent = 0xDCBEA1E0u;
+    static constexpr const char* kFileName = "/SaveGame.bin";
+
+    static GameSaveGame* s_pSaveGame;
+    // Builds the instance unless there is one. ReadAllData must run before the record is used.
+    static void Create();
+    static void Destroy();
+
+    GameSaveGame();
+    ~GameSaveGame() override;
+
+    std::uint32_t GetSaveGameDataIdent() override;
+    // The title's fields of a new game, then the framework's part. The record must be a
+    // GameSaveGameData (this object's own, as ResetData passes it).
+    void InitializeData(Data* record, bool reset, bool noSave) override;
+
+    GameSaveGameData& GetData() { return m_Record; }
+    const GameSaveGameData& GetData() const { return m_Record; }
+
+protected:
+    void ReadRecord(mw::ByteReader& image) override;
+    void WriteRecord(mwfw::RecordWriter& image) const override;
+    void CheckDataRanges() override;
+
+private:
+    GameSaveGameData m_Record;
+};
+
+static_assert(mw::HashConst("$Rev: 3018 $") == GameSaveGame::kIdent, "record ident");
+
+} // namespace game
+
+#endif

@@ -1,0 +1,366 @@
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "tests/game/save/SaveGameFixture.h"
+#include "tests/support/DebugCapture.h"
+
+namespace {
+
+using game::GameSaveGame;
+using game::GameSaveGameData;
+using savetest::RecordOf;
+using testsupport::BusySaveRecord;
+using testsupport::FreshSaveRecord;
+using testsupport::MakeSaveFile;
+using testsupport::SaveFileKind;
+using testsupport::SaveRecord;
+using Bytes = std::vector<unsigned char>;
+
+class GameSaveGameTest : public savetest::SaveGameFixture {
+protected:
+    // A record that went through the game matches the expected one field by field.
+    static ::testing::AssertionResult SameFields(const SaveRecord& want, const GameSaveGameData& got) {
+        const SaveRecord have = RecordOf(got);
+        for (const auto& f : testsupport::SaveRecordFields()) {
+            for (unsigned i = 0; i < f.count; ++i) {
+                if (want.Get(f.name, i) != have.Get(f.name, i))
+                    return ::testing::AssertionFailure() << f.name << "[" << i << "]: want " << want.Get(f.name, i)
+                                                         << " got " << have.Get(f.name, i);
+            }
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // The files under the data root, with their sizes.
+    std::set<std::string> FilesOnDisk() const {
+        std::set<std::string> files;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir / "Players"))
+            if (e.is_regular_file()) files.insert(e.path().string());
+        return files;
+    }
+};
+
+TEST_F(GameSaveGameTest, TheFixtureKnowsEveryFieldOfTheRecord) {
+    // The field-by-field comparisons below cover the whole record.
+    const auto& getters = savetest::FieldGetters();
+    const auto& fields = testsupport::SaveRecordFields();
+    ASSERT_EQ(fields.size(), getters.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].name, getters[i].first);
+}
+
+TEST_F(GameSaveGameTest, ANewGameForGradeThreeIsTheGoldenRecord) {
+    const std::uint32_t before = static_cast<std::uint32_t>(std::time(nullptr));
+    auto save = Make();
+    EXPECT_FALSE(save->ReadAllData()) << "nothing stored yet";
+    const std::uint32_t after = static_cast<std::uint32_t>(std::time(nullptr));
+    const std::uint32_t seed = save->GetData_RandomExhaustSeed(0);
+    EXPECT_GE(seed, before);
+    EXPECT_LE(seed, after);
+    EXPECT_FALSE(testsupport::FileExists(Main())) << "only the next write replaces the file";
+
+    ASSERT_TRUE(save->WriteAllData());
+    EXPECT_EQ(FreshSaveRecord(3, seed).Bytes(), MainBytes());
+    EXPECT_TRUE(save->IsNewGame());
+    EXPECT_EQ(5u, save->GetData_ActivityLevel(16));
+    EXPECT_EQ(1u, save->GetData_ActivitySublevel(0));
+    EXPECT_EQ(1u, save->GetData_FirstActivation());
+}
+
+TEST_F(GameSaveGameTest, EveryFieldIsReadFromItsOffset) {
+    const SaveRecord busy = BusySaveRecord(3);
+    WriteMain(SaveRecord(busy).FillGaps(0x77).Bytes());
+    auto save = Make();
+    ASSERT_TRUE(save->ReadAllData());
+    EXPECT_TRUE(SameFields(busy, save->GetData()));
+    EXPECT_FALSE(save->IsNewGame());
+    // Through the accessors too: widened without sign.
+    EXPECT_EQ(0x1200u + 16, save->GetData_ActivityCa(16));
+    EXPECT_EQ(0x0100u * 35 + 7, save->GetData_SceneCount(35));
+    EXPECT_EQ(254u, save->GetData_UnlockedCount());
+    EXPECT_EQ(86459u, save->GetData_PlayTime());
+    EXPECT_EQ(26u, save->GetData().ThemeLevelStep[1][1]);
+}
+
+TEST_F(GameSaveGameTest, AGoldenFileRoundTripsByteForByte) {
+    const Bytes golden = SaveRecord(BusySaveRecord(3)).FillGaps(0x77).Bytes();
+    WriteMain(golden);
+    auto save = Make();
+    ASSERT_TRUE(save->ReadAllData());
+    ASSERT_EQ(golden, testsupport::ReadFileBytes(Bak())) << "reading refreshes the copy";
+
+    // Unchanged: nothing is written (the copy would be rewritten with the main file).
+    std::filesystem::remove(Bak());
+    EXPECT_TRUE(save->WriteAllData());
+    EXPECT_FALSE(testsupport::FileExists(Bak()));
+    EXPECT_EQ(golden, MainBytes());
+
+    // One field changed: exactly its bytes change, gaps and the reserved words included.
+    save->SetData_PlayTime(0x01020304u);
+    ASSERT_TRUE(save->WriteAllData());
+    EXPECT_EQ(SaveRecord(golden).Set("PlayTime", 0x01020304u).Bytes(), MainBytes());
+    EXPECT_EQ(golden, testsupport::ReadFileBytes(Bak())) << "the copy keeps the record it replaced";
+
+    auto again = Make();
+    ASSERT_TRUE(again->ReadAllData());
+    EXPECT_EQ(0x01020304u, again->GetData_PlayTime());
+}
+
+TEST_F(GameSaveGameTest, TheGradeDecidesTheLevelData) {
+    struct Case {
+        std::uint8_t stored;
+        std::uint32_t profileGrade;
+        bool reset;
+        std::uint32_t level;
+    } cases[] = {
+        {2, 3, true, 5}, {3, 3, false, 0}, {3, 255, true, 1}, {255, 0, true, 2}, {8, 8, false, 0}, {0, 8, true, 10},
+        {4, 9, true, 1}, // not a grade of the table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored " << int(c.stored) << " profile " << c.profileGrade);
+        profile->grade = c.profileGrade;
+        const SaveRecord stored = BusySaveRecord(3).Set("Grade", c.stored);
+        WriteMain(stored.Bytes());
+        auto save = Make();
+        ASSERT_TRUE(save->ReadAllData());
+        SaveRecord want = SaveRecord(stored).Set("Grade", c.profileGrade & 0xFF);
+        if (c.reset) {
+            want.Fill("ActivityLevel", c.level).Fill("ActivitySublevel", 1).Fill("ActivityRound", 0);
+            want.Fill("ActivityCa", 0).Fill("ActivityWa", 0).Fill("ActivityPlayedTutorial", 0);
+        }
+        EXPECT_TRUE(SameFields(want, save->GetData()));
+    }
+}
+
+TEST_F(GameSaveGameTest, ResetLevelDataFollowsAGradeChangeDuringTheRun) {
+    WriteMain(BusySaveRecord(3).Bytes());
+    auto save = Make();
+    ASSERT_TRUE(save->ReadAllData());
+    save->ResetLevelData();
+    EXPECT_TRUE(SameFields(BusySaveRecord(3), save->GetData())) << "same grade: nothing changes";
+    profile->grade = 1;
+    save->ResetLevelData();
+    EXPECT_EQ(1u, save->GetData_Grade());
+    EXPECT_EQ(3u, save->GetData_ActivityLevel(9));
+    EXPECT_EQ(0u, save->GetData_ActivityCa(9));
+    EXPECT_EQ(1u, save->GetData_Badge(0)) << "badges stay";
+    EXPECT_EQ(4u, save->GetData().ThemeProgress[1]) << "the title's part stays";
+}
+
+TEST_F(GameSaveGameTest, WithoutAPlayerTheRecordLivesInMemoryOnly) {
+    WriteMain(BusySaveRecord(3).Bytes());
+    const std::set<std::string> filesBefore = FilesOnDisk();
+    for (std::int32_t player : {-1, 3}) {
+        SCOPED_TRACE(player);
+        profile->playerId = player;
+        auto save = Make();
+        EXPECT_TRUE(save->IsNoSave());
+        EXPECT_TRUE(save->GetPath().empty());
+        EXPECT_TRUE(save->ReadAllData());
+        SaveRecord want = FreshSaveRecord(255, save->GetData_RandomExhaustSeed(0));
+        EXPECT_TRUE(SameFields(want, save->GetData())) << "a new game at level 1";
+        save->SetData_ActivityRound(3, 9);
+        EXPECT_TRUE(save->WriteAllData());
+        EXPECT_EQ(filesBefore, FilesOnDisk());
+        EXPECT_EQ(BusySaveRecord(3).Bytes(), MainBytes());
+    }
+}
+
+TEST_F(GameSaveGameTest, UnusableFilesGiveANewGame) {
+    const SaveRecord stored = BusySaveRecord(3);
+    struct Case {
+        const char* what;
+        bool present;
+        SaveFileKind kind;
+        const char* line;
+    } cases[] = {
+        {"missing", false, SaveFileKind::eValid, "SaveGame::ReadAllData: No stored record"},
+        {"one byte short", true, SaveFileKind::eOneByteShort, "File has 599 bytes, expected 600"},
+        {"one byte long", true, SaveFileKind::eOneByteLong, "File has 601 bytes, expected 600"},
+        {"wrong ident", true, SaveFileKind::eWrongIdent, "SaveGame::ReadAllData: Unknown record ident 0xDCBEA1E1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Main());
+        std::filesystem::remove(Bak());
+        const Bytes file = MakeSaveFile(c.kind, stored);
+        if (c.present) WriteMain(file);
+        testsupport::DebugCapture lines;
+        auto save = Make();
+        EXPECT_FALSE(save->ReadAllData());
+        EXPECT_TRUE(lines.Contains(c.line));
+        const SaveRecord fresh = FreshSaveRecord(3, save->GetData_RandomExhaustSeed(0));
+        EXPECT_TRUE(SameFields(fresh, save->GetData()));
+        if (c.present) {
+            EXPECT_EQ(file, MainBytes()) << "the file stays until the next write";
+        }
+        ASSERT_TRUE(save->WriteAllData());
+        EXPECT_EQ(fresh.Bytes(), MainBytes());
+    }
+}
+
+TEST_F(GameSaveGameTest, TheCopyStandsInForAnUnusableMainFile) {
+    const SaveRecord good = BusySaveRecord(3);
+    struct Case {
+        const char* what;
+        bool present;
+        SaveFileKind kind;
+    } cases[] = {
+        {"missing", false, SaveFileKind::eValid},
+        {"one byte short", true, SaveFileKind::eOneByteShort},
+        {"one byte long", true, SaveFileKind::eOneByteLong},
+        {"wrong ident", true, SaveFileKind::eWrongIdent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Main());
+        if (c.present) WriteMain(MakeSaveFile(c.kind, good));
+        WriteBak(good.Bytes());
+        auto save = Make();
+        EXPECT_TRUE(save->ReadAllData());
+        EXPECT_TRUE(SameFields(good, save->GetData()));
+        EXPECT_EQ(good.Bytes(), MainBytes()) << "the main file is rebuilt from the copy";
+    }
+}
+
+TEST_F(GameSaveGameTest, OutOfRangeValuesAreResetWithADebugLine) {
+    const SaveRecord busy = BusySaveRecord(3);
+    for (const testsupport::SaveRangeFault& fault : testsupport::SaveRangeFaults()) {
+        SCOPED_TRACE(testing::Message() << fault.field << "[" << fault.index << "] = " << fault.value);
+        WriteMain(SaveRecord(busy).Set(fault.field, fault.index, fault.value).Bytes());
+        const std::string field = fault.field;
+        SaveRecord want = busy;
+        if (field == "ActivityLevel" || field == "ActivitySublevel") {
+            // That activity starts again at the grade's level; the others keep theirs.
+            want.Set("ActivityLevel", fault.index, 5).Set("ActivitySublevel", fault.index, 1);
+            want.Set("ActivityRound", fault.index, 0).Set("ActivityCa", fault.index, 0);
+            want.Set("ActivityWa", fault.index, 0).Set("ActivityPlayedTutorial", fault.index, 0);
+        } else if (field == "A1BDeckCursor" || field == "A1BDeck") {
+            want.Set("A1BDeckCursor", 0);
+            for (unsigned i = 0; i < 9; ++i) want.Set("A1BDeck", i, i);
+        } else if (field == "ThemeProgress") {
+            want.Set(field, fault.index, 1);
+        } else if (field == "ThemeLevelStep" || field == "FallbackSceneId") {
+            want.Set(field, fault.index, 0);
+        } else {
+            want.Set(field, fault.index, 1); // a flag: set
+        }
+        testsupport::DebugCapture lines;
+        auto save = Make();
+        EXPECT_TRUE(save->ReadAllData()) << "the rest of the record is kept";
+        EXPECT_TRUE(SameFields(want, save->GetData()));
+        bool reported = false;
+        for (const std::string& line : lines.Lines())
+            reported |= line.find("out of range") != std::string::npos && line.find(Main()) != std::string::npos;
+        EXPECT_TRUE(reported);
+    }
+    // A record in range says nothing.
+    WriteMain(busy.Bytes());
+    testsupport::DebugCapture lines;
+    auto save = Make();
+    ASSERT_TRUE(save->ReadAllData());
+    EXPECT_FALSE(lines.Contains("out of range"));
+}
+
+TEST_F(GameSaveGameTest, SettersKeepToTheirRules) {
+    auto save = Make();
+    save->ReadAllData();
+    save->SetData_Badge(5, true);
+    save->SetData_Badge(5, false);
+    EXPECT_EQ(1u, save->GetData_Badge(5)) << "an awarded badge stays awarded";
+    save->SetData_Badge(6, false);
+    EXPECT_EQ(0u, save->GetData_Badge(6));
+    save->SetData_UnlockedCount(255);
+    save->SetData_IncUnlockedCount();
+    EXPECT_EQ(0u, save->GetData_UnlockedCount());
+    save->SetData_SceneCount(4, 0xFFFF);
+    EXPECT_EQ(65535u, save->GetData_SceneCount(4));
+    save->SetData_ActivityPlayedTutorial(2, true);
+    save->SetData_SceneUnlocked(17, true);
+    save->SetData_FirstActivation(false);
+    EXPECT_EQ(1u, save->GetData_ActivityPlayedTutorial(2));
+    EXPECT_EQ(1u, save->GetData_SceneUnlocked(17));
+    EXPECT_EQ(0u, save->GetData_FirstActivation());
+}
+
+TEST_F(GameSaveGameTest, IsNewGameAndTheFullReset) {
+    WriteMain(BusySaveRecord(3).Bytes());
+    auto save = Make();
+    ASSERT_TRUE(save->ReadAllData());
+    EXPECT_FALSE(save->IsNewGame());
+    const std::uint32_t oldSeed = save->GetData_RandomExhaustSeed(0);
+    save->ResetData();
+    EXPECT_TRUE(save->IsNewGame());
+    const std::uint32_t seed = save->GetData_RandomExhaustSeed(0);
+    EXPECT_NE(oldSeed, seed);
+    // The reserved word at 408 is the one thing a reset leaves.
+    EXPECT_TRUE(SameFields(FreshSaveRecord(3, seed).Set("Reserved408", 0xDEADBEEFu), save->GetData()));
+    save->GetData().ThemeTripCount[2] = 4;
+    EXPECT_TRUE(save->IsNewGame()) << "only the framework's part counts";
+    save->SetData_ActivityRound(0, 1);
+    EXPECT_FALSE(save->IsNewGame());
+
+    // What the next scene leave writes after "Erase Save Game".
+    save->ResetData();
+    ASSERT_TRUE(save->WriteAllData());
+    EXPECT_EQ(FreshSaveRecord(3, save->GetData_RandomExhaustSeed(0)).Set("Reserved408", 0xDEADBEEFu).Bytes(),
+              MainBytes());
+}
+
+TEST_F(GameSaveGameTest, AFailedWriteKeepsTheRecordAndTriesAgain) {
+    auto save = Make();
+    save->ReadAllData();
+    save->SetData_ModCount(4);
+    // The player's folder is not a folder for a while.
+    const std::string away = dir / "away";
+    std::filesystem::rename(Folder(), away);
+    dir.Write("Players/2/LP-TITLE-0001", std::string("not a folder"));
+    EXPECT_FALSE(save->WriteAllData());
+    EXPECT_EQ(4u, save->GetData_ModCount());
+    std::filesystem::remove(Folder());
+    std::filesystem::rename(away, Folder());
+    ASSERT_TRUE(save->WriteAllData());
+    EXPECT_EQ(RecordOf(save->GetData()).Bytes(), MainBytes());
+}
+
+TEST_F(GameSaveGameTest, ARecordWithoutItsIdentIsNotWritten) {
+    auto save = Make();
+    save->ReadAllData();
+    save->GetData().Ident = 0;
+    EXPECT_FALSE(save->ValidateData());
+    testsupport::DebugCapture lines;
+    EXPECT_FALSE(save->WriteAllData());
+    EXPECT_TRUE(lines.Contains("SaveGame::WriteAllData: Record ident 0x00000000 is not 0xDCBEA1E0"));
+    EXPECT_FALSE(testsupport::FileExists(Main()));
+}
+
+TEST_F(GameSaveGameTest, WithoutADataFolderNothingIsSaved) {
+    mw::PathRegistry::Destroy();
+    testsupport::DebugCapture lines;
+    auto save = Make();
+    EXPECT_TRUE(lines.Contains("No data folder for the player"));
+    EXPECT_FALSE(save->IsNoSave());
+    EXPECT_TRUE(save->GetPath().empty());
+    EXPECT_FALSE(save->ReadAllData());
+    EXPECT_EQ(5u, save->GetData_ActivityLevel(0)) << "a new game for the profile's grade";
+    EXPECT_FALSE(save->WriteAllData());
+    mw::PathRegistry::Create();
+}
+
+TEST_F(GameSaveGameTest, OneInstanceThroughCreateAndDestroy) {
+    EXPECT_EQ(nullptr, GameSaveGame::s_pSaveGame);
+    GameSaveGame::Create();
+    GameSaveGame* first = GameSaveGame::s_pSaveGame;
+    ASSERT_NE(nullptr, first);
+    GameSaveGame::Create();
+    EXPECT_EQ(first, GameSaveGame::s_pSaveGame);
+    EXPECT_EQ(Main(), first->GetPath());
+    EXPECT_EQ(GameSaveGame::kIdent, first->GetSaveGameDataIdent());
+    GameSaveGame::Destroy();
+    EXPECT_EQ(nullptr, GameSaveGame::s_pSaveGame);
+    GameSaveGame::Destroy();
+}
+
+} // namespace
