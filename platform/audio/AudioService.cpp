@@ -1,14 +1,13 @@
 #include "platform/audio/AudioService.h"
 
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
 
+#include "platform/BackendTable.h"
 #include "platform/DeviceProfile.h"
 #include "platform/audio/CAudioEventMessage.h"
 #include "platform/audio/MemoryClipSource.h"
 #include "platform/audio/OggClipSource.h"
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 #include "platform/kernel/CKernelKiv.h"
 
 namespace platform {
@@ -16,20 +15,12 @@ namespace audio {
 
 using Vornak::Tavi::tAudioID;
 
-void Report(const char* format, ...) {
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    Vornak::Tavi::CDebugKiv debug(0);
-    debug.DebugOut(1, line);
-}
-
 AudioService* AudioService::sm_pInstance = nullptr;
 unsigned AudioService::s_users = 0;
 
 namespace {
+
+const BackendTable<AudioDriver> kDrivers = {&g_HeadlessAudioDriver, &g_SdlAudioDriver};
 
 std::mutex& RegistryMutex() {
     static std::mutex s_mutex;
@@ -79,12 +70,12 @@ AudioService::~AudioService() {}
 bool AudioService::Open() {
     m_device = AudioDevice();
     m_device.service = this;
-    m_driver = Profile().backend == Backend::Window ? &g_SdlAudioDriver : &g_HeadlessAudioDriver;
-    if (!m_driver->Open(&m_device)) {
-        Report("audio: the %s output could not start; mixing headless", m_driver->name);
+    m_driver = kDrivers.Pick(Profile().backend);
+    if (!m_driver->Open(&m_device) && m_driver != kDrivers.Fallback()) {
+        Report("audio: the %s output could not start; mixing %s", m_driver->name, kDrivers.Fallback()->name);
         m_device = AudioDevice();
         m_device.service = this;
-        m_driver = &g_HeadlessAudioDriver;
+        m_driver = kDrivers.Fallback();
         m_driver->Open(&m_device);
     }
     // The thread waits for this lock, so its id is known before it runs anything.

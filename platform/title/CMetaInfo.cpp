@@ -4,7 +4,7 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 
 namespace Wyx {
 
@@ -12,11 +12,8 @@ namespace {
 
 const char* const kBlanks = " \t";
 
-// Faults go to the device's debug output, like every other service's.
 void DebugLine(const std::string& line) {
-    Vornak::Tavi::CDebugKiv debug(1024);
-    debug.SetDebugLevel(4);
-    debug.DebugOut(4, line.c_str());
+    platform::Report("%s", line.c_str());
 }
 
 std::string Trim(const std::string& s) {
