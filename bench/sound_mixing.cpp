@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/sound/SoundBuffer.h"
+#include "engine/sound/WavReader.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/MemoryClipSource.h"
 #include "tests/support/WavWriter.h"
@@ -39,12 +39,9 @@ void BM_DecodeImaAdpcmFile(benchmark::State& state) {
     const auto samples = testsupport::SineWave(16000 * 5, 1, 16000, 440.0);
     const auto file = testsupport::MakeImaAdpcmWav(testsupport::EncodeImaAdpcm(samples, 1, 1024), 16000);
     for (auto _ : state) {
-        void* data = nullptr;
-        std::uint32_t bytes = 0, rate = 0;
-        std::uint8_t format = 0;
-        mw::SoundBuffer::ParseWavBuffer(file.data(), file.size(), "bench.wav", &data, &bytes, &rate, &format);
-        benchmark::DoNotOptimize(data);
-        mw::SoundBuffer::ReleaseWavBuffer(data);
+        mw::WavClip clip;
+        mw::WavReader::Read(file.data(), file.size(), "bench.wav", clip);
+        benchmark::DoNotOptimize(clip.samples.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }
