@@ -12,6 +12,9 @@
 
 namespace {
 
+// Looping memory clips of one effect at the device's 16 kHz, started as the audio service
+// starts them, mixed to 44.1 kHz: after the first pass every clip reads the shared
+// conversion.
 void BM_MixResampledClips(benchmark::State& state) {
     const std::size_t clips = static_cast<std::size_t>(state.range(0));
     const auto bytes = testsupport::SampleBytes(testsupport::SineWave(16000, 1, 16000, 440.0));
@@ -22,9 +25,7 @@ void BM_MixResampledClips(benchmark::State& state) {
     params.payload = 0x40000000;
     for (std::size_t i = 0; i < clips; ++i) {
         params.pan = static_cast<std::int8_t>(i * 20 % 200 - 100);
-        mixer.Start(std::unique_ptr<platform::audio::ClipSource>(
-                        new platform::audio::MemoryClipSource(bytes.data(), bytes.size(), 1, 16000)),
-                    params, ends);
+        mixer.StartMemory(platform::audio::MemoryClipSource(bytes.data(), bytes.size(), 1, 16000), params, ends);
     }
     std::vector<std::int16_t> out(2 * 1024);
     for (auto _ : state) {
@@ -34,6 +35,32 @@ void BM_MixResampledClips(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1024);
 }
 BENCHMARK(BM_MixResampledClips)->Arg(1)->Arg(4)->Arg(16);
+
+// The worst case: every block is the first pass of different effects, each converted as
+// it plays (each iteration starts them again on fresh samples).
+void BM_MixFirstPassOfDifferentClips(benchmark::State& state) {
+    const std::size_t clips = static_cast<std::size_t>(state.range(0));
+    std::vector<std::vector<unsigned char>> effects;
+    for (std::size_t i = 0; i < clips; ++i)
+        effects.push_back(testsupport::SampleBytes(testsupport::SineWave(16000, 1, 16000, 300.0 + 50.0 * i)));
+    std::vector<std::int16_t> out(2 * 1024);
+    std::vector<platform::audio::ClipEnd> ends;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::audio::AudioMixer mixer(44100);
+        platform::audio::ClipParams params;
+        for (std::size_t i = 0; i < clips; ++i) {
+            params.pan = static_cast<std::int8_t>(i * 20 % 200 - 100);
+            mixer.StartMemory(platform::audio::MemoryClipSource(effects[i].data(), effects[i].size(), 1, 16000),
+                              params, ends);
+        }
+        state.ResumeTiming();
+        for (int block = 0; block < 8; ++block) mixer.Mix(out.data(), 1024, ends);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 8 * 1024);
+}
+BENCHMARK(BM_MixFirstPassOfDifferentClips)->Arg(1)->Arg(4)->Arg(16);
 
 void BM_DecodeImaAdpcmFile(benchmark::State& state) {
     const auto samples = testsupport::SineWave(16000 * 5, 1, 16000, 440.0);

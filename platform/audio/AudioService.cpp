@@ -246,11 +246,10 @@ tAudioID AudioService::StartMemory(const Vornak::Tavi::tAudioHeader& header, con
         return Vornak::Tavi::kNoAudioID;
     const unsigned char* samples = static_cast<const unsigned char*>(data) + header.offsetToData;
     const unsigned channels = header.type == Vornak::Tavi::kAudioHeaderStereo16 ? 2 : 1;
-    std::unique_ptr<ClipSource> source(
-        new MemoryClipSource(samples, header.dataSize, channels, header.sampleRate));
+    const MemoryClipSource source(samples, header.dataSize, channels, header.sampleRate);
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();
-    const tAudioID id = m_mixer.Start(std::move(source), params, m_ends);
+    const tAudioID id = m_mixer.StartMemory(source, params, m_ends);
     if (id != Vornak::Tavi::kNoAudioID) LogLocked(ClipEvent::kStarted, id, std::string(), data, header.dataSize);
     const bool pushedOut = !m_ends.empty();
     QueueEnds();
