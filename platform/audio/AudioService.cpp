@@ -225,10 +225,7 @@ std::string AudioService::ResourcePath() {
 tAudioID AudioService::StartFile(const std::string& path, const ClipParams& params) {
     // Opened before the lock: reading the headers is file work.
     std::unique_ptr<OggClipSource> source = OggClipSource::Open(path);
-    if (!source) {
-        Report("CAudioKiv::StartAudio: cannot play %s", path.c_str());
-        return Vornak::Tavi::kNoAudioID;
-    }
+    if (!source) return Vornak::Tavi::kNoAudioID;
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();
     const tAudioID id = m_mixer.Start(std::move(source), params, m_ends);
