@@ -41,12 +41,7 @@ bool SoundManager::CategoryPriorityCompare(const SoundCategoryData* a, const Sou
     return a->GetPriority() < b->GetPriority();
 }
 
-SoundManager::SoundManager() : m_pBackgroundMusic(nullptr) {
-    m_ClassLimits[SoundClass::eMemory] = 5;
-    m_ClassLimits[SoundClass::eStreaming] = 3;
-    m_ClassCounts[SoundClass::eMemory] = 0;
-    m_ClassCounts[SoundClass::eStreaming] = 0;
-}
+SoundManager::SoundManager() {}
 
 SoundManager::~SoundManager() {
     StopAll();

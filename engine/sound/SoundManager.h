@@ -108,9 +108,10 @@ private:
     bool PlayListed(Sound* sound, SoundCategoryData* category, bool copy, Sound* original);
 
     CategoryMap m_Categories;
-    StreamingSound* m_pBackgroundMusic;
-    std::uint32_t m_ClassLimits[SoundClass::eNumClasses];
-    std::uint32_t m_ClassCounts[SoundClass::eNumClasses];
+    StreamingSound* m_pBackgroundMusic = nullptr;
+    // Memory and streamed sounds: 5 and 3 at once.
+    std::uint32_t m_ClassLimits[SoundClass::eNumClasses] = {5, 3};
+    std::uint32_t m_ClassCounts[SoundClass::eNumClasses] = {0, 0};
     CategoryList m_PriorityOrder;
 };
 

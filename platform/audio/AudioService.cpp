@@ -59,9 +59,7 @@ void AudioService::Release() {
     delete closing;
 }
 
-AudioService::AudioService()
-    : m_driver(&g_HeadlessAudioDriver), m_mixer(44100), m_lastSeq(0), m_inflightSeq(0), m_mixedFrames(0),
-      m_defaultListener(nullptr), m_quit(false) {
+AudioService::AudioService() {
     m_device.service = this;
 }
 
