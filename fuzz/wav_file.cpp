@@ -1,24 +1,25 @@
-// Feeds arbitrary bytes to the wave-file reader and reads every sample it hands back.
+// Feeds arbitrary bytes to the wave-file reader, reads every sample it hands back, and
+// converts what it read to the device's form as a sound buffer does.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "engine/sound/SoundBuffer.h"
+#include "engine/sound/SampleConverter.h"
+#include "engine/sound/WavReader.h"
 
 namespace {
 volatile std::uint32_t g_sink;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    void* samples = nullptr;
-    std::uint32_t bytes = 0;
-    std::uint32_t rate = 0;
-    std::uint8_t format = 0;
-    if (mw::SoundBuffer::ParseWavBuffer(data, size, "fuzz.wav", &samples, &bytes, &rate, &format)) {
-        std::uint32_t sum = rate + format;
-        const unsigned char* p = static_cast<const unsigned char*>(samples);
-        for (std::uint32_t i = 0; i < bytes; ++i) sum += p[i];
-        g_sink = sum;
-        mw::SoundBuffer::ReleaseWavBuffer(samples);
+    mw::WavClip clip;
+    if (!mw::WavReader::Read(data, size, "fuzz.wav", clip)) return 0;
+    std::uint32_t sum = clip.rate + clip.FormatCode();
+    for (unsigned char b : clip.samples) sum += b;
+    std::vector<unsigned char> device;
+    if (mw::SampleConverter::ToDevice(clip, "fuzz.wav", device)) {
+        for (unsigned char b : device) sum += b;
     }
+    g_sink = sum;
     return 0;
 }

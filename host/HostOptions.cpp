@@ -134,6 +134,11 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
         error = "--module is required";
         return false;
     }
+    if (frames != 0 && !captureFrames.empty() && *captureFrames.rbegin() > frames) {
+        error = "capture frame " + std::to_string(*captureFrames.rbegin()) + " is beyond --frames " +
+                std::to_string(frames);
+        return false;
+    }
     return true;
 }
 

@@ -25,7 +25,7 @@ struct HostOptions {
     bool help = false;
 
     // False, with the reason in error, for an unknown option, a missing or bad value,
-    // or a missing --module.
+    // a missing --module, or a capture frame after the last of --frames.
     bool Parse(int argc, const char* const* argv, std::string& error);
 
     static const char* Usage();

@@ -1,48 +1,118 @@
 #include "host/HostRunner.h"
 
 #include <cstdio>
+#include <exception>
 #include <vector>
 
-#include "host/ModuleLoader.h"
+#include "host/HostSession.h"
 #include "host/PngWriter.h"
-#include "platform/DeviceProfile.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
 #include "platform/display/Display.h"
-#include "platform/input/InputScript.h"
-#include "platform/input/InputService.h"
-#include "platform/input/ScriptPlayer.h"
 #include "platform/kernel/CKernelKiv.h"
 #include "platform/kernel/ManualClock.h"
 
 namespace host {
 
-namespace {
+int HostRunner::Run() {
+    HostSession session(m_options);
+    std::string error;
+    if (!session.LoadScript(error) || !session.LoadTitle(error)) {
+        std::fprintf(stderr, "mwhost: %s\n", error.c_str());
+        return kSetupFailed;
+    }
+    if (!CallTitle("Enter", 0, [&] { session.App().Enter(); })) return kTitleFailed;
 
-std::string LastPathPart(const std::string& path) {
-    std::string p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    const std::size_t slash = p.find_last_of('/');
-    return slash == std::string::npos ? p : p.substr(slash + 1);
+    const Vornak::Tavi::CKernelKiv kernel;
+    std::uint32_t frame = 1;
+    for (; m_options.frames == 0 || frame <= m_options.frames; ++frame) {
+        const std::uint32_t frameStart = kernel.GetElapsedTimeAsMSecs();
+        if (!StepFrame(session, frame)) break;
+        Pace(frame, frameStart);
+    }
+    if (m_bTitleFailed) return kTitleFailed;
+    if (!CallTitle("Exit", frame, [&] { session.App().Exit(); })) return kTitleFailed;
+    session.ReleaseTitle();
+    ReportEnd();
+    return m_bCaptureFailed ? kCaptureFailed : kOk;
 }
 
-std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
+bool HostRunner::CallTitle(const char* what, std::uint32_t frame, const std::function<void()>& call) {
+    // The title is foreign code: whatever it throws stops the run, never the host.
+    try {
+        call();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mwhost: frame %u: the title's %s threw: %s\n", frame, what, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "mwhost: frame %u: the title's %s threw something that is not a std::exception\n",
+                     frame, what);
+    }
+    m_bTitleFailed = true;
+    m_ending = "the title failed";
+    return false;
 }
 
-} // namespace
+void HostRunner::ApplySuspend(HostSession& session, bool suspend, std::uint32_t frame) {
+    if (suspend == m_bSuspended) return;
+    m_bSuspended = suspend;
+    if (suspend) {
+        CallTitle("Suspend", frame, [&] { session.App().Suspend(); });
+    } else {
+        CallTitle("Resume", frame, [&] { session.App().Resume(); });
+    }
+}
 
-void HostRunner::FillProfile() const {
-    platform::ResetProfile();
-    platform::DeviceProfile& profile = platform::Profile();
-    profile.titlePath = WithoutTrailingSlash(m_options.titlePath);
-    profile.dataRoot = WithoutTrailingSlash(m_options.dataPath);
-    profile.playerId = m_options.playerId;
-    profile.cheatsEnabled = m_options.cheats;
-    profile.screenWidth = m_options.width;
-    profile.screenHeight = m_options.height;
-    profile.backend = m_options.headless ? platform::Backend::Headless : platform::Backend::Window;
+bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
+    const platform::display::WindowEvents events = platform::display::PumpEvents();
+    if (events.closeRequested) {
+        m_ending = "window closed";
+        return false;
+    }
+    std::vector<bool> wanted; // suspend (true) and resume (false) requests, in order
+    if (events.focusLost) wanted.push_back(true);
+    if (events.focusGained) wanted.push_back(false);
+    if (events.suspendKey) wanted.push_back(!m_bSuspended);
+    for (platform::input::ScriptEvent::Kind kind : session.Script().Step(frame)) {
+        wanted.push_back(kind == platform::input::ScriptEvent::kSuspend);
+    }
+    for (bool suspend : wanted) {
+        ApplySuspend(session, suspend, frame);
+        if (m_bTitleFailed) return false;
+    }
+
+    const bool capture = m_options.captureFrames.count(frame) != 0;
+    if (!m_bSuspended) {
+        if (capture) platform::display::RequestCapture();
+        if (!CallTitle("Update", frame, [&] { session.App().Update(); })) return false;
+        ++m_updates;
+        if (capture && !SaveCapture(frame)) m_bCaptureFailed = true;
+    } else if (capture) {
+        std::fprintf(stderr, "mwhost: frame %u: suspended, nothing drawn to capture\n", frame);
+        m_bCaptureFailed = true;
+    }
+    m_lastFrame = frame;
+
+    if (CAppManager::Instance()->IsPopRequested()) {
+        m_ending = "the title popped itself";
+        return false;
+    }
+    return true;
+}
+
+void HostRunner::Pace(std::uint32_t frame, std::uint32_t frameStart) const {
+    const Vornak::Tavi::CKernelKiv kernel;
+    if (m_options.headless) {
+        // Frame n ends at n x 1000 / fps ms after the start.
+        const std::uint32_t frameEnd =
+            static_cast<std::uint32_t>(static_cast<std::uint64_t>(frame) * 1000u / m_options.fps);
+        const std::uint32_t now = kernel.GetElapsedTimeAsMSecs();
+        if (static_cast<std::int32_t>(frameEnd - now) > 0) platform::SetClock(frameEnd);
+        return;
+    }
+    const std::uint32_t period = 1000u / m_options.fps;
+    const std::uint32_t spent = kernel.GetElapsedTimeAsMSecs() - frameStart;
+    if (spent < period) kernel.TaskSleep(period - spent);
 }
 
 bool HostRunner::SaveCapture(std::uint32_t frame) {
@@ -65,107 +135,15 @@ bool HostRunner::SaveCapture(std::uint32_t frame) {
     return true;
 }
 
-int HostRunner::Run() {
-    FillProfile();
-    platform::display::SetWindowCaption(
-        m_options.titlePath.empty() ? "mwhost" : LastPathPart(m_options.titlePath).c_str());
-    CAppManager::Destroy();
-    platform::ResetAllocOverideEnableCount();
-    if (m_options.headless) platform::SetClock(0);
-
-    std::string error;
-    platform::input::InputScript script;
-    if (!m_options.inputScriptPath.empty() && !script.Load(m_options.inputScriptPath, error)) {
-        std::fprintf(stderr, "mwhost: %s\n", error.c_str());
-        return kSetupFailed;
+void HostRunner::ReportEnd() {
+    std::fprintf(stderr, "mwhost: %u updates, %s\n", m_updates, m_ending);
+    for (auto it = m_options.captureFrames.upper_bound(m_lastFrame); it != m_options.captureFrames.end(); ++it) {
+        std::fprintf(stderr, "mwhost: frame %u: not reached, nothing to capture\n", *it);
+        m_bCaptureFailed = true;
     }
-    platform::input::ScriptPlayer player(script);
-    platform::input::Start();
-    platform::input::Reset();
-
-    ModuleLoader module;
-    if (!module.Load(m_options.modulePath, error)) {
-        std::fprintf(stderr, "mwhost: cannot load %s: %s\n", m_options.modulePath.c_str(), error.c_str());
-        return kSetupFailed;
-    }
-    boost::shared_ptr<CAppInterface> app = module.CreateApp();
-    if (!app) {
-        std::fprintf(stderr, "mwhost: %s: CreateApp made no application\n", m_options.modulePath.c_str());
-        return kSetupFailed;
-    }
-
-    const Vornak::Tavi::CKernelKiv kernel;
-    app->Enter();
-
-    bool suspended = false;
-    std::uint32_t updates = 0;
-    const char* ending = "frame count reached";
-    std::uint32_t frame = 1;
-    for (; m_options.frames == 0 || frame <= m_options.frames; ++frame) {
-        const std::uint32_t frameStart = kernel.GetElapsedTimeAsMSecs();
-
-        const platform::display::WindowEvents events = platform::display::PumpEvents();
-        if (events.closeRequested) {
-            ending = "window closed";
-            break;
-        }
-        std::vector<bool> wanted; // suspend (true) and resume (false) requests, in order
-        if (events.focusLost) wanted.push_back(true);
-        if (events.focusGained) wanted.push_back(false);
-        if (events.suspendKey) wanted.push_back(!suspended);
-        for (platform::input::ScriptEvent::Kind kind : player.Step(frame)) {
-            wanted.push_back(kind == platform::input::ScriptEvent::kSuspend);
-        }
-        for (bool suspend : wanted) {
-            if (suspend == suspended) continue;
-            suspended = suspend;
-            if (suspended) {
-                app->Suspend();
-            } else {
-                app->Resume();
-            }
-        }
-
-        const bool capture = m_options.captureFrames.count(frame) != 0;
-        if (!suspended) {
-            if (capture) platform::display::RequestCapture();
-            app->Update();
-            ++updates;
-            if (capture && !SaveCapture(frame)) m_bCaptureFailed = true;
-        } else if (capture) {
-            std::fprintf(stderr, "mwhost: frame %u: suspended, nothing drawn to capture\n", frame);
-            m_bCaptureFailed = true;
-        }
-
-        if (CAppManager::Instance()->IsPopRequested()) {
-            ending = "the title popped itself";
-            break;
-        }
-
-        // Frame n ends at n x 1000 / fps ms after the start.
-        const std::uint32_t frameEnd = static_cast<std::uint32_t>(
-            static_cast<std::uint64_t>(frame) * 1000u / m_options.fps);
-        const std::uint32_t period = 1000u / m_options.fps;
-        if (m_options.headless) {
-            const std::uint32_t now = kernel.GetElapsedTimeAsMSecs();
-            if (static_cast<std::int32_t>(frameEnd - now) > 0) platform::SetClock(frameEnd);
-        } else {
-            const std::uint32_t spent = kernel.GetElapsedTimeAsMSecs() - frameStart;
-            if (spent < period) kernel.TaskSleep(period - spent);
-        }
-    }
-    app->Exit();
-    app.reset();
-    module.Unload();
-    std::fprintf(stderr, "mwhost: %u updates, %s\n", updates, ending);
     if (platform::AllocOverideEnableCount() == 0) {
         std::fprintf(stderr, "mwhost: note: the title never called AllocOverideEnable\n");
     }
-    CAppManager::Destroy();
-    platform::input::Reset();
-    platform::input::Stop();
-    if (m_options.headless) platform::UseManualClock(false);
-    return m_bCaptureFailed ? kCaptureFailed : kOk;
 }
 
 } // namespace host

@@ -2,11 +2,14 @@
 #define HOST_HOSTRUNNER_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "host/HostOptions.h"
 
 namespace host {
+
+class HostSession;
 
 // Drives one title: fills the device profile, loads the module, Enter, one Update per
 // frame with the window's events pumped and the input script's commands for the frame
@@ -16,17 +19,32 @@ namespace host {
 // so a run of a given number of frames is the same every time.
 class HostRunner {
 public:
-    enum ExitCode { kOk = 0, kSetupFailed = 1, kCaptureFailed = 2 };
+    // What mwhost exits with (README, "Desktop host").
+    enum ExitCode { kOk = 0, kSetupFailed = 1, kCaptureFailed = 2, kTitleFailed = 3 };
 
     explicit HostRunner(const HostOptions& options) : m_options(options) {}
     int Run();
 
 private:
-    void FillProfile() const;
+    // One frame: events, suspend and resume, the update and its capture. False when the
+    // run ends here (m_ending says why).
+    bool StepFrame(HostSession& session, std::uint32_t frame);
+    void ApplySuspend(HostSession& session, bool suspend, std::uint32_t frame);
+    // Waits (window) or moves the manual clock (headless) to the end of the frame.
+    void Pace(std::uint32_t frame, std::uint32_t frameStart) const;
     bool SaveCapture(std::uint32_t frame);
+    // Calls into the title; an exception it lets out is reported and ends the run.
+    bool CallTitle(const char* what, std::uint32_t frame, const std::function<void()>& call);
+    // The summary line, and the capture frames the run never reached.
+    void ReportEnd();
 
     const HostOptions& m_options;
     bool m_bCaptureFailed = false;
+    bool m_bTitleFailed = false;
+    bool m_bSuspended = false;
+    std::uint32_t m_updates = 0;
+    std::uint32_t m_lastFrame = 0; // the last frame that ran to its end
+    const char* m_ending = "frame count reached";
 };
 
 } // namespace host

@@ -1,5 +1,7 @@
 #include "engine/files/BackupFile.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -11,27 +13,39 @@
 
 namespace mw {
 
+void BackupFile::Report(const char* step, const std::string& path, const char* format, ...) {
+    char fault[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(fault, sizeof fault, format, args);
+    va_end(args);
+    AutomationPrintf("BackupFile::%s: %s [%s]", step, fault, path.c_str());
+}
+
 BackupFile::BackupFile(const std::string& path, std::uint32_t size, void* data)
-    : m_pData(data), m_pCache(nullptr), m_Size(size), m_Path(path), m_bWriteOk(false), m_bBackupWriteOk(false),
-      m_bPrimaryReadOk(false), m_bBackupReadOk(false), m_bCacheOnDisk(false) {
+    : m_pData(data), m_Size(size), m_Path(path) {
+    if (!m_pData && m_Size != 0) {
+        Report("BackupFile", m_Path, "No block or no memory for %u bytes", m_Size);
+        return;
+    }
     // Zeroed, so nothing left over in memory can reach a file.
-    m_pCache = new (std::nothrow) unsigned char[m_Size]();
-    if (!m_pCache || (!m_pData && m_Size != 0)) {
-        AutomationPrintf("BackupFile::BackupFile: No block or no memory for %u bytes [%s]", m_Size, m_Path.c_str());
-        delete[] m_pCache;
-        m_pCache = nullptr;
+    try {
+        m_Cache.assign(m_Size, 0);
+        m_bHasCache = true;
+    } catch (const std::bad_alloc&) {
+        Report("BackupFile", m_Path, "No block or no memory for %u bytes", m_Size);
     }
 }
 
-BackupFile::~BackupFile() { delete[] m_pCache; }
+BackupFile::~BackupFile() {}
 
 bool BackupFile::IsCacheDirty() const {
-    if (!m_pCache) return false;
-    return m_Size != 0 && std::memcmp(m_pData, m_pCache, m_Size) != 0;
+    if (!HasCache()) return false;
+    return m_Size != 0 && std::memcmp(m_pData, m_Cache.data(), m_Size) != 0;
 }
 
 void BackupFile::CacheData() {
-    if (m_pCache && m_Size != 0) std::memcpy(m_pCache, m_pData, m_Size);
+    if (HasCache() && m_Size != 0) std::memcpy(m_Cache.data(), m_pData, m_Size);
 }
 
 bool BackupFile::ReadImage(const std::string& path) {
@@ -39,59 +53,59 @@ bool BackupFile::ReadImage(const std::string& path) {
     if (!file.Get()) return false;
     std::uint32_t size = 0;
     if (!FileSystem::GetRegularFileSize(file, size)) {
-        AutomationPrintf("BackupFile::Read: Not a regular file [%s]", path.c_str());
+        Report("Read", path, "Not a regular file");
         return false;
     }
     if (size != m_Size) {
-        AutomationPrintf("BackupFile::Read: File has %u bytes, expected %u [%s]", size, m_Size, path.c_str());
+        Report("Read", path, "File has %u bytes, expected %u", size, m_Size);
         return false;
     }
     // Read aside first: a short read must not leave a half image in the private copy.
     std::vector<unsigned char> image(m_Size);
     std::uint32_t got = m_Size ? FileSystem::FileRead(image.data(), 1, m_Size, file) : 0;
     if (got != m_Size) {
-        AutomationPrintf("BackupFile::Read: Short read, %u of %u bytes [%s]", got, m_Size, path.c_str());
+        Report("Read", path, "Short read, %u of %u bytes", got, m_Size);
         return false;
     }
-    if (m_Size) std::memcpy(m_pCache, image.data(), m_Size);
+    m_Cache.swap(image);
     return true;
 }
 
 void BackupFile::WriteBackupFile() {
     m_bBackupWriteOk = false;
-    if (!m_pCache) return;
+    if (!HasCache()) return;
     std::string path = m_Path + ".bak";
     BackupFileHandle handle = BackupFile_pf::OpenFileForReadWrite(path, "wb");
     if (!handle.stream) {
-        AutomationPrintf("BackupFile::WriteBackupFile: Cannot open [%s]", path.c_str());
+        Report("WriteBackupFile", path, "Cannot open");
         return;
     }
-    std::uint32_t written = m_Size ? FileSystem::FileWrite(m_pCache, 1, m_Size, handle.stream) : 0;
+    std::uint32_t written = m_Size ? FileSystem::FileWrite(m_Cache.data(), 1, m_Size, handle.stream) : 0;
     bool closed = FileSystem::FileClose(handle.stream) == 0;
     m_bBackupWriteOk = written == m_Size && closed;
-    if (!m_bBackupWriteOk) AutomationPrintf("BackupFile::WriteBackupFile: Write failed [%s]", path.c_str());
+    if (!m_bBackupWriteOk) Report("WriteBackupFile", path, "Write failed");
 }
 
 void BackupFile::WriteFile() {
     m_bWriteOk = false;
-    if (!m_pCache) return;
+    if (!HasCache()) return;
     BackupFileHandle handle = BackupFile_pf::AtomicOpen(m_Path, "wb");
     if (!handle.stream) {
-        AutomationPrintf("BackupFile::WriteFile: Cannot open [%s]", m_Path.c_str());
+        Report("WriteFile", m_Path, "Cannot open");
         return;
     }
     if (!BackupFile_pf::DoWrite(handle.stream, m_pData, m_Size)) {
         // Not committed: the old main file stays, and the stream is released.
         BackupFile_pf::AtomicAbandon(handle.stream);
-        AutomationPrintf("BackupFile::WriteFile: Write failed [%s]", m_Path.c_str());
+        Report("WriteFile", m_Path, "Write failed");
         return;
     }
     m_bWriteOk = BackupFile_pf::AtomicClose(handle.stream);
-    if (!m_bWriteOk) AutomationPrintf("BackupFile::WriteFile: Commit failed [%s]", m_Path.c_str());
+    if (!m_bWriteOk) Report("WriteFile", m_Path, "Commit failed");
 }
 
 bool BackupFile::Write() {
-    if (!m_pCache) return false;
+    if (!HasCache()) return false;
     if (!IsCacheDirty() && m_bCacheOnDisk) return true;
 
     m_bPrimaryReadOk = false;
@@ -112,19 +126,19 @@ bool BackupFile::Write() {
 bool BackupFile::Read() {
     m_bBackupReadOk = false;
     m_bPrimaryReadOk = false;
-    if (!m_pCache) return false;
+    if (!HasCache()) return false;
     m_bCacheOnDisk = false;
 
     if (ReadImage(m_Path)) {
         m_bPrimaryReadOk = true;
         m_bCacheOnDisk = true;
-        if (m_Size) std::memcpy(m_pData, m_pCache, m_Size);
+        if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
         WriteBackupFile();
         return true;
     }
     if (ReadImage(m_Path + ".bak")) {
         m_bBackupReadOk = true;
-        if (m_Size) std::memcpy(m_pData, m_pCache, m_Size);
+        if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
         // Rebuild the main file from the copy.
         WriteFile();
         m_bCacheOnDisk = m_bWriteOk;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/NoCopy.h"
 
@@ -43,16 +44,23 @@ private:
     // alone when the file is missing, of another size or short to read.
     bool ReadImage(const std::string& path);
 
+    // Every fault goes through here: "BackupFile::<step>: <fault> [<path>]".
+    static void Report(const char* step, const std::string& path, const char* format, ...)
+        __attribute__((format(printf, 3, 4)));
+    bool HasCache() const { return m_bHasCache; }
+
     void* m_pData;
-    unsigned char* m_pCache;
+    // The private copy of the block: what was last read or written.
+    std::vector<unsigned char> m_Cache;
+    bool m_bHasCache = false;
     std::uint32_t m_Size;
     std::string m_Path;
-    bool m_bWriteOk;
-    bool m_bBackupWriteOk;
-    bool m_bPrimaryReadOk;
-    bool m_bBackupReadOk;
+    bool m_bWriteOk = false;
+    bool m_bBackupWriteOk = false;
+    bool m_bPrimaryReadOk = false;
+    bool m_bBackupReadOk = false;
     // The private copy is what the main file holds.
-    bool m_bCacheOnDisk;
+    bool m_bCacheOnDisk = false;
 };
 
 } // namespace mw

@@ -28,7 +28,7 @@ void DownloadManager::Destroy() {
     sm_pInstance = nullptr;
 }
 
-DownloadManager::DownloadManager() : m_pDownloadData(nullptr), m_NumDownloads(0) {
+DownloadManager::DownloadManager() {
     FindDownloads();
     RegisterPaths();
 }
@@ -37,8 +37,7 @@ DownloadManager::~DownloadManager() { FreeRecords(); }
 
 void DownloadManager::FreeRecords() {
     m_DownloadMap.clear();
-    delete[] m_pDownloadData;
-    m_pDownloadData = nullptr;
+    std::vector<DownloadData>().swap(m_DownloadData);
     m_NumDownloads = 0;
 }
 
@@ -46,14 +45,15 @@ void DownloadManager::FindDownloads() {
     FreeRecords();
     std::vector<std::string> folders = DownloadManager_pf::GetDownloadFolders();
     if (folders.empty()) return;
-    m_pDownloadData = new DownloadData[folders.size()];
+    m_DownloadData.reserve(folders.size());
     for (const std::string& folder : folders) {
         if (!DownloadManager_pf::FileExists(folder + "/meta.inf")) continue;
         std::string packageId, shortName;
         DownloadManager_pf::ReadPackageDescription(folder, packageId, shortName);
         if (packageId.size() < kKeyStart + kKeyLength) continue;
 
-        DownloadData& record = m_pDownloadData[m_NumDownloads];
+        m_DownloadData.emplace_back();
+        DownloadData& record = m_DownloadData.back();
         record.key = packageId.substr(kKeyStart, kKeyLength);
         std::size_t n = shortName.size() < sizeof record.shortName - 1 ? shortName.size() : sizeof record.shortName - 1;
         std::memcpy(record.shortName, shortName.data(), n);

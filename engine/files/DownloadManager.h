@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/files/DownloadData.h"
 
@@ -32,8 +33,10 @@ public:
     void RegisterPaths();
 
     std::map<std::string, DownloadData*> m_DownloadMap;
-    DownloadData* m_pDownloadData;
-    std::uint32_t m_NumDownloads;
+    // The records; the map points into it (reserved for every folder up front, so the
+    // records never move).
+    std::vector<DownloadData> m_DownloadData;
+    std::uint32_t m_NumDownloads = 0;
 
 private:
     DownloadManager();

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ public:
     static const std::uint64_t kMaxCacheBytes = 64u << 20;
     static const std::uint64_t kMaxUnpackedBytes = 64u << 20;
 
-    StreamedFile();
+    StreamedFile() = default;
     ~StreamedFile();
 
     void AddRef() { ++m_RefCount; }
@@ -56,7 +57,7 @@ public:
     // inside the loaded bytes.
     bool FixupStaticData();
 
-    bool IsLoaded() const { return m_pImage != nullptr; }
+    bool IsLoaded() const { return !m_Image.empty(); }
     bool IsWholeFile() const { return m_NumCacheSlots == 0; }
     bool IsCompressed() const { return m_Compression == 1; }
     const std::string& GetName() const { return m_Name; }
@@ -75,33 +76,45 @@ private:
     StreamedFile(const StreamedFile&) = delete;
     StreamedFile& operator=(const StreamedFile&) = delete;
 
-    bool Refuse(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    struct FileCloser {
+        void operator()(FILE* file) const;
+    };
+
+    // Every fault of every step goes through here: "StreamedFile::<step>: <fault> [<name>]".
+    bool Refuse(const char* step, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // The phases of Load, in order; each refuses through Refuse.
+    bool OpenFile();
+    bool ReadHeader(std::uint32_t& slotSize);
+    bool ReadHead();
+    bool SetUpCache();
+
     bool ReadTableEntry(std::uint32_t index, std::uint32_t& key, std::uint32_t& size, std::uint32_t& offset) const;
     bool CheckChunks();
     bool UnpackAllChunks();
     bool ReadChunkInto(ChunkCacheEntry& slot, std::uint32_t index);
 
     std::string m_Name;
-    std::uint32_t m_NameHash;
-    std::uint32_t m_RefCount;
-    std::uint32_t m_NumCacheSlots;
-    unsigned char* m_pImage;
-    FILE* m_pFile;
-    unsigned char* m_pCacheData;
-    unsigned char* m_pReadBuffer;
-    ChunkCacheEntry* m_pCacheEntries;
-    std::uint32_t m_CacheSlotSize;
+    std::uint32_t m_NameHash = 0;
+    std::uint32_t m_RefCount = 0;
+    std::uint32_t m_NumCacheSlots = 0;
+    // The file's head (or the whole file), as read.
+    std::vector<unsigned char> m_Image;
+    std::unique_ptr<FILE, FileCloser> m_pFile;
+    std::vector<unsigned char> m_CacheData;
+    std::vector<unsigned char> m_ReadBuffer;
+    std::vector<ChunkCacheEntry> m_CacheEntries;
+    std::uint32_t m_CacheSlotSize = 0;
 
     // Header values as read; offsets into the file.
-    std::uint32_t m_ImageSize;
-    std::uint32_t m_FileSize;
-    std::uint32_t m_Compression;
-    std::uint32_t m_ChunkCount;
-    std::uint32_t m_ChunkTableOffset;
-    std::uint32_t m_SlotReserve;
-    std::uint32_t m_StaticDataSize;
-    std::uint32_t m_StaticDataOffset;
-    std::uint32_t m_ChunkReadCount;
+    std::uint32_t m_ImageSize = 0;
+    std::uint32_t m_FileSize = 0;
+    std::uint32_t m_Compression = 0;
+    std::uint32_t m_ChunkCount = 0;
+    std::uint32_t m_ChunkTableOffset = 0;
+    std::uint32_t m_SlotReserve = 0;
+    std::uint32_t m_StaticDataSize = 0;
+    std::uint32_t m_StaticDataOffset = 0;
+    std::uint32_t m_ChunkReadCount = 0;
 
     // A compressed file held whole keeps its chunks unpacked here; offsets per chunk.
     std::vector<unsigned char> m_Unpacked;

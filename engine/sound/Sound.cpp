@@ -8,15 +8,13 @@
 
 namespace mw {
 
-Sound::Sound(SoundClass::eSoundClasses soundClass, bool bind)
-    : m_bBind(bind), m_bPlaying(false), m_bPaused(false), m_bLoop(false), m_bDucked(false), m_Volume(100), m_Id(0),
-      m_Priority(100), m_iPauseDepth(0), m_Pan(0), m_Class(soundClass), m_Type(0), m_Name("<unnamed>") {}
+Sound::Sound(SoundClass::eSoundClasses soundClass, bool bind) : m_bBind(bind), m_Class(soundClass) {}
 
+// The settings and the name; the clip state starts idle.
 Sound::Sound(const Sound& other)
-    : EventListener<SoundPlayer>(), EventSource<Sound>(), m_bBind(other.m_bBind), m_bPlaying(false),
-      m_bPaused(false), m_bLoop(other.m_bLoop), m_bDucked(other.m_bDucked), m_Volume(other.m_Volume), m_Id(0),
-      m_Priority(other.m_Priority), m_iPauseDepth(0), m_Pan(other.m_Pan), m_Class(other.m_Class),
-      m_Type(other.m_Type), m_Name(other.m_Name) {}
+    : EventListener<SoundPlayer>(), EventSource<Sound>(), m_bBind(other.m_bBind), m_bLoop(other.m_bLoop),
+      m_bDucked(other.m_bDucked), m_Volume(other.m_Volume), m_Priority(other.m_Priority), m_Pan(other.m_Pan),
+      m_Class(other.m_Class), m_Type(other.m_Type), m_Name(other.m_Name) {}
 
 Sound::~Sound() {
     if (m_bBind) {

@@ -83,18 +83,18 @@ protected:
     bool Started(std::uint32_t id);
 
     bool m_bBind;
-    bool m_bPlaying;
-    bool m_bPaused;
-    bool m_bLoop;
-    bool m_bDucked;
-    std::uint32_t m_Volume;
-    std::uint32_t m_Id;
-    std::uint32_t m_Priority;
-    std::int32_t m_iPauseDepth;
-    std::int32_t m_Pan;
+    bool m_bPlaying = false;
+    bool m_bPaused = false;
+    bool m_bLoop = false;
+    bool m_bDucked = false;
+    std::uint32_t m_Volume = 100;
+    std::uint32_t m_Id = 0;
+    std::uint32_t m_Priority = 100;
+    std::int32_t m_iPauseDepth = 0;
+    std::int32_t m_Pan = 0;
     SoundClass::eSoundClasses m_Class;
-    std::uint32_t m_Type;
-    std::string m_Name;
+    std::uint32_t m_Type = 0;
+    std::string m_Name = "<unnamed>";
 
 private:
     // Not copied: a copy is held by nobody yet.

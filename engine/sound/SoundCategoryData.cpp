@@ -17,7 +17,7 @@ unsigned AddressWord(const void* p) {
 } // namespace
 
 SoundCategoryData::SoundCategoryData(SoundManager* manager, std::uint32_t id, std::uint32_t slots)
-    : m_pManager(manager), m_Id(id), m_Slots(slots), m_Priority(50) {}
+    : m_pManager(manager), m_Id(id), m_Slots(slots) {}
 
 SoundCategoryData::~SoundCategoryData() {
     while (!m_Sounds.empty()) Unlist(m_Sounds.begin(), true);

@@ -65,7 +65,7 @@ private:
     std::uint32_t m_Slots;
     SoundList m_Sounds;
     RuleList m_Rules;
-    std::uint32_t m_Priority;
+    std::uint32_t m_Priority = 50;
 };
 
 } // namespace mw

@@ -33,7 +33,12 @@ MemorySound* SoundGroup::Load(const std::string& name) {
     if (PathRegistry* registry = PathRegistry::sm_pInstance) registry->FindFile(registry->m_AudioPaths, file, path);
     if (!FileSystem::FileExists(path.c_str())) return nullptr;
     MemorySound* sound = new MemorySound(name + ".wav", true);
-    m_Sounds[name] = sound;
+    // The group owns its sounds: one loaded under the name before is replaced and goes
+    // (it stops, leaving its category, and lets go of its buffer).
+    MemorySound*& entry = m_Sounds[name];
+    MemorySound* replaced = entry;
+    entry = sound;
+    delete replaced;
     return sound;
 }
 

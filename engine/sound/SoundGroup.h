@@ -27,7 +27,8 @@ public:
 
     virtual MemorySound* GetSound(const std::string& name);
     // Loads name + ".wav" from the Audio search list as a bound memory sound stored under
-    // the bare name; null (and no change) when the file is not found.
+    // the bare name, deleting the sound stored under it before; null (and no change)
+    // when the file is not found.
     virtual MemorySound* Load(const std::string& name);
     virtual void Unload();
     virtual bool Contains(const std::string& name) const;

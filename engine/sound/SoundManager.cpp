@@ -10,6 +10,7 @@
 #include "engine/sound/SoundRule.h"
 #include "engine/sound/SoundRuleResult.h"
 #include "engine/sound/MemorySound.h"
+#include "engine/sound/SoundPlayer.h"
 #include "engine/sound/StreamingSound.h"
 
 namespace mw {
@@ -40,12 +41,7 @@ bool SoundManager::CategoryPriorityCompare(const SoundCategoryData* a, const Sou
     return a->GetPriority() < b->GetPriority();
 }
 
-SoundManager::SoundManager() : m_pBackgroundMusic(nullptr) {
-    m_ClassLimits[SoundClass::eMemory] = 5;
-    m_ClassLimits[SoundClass::eStreaming] = 3;
-    m_ClassCounts[SoundClass::eMemory] = 0;
-    m_ClassCounts[SoundClass::eStreaming] = 0;
-}
+SoundManager::SoundManager() {}
 
 SoundManager::~SoundManager() {
     StopAll();
@@ -342,7 +338,33 @@ void SoundManager::SetCategoryPriority(std::uint32_t categoryId, std::uint32_t p
     std::stable_sort(m_PriorityOrder.begin(), m_PriorityOrder.end(), CategoryPriorityCompare);
 }
 
+void SoundManager::EndFinishedUnboundSounds() {
+    SoundPlayer* player = SoundPlayer::m_pSoundPlayer;
+    if (!player) return;
+    struct Finished {
+        SoundCategoryData* category;
+        Sound* sound;
+        std::uint32_t id;
+    };
+    std::vector<Finished> finished;
+    for (const auto& entry : m_Categories) {
+        for (const SoundData& data : entry.second->GetSounds()) {
+            Sound* sound = data.sound;
+            const std::uint32_t id = sound->GetId();
+            // A sound the player will tell hears of its end by itself.
+            if (!sound->IsPlaying() || id == 0 || player->GetSoundListener(id) == sound) continue;
+            if (!player->IsPlaying(id)) finished.push_back(Finished{entry.second, sound, id});
+        }
+    }
+    // Told as the player would tell a bound sound; each ending may stop or delete others
+    // (rules, owned copies), so each is checked to be still listed with the same clip.
+    const EventData ended(0, 0);
+    for (const Finished& f : finished)
+        if (f.category->Contains(f.sound) && f.sound->GetId() == f.id) f.sound->OnEventOccurred(player, &ended);
+}
+
 void SoundManager::Update(std::uint32_t ms) {
+    EndFinishedUnboundSounds();
     m_ClassCounts[SoundClass::eMemory] = 0;
     m_ClassCounts[SoundClass::eStreaming] = 0;
     for (const auto& entry : m_Categories) {

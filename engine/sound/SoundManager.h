@@ -20,8 +20,10 @@ class StreamingSound;
 // sound of no higher priority; each sound class has a global limit beyond which the
 // quietest sound of that class in a category of no higher priority is stopped; rules
 // attached to a category act before the slot check, as replacement, before the start
-// and after the stop. The background music plays outside the categories. Update runs
-// every listed sound's ducking step and recounts the classes once per frame.
+// and after the stop. The background music plays outside the categories. Update ends
+// the listed sounds whose clips ended unheard (an unbound sound has no listener at the
+// player), runs every listed sound's ducking step and recounts the classes, once per
+// frame.
 class SoundManager : private Sound::Holder {
 public:
     typedef std::map<std::uint32_t, SoundCategoryData*> CategoryMap;
@@ -98,15 +100,18 @@ private:
     SoundManager& operator=(const SoundManager&) = delete;
 
     virtual void OnSoundDestroyed(Sound* sound) override;
+    // Listed sounds whose clip has ended without their hearing of it leave as ended.
+    void EndFinishedUnboundSounds();
     // Applies the category's rules of one kind; false when any result vetoed.
     bool ExecuteRules(std::uint32_t kind, Sound* sound, SoundCategoryData* category);
     bool IsOwnedCopy(Sound* sound) const;
     bool PlayListed(Sound* sound, SoundCategoryData* category, bool copy, Sound* original);
 
     CategoryMap m_Categories;
-    StreamingSound* m_pBackgroundMusic;
-    std::uint32_t m_ClassLimits[SoundClass::eNumClasses];
-    std::uint32_t m_ClassCounts[SoundClass::eNumClasses];
+    StreamingSound* m_pBackgroundMusic = nullptr;
+    // Memory and streamed sounds: 5 and 3 at once.
+    std::uint32_t m_ClassLimits[SoundClass::eNumClasses] = {5, 3};
+    std::uint32_t m_ClassCounts[SoundClass::eNumClasses] = {0, 0};
     CategoryList m_PriorityOrder;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/sound/SoundPlayer.h"
 
-#include <vector>
-
 #include "engine/files/PathRegistry.h"
 
 namespace mw {
@@ -35,16 +33,18 @@ void SoundPlayer::Shutdown() {
 void SoundPlayer::Update(std::uint32_t) {
     std::list<std::uint32_t> finished;
     TakeFinishedIds(finished);
-    std::vector<Listener*> listeners;
+    // Each id's listener is looked up only when its turn comes: an earlier listener may
+    // stop or delete a sound whose end is further down the batch, and a sound that goes
+    // takes its entry with it. The entry goes before the call, so a listener may start
+    // or stop clips.
+    const EventData ended(0, 0);
     for (std::uint32_t id : finished) {
         auto it = m_Listeners.find(id);
         if (it == m_Listeners.end()) continue;
-        listeners.push_back(it->second);
+        Listener* listener = it->second;
         m_Listeners.erase(it);
+        listener->OnEventOccurred(this, &ended);
     }
-    // The entries are gone before the calls, so a listener may start or stop clips.
-    const EventData ended(0, 0);
-    for (Listener* listener : listeners) listener->OnEventOccurred(this, &ended);
 }
 
 void SoundPlayer::Record(std::uint32_t id, Listener* listener) {

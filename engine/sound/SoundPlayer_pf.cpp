@@ -12,7 +12,8 @@ namespace {
 const Vornak::Tavi::tAudioPayload kLoopPayload = 0x40000000;
 const Vornak::Tavi::tAudioOptionsFlags kLoopOptions = 3;
 const Vornak::Tavi::tAudioOptionsFlags kOnceOptions = 1;
-// Every memory clip goes to the device at this rate, whatever its file said.
+// Every memory clip goes to the device as 16 kHz mono: sound buffers convert their files
+// to it as they load.
 const std::uint16_t kMemoryRate = 16000;
 
 } // namespace

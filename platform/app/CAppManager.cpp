@@ -1,8 +1,6 @@
 #include "platform/app/CAppManager.h"
 
-#include <cstdio>
-
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 
 CAppManager* CAppManager::sm_pInstance = nullptr;
 
@@ -25,9 +23,6 @@ bool CAppManager::PushApp(const Glib::ustring& path, const char* arguments) {
     app.path = path.raw();
     app.arguments = arguments ? arguments : "";
     m_pushedApps.push_back(app);
-    char line[256];
-    std::snprintf(line, sizeof line, "CAppManager::PushApp: %s %s", app.path.c_str(), app.arguments.c_str());
-    Vornak::Tavi::CDebugKiv debug(0);
-    debug.DebugOut(1, line);
+    platform::Report("CAppManager::PushApp: %s %s", app.path.c_str(), app.arguments.c_str());
     return true;
 }

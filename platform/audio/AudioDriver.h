@@ -30,9 +30,6 @@ struct AudioDriver {
     unsigned tickMs;
 };
 
-// One line on the device's debug output.
-void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
 extern const AudioDriver g_HeadlessAudioDriver;
 extern const AudioDriver g_SdlAudioDriver;
 

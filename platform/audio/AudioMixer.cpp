@@ -1,6 +1,11 @@
 #include "platform/audio/AudioMixer.h"
 
 #include <algorithm>
+#include <tuple>
+
+#include "platform/audio/ConvertedClipSource.h"
+#include "platform/audio/LoopedSource.h"
+#include "platform/audio/ResampledSource.h"
 
 namespace platform {
 namespace audio {
@@ -13,32 +18,23 @@ struct AudioMixer::Clip {
     ClipParams params;
     bool message = true; // a finished-clip message is due when it ends
     bool paused = false;
-    std::unique_ptr<ClipSource> source;
-    // Linear interpolation between cur and next, frac being the 0.32 position between them.
-    std::int32_t cur[2] = {0, 0};
-    std::int32_t next[2] = {0, 0};
-    bool haveNext = false;
-    std::uint32_t frac = 0;
-    std::uint64_t step = 0; // source frames per output frame, 32.32
-    std::uint32_t stepRate = 0;
-    std::uint32_t loopsLeft = 0;
+    std::unique_ptr<ClipSource> source; // at the output rate, looped as asked
+    std::int32_t frame[2] = {0, 0};     // the next frame to play
     std::uint64_t framesPlayed = 0;
     std::uint64_t order = 0;
 };
 
-AudioMixer::AudioMixer(std::uint32_t outputRate)
-    : m_outputRate(outputRate ? outputRate : 44100), m_lastId(0), m_startCounter(0), m_masterVolume(100),
-      m_paused(false) {}
+bool AudioMixer::ConversionKey::operator<(const ConversionKey& other) const {
+    return std::tie(data, frames, channels, rate, looped) <
+           std::tie(other.data, other.frames, other.channels, other.rate, other.looped);
+}
+
+AudioMixer::AudioMixer(std::uint32_t outputRate) : m_outputRate(outputRate ? outputRate : 44100) {}
 
 AudioMixer::~AudioMixer() {}
 
 void AudioMixer::SetOutputRate(std::uint32_t rate) {
-    if (rate == 0) return;
-    m_outputRate = rate;
-    for (auto& clip : m_clips) {
-        clip->stepRate = 0;
-        UpdateStep(*clip);
-    }
+    if (rate != 0) m_outputRate = rate;
 }
 
 AudioMixer::Clip* AudioMixer::Find(tAudioID id) const {
@@ -55,41 +51,56 @@ tAudioID AudioMixer::NextId() {
     }
 }
 
-void AudioMixer::UpdateStep(Clip& clip) {
-    const std::uint32_t rate = clip.source->Rate();
-    if (rate == clip.stepRate) return;
-    clip.stepRate = rate;
-    clip.step = (static_cast<std::uint64_t>(rate) << 32) / m_outputRate;
+std::unique_ptr<ClipSource> AudioMixer::Prepare(std::unique_ptr<ClipSource> source, const ClipParams& params) const {
+    // Looped below the conversion, so that the passes join inside the filter.
+    if (params.options & Vornak::Tavi::kAudioOptionsLooped)
+        source.reset(new LoopedSource(std::move(source), params.payload));
+    if (source->Rate() != m_outputRate) source.reset(new ResampledSource(std::move(source), m_outputRate));
+    return source;
 }
 
-bool AudioMixer::Fetch(Clip& clip, std::int32_t frame[2]) {
-    bool got = clip.source->Next(frame[0], frame[1]);
-    if (!got && (clip.params.options & Vornak::Tavi::kAudioOptionsLooped) && clip.loopsLeft > 0) {
-        // The loop joins the last frame to the first with no gap and no message.
-        --clip.loopsLeft;
-        got = clip.source->Rewind() && clip.source->Next(frame[0], frame[1]);
+std::shared_ptr<ClipConversion> AudioMixer::SharedConversion(const MemoryClipSource& samples, bool looped) {
+    for (auto it = m_conversions.begin(); it != m_conversions.end();) {
+        if (it->second.expired()) {
+            it = m_conversions.erase(it);
+        } else {
+            ++it;
+        }
     }
-    // A source without a rate would never move on.
-    if (!got || clip.source->Rate() == 0) return false;
-    UpdateStep(clip);
-    return true;
-}
-
-bool AudioMixer::Prime(Clip& clip) {
-    if (!Fetch(clip, clip.cur)) return false;
-    clip.haveNext = Fetch(clip, clip.next);
-    return true;
+    const ConversionKey key{samples.Data(), samples.FrameCount(), samples.Channels(), samples.Rate(), looped};
+    std::weak_ptr<ClipConversion>& entry = m_conversions[key];
+    std::shared_ptr<ClipConversion> conversion = entry.lock();
+    if (!conversion) {
+        conversion = std::make_shared<ClipConversion>(samples, m_outputRate, looped);
+        entry = conversion;
+    }
+    return conversion;
 }
 
 tAudioID AudioMixer::Start(std::unique_ptr<ClipSource> source, const ClipParams& params,
                            std::vector<ClipEnd>& ends) {
     if (!source || source->Rate() == 0) return kNoAudioID;
+    return StartPrepared(Prepare(std::move(source), params), params, ends);
+}
+
+tAudioID AudioMixer::StartMemory(const MemoryClipSource& samples, const ClipParams& params,
+                                 std::vector<ClipEnd>& ends) {
+    if (samples.Rate() == 0 || samples.FrameCount() == 0) return kNoAudioID;
+    if (samples.Rate() == m_outputRate)
+        return Start(std::unique_ptr<ClipSource>(new MemoryClipSource(samples)), params, ends);
+    const bool looped = (params.options & Vornak::Tavi::kAudioOptionsLooped) != 0;
+    std::unique_ptr<ClipSource> source(new ConvertedClipSource(SharedConversion(samples, looped), m_outputRate));
+    if (looped) source.reset(new LoopedSource(std::move(source), params.payload));
+    return StartPrepared(std::move(source), params, ends);
+}
+
+tAudioID AudioMixer::StartPrepared(std::unique_ptr<ClipSource> source, const ClipParams& params,
+                                   std::vector<ClipEnd>& ends) {
     std::unique_ptr<Clip> clip(new Clip());
     clip->params = params;
     clip->message = (params.options & Vornak::Tavi::kAudioOptionsDoneMsgAfterComplete) != 0;
-    clip->loopsLeft = (params.options & Vornak::Tavi::kAudioOptionsLooped) ? params.payload : 0;
     clip->source = std::move(source);
-    if (!Prime(*clip)) return kNoAudioID;
+    if (!clip->source->Next(clip->frame[0], clip->frame[1])) return kNoAudioID;
 
     if (m_clips.size() >= kMaxVoices) {
         std::size_t lowest = 0;
@@ -184,29 +195,13 @@ bool AudioMixer::Render(Clip& clip, std::int32_t* accumulator, std::size_t frame
     const std::int64_t rightGain = volume * master * (100 + std::min<std::int64_t>(pan, 0)) * 65536 / 1000000;
 
     for (std::size_t i = 0; i < frames; ++i) {
-        std::int64_t left = clip.cur[0];
-        std::int64_t right = clip.cur[1];
-        if (clip.haveNext) {
-            const std::int64_t f = clip.frac >> 16;
-            left += ((static_cast<std::int64_t>(clip.next[0]) - clip.cur[0]) * f) / 65536;
-            right += ((static_cast<std::int64_t>(clip.next[1]) - clip.cur[1]) * f) / 65536;
-        }
-        accumulator[2 * i] += static_cast<std::int32_t>((left * leftGain) / 65536);
-        accumulator[2 * i + 1] += static_cast<std::int32_t>((right * rightGain) / 65536);
+        accumulator[2 * i] += static_cast<std::int32_t>((clip.frame[0] * leftGain) / 65536);
+        accumulator[2 * i + 1] += static_cast<std::int32_t>((clip.frame[1] * rightGain) / 65536);
         ++clip.framesPlayed;
-
-        std::uint64_t position = static_cast<std::uint64_t>(clip.frac) + clip.step;
-        while (position >> 32) {
-            position -= std::uint64_t(1) << 32;
-            if (!clip.haveNext) {
-                endFrame = i + 1;
-                return false;
-            }
-            clip.cur[0] = clip.next[0];
-            clip.cur[1] = clip.next[1];
-            clip.haveNext = Fetch(clip, clip.next);
+        if (!clip.source->Next(clip.frame[0], clip.frame[1])) {
+            endFrame = i + 1;
+            return false;
         }
-        clip.frac = static_cast<std::uint32_t>(position);
     }
     return true;
 }

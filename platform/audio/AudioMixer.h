@@ -3,11 +3,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/ClipConversion.h"
 #include "platform/audio/ClipSource.h"
+#include "platform/audio/MemoryClipSource.h"
 #include "platform/audio/IEventListener.h"
 
 namespace platform {
@@ -29,11 +32,13 @@ struct ClipParams {
     Vornak::Tavi::tAudioOptionsFlags options = Vornak::Tavi::kAudioOptionsDoneMsgAfterComplete;
 };
 
-// Mixes the playing clips into signed 16-bit stereo at the output rate, resampling each
-// clip linearly from its own rate in integer arithmetic, so the same calls give the same
-// samples however the output is cut into blocks. Not thread-safe: the service locks.
-// Every operation that ends clips appends them to ends, in the order they ended; clips
-// that asked for no message are not listed.
+// Mixes the playing clips into signed 16-bit stereo at the output rate. A clip at
+// another rate is converted band-limited (libspeexdsp, RateConverter): a streamed clip
+// as it plays, a memory clip through one conversion shared by every clip playing the
+// same samples (ClipConversion). Each clip's frames depend only on its samples, so the
+// same calls give the same output however it is cut into blocks. Not thread-safe: the
+// service locks. Every operation that ends clips appends them to ends, in the order they
+// ended; clips that asked for no message are not listed.
 class AudioMixer {
 public:
     static constexpr std::size_t kMaxVoices = 32;
@@ -44,12 +49,18 @@ public:
     AudioMixer& operator=(const AudioMixer&) = delete;
 
     std::uint32_t OutputRate() const { return m_outputRate; }
+    // Before any clip starts (clips already playing keep the rate they were started at).
     void SetOutputRate(std::uint32_t rate);
 
     // kNoAudioID when the source is null or empty, or every voice holds a clip of higher
     // priority; otherwise a fresh id (a clip pushed out for it is in ends).
     Vornak::Tavi::tAudioID Start(std::unique_ptr<ClipSource> source, const ClipParams& params,
                                  std::vector<ClipEnd>& ends);
+    // Signed 16-bit samples that stay the caller's until the clip ends; the same as Start
+    // with a MemoryClipSource, but sharing the conversion with the clips already playing
+    // the same samples.
+    Vornak::Tavi::tAudioID StartMemory(const MemoryClipSource& samples, const ClipParams& params,
+                                       std::vector<ClipEnd>& ends);
     void Stop(Vornak::Tavi::tAudioID id, bool suppressMessage, std::vector<ClipEnd>& ends);
     void StopAll(std::vector<ClipEnd>& ends);
 
@@ -81,10 +92,21 @@ public:
 
 private:
     struct Clip;
+    struct ConversionKey {
+        const void* data;
+        std::size_t frames;
+        unsigned channels;
+        std::uint32_t rate;
+        bool looped;
+        bool operator<(const ConversionKey& other) const;
+    };
+
+    // The clip's source as the mixer reads it: looped as asked, at the output rate.
+    std::unique_ptr<ClipSource> Prepare(std::unique_ptr<ClipSource> source, const ClipParams& params) const;
+    std::shared_ptr<ClipConversion> SharedConversion(const MemoryClipSource& samples, bool looped);
+    Vornak::Tavi::tAudioID StartPrepared(std::unique_ptr<ClipSource> source, const ClipParams& params,
+                                         std::vector<ClipEnd>& ends);
     Clip* Find(Vornak::Tavi::tAudioID id) const;
-    bool Fetch(Clip& clip, std::int32_t frame[2]);
-    bool Prime(Clip& clip);
-    void UpdateStep(Clip& clip);
     // Renders up to frames of one clip into the accumulator; false when the clip ended,
     // with endFrame the index of its last rendered frame plus one.
     bool Render(Clip& clip, std::int32_t* accumulator, std::size_t frames, std::size_t& endFrame);
@@ -94,10 +116,12 @@ private:
     std::uint32_t m_outputRate;
     std::vector<std::unique_ptr<Clip>> m_clips; // in start order
     std::vector<std::int32_t> m_accumulator;
-    Vornak::Tavi::tAudioID m_lastId;
-    std::uint64_t m_startCounter;
-    std::uint8_t m_masterVolume;
-    bool m_paused;
+    // Conversions live as long as a clip reads them.
+    std::map<ConversionKey, std::weak_ptr<ClipConversion>> m_conversions;
+    Vornak::Tavi::tAudioID m_lastId = 0;
+    std::uint64_t m_startCounter = 0;
+    std::uint8_t m_masterVolume = 100;
+    bool m_paused = false;
 };
 
 } // namespace audio

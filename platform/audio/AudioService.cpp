@@ -1,14 +1,13 @@
 #include "platform/audio/AudioService.h"
 
 #include <chrono>
-#include <cstdarg>
-#include <cstdio>
 
+#include "platform/BackendTable.h"
 #include "platform/DeviceProfile.h"
 #include "platform/audio/CAudioEventMessage.h"
 #include "platform/audio/MemoryClipSource.h"
 #include "platform/audio/OggClipSource.h"
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 #include "platform/kernel/CKernelKiv.h"
 
 namespace platform {
@@ -16,20 +15,12 @@ namespace audio {
 
 using Vornak::Tavi::tAudioID;
 
-void Report(const char* format, ...) {
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    Vornak::Tavi::CDebugKiv debug(0);
-    debug.DebugOut(1, line);
-}
-
 AudioService* AudioService::sm_pInstance = nullptr;
 unsigned AudioService::s_users = 0;
 
 namespace {
+
+const BackendTable<AudioDriver> kDrivers = {&g_HeadlessAudioDriver, &g_SdlAudioDriver};
 
 std::mutex& RegistryMutex() {
     static std::mutex s_mutex;
@@ -68,9 +59,7 @@ void AudioService::Release() {
     delete closing;
 }
 
-AudioService::AudioService()
-    : m_driver(&g_HeadlessAudioDriver), m_mixer(44100), m_lastSeq(0), m_inflightSeq(0), m_mixedFrames(0),
-      m_defaultListener(nullptr), m_quit(false) {
+AudioService::AudioService() {
     m_device.service = this;
 }
 
@@ -79,12 +68,12 @@ AudioService::~AudioService() {}
 bool AudioService::Open() {
     m_device = AudioDevice();
     m_device.service = this;
-    m_driver = Profile().backend == Backend::Window ? &g_SdlAudioDriver : &g_HeadlessAudioDriver;
-    if (!m_driver->Open(&m_device)) {
-        Report("audio: the %s output could not start; mixing headless", m_driver->name);
+    m_driver = kDrivers.Pick(Profile().backend);
+    if (!m_driver->Open(&m_device) && m_driver != kDrivers.Fallback()) {
+        Report("audio: the %s output could not start; mixing %s", m_driver->name, kDrivers.Fallback()->name);
         m_device = AudioDevice();
         m_device.service = this;
-        m_driver = &g_HeadlessAudioDriver;
+        m_driver = kDrivers.Fallback();
         m_driver->Open(&m_device);
     }
     // The thread waits for this lock, so its id is known before it runs anything.
@@ -234,10 +223,7 @@ std::string AudioService::ResourcePath() {
 tAudioID AudioService::StartFile(const std::string& path, const ClipParams& params) {
     // Opened before the lock: reading the headers is file work.
     std::unique_ptr<OggClipSource> source = OggClipSource::Open(path);
-    if (!source) {
-        Report("CAudioKiv::StartAudio: cannot play %s", path.c_str());
-        return Vornak::Tavi::kNoAudioID;
-    }
+    if (!source) return Vornak::Tavi::kNoAudioID;
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();
     const tAudioID id = m_mixer.Start(std::move(source), params, m_ends);
@@ -255,11 +241,10 @@ tAudioID AudioService::StartMemory(const Vornak::Tavi::tAudioHeader& header, con
         return Vornak::Tavi::kNoAudioID;
     const unsigned char* samples = static_cast<const unsigned char*>(data) + header.offsetToData;
     const unsigned channels = header.type == Vornak::Tavi::kAudioHeaderStereo16 ? 2 : 1;
-    std::unique_ptr<ClipSource> source(
-        new MemoryClipSource(samples, header.dataSize, channels, header.sampleRate));
+    const MemoryClipSource source(samples, header.dataSize, channels, header.sampleRate);
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();
-    const tAudioID id = m_mixer.Start(std::move(source), params, m_ends);
+    const tAudioID id = m_mixer.StartMemory(source, params, m_ends);
     if (id != Vornak::Tavi::kNoAudioID) LogLocked(ClipEvent::kStarted, id, std::string(), data, header.dataSize);
     const bool pushedOut = !m_ends.empty();
     QueueEnds();

@@ -106,21 +106,21 @@ private:
     std::condition_variable m_delivered;
     // Held by the service thread while it calls a listener.
     std::mutex m_deliveryMutex;
-    const AudioDriver* m_driver;
+    const AudioDriver* m_driver = nullptr; // chosen by Open
     AudioDevice m_device;
-    AudioMixer m_mixer;
+    AudioMixer m_mixer{44100};
     WavCapture m_capture;
     std::vector<ClipEnd> m_ends;
     std::vector<ClipEvent> m_clipLog;
     std::deque<Pending> m_pending;
-    std::uint64_t m_lastSeq;
-    std::uint64_t m_inflightSeq;
-    std::uint64_t m_mixedFrames;
-    Vornak::Tavi::IEventListener* m_defaultListener;
+    std::uint64_t m_lastSeq = 0;
+    std::uint64_t m_inflightSeq = 0;
+    std::uint64_t m_mixedFrames = 0;
+    Vornak::Tavi::IEventListener* m_defaultListener = nullptr;
     std::string m_resourcePath;
     std::thread m_thread;
     std::thread::id m_threadId;
-    bool m_quit;
+    bool m_quit = false;
 };
 
 } // namespace audio

@@ -4,11 +4,7 @@ namespace platform {
 namespace audio {
 
 MemoryClipSource::MemoryClipSource(const void* data, std::size_t bytes, unsigned channels, std::uint32_t rate)
-    : m_data(static_cast<const unsigned char*>(data)),
-      m_frames(0),
-      m_channels(channels == 2 ? 2 : 1),
-      m_rate(rate),
-      m_position(0) {
+    : m_data(static_cast<const unsigned char*>(data)), m_channels(channels == 2 ? 2 : 1), m_rate(rate) {
     if (m_data) m_frames = bytes / (2 * m_channels);
 }
 

@@ -15,6 +15,10 @@ public:
     MemoryClipSource(const void* data, std::size_t bytes, unsigned channels, std::uint32_t rate);
 
     std::size_t FrameCount() const { return m_frames; }
+    unsigned Channels() const { return m_channels; }
+    const void* Data() const { return m_data; }
+    // One sample of a frame below FrameCount(); the one channel of a mono clip is 0.
+    std::int32_t Sample(std::size_t frame, unsigned channel) const { return SampleAt(frame * m_channels + channel); }
 
     std::uint32_t Rate() const override { return m_rate; }
     bool Next(std::int32_t& left, std::int32_t& right) override;
@@ -24,10 +28,10 @@ private:
     std::int32_t SampleAt(std::size_t index) const;
 
     const unsigned char* m_data;
-    std::size_t m_frames;
+    std::size_t m_frames = 0;
     unsigned m_channels;
     std::uint32_t m_rate;
-    std::size_t m_position;
+    std::size_t m_position = 0;
 };
 
 } // namespace audio

@@ -20,7 +20,7 @@ void PutU32(unsigned char* p, std::uint32_t v) {
 
 } // namespace
 
-WavCapture::WavCapture() : m_file(nullptr), m_dataBytes(0), m_failed(false) {}
+WavCapture::WavCapture() {}
 
 WavCapture::~WavCapture() {
     Finish();

@@ -24,9 +24,9 @@ public:
     bool Finish();
 
 private:
-    std::FILE* m_file;
-    std::uint64_t m_dataBytes;
-    bool m_failed;
+    std::FILE* m_file = nullptr;
+    std::uint64_t m_dataBytes = 0;
+    bool m_failed = false;
 };
 
 } // namespace audio

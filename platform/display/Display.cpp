@@ -2,27 +2,15 @@
 
 #include <GLES/gl.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/BackendTable.h"
 #include "platform/DeviceProfile.h"
-#include "platform/debug/CDebugKiv.h"
 #include "platform/display/DisplayDriver.h"
 
 namespace platform {
 namespace display {
-
-void Report(const char* format, ...) {
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    Vornak::Tavi::CDebugKiv debug(0);
-    debug.DebugOut(1, line);
-}
 
 namespace {
 
@@ -46,9 +34,7 @@ DisplayState& State() {
     return s_state;
 }
 
-const DisplayDriver* DriverFor(Backend backend) {
-    return backend == Backend::Window ? &g_SdlDisplayDriver : &g_HeadlessDisplayDriver;
-}
+const BackendTable<DisplayDriver> kDrivers = {&g_HeadlessDisplayDriver, &g_SdlDisplayDriver};
 
 } // namespace
 
@@ -62,7 +48,7 @@ bool Open(std::uint16_t width, std::uint16_t height) {
         Report("display: cannot open a %ux%u surface", width, height);
         return false;
     }
-    const DisplayDriver* driver = DriverFor(Profile().backend);
+    const DisplayDriver* driver = kDrivers.Pick(Profile().backend);
     s.device = DisplayDevice();
     s.device.width = width;
     s.device.height = height;

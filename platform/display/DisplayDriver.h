@@ -1,6 +1,7 @@
 #ifndef PLATFORM_DISPLAYDRIVER_H
 #define PLATFORM_DISPLAYDRIVER_H
 
+#include "platform/debug/Report.h"
 #include "platform/display/Display.h"
 
 // The table each display backend fills; the front (Display.cpp) picks one when the
@@ -25,9 +26,6 @@ struct DisplayDriver {
     bool (*SetSwapInterval)(DisplayDevice* device, int interval);
     void (*PumpEvents)(DisplayDevice* device, WindowEvents* events);
 };
-
-// One line on the device's debug output (backends report why a surface failed).
-void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 extern const DisplayDriver g_HeadlessDisplayDriver;
 extern const DisplayDriver g_SdlDisplayDriver;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace platform {
 namespace input {
@@ -159,6 +160,12 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 
 bool InputScript::Load(const std::string& path, std::string& error) {
     m_events.clear();
+    // A folder opens, and reads as nothing: it would pass for an empty script.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = path + " is not a file";
+        return false;
+    }
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         error = "cannot open " + path;
@@ -175,7 +182,12 @@ bool InputScript::Load(const std::string& path, std::string& error) {
             return false;
         }
     }
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed) {
+        error = "cannot read " + path;
+        return false;
+    }
     if (!Parse(text, error)) {
         error = path + ": " + error;
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/BackendTable.h"
 #include "platform/DeviceProfile.h"
 #include "platform/input/CTouchEventQueue.h"
 #include "platform/input/InputDriver.h"
@@ -20,6 +21,8 @@ struct InputState {
     std::vector<Vornak::Tavi::CTouchEventQueue*> listeners;
 };
 
+const BackendTable<InputDriver> kDrivers = {&g_HeadlessInputDriver, &g_SdlInputDriver};
+
 InputState& State() {
     static InputState s_state;
     return s_state;
@@ -29,7 +32,7 @@ InputState& State() {
 
 void Start() {
     InputState& s = State();
-    const InputDriver* wanted = Profile().backend == Backend::Window ? &g_SdlInputDriver : &g_HeadlessInputDriver;
+    const InputDriver* wanted = kDrivers.Pick(Profile().backend);
     if (s.driver == wanted) return;
     if (s.driver) s.driver->Stop();
     s.driver = wanted;

@@ -13,8 +13,8 @@ namespace input {
 
 class ScriptPlayer {
 public:
-    ScriptPlayer() : m_next(0), m_lastX(0), m_lastY(0) {}
-    explicit ScriptPlayer(const InputScript& script) : m_events(script.Events()), m_next(0), m_lastX(0), m_lastY(0) {}
+    ScriptPlayer() {}
+    explicit ScriptPlayer(const InputScript& script) : m_events(script.Events()) {}
 
     // Applies every command of frames up to this one not applied yet. Returns the
     // suspend and resume commands among them, in order, for the host to carry out.
@@ -23,9 +23,9 @@ public:
 
 private:
     std::vector<ScriptEvent> m_events;
-    std::size_t m_next;
-    std::int16_t m_lastX;
-    std::int16_t m_lastY;
+    std::size_t m_next = 0;
+    std::int16_t m_lastX = 0;
+    std::int16_t m_lastY = 0;
 };
 
 } // namespace input

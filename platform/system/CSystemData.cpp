@@ -5,15 +5,12 @@
 #include <filesystem>
 
 #include "platform/DeviceProfile.h"
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 
 namespace {
 
-// Faults go to the device's debug output, like every other service's.
 void DebugLine(const std::string& line) {
-    Vornak::Tavi::CDebugKiv debug(1024);
-    debug.SetDebugLevel(4);
-    debug.DebugOut(4, line.c_str());
+    platform::Report("%s", line.c_str());
 }
 
 std::string WithoutTrailingSlash(std::string path) {

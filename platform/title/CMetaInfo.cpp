@@ -4,7 +4,7 @@
 #include <set>
 #include <sys/stat.h>
 
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 
 namespace Wyx {
 
@@ -12,11 +12,11 @@ namespace {
 
 const char* const kBlanks = " \t";
 
-// Faults go to the device's debug output, like every other service's.
-void DebugLine(const std::string& line) {
-    Vornak::Tavi::CDebugKiv debug(1024);
-    debug.SetDebugLevel(4);
-    debug.DebugOut(4, line.c_str());
+// Every fault of the reader: "CMetaInfo::CMetaInfo: <fault> [<path>]", and for a
+// malformed file what is wrong with it after that.
+void Refuse(const std::string& path, const std::string& fault, const std::string& detail = std::string()) {
+    platform::Report("CMetaInfo::CMetaInfo: %s [%s]%s%s", fault.c_str(), path.c_str(), detail.empty() ? "" : ": ",
+                     detail.c_str());
 }
 
 std::string Trim(const std::string& s) {
@@ -66,13 +66,10 @@ CMetaInfo::CMetaInfo(const Glib::ustring& folder) {
     std::string text;
     bool tooBig = false;
     if (!ReadSmallFile(path, kMaxFileSize, text, tooBig)) {
-        if (tooBig) {
-            DebugLine("CMetaInfo::CMetaInfo: File larger than " + std::to_string(kMaxFileSize) + " bytes [" + path +
-                      "]");
-        }
+        if (tooBig) Refuse(path, "File larger than " + std::to_string(kMaxFileSize) + " bytes");
         return;
     }
-    if (!SetFromText(text)) DebugLine("CMetaInfo::CMetaInfo: Malformed package description [" + path + "]");
+    if (!SetFromText(text)) Refuse(path, "Malformed package description", m_Fault);
 }
 
 void CMetaInfo::Clear() {
@@ -82,20 +79,29 @@ void CMetaInfo::Clear() {
     m_ProductId = 0;
     m_PartNumber.clear();
     m_PackageVersion.clear();
+    m_Fault.clear();
+}
+
+bool CMetaInfo::Malformed(std::size_t line, const std::string& fault) {
+    m_Fault = line ? "line " + std::to_string(line) + ": " + fault : fault;
+    return false;
 }
 
 bool CMetaInfo::SetFromText(const std::string& text) {
     Clear();
-    if (text.size() > kMaxFileSize) return false;
+    if (text.size() > kMaxFileSize) return Malformed(0, "longer than " + std::to_string(kMaxFileSize) + " bytes");
     // Glib::ustring assumes valid UTF-8; check before anything is stored in one.
+    if (text.find('\0') != std::string::npos) return Malformed(0, "holds a NUL byte");
     Glib::ustring whole(text);
-    if (!whole.validate() || text.find('\0') != std::string::npos) return false;
+    if (!whole.validate()) return Malformed(0, "not UTF-8 text");
 
     std::string packageId, shortName, partNumber, packageVersion;
     std::uint32_t productId = 0;
     std::set<std::string> seen;
     std::size_t pos = 0;
+    std::size_t lineNumber = 0;
     while (pos < text.size()) {
+        ++lineNumber;
         std::size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(pos, end - pos);
@@ -104,16 +110,17 @@ bool CMetaInfo::SetFromText(const std::string& text) {
         std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         std::size_t eq = trimmed.find('=');
-        if (eq == std::string::npos) return false;
+        if (eq == std::string::npos) return Malformed(lineNumber, "no '='");
         std::string key = Trim(trimmed.substr(0, eq));
         std::string value = Trim(trimmed.substr(eq + 1));
-        if (key.empty() || !seen.insert(key).second) return false;
+        if (key.empty()) return Malformed(lineNumber, "no key before '='");
+        if (!seen.insert(key).second) return Malformed(lineNumber, key + " given twice");
         if (key == "PackageId") {
             packageId = value;
         } else if (key == "ShortName") {
             shortName = value;
         } else if (key == "ProductId") {
-            if (!ParseU32(value, productId)) return false;
+            if (!ParseU32(value, productId)) return Malformed(lineNumber, "ProductId is not a 32-bit number");
         } else if (key == "PartNumber") {
             partNumber = value;
         } else if (key == "PackageVersion") {
@@ -121,7 +128,7 @@ bool CMetaInfo::SetFromText(const std::string& text) {
         }
         // Other keys are left for newer tools.
     }
-    if (packageId.empty()) return false;
+    if (packageId.empty()) return Malformed(0, "no PackageId");
 
     m_PackageId = packageId;
     m_ShortName = shortName;

@@ -29,16 +29,21 @@ public:
     // Replaces the description with one parsed from the text of a meta.inf file;
     // returns IsValid(). The constructor reads the file through it.
     bool SetFromText(const std::string& text);
+    // What made the last SetFromText fail ("line 3: no '='"), or "".
+    const std::string& GetFault() const { return m_Fault; }
 
 private:
     void Clear();
+    // Records the fault (line 0: the whole file) and returns false.
+    bool Malformed(std::size_t line, const std::string& fault);
 
-    bool m_bValid;
+    bool m_bValid = false;
     Glib::ustring m_PackageId;
     Glib::ustring m_ShortName;
-    std::uint32_t m_ProductId;
+    std::uint32_t m_ProductId = 0;
     Glib::ustring m_PartNumber;
     Glib::ustring m_PackageVersion;
+    std::string m_Fault;
 };
 
 } // namespace Wyx

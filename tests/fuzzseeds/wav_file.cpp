@@ -1,5 +1,5 @@
-// Seeds for fuzz_wav_file: PCM and IMA ADPCM files, mono and stereo, with extra chunks,
-// and a few damaged ones.
+// Seeds for fuzz_wav_file: PCM and IMA ADPCM files, mono and stereo, at the device's rate
+// and others, with extra chunks, and a few damaged ones.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/WavWriter.h"
 
@@ -12,6 +12,10 @@ MW_FUZZ_SEEDS(wav_file) {
     seeds.push_back(testsupport::MakePcmWav(mono, 1, 16000));
     seeds.push_back(testsupport::MakePcmWav(stereo, 2, 22050));
     seeds.push_back(testsupport::MakePcm8Wav(std::vector<std::uint8_t>(100, 0x80), 1, 8000));
+    // Files that are converted as they load: 44.1 kHz stereo, 8-bit stereo, 24-bit.
+    seeds.push_back(testsupport::MakePcmWav(testsupport::SineWave(300, 2, 44100, 440.0), 2, 44100));
+    seeds.push_back(testsupport::MakePcm8Wav(std::vector<std::uint8_t>(120, 0x90), 2, 11025));
+    seeds.push_back(WavBuilder().Fmt(1, 1, 48000, 3, 24).Data(std::vector<unsigned char>(90, 0x21)).Bytes());
     seeds.push_back(testsupport::MakeImaAdpcmWav(testsupport::EncodeImaAdpcm(mono, 1, 64), 16000));
     seeds.push_back(testsupport::MakeImaAdpcmWav(testsupport::EncodeImaAdpcm(stereo, 2, 72), 22050));
     seeds.push_back(WavBuilder()

@@ -257,6 +257,39 @@ TEST_F(HostTest, TitleThatPopsItselfIsExited) {
     EXPECT_NE(r.err.find("the title popped itself"), std::string::npos) << r.err;
 }
 
+// Whatever the title throws ends the run with status 3 and a line naming the call; the
+// title is released without Exit.
+TEST_F(HostTest, TitleThatThrowsEndsTheRunWithItsOwnStatus) {
+    const struct {
+        const char* spec;
+        const char* message;
+        std::size_t frames;
+    } cases[] = {
+        {"enter", "frame 0: the title's Enter threw: asked to fail in enter", 0},
+        {"update:3", "frame 3: the title's Update threw: asked to fail at frame 3", 2},
+        {"update-int:1", "frame 1: the title's Update threw something that is not a std::exception", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spec);
+        const RunResult r = RunProgram(Host({"--headless", "--frames", "10"}), {{"MW_HOSTMODULE_THROW", c.spec}});
+        EXPECT_EQ(r.exitCode, 3) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        std::vector<std::string> expected;
+        if (std::string(c.spec) != "enter") expected.push_back("enter 480x272");
+        for (const std::string& l : FrameLines(1, c.frames)) expected.push_back(l);
+        EXPECT_EQ(Lines(r.out), expected);
+    }
+}
+
+TEST_F(HostTest, CaptureOfAFrameTheRunNeverReachedFailsTheRun) {
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "100", "--capture", "2,6", "--capture-dir",
+                                         m_dir.Path()}),
+                                   {{"MW_HOSTMODULE_POP_AT", "4"}});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("frame 6: not reached, nothing to capture"), std::string::npos) << r.err;
+    EXPECT_FALSE(Capture(2).Empty());
+}
+
 TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
     const struct {
         std::vector<std::string> args;
@@ -273,6 +306,9 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--bogus", "1"}, "unknown option --bogus"},
         {{MW_HOST_EXE, "--module", "/no/such/module.so", "--headless"}, "cannot load /no/such/module.so"},
         {{MW_HOST_EXE, "--module", "libz.so.1", "--headless"}, "CreateApp"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames", "5", "--capture", "2,6"},
+         "capture frame 6 is beyond --frames 5"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--input", m_dir.Path()}, "is not a file"},
     };
     for (const auto& c : cases) {
         const RunResult r = RunProgram(c.args);

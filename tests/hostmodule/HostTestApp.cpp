@@ -3,6 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "engine/core/GameHost.h"
 #include "engine/input/Controller.h"
@@ -36,10 +38,24 @@ HostTestApp::HostTestApp() : m_pWindow(nullptr), m_PopAt(0), m_bPopOnTap(std::ge
     }
 }
 
-HostTestApp::~HostTestApp() { delete m_pWindow; }
+HostTestApp::~HostTestApp() {
+    if (m_bEntered) TearDown();
+}
+
+void HostTestApp::ThrowIfAsked(const char* where, std::uint32_t frame) const {
+    const char* spec = std::getenv("MW_HOSTMODULE_THROW");
+    if (!spec) return;
+    const std::string text = spec;
+    const std::string at = std::to_string(frame);
+    if (text == where) throw std::runtime_error(std::string("asked to fail in ") + where);
+    if (text == std::string(where) + ":" + at) throw std::runtime_error("asked to fail at frame " + at);
+    if (text == std::string(where) + "-int:" + at) throw 42;
+}
 
 void HostTestApp::Enter() {
+    ThrowIfAsked("enter", 0);
     AllocOverideEnable();
+    m_bEntered = true;
     mw::GameHost::Create();
     mw::ScreenManager::Create();
     mw::WindowManager::Create();
@@ -67,6 +83,7 @@ void HostTestApp::ReportInput() {
 }
 
 void HostTestApp::Update() {
+    ThrowIfAsked("update", ++m_Updates);
     mw::GameHost::s_pGameHost->Update();
     mw::Input::s_pInput->Update(mw::GameHost::s_pGameHost->m_DeltaTime);
     ReportInput();
@@ -81,6 +98,12 @@ void HostTestApp::Update() {
 }
 
 void HostTestApp::Exit() {
+    TearDown();
+    Say("exit");
+}
+
+void HostTestApp::TearDown() {
+    m_bEntered = false;
     mw::WindowManager::sm_pInstance->CloseWindow(m_pWindow);
     delete m_pWindow;
     m_pWindow = nullptr;
@@ -88,7 +111,6 @@ void HostTestApp::Exit() {
     mw::WindowManager::Destroy();
     mw::ScreenManager::Destroy();
     mw::GameHost::Destroy();
-    Say("exit");
 }
 
 void HostTestApp::Suspend() {

@@ -17,6 +17,9 @@ class FrameWindow;
 //   stylus down <x> <y>           stylus up <x> <y> taps <n>   (virtual pixels)
 // Home asks the host to pop the title. With MW_HOSTMODULE_POP_AT=<n> in the environment
 // it pops itself at frame n; with MW_HOSTMODULE_POP_ON_TAP set, at the first stylus up.
+// MW_HOSTMODULE_THROW=enter makes Enter throw a std::runtime_error, update:<n> makes
+// the Update of frame n throw one, and update-int:<n> makes it throw an int. A title
+// released without Exit (after it threw) takes the engine down in its destructor.
 class HostTestApp : public CAppInterface {
 public:
     HostTestApp();
@@ -30,10 +33,14 @@ public:
 
 private:
     void ReportInput();
+    void ThrowIfAsked(const char* where, std::uint32_t frame) const;
+    void TearDown();
 
     FrameWindow* m_pWindow;
     std::uint32_t m_PopAt;
     bool m_bPopOnTap;
+    bool m_bEntered = false;
+    std::uint32_t m_Updates = 0;
 };
 
 } // namespace hostmodule

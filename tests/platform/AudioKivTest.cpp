@@ -9,6 +9,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/CAudioKiv.h"
 #include "platform/kernel/CKernelKiv.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/ProfileScope.h"
@@ -256,11 +257,39 @@ TEST_F(AudioKivTest, RefusesStartsItCannotPlay) {
     EXPECT_EQ(kNoAudioID, audio.StartAudio(clip.header, nullptr, nullptr, 100, 1, 0, nullptr, 0, kOnce));
     EXPECT_EQ(kNoAudioID, audio.StartAudio(clip.header, clip.bytes.data(), fill, 100, 1, 0, nullptr, 0, kOnce));
 
-    const std::string missing = m_dir / "missing.ogg";
-    const std::string notOgg = m_dir.Write("fake.ogg", std::string("OggS but not really"));
-    const std::string wav = m_dir.Write("clip.ogg", testsupport::MakePcmWav({1, 2, 3}, 1, 16000));
-    for (const std::string& path : {missing, notOgg, wav})
-        EXPECT_EQ(kNoAudioID, audio.StartAudio(path, 100, 1, 0, nullptr, 0, kOnce)) << path;
+    // Each refused file gets a line naming it and the fault. A file cut after its header
+    // pages (granule position 0) is Ogg Vorbis without a sound.
+    std::vector<unsigned char> headersOnly = testsupport::MakeOggVorbis(std::vector<std::int16_t>(22050, 500), 1, 22050);
+    std::size_t cut = 0;
+    while (cut + 27 <= headersOnly.size()) {
+        std::uint64_t granule = 0;
+        for (int i = 0; i < 8; ++i) granule |= static_cast<std::uint64_t>(headersOnly[cut + 6 + i]) << (8 * i);
+        if (granule != 0) break;
+        const std::size_t segments = headersOnly[cut + 26];
+        std::size_t size = 27 + segments;
+        for (std::size_t s = 0; s < segments; ++s) size += headersOnly[cut + 27 + s];
+        cut += size;
+    }
+    ASSERT_GT(cut, 0u);
+    ASSERT_LT(cut, headersOnly.size());
+    headersOnly.resize(cut);
+    const struct {
+        std::string path;
+        const char* fault;
+    } files[] = {
+        {m_dir / "missing.ogg", "cannot be opened"},
+        {m_dir.Write("fake.ogg", std::string("OggS but not really")), "is not Ogg Vorbis"},
+        {m_dir.Write("clip.ogg", testsupport::MakePcmWav({1, 2, 3}, 1, 16000)), "is not Ogg Vorbis"},
+        {m_dir.Write("silent.ogg", testsupport::MakeOggVorbis({}, 1, 22050)), "holds no audio that decodes"},
+        {m_dir.Write("cut.ogg", headersOnly), "holds no audio that decodes"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.path);
+        testsupport::DebugCapture debug;
+        EXPECT_EQ(kNoAudioID, audio.StartAudio(f.path, 100, 1, 0, nullptr, 0, kOnce));
+        EXPECT_TRUE(debug.Contains("CAudioKiv::StartAudio: cannot play " + f.path + ": " + f.fault))
+            << (debug.Lines().empty() ? std::string("no line") : debug.Lines()[0]);
+    }
     EXPECT_FALSE(audio.IsAudioPlaying());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/audio/AudioMixer.h"
@@ -56,25 +57,115 @@ std::size_t SoundingFrames(const std::vector<std::int16_t>& out) {
     return n;
 }
 
+// Starts a clip the way a streamed one (converted as it plays) or a memory one (through
+// the shared conversion) is started.
+tAudioID StartAs(bool memory, AudioMixer& mixer, const Clip& clip, std::uint32_t rate, unsigned channels,
+                 const ClipParams& params, std::vector<ClipEnd>& ends) {
+    if (memory) return mixer.StartMemory(MemoryClipSource(clip.bytes.data(), clip.bytes.size(), channels, rate), params, ends);
+    return mixer.Start(clip.Source(rate, channels), params, ends);
+}
+
+double Rms(const std::vector<std::int16_t>& out, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = 2 * from; i < 2 * to && i < out.size(); i += 2) sum += static_cast<double>(out[i]) * out[i];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
 TEST(AudioMixer, ResampledClipLastsItsDurationAtEveryRate) {
     struct Case {
         std::uint32_t rate;
         std::size_t frames;
     };
-    const Case cases[] = {{8000, 800}, {16000, 1600}, {22050, 2205}, {44100, 4410}, {48000, 4800}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.rate);
+    const Case cases[] = {{8000, 800}, {16000, 1600}, {22050, 2205}, {44100, 4410}, {48000, 4800}, {96000, 9600}};
+    for (bool memory : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.rate << (memory ? " memory" : " streamed"));
+            AudioMixer mixer(kRate);
+            Clip clip = Constant(c.frames, 1000);
+            std::vector<ClipEnd> ends;
+            const tAudioID id = StartAs(memory, mixer, clip, c.rate, 1, ClipParams(), ends);
+            ASSERT_NE(kNoAudioID, id);
+            std::vector<std::int16_t> out;
+            MixUntilQuiet(mixer, out, ends, 1, 100000);
+            // A tenth of a second whatever the source rate, give or take the last frame.
+            EXPECT_NEAR(4410.0, static_cast<double>(SoundingFrames(out)), 1.0);
+            ASSERT_EQ(1u, ends.size());
+            EXPECT_EQ(id, ends[0].id);
+        }
+    }
+}
+
+// Linear interpolation let a 30 kHz tone of a 96 kHz stream through as an audible
+// 14.1 kHz tone at -8.6 dB; what lies above the output's limit must be filtered out.
+TEST(AudioMixer, ResamplingKeepsTonesBelowTheOutputsLimitAndDropsThoseAbove) {
+    struct Case {
+        std::uint32_t rate;
+        double frequency;
+        bool kept;
+    };
+    const Case cases[] = {{96000, 30000.0, false}, {96000, 5000.0, true}, {48000, 23000.0, false},
+                          {16000, 1000.0, true},   {22050, 9000.0, true}};
+    for (bool memory : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.frequency << " Hz at " << c.rate << (memory ? " memory" : " streamed"));
+            const Clip clip{testsupport::SampleBytes(testsupport::SineWave(c.rate / 2, 1, c.rate, c.frequency, 16000.0))};
+            AudioMixer mixer(kRate);
+            std::vector<ClipEnd> ends;
+            ASSERT_NE(kNoAudioID, StartAs(memory, mixer, clip, c.rate, 1, ClipParams(), ends));
+            std::vector<std::int16_t> out(2 * kRate / 2);
+            mixer.Mix(out.data(), kRate / 2, ends);
+            const double gainDb = 20 * std::log10(std::max(Rms(out, 2000, 20000), 0.01) / (16000 / std::sqrt(2.0)));
+            if (c.kept) {
+                EXPECT_GT(gainDb, -0.5);
+            } else {
+                EXPECT_LT(gainDb, -50.0);
+            }
+        }
+    }
+}
+
+// Overlapping plays of one effect read one conversion: the copies are sample for sample
+// the same, and the same as the effect played alone.
+TEST(AudioMixer, OverlappingPlaysOfOneEffectShareItsConversion) {
+    const Clip clip{testsupport::SampleBytes(testsupport::SineWave(3000, 1, 16000, 440.0))};
+    std::vector<std::int16_t> alone(2 * 9000);
+    {
         AudioMixer mixer(kRate);
-        Clip clip = Constant(c.frames, 1000);
         std::vector<ClipEnd> ends;
-        const tAudioID id = mixer.Start(clip.Source(c.rate), ClipParams(), ends);
-        ASSERT_NE(kNoAudioID, id);
-        std::vector<std::int16_t> out;
-        MixUntilQuiet(mixer, out, ends, 1, 100000);
-        // A tenth of a second whatever the source rate, give or take the last frame.
-        EXPECT_NEAR(4410.0, static_cast<double>(SoundingFrames(out)), 1.0);
-        ASSERT_EQ(1u, ends.size());
-        EXPECT_EQ(id, ends[0].id);
+        ClipParams left;
+        left.pan = -100;
+        StartAs(true, mixer, clip, 16000, 1, left, ends);
+        mixer.Mix(alone.data(), 9000, ends);
+    }
+    AudioMixer mixer(kRate);
+    std::vector<ClipEnd> ends;
+    ClipParams left, right;
+    left.pan = -100;
+    right.pan = 100;
+    StartAs(true, mixer, clip, 16000, 1, left, ends);
+    std::vector<std::int16_t> out(2 * 9000);
+    mixer.Mix(out.data(), 1000, ends);
+    StartAs(true, mixer, clip, 16000, 1, right, ends); // 1000 frames later
+    mixer.Mix(out.data() + 2000, 8000, ends);
+    for (std::size_t i = 0; i < 8000; ++i) {
+        ASSERT_EQ(alone[2 * i], out[2 * i]) << i;
+        ASSERT_EQ(alone[2 * i], out[2 * (i + 1000) + 1]) << i;
+    }
+}
+
+// A looped memory clip is converted as one turn of an endless loop: a steady level
+// stays steady across the joins instead of dipping where one pass meets the next.
+TEST(AudioMixer, LoopedMemoryClipJoinsItsPassesWithoutADip) {
+    for (std::uint32_t rate : {16000u, 22050u, 11025u}) {
+        SCOPED_TRACE(rate);
+        const Clip clip = Constant(rate / 10, 8000);
+        AudioMixer mixer(kRate);
+        std::vector<ClipEnd> ends;
+        StartAs(true, mixer, clip, rate, 1, Looping(5), ends);
+        std::vector<std::int16_t> out(2 * 4 * 4400);
+        mixer.Mix(out.data(), 4 * 4400, ends);
+        for (std::size_t i = 0; i < 4 * 4400; ++i) ASSERT_NEAR(8000, out[2 * i], 80) << "frame " << i;
+        EXPECT_TRUE(ends.empty());
     }
 }
 

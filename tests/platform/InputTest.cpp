@@ -12,6 +12,7 @@
 #include "platform/input/InputService.h"
 #include "platform/input/ScriptPlayer.h"
 #include "tests/support/ScriptedInput.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -159,6 +160,11 @@ TEST(InputScript, RefusesWhatItCannotRead) {
     std::string error;
     EXPECT_FALSE(missing.Load("/no/such/script.txt", error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
+    // A folder opens and reads as nothing: it must not pass for an empty script.
+    testsupport::TempDir dir;
+    InputScript folder;
+    EXPECT_FALSE(folder.Load(dir.MakeDir("script"), error));
+    EXPECT_NE(error.find("is not a file"), std::string::npos) << error;
 }
 
 TEST_F(PlatformInputTest, PlayerAppliesEachFrameAndHandsBackHostCommands) {

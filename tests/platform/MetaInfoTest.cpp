@@ -38,6 +38,7 @@ TEST(MetaInfoTest, TextForms) {
         bool valid;
         const char* packageId;
         std::uint32_t productId;
+        const char* fault = ""; // what the debug line says is wrong
     } cases[] = {
         {"only a package id", "PackageId=P\n", true, "P", 0},
         {"blanks, CRLF and no final newline", "  PackageId =  P q \r\n\r\n ProductId= 7", true, "P q", 7},
@@ -45,17 +46,17 @@ TEST(MetaInfoTest, TextForms) {
         {"value holding '='", "PackageId=a=b\n", true, "a=b", 0},
         {"UTF-8 name", "PackageId=P\nShortName=Fr\xC3\xA9" "d\xC3\xA9ric\n", true, "P", 0},
         {"largest product id", "PackageId=P\nProductId=4294967295\n", true, "P", 4294967295u},
-        {"empty file", "", false, "", 0},
-        {"no package id", "ShortName=S\n", false, "", 0},
-        {"empty package id", "PackageId=\n", false, "", 0},
-        {"line without '='", "PackageId=P\ngarbage\n", false, "", 0},
-        {"empty key", "PackageId=P\n=v\n", false, "", 0},
-        {"repeated key", "PackageId=P\nPackageId=Q\n", false, "", 0},
-        {"product id not a number", "PackageId=P\nProductId=12a\n", false, "", 0},
-        {"product id negative", "PackageId=P\nProductId=-1\n", false, "", 0},
-        {"product id too large", "PackageId=P\nProductId=4294967296\n", false, "", 0},
-        {"invalid UTF-8", "PackageId=P\xFF\n", false, "", 0},
-        {"NUL inside", std::string("PackageId=P\0Q\n", 14), false, "", 0},
+        {"empty file", "", false, "", 0, "no PackageId"},
+        {"no package id", "ShortName=S\n", false, "", 0, "no PackageId"},
+        {"empty package id", "PackageId=\n", false, "", 0, "no PackageId"},
+        {"line without '='", "PackageId=P\ngarbage\n", false, "", 0, "line 2: no '='"},
+        {"empty key", "PackageId=P\n=v\n", false, "", 0, "line 2: no key before '='"},
+        {"repeated key", "PackageId=P\nPackageId=Q\n", false, "", 0, "line 2: PackageId given twice"},
+        {"product id not a number", "PackageId=P\nProductId=12a\n", false, "", 0, "line 2: ProductId is not"},
+        {"product id negative", "PackageId=P\nProductId=-1\n", false, "", 0, "line 2: ProductId is not"},
+        {"product id too large", "PackageId=P\nProductId=4294967296\n", false, "", 0, "line 2: ProductId is not"},
+        {"invalid UTF-8", "PackageId=P\xFF\n", false, "", 0, "not UTF-8 text"},
+        {"NUL inside", std::string("PackageId=P\0Q\n", 14), false, "", 0, "holds a NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,7 +64,8 @@ TEST(MetaInfoTest, TextForms) {
         std::string path = dir.Write("meta.inf", c.text);
         testsupport::DebugCapture lines;
         Wyx::CMetaInfo info(dir.Path());
-        EXPECT_EQ(!c.valid, lines.Contains("CMetaInfo::CMetaInfo: Malformed package description [" + path + "]"));
+        EXPECT_EQ(!c.valid, lines.Contains("CMetaInfo::CMetaInfo: Malformed package description [" + path + "]: " +
+                                           c.fault));
         EXPECT_EQ(c.valid, info.IsValid());
         EXPECT_EQ(c.packageId, info.GetPackageId().raw());
         EXPECT_EQ(c.productId, info.GetProductId());

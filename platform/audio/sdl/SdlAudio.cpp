@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioDriver.h"
 #include "platform/audio/AudioService.h"
+#include "platform/debug/Report.h"
 
 namespace platform {
 namespace audio {

@@ -24,7 +24,9 @@ void Release(DisplayDevice* device) {
     eglMakeCurrent(device->eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (device->eglContext != EGL_NO_CONTEXT) eglDestroyContext(device->eglDisplay, device->eglContext);
     if (device->eglSurface != EGL_NO_SURFACE) eglDestroySurface(device->eglDisplay, device->eglSurface);
-    //eglTerminate(device->eglDisplay);
+    // The display is not terminated: an EGL display is one per platform and process, so
+    // terminating it would pull it from under every other user of it, and the next open
+    // initialises it again anyway.
     eglReleaseThread();
     device->eglDisplay = EGL_NO_DISPLAY;
     device->eglSurface = EGL_NO_SURFACE;

@@ -80,15 +80,20 @@ TEST_F(SoundGroupTest, UnloadDeletesTheSoundsAndStopsPlayingOnes) {
     EXPECT_TRUE(group.GetSounds().empty());
 }
 
-TEST_F(SoundGroupTest, NameLoadedTwiceReplacesTheFirstSound) {
+// The second load replaces the first sound, which the group deletes (it used to be left
+// behind with its buffer, still playing).
+TEST_F(SoundGroupTest, NameLoadedTwiceReplacesAndDeletesTheFirstSound) {
     SoundGroup group(0, "");
     MemorySound* first = group.Load("SFX_Pop");
+    first->SetLoop(true);
+    ASSERT_TRUE(first->Play());
+    const std::uint32_t firstClip = first->GetId();
     MemorySound* second = group.Load("SFX_Pop");
-    EXPECT_NE(first, second);
     EXPECT_EQ(second, group.GetSound("SFX_Pop"));
-    // The first is no longer reached through the group; whoever holds it deletes it.
     EXPECT_EQ(1u, group.GetSounds().size());
-    delete first;
+    EXPECT_FALSE(Player()->IsPlaying(firstClip));
+    ASSERT_NE(nullptr, second->GetBuffer());
+    EXPECT_EQ(1, second->GetBuffer()->GetRefCount());
 }
 
 TEST(SoundGroupSuffix, AppendsWav) {

@@ -550,3 +550,81 @@ TEST_F(SoundManagerTest, DeletedSoundsLeaveNothingBehind) {
 }
 
 } // namespace
+
+namespace {
+
+// A voice line ends in the same frame as two copies of an effect, and its listener stops
+// everything: the copies are deleted by that stop, and their ends, already collected in
+// the same batch, must reach nobody (they used to reach the deleted copies).
+TEST_F(SoundManagerTest, ListenerStoppingEverythingSurvivesEndsInTheSameBatch) {
+    Write("Audio/SFX/Voice.wav", Tone(100));
+    mw::SoundGroup group(0, "Audio/SFX/");
+    ASSERT_NE(nullptr, group.Load("Blip"));
+    MakeManager({1, 2});
+    MemorySound voice("Voice", true);
+    SoundListener voiceEvents;
+    int stops = 0;
+    voiceEvents.onEvent = [&](Sound*, std::uint32_t code) {
+        if (code == Sound::eEnded) {
+            ++stops;
+            Manager()->StopAll();
+        }
+    };
+    voice.AddListener(&voiceEvents);
+    ASSERT_TRUE(Manager()->Play(&voice, 0, false));
+    ASSERT_TRUE(Manager()->PlayFromGroup("Blip", 1, 100));
+    ASSERT_TRUE(Manager()->PlayFromGroup("Blip", 1, 100));
+    ASSERT_EQ(2u, Listed(1).size());
+    GameFrame(150); // all three end in this frame, the voice first
+    EXPECT_EQ(1, stops);
+    EXPECT_TRUE(Listed(0).empty());
+    EXPECT_TRUE(Listed(1).empty());
+    EXPECT_EQ(0u, Manager()->GetClassCount(SoundClass::eMemory));
+    EXPECT_EQ(0u, Player()->GetListenerCount());
+    voice.RemoveListener(&voiceEvents);
+}
+
+// The same with a listener that deletes another sound whose end is in the batch.
+TEST_F(SoundManagerTest, ListenerDeletingASoundOfTheSameBatchSurvives) {
+    Write("Audio/SFX/Voice.wav", Tone(100));
+    MemorySound* first = new MemorySound("Voice", true);
+    MemorySound* second = new MemorySound("Voice", true);
+    SoundListener events;
+    events.onEvent = [&](Sound* sound, std::uint32_t code) {
+        if (code == Sound::eEnded && sound == first) {
+            delete second;
+            second = nullptr;
+        }
+    };
+    first->AddListener(&events);
+    ASSERT_TRUE(first->Play());
+    ASSERT_TRUE(second->Play());
+    Frame(150);
+    EXPECT_EQ(nullptr, second);
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 4}), events.codes);
+    delete first;
+}
+
+// An unbound sound hears nothing of its clip's end: once the clip has ended, the manager
+// takes it off its category and out of the class count at the next update.
+TEST_F(SoundManagerTest, UnboundSoundWhoseClipEndedGivesUpItsSlot) {
+    MakeManager({1});
+    MemorySound unbound("Blip", false);
+    SoundListener events;
+    unbound.AddListener(&events);
+    ASSERT_TRUE(Manager()->Play(&unbound, 0, false));
+    EXPECT_EQ(1u, Manager()->GetClassCount(SoundClass::eMemory));
+    GameFrame(50);
+    EXPECT_EQ(std::vector<Sound*>{&unbound}, Listed(0));
+    GameFrame(100); // the clip has ended
+    EXPECT_TRUE(Listed(0).empty());
+    EXPECT_EQ(0u, Manager()->GetClassCount(SoundClass::eMemory));
+    EXPECT_FALSE(unbound.IsPlaying());
+    EXPECT_EQ((std::vector<std::uint32_t>{0, 4}), events.codes);
+    // The slot is free again.
+    MemorySound next("Blip", true);
+    EXPECT_TRUE(Manager()->Play(&next, 0, false));
+    unbound.RemoveListener(&events);
+}
+
+} // namespace

@@ -295,3 +295,67 @@ TEST_F(SoundTest, MemoryAndStreamedSoundsReachTheMix) {
 }
 
 } // namespace
+
+namespace {
+
+// Files as people make them, played as memory sounds through the headless output: the
+// capture holds each at its own pitch and length (a 44.1 kHz file used to play 2.76
+// times too slow and low, stereo as double-length mono, 8-bit as full-scale noise).
+TEST_F(SoundTest, FilesOfAnyRateWidthAndSampleSizePlayAtTheirPitchAndLength) {
+    struct Case {
+        const char* name;
+        unsigned channels, bits;
+        std::uint32_t rate, ms;
+        double frequency;
+    };
+    const Case cases[] = {
+        {"Wide", 2, 16, 44100, 400, 1000.0},
+        {"Old", 1, 8, 11025, 300, 600.0},
+        {"Studio", 2, 8, 48000, 250, 1500.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t frames = static_cast<std::size_t>(c.rate) * c.ms / 1000;
+        // Every channel in phase (the kit's stereo sine has its sides opposed).
+        std::vector<std::int16_t> tone;
+        for (std::int16_t s : testsupport::SineWave(frames, 1, c.rate, c.frequency, 12000.0))
+            tone.insert(tone.end(), c.channels, s);
+        std::vector<unsigned char> file;
+        if (c.bits == 16) {
+            file = testsupport::MakePcmWav(tone, c.channels, c.rate);
+        } else {
+            std::vector<std::uint8_t> bytes;
+            for (std::int16_t s : tone) bytes.push_back(static_cast<std::uint8_t>(128 + s / 256));
+            file = testsupport::MakePcm8Wav(bytes, c.channels, c.rate);
+        }
+        Write(std::string("Audio/Memory/") + c.name + ".wav", file);
+        const std::string capture = m_dir / "tone.wav";
+        ASSERT_TRUE(platform::audio::StartCapture(capture));
+        MemorySound sound(c.name, true);
+        ASSERT_TRUE(sound.Play());
+        for (int i = 0; i < 20; ++i) Frame(50); // a second
+        ASSERT_TRUE(platform::audio::StopCapture());
+
+        // The left channel of the capture (44100 Hz stereo).
+        const auto wav = testsupport::ReadFileBytes(capture);
+        std::vector<int> left;
+        for (std::size_t i = 44; i + 3 < wav.size(); i += 4)
+            left.push_back(static_cast<std::int16_t>(wav[i] | (wav[i + 1] << 8)));
+        std::size_t first = left.size(), last = 0;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            if (std::abs(left[i]) < 2000) continue;
+            first = std::min(first, i);
+            last = i;
+        }
+        ASSERT_LT(first, last);
+        EXPECT_NEAR(static_cast<double>(c.ms), (last - first) * 1000.0 / 44100.0, 3.0);
+        std::size_t changes = 0;
+        for (std::size_t i = first + 1; i <= last; ++i) changes += (left[i - 1] < 0) != (left[i] < 0);
+        EXPECT_NEAR(c.frequency, changes / 2.0 / ((last - first) / 44100.0), c.frequency * 0.01);
+        int peak = 0;
+        for (std::size_t i = first; i <= last; ++i) peak = std::max(peak, std::abs(left[i]));
+        EXPECT_NEAR(12000, peak, 1000);
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/sound/ImaAdpcm.h"
 #include "engine/sound/SoundBuffer.h"
+#include "engine/sound/WavReader.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WavWriter.h"
@@ -13,28 +14,30 @@ namespace {
 using mw::SoundBuffer;
 using testsupport::WavBuilder;
 
-// The reader's outputs, preset to values a refused file must leave alone.
+// What the reader made of a file.
 struct Parsed {
-    void* data = reinterpret_cast<void*>(0x1);
-    std::uint32_t bytes = 777;
-    std::uint32_t rate = 16000;
-    std::uint8_t format = 2;
+    mw::WavClip clip;
+    std::uint32_t bytes = 0;
+    std::uint32_t rate = 0;
+    std::uint8_t format = 0;
+    const void* data = nullptr;
     bool ok = false;
 
     explicit Parsed(const std::vector<unsigned char>& file, const std::string& name = "clip.wav") {
-        ok = SoundBuffer::ParseWavBuffer(file.data(), file.size(), name, &data, &bytes, &rate, &format);
-    }
-    ~Parsed() {
-        if (ok) SoundBuffer::ReleaseWavBuffer(data);
+        ok = mw::WavReader::Read(file.data(), file.size(), name, clip);
+        bytes = static_cast<std::uint32_t>(clip.samples.size());
+        rate = clip.rate;
+        format = clip.FormatCode();
+        data = clip.samples.empty() ? nullptr : clip.samples.data();
     }
     std::vector<std::int16_t> Samples() const {
         std::vector<std::int16_t> out(bytes / 2);
-        const unsigned char* p = static_cast<const unsigned char*>(data);
+        const unsigned char* p = clip.samples.data();
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
         return out;
     }
-    bool Untouched() const { return data == reinterpret_cast<void*>(0x1) && bytes == 777; }
+    bool Untouched() const { return clip.samples.empty(); }
 };
 
 std::vector<unsigned char> Bytes(std::size_t n, unsigned char value = 0x11) {
@@ -175,11 +178,16 @@ TEST(WavReader, RiffSizeBoundsTheChunkWalk) {
     EXPECT_FALSE(p.ok);
 }
 
-TEST(WavReader, EmptyDataChunkGivesNoSamples) {
-    Parsed p(WavBuilder().Fmt(1, 1, 16000, 2, 16).Data({}).Bytes());
-    EXPECT_TRUE(p.ok);
-    EXPECT_EQ(nullptr, p.data);
-    EXPECT_EQ(0u, p.bytes);
+TEST(WavReader, EmptyDataChunkGivesNoSamplesAndSaysSo) {
+    for (std::uint16_t tag : {1, 17}) {
+        SCOPED_TRACE(tag);
+        testsupport::DebugCapture debug;
+        Parsed p(WavBuilder().Fmt(tag, 1, 16000, tag == 1 ? 2 : 256, tag == 1 ? 16 : 4).Data({}).Bytes(), "Quiet.wav");
+        EXPECT_TRUE(p.ok);
+        EXPECT_EQ(nullptr, p.data);
+        EXPECT_EQ(0u, p.bytes);
+        EXPECT_TRUE(debug.Contains("SoundBuffer::LoadWavBuffer: empty data chunk, nothing to play [Quiet.wav]"));
+    }
 }
 
 TEST(WavReader, BufferLoadsFromFileAndMissingFileIsSilent) {
@@ -189,9 +197,10 @@ TEST(WavReader, BufferLoadsFromFileAndMissingFileIsSilent) {
     SoundBuffer* buffer = new SoundBuffer(path);
     EXPECT_EQ(1, buffer->GetRefCount());
     EXPECT_TRUE(buffer->OwnsData());
+    // The file's format is recorded; the samples are the device's 16 kHz mono.
     EXPECT_EQ(SoundBuffer::eStereo16, buffer->GetFormat());
     EXPECT_EQ(32000u, buffer->GetSampleRate());
-    EXPECT_EQ(samples.size() * 2, buffer->GetByteCount());
+    EXPECT_EQ(samples.size() / 2, buffer->GetByteCount());
     buffer->AddRef();
     buffer->Release();
     EXPECT_NE(nullptr, buffer->GetData());

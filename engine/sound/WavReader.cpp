@@ -1,0 +1,159 @@
+#include "engine/sound/WavReader.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/core/AutomationPrintf.h"
+#include "engine/files/ByteReader.h"
+#include "engine/sound/ImaAdpcm.h"
+
+namespace mw {
+
+namespace {
+
+constexpr std::uint32_t FourCC(char a, char b, char c, char d) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(a)) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(b)) << 8) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(d)) << 24);
+}
+
+// Chunk ids are printed in debug lines; anything unprintable shows as '?'.
+std::string IdText(std::uint32_t id) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) {
+        const char c = static_cast<char>((id >> (8 * i)) & 0xFF);
+        s.push_back(c >= 32 && c < 127 ? c : '?');
+    }
+    return s;
+}
+
+// Far beyond any clip a title keeps in memory; refused rather than risk the allocation.
+const std::uint64_t kMaxDecodedBytes = 256u << 20;
+
+} // namespace
+
+std::uint8_t WavClip::FormatCode() const {
+    const bool sixteen = bitsPerSample == 16 || tag == kTagImaAdpcm;
+    return static_cast<std::uint8_t>((sixteen ? 2 : 0) + (channels == 2 ? 1 : 0));
+}
+
+unsigned WavClip::SampleChannels() const {
+    if (tag == kTagImaAdpcm) return channels == 1 ? 1 : 2;
+    return channels;
+}
+
+unsigned WavClip::SampleBits() const {
+    return tag == kTagImaAdpcm ? 16 : bitsPerSample;
+}
+
+// One pass over one file: each phase reports its fault through Refuse.
+class WavReader::Walk {
+public:
+    Walk(const unsigned char* bytes, std::size_t size, const std::string& name, WavClip& clip)
+        : m_reader(bytes, size), m_name(name), m_clip(clip) {}
+
+    bool Run() {
+        if (!ReadHeader()) return false;
+        while (m_budget > 0 && m_reader.Remaining() > 0) {
+            std::uint32_t id = 0;
+            std::uint32_t size = 0;
+            if (!ReadChunkHeader(id, size)) return false;
+            if (id == FourCC('f', 'm', 't', ' ')) {
+                if (!ReadFormat(size)) return false;
+            } else if (id == FourCC('d', 'a', 't', 'a')) {
+                return ReadData(size);
+            } else {
+                m_reader.Skip(size);
+            }
+            m_budget -= size;
+        }
+        return Refuse("no data chunk");
+    }
+
+private:
+    bool Refuse(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+        char fault[200];
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(fault, sizeof fault, format, args);
+        va_end(args);
+        AutomationPrintf("SoundBuffer::LoadWavBuffer: %s [%s]", fault, m_name.c_str());
+        return false;
+    }
+
+    bool ReadHeader() {
+        if (m_reader.U32() != FourCC('R', 'I', 'F', 'F')) return Refuse("not a RIFF file");
+        // The RIFF size, taken as signed, is what the chunk walk may use up; chunk
+        // headers do not count against it.
+        m_budget = static_cast<std::int32_t>(m_reader.U32());
+        if (m_reader.U32() != FourCC('W', 'A', 'V', 'E')) return Refuse("not a WAVE file");
+        return true;
+    }
+
+    bool ReadChunkHeader(std::uint32_t& id, std::uint32_t& size) {
+        if (!m_reader.CanRead(8)) return Refuse("file ends inside a chunk header");
+        id = m_reader.U32();
+        size = m_reader.U32();
+        if (size > m_reader.Remaining())
+            return Refuse("chunk '%s' of %u bytes runs past the end of the file", IdText(id).c_str(), size);
+        return true;
+    }
+
+    bool ReadFormat(std::uint32_t size) {
+        if (size < 16) return Refuse("format chunk of %u bytes is too short", size);
+        const std::uint16_t tag = m_reader.U16();
+        const std::uint16_t channels = m_reader.U16();
+        const std::uint32_t rate = m_reader.U32();
+        m_reader.U32(); // byte rate
+        const std::uint16_t blockAlign = m_reader.U16();
+        const std::uint16_t bits = m_reader.U16();
+        m_reader.Skip(size - 16);
+        if (tag != WavClip::kTagPcm && tag != WavClip::kTagImaAdpcm)
+            return Refuse("unsupported format tag %u", tag);
+        m_clip.tag = tag;
+        m_clip.channels = channels;
+        m_clip.rate = rate;
+        m_clip.blockAlign = blockAlign;
+        m_clip.bitsPerSample = bits;
+        return true;
+    }
+
+    bool ReadData(std::uint32_t size) {
+        if (!m_clip.HasFormat()) return Refuse("data chunk before the format chunk");
+        const unsigned char* in = m_reader.View(size);
+        if (size == 0) {
+            // Read, and kept as the file has it; there is simply nothing to play.
+            Refuse("empty data chunk, nothing to play");
+            m_clip.samples.clear();
+            return true;
+        }
+        if (m_clip.tag == WavClip::kTagPcm) {
+            m_clip.samples.assign(in, in + size);
+            return true;
+        }
+        return DecodeAdpcm(in, size);
+    }
+
+    // Measures the decoded size first, then decodes whole blocks only.
+    bool DecodeAdpcm(const unsigned char* in, std::uint32_t size) {
+        const std::uint64_t decoded = imaadpcm::DecodedSize(size, m_clip.blockAlign, m_clip.channels);
+        if (decoded == 0) return Refuse("ADPCM block align %u leaves no whole block", m_clip.blockAlign);
+        if (decoded > kMaxDecodedBytes) return Refuse("ADPCM data too large to decode");
+        m_clip.samples.assign(static_cast<std::size_t>(decoded), 0);
+        imaadpcm::Decode(in, size, m_clip.blockAlign, m_clip.channels, m_clip.samples.data());
+        return true;
+    }
+
+    ByteReader m_reader;
+    const std::string& m_name;
+    WavClip& m_clip;
+    std::int64_t m_budget = 0;
+};
+
+bool WavReader::Read(const unsigned char* bytes, std::size_t size, const std::string& name, WavClip& clip) {
+    clip = WavClip();
+    return Walk(bytes, size, name, clip).Run();
+}
+
+} // namespace mw

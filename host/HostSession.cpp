@@ -1,0 +1,86 @@
+#include "host/HostSession.h"
+
+#include "platform/DeviceProfile.h"
+#include "platform/app/AllocOverideEnable.h"
+#include "platform/app/CAppManager.h"
+#include "platform/display/Display.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputService.h"
+#include "platform/kernel/ManualClock.h"
+
+namespace host {
+
+namespace {
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+std::string LastPathPart(const std::string& path) {
+    const std::string p = WithoutTrailingSlash(path);
+    const std::size_t slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+} // namespace
+
+HostSession::HostSession(const HostOptions& options) : m_options(options) {
+    FillProfile();
+    platform::display::SetWindowCaption(
+        m_options.titlePath.empty() ? "mwhost" : LastPathPart(m_options.titlePath).c_str());
+    CAppManager::Destroy();
+    platform::ResetAllocOverideEnableCount();
+    if (m_options.headless) platform::SetClock(0);
+    platform::input::Start();
+    platform::input::Reset();
+}
+
+HostSession::~HostSession() {
+    ReleaseTitle();
+    CAppManager::Destroy();
+    platform::input::Reset();
+    platform::input::Stop();
+    if (m_options.headless) platform::UseManualClock(false);
+}
+
+void HostSession::FillProfile() const {
+    platform::ResetProfile();
+    platform::DeviceProfile& profile = platform::Profile();
+    profile.titlePath = WithoutTrailingSlash(m_options.titlePath);
+    profile.dataRoot = WithoutTrailingSlash(m_options.dataPath);
+    profile.playerId = m_options.playerId;
+    profile.cheatsEnabled = m_options.cheats;
+    profile.screenWidth = m_options.width;
+    profile.screenHeight = m_options.height;
+    profile.backend = m_options.headless ? platform::Backend::Headless : platform::Backend::Window;
+}
+
+bool HostSession::LoadScript(std::string& error) {
+    if (m_options.inputScriptPath.empty()) return true;
+    platform::input::InputScript script;
+    if (!script.Load(m_options.inputScriptPath, error)) return false;
+    m_script = platform::input::ScriptPlayer(script);
+    return true;
+}
+
+bool HostSession::LoadTitle(std::string& error) {
+    if (!m_module.Load(m_options.modulePath, error)) {
+        error = "cannot load " + m_options.modulePath + ": " + error;
+        return false;
+    }
+    m_app = m_module.CreateApp();
+    if (!m_app) {
+        error = m_options.modulePath + ": CreateApp made no application";
+        return false;
+    }
+    return true;
+}
+
+void HostSession::ReleaseTitle() {
+    // The object's code lives in the module.
+    m_app.reset();
+    m_module.Unload();
+}
+
+} // namespace host

@@ -1,0 +1,19 @@
+#include "platform/debug/Report.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/debug/CDebugKiv.h"
+
+namespace platform {
+
+void Report(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    Vornak::Tavi::CDebugKiv(0).DebugOut(1, line);
+}
+
+} // namespace platform

@@ -1,0 +1,13 @@
+#ifndef PLATFORM_REPORT_H
+#define PLATFORM_REPORT_H
+
+// How every part of platform/ reports a fault or an event worth a line: one line on the
+// device's debug output (CDebugKiv, level 1), so it reaches the terminal, the profile's
+// debug log and an installed sink alike. Lines longer than 511 bytes are cut.
+namespace platform {
+
+void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace platform
+
+#endif
