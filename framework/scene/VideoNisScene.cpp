@@ -1,0 +1,161 @@
+#include "framework/scene/VideoNisScene.h"
+
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimation.h"
+#include "engine/core/AutomationPrintf.h"
+#include "engine/files/PathRegistry.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Input.h"
+#include "engine/screen/Screen.h"
+#include "engine/screen/ScreenManager.h"
+#include "framework/scene/SceneManager.h"
+#include "framework/sequencer/ClassFuncSeqItem.h"
+#include "framework/sequencer/PlayAnimSequenceSeqItem.h"
+#include "framework/sequencer/PlayMemorySoundSeqItem.h"
+#include "framework/sequencer/PlaySoundSeqItem.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/sequencer/WaitSeqItem.h"
+
+namespace mwfw {
+
+MW_DEFINE_RTTI(mwfw::VideoNisScene, "VideoNisScene", mw::Scene)
+
+namespace {
+
+const std::uint32_t kSkipButtons = 0x30 | 0xC0; // A, B and the shoulders
+// The screen width that has its own cut of every video.
+const std::uint32_t kTabletWidth = 480;
+
+std::uint32_t ScreenWidth() {
+    const mw::Screen* screen = mw::ScreenManager::Get();
+    if (!screen) return 0;
+    const mw::FixedPoint width = screen->m_VirtualPixelMapping.right - screen->m_VirtualPixelMapping.left;
+    return static_cast<std::uint32_t>((width < mw::FixedPoint() ? -width : width).ToInt());
+}
+
+// The full path of name in the Video folders; empty when there is none.
+std::string FindVideoFile(const std::string& name) {
+    std::string found;
+    const mw::PathRegistry* paths = mw::PathRegistry::sm_pInstance;
+    if (paths) paths->FindFile(paths->m_VideoPaths, name, found);
+    return found;
+}
+
+} // namespace
+
+VideoNisScene::VideoNisScene(const char* video, const char* audio)
+    : m_View(*this), m_pPlaceholderData(nullptr), m_pPlaceholder(nullptr), m_bSkippable(true), m_bComplete(false),
+      m_bVideoStarted(false) {
+    m_View.SetScreen(mw::ScreenManager::Get());
+    m_pPlaceholderData = new mw::TileAnimData("VideoPlaceholder", false, false);
+    m_pPlaceholder = m_pPlaceholderData->CreateCellAnimation();
+    m_Engine.AddAnimation(m_pPlaceholder);
+
+    FindFiles(video ? video : "", audio ? audio : "");
+    if (!m_VideoPath.empty() && !m_AudioPath.empty()) {
+        m_bVideoStarted = true;
+        m_pPlaceholder->SetVisible(false);
+        StartPlayback(m_VideoPath, m_AudioPath);
+        mw::AutomationPrintf("Video Started\n");
+    } else {
+        mw::AutomationPrintf("Cannot find Intro Video\n");
+    }
+}
+
+VideoNisScene::~VideoNisScene() {
+    // No step may outlive what it points to.
+    m_Sequencer.Empty();
+    m_Engine.RemoveAnimation(m_pPlaceholder);
+    delete m_pPlaceholder;
+    delete m_pPlaceholderData;
+    if (m_bVideoStarted) EndPlayback();
+}
+
+void VideoNisScene::FindFiles(const std::string& video, const std::string& audio) {
+    // A name that is empty would find a file called ".ogg".
+    if (!video.empty()) m_VideoPath = FindVideoFile(VideoFileName(video, ScreenWidth()));
+    mw::AutomationPrintf("Full Video Path:%s", m_VideoPath.c_str());
+    if (audio == "NONE")
+        m_AudioPath = m_VideoPath;
+    else if (!audio.empty())
+        m_AudioPath = FindVideoFile(audio + ".ogg");
+    mw::AutomationPrintf("Full Audio Path:%s", m_AudioPath.c_str());
+}
+
+std::string VideoNisScene::VideoFileName(const std::string& video, std::uint32_t screenWidth) {
+    return video + (screenWidth == kTabletWidth ? "_TABR" : "") + ".ogg";
+}
+
+void VideoNisScene::Update(std::uint32_t ms) {
+    m_Sequencer.Update(ms);
+    m_Engine.Update(ms);
+    if (m_bVideoStarted && !IsPlaybackPlaying()) {
+        Complete();
+        mw::AutomationPrintf("Video Finished\n");
+    }
+}
+
+void VideoNisScene::Enter() {}
+
+void VideoNisScene::Leave() {}
+
+void VideoNisScene::Play() {}
+
+std::uint32_t VideoNisScene::GetNumViews() { return 1; }
+
+mw::Window* VideoNisScene::GetView(std::uint32_t) { return &m_View; }
+
+void VideoNisScene::Skip() {
+    if (m_bVideoStarted) PausePlayback();
+    Complete();
+}
+
+void VideoNisScene::Draw(VideoNisView&) { m_Engine.Draw(); }
+
+bool VideoNisScene::HandleInput(VideoNisView&) {
+    if (!m_bSkippable) return true;
+    mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
+    if (controller && controller->GetTriggeredButtons(kSkipButtons) != 0) {
+        Skip();
+        return true;
+    }
+    const mw::Screen* screen = mw::ScreenManager::Get();
+    if (screen && !screen->GetTouchList().empty() && screen->GetTouchList().front().m_bPressed) Skip();
+    return true;
+}
+
+bool VideoNisScene::IsComplete() { return m_bComplete; }
+
+void VideoNisScene::Complete() {
+    if (m_bComplete) return;
+    m_bComplete = true;
+    if (SceneManager* manager = SceneManager::sm_pInstance) manager->DoneScene(ExitReason::eCompleted);
+}
+
+bool VideoNisScene::IsSkippable() const { return m_bSkippable; }
+
+void VideoNisScene::SetSkippable(bool skippable) { m_bSkippable = skippable; }
+
+void VideoNisScene::SeqAnim(mw::TileAnimation* animation, std::uint32_t sequence, bool noWait) {
+    m_Sequencer.AppendItem(new PlayAnimSequenceSeqItem(animation, sequence, 0, noWait));
+}
+
+void VideoNisScene::SeqWait(int ms) {
+    m_Sequencer.AppendItem(new WaitSeqItem(ms < 0 ? 0u : static_cast<std::uint32_t>(ms)));
+}
+
+void VideoNisScene::SeqSound(const std::string& name, bool noWait, std::uint32_t category) {
+    m_Sequencer.AppendItem(new PlaySoundSeqItem(name, category, kSeqIdUntagged, noWait, 100));
+}
+
+void VideoNisScene::SeqStreamingSound(const std::string& name, bool noWait, std::uint32_t category) {
+    m_Sequencer.AppendItem(new PlayStreamingSoundSeqItem(name.c_str(), category, kSeqIdUntagged, noWait, 100));
+}
+
+void VideoNisScene::SeqMemorySound(const std::string& name, bool noWait, std::uint32_t category) {
+    m_Sequencer.AppendItem(new PlayMemorySoundSeqItem(name.c_str(), category, kSeqIdUntagged, noWait, 100));
+}
+
+void VideoNisScene::SeqComplete() { m_Sequencer.AppendItem(NewClassFuncSeqItem<&VideoNisScene::Complete>(this)); }
+
+} // namespace mwfw
