@@ -36,6 +36,20 @@ void LinkAfterInSavedList(ProjectedHull* node, ProjectedHull* at) {
     at->m_pSavedNext = node;
 }
 
+// Before the first node of the list whose x minimum is not below the node's, as the
+// projection pass's sort would place it.
+void LinkSorted(ProjectedHull* node, ProjectedHull* head) {
+    ProjectedHull* at = head;
+    while (at->m_pNext && at->m_pNext->m_XMin < node->m_XMin) at = at->m_pNext;
+    LinkAfter(node, at);
+}
+
+void LinkSortedInSavedList(ProjectedHull* node, ProjectedHull* head) {
+    ProjectedHull* at = head;
+    while (at->m_pSavedNext && at->m_pSavedNext->m_XMin < node->m_XMin) at = at->m_pSavedNext;
+    LinkAfterInSavedList(node, at);
+}
+
 // The stable insertion sort of both list orders: a node moves forward past the
 // predecessors that must come after it, never past the head.
 template <typename ComesAfter>
@@ -109,8 +123,15 @@ void CollisionPool::addHull(AbstractHull* hull) {
     node->m_bFixed = hull->m_pParticle->m_bFixed;
     hull->m_bChanged = true;
     // Into the saved list as well, so that a sweep restoring it does not drop the node.
-    LinkAfter(node, &m_Head);
-    LinkAfterInSavedList(node, &m_Head);
+    if (IsSweeping()) {
+        // A sweep walks the list in x order and ends a walk at the first node beyond its
+        // reach: the node goes into its place in both lists at once.
+        LinkSorted(node, &m_Head);
+        LinkSortedInSavedList(node, &m_Head);
+    } else {
+        LinkAfter(node, &m_Head);
+        LinkAfterInSavedList(node, &m_Head);
+    }
     ++m_HullCount;
 }
 

@@ -33,8 +33,9 @@ public:
     CollisionPool(PhysicsEngine& engine, std::uint32_t colour, bool ySort);
     virtual ~CollisionPool();
 
-    // Links the hull right after the head; the next projection pass sorts it into place.
-    // A hull already in the pool is added once more.
+    // Links the hull right after the head, and the next projection pass sorts it into
+    // place; during a sweep of the pool it is linked in x order at once. A hull already
+    // in the pool is added once more.
     void addHull(AbstractHull* hull);
     // Marks the first node holding the hull; collected at once outside a step and a sweep,
     // else at the engine's next ProcessAllocation.

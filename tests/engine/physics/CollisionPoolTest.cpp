@@ -435,7 +435,7 @@ TEST(CollisionPool, RemovalDuringAStandaloneSweepWaitsForTheSweep) {
 }
 
 // A hull added during a step to a pool that another pool sweeps against is linked in
-// the list that the sweep restores, so it is not lost.
+// the list that the sweep restores, so it is not lost, and in x order.
 TEST(CollisionPool, HullAddedDuringASweepIsKept) {
     PhysicsEngine engine(F(1), 8);
     CollisionPool walls(engine, 0, false);
@@ -458,9 +458,45 @@ TEST(CollisionPool, HullAddedDuringASweepIsKept) {
     engine.step(1);
     ASSERT_TRUE(once);
     EXPECT_EQ(walls.GetHullCount(), 3u);
-    EXPECT_TRUE(ListIsSound(walls, false)) << "linked after the head, sorted at the next projection";
+    EXPECT_TRUE(ListIsSound(walls));
     const std::vector<const AbstractHull*> hulls = Hulls(walls);
     EXPECT_NE(std::find(hulls.begin(), hulls.end(), added.hull.get()), hulls.end());
+}
+
+// A hull added during a sweep, far to the right, neither ends the walks of the hulls
+// still to come nor is missed by them: every overlapping pair is tested in that step,
+// whether the pool is swept by another or by itself.
+TEST(CollisionPool, HullAddedDuringASweepLeavesNoPairUntested) {
+    for (bool self : {false, true}) {
+        SCOPED_TRACE(self ? "self sweep" : "sweep against another pool");
+        PhysicsEngine engine(F(1), 16);
+        CollisionPool movers(engine, 0, false);
+        CollisionPool walls(engine, 0, false);
+        CollisionPool& grown = self ? movers : walls;
+        movers.interactsWith(grown, InteractionType::eNotify);
+        engine.AddPool(&movers);
+        if (!self) engine.AddPool(&walls);
+        Body a(0, 0, 4, 4), b(20, 0, 4, 4), c(40, 0, 4, 4);
+        Body wa(1, 0, 4, 4), wb(21, 0, 4, 4), wc(41, 0, 4, 4), added(100, 0, 4, 4), addedHit(40.5, 0, 4, 4);
+        for (Body* body : {&a, &b, &c}) movers.addHull(body->hull.get());
+        for (Body* body : {&wa, &wb, &wc}) grown.addHull(body->hull.get());
+        std::set<Pair> hits;
+        Listener listener;
+        listener.onHit = [&](const CollisionInfo& info) {
+            if (hits.empty()) {
+                grown.addHull(added.hull.get());
+                grown.addHull(addedHit.hull.get());
+            }
+            hits.insert(Unordered(info.m_pSelf, info.m_pOther));
+        };
+        for (Body* body : {&a, &b, &c}) body->hull->AddNotifier(&listener.notifier);
+        engine.step(1);
+        EXPECT_TRUE(ListIsSound(grown));
+        for (auto pair : {Unordered(a.hull.get(), wa.hull.get()), Unordered(b.hull.get(), wb.hull.get()),
+                          Unordered(c.hull.get(), wc.hull.get()), Unordered(c.hull.get(), addedHit.hull.get())}) {
+            EXPECT_EQ(hits.count(pair), 1u);
+        }
+    }
 }
 
 // The hull with the greater y holds still in a y-sorted pool; the particles' fixed flags
