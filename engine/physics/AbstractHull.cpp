@@ -118,6 +118,12 @@ void AbstractHull::RemoveNotifier(CollisionNotifier* notifier) {
     }
 }
 
+void AbstractHull::Retire() {
+    m_bEnabled = false;
+    m_pNotifiers = nullptr;
+    m_pResolveHandler = nullptr;
+}
+
 void AbstractHull::SetEnabled(bool enabled) {
     if (enabled && !m_bEnabled) m_bChanged = true;
     m_bEnabled = enabled;

@@ -72,6 +72,9 @@ public:
 
     // Enabling a disabled hull marks it changed; disabling only clears the flag.
     void SetEnabled(bool enabled);
+    // For a hull whose owner frees it during a step: switched off, without notifiers or
+    // resolve handler, so the rest of the step neither tests it nor calls its owner.
+    void Retire();
     bool IsEnabled() const { return m_bEnabled; }
 
     Particle* m_pParticle;

@@ -1,5 +1,7 @@
 #include "engine/physics/CollisionPoolMap.h"
 
+#include <memory>
+
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/HashString.h"
 #include "engine/physics/CollisionPool.h"
@@ -11,10 +13,14 @@ CollisionPoolMap::CollisionPoolMap(PhysicsEngine& engine) : m_pEngine(&engine) {
 
 CollisionPoolMap::~CollisionPoolMap() {
     if (m_pEngine->IsStepping()) {
-        // Deleting them now would leave the running step with dead pools.
-        AutomationPrintf("CollisionPoolMap::~CollisionPoolMap: destroyed during a physics step, %zu pools left alive",
+        // The running step still walks the pools: they leave the engine and are freed
+        // when it ends.
+        AutomationPrintf("CollisionPoolMap::~CollisionPoolMap: destroyed during a physics step, %zu pools freed after it",
                          m_Pools.size());
-        for (auto& entry : m_Pools) m_pEngine->RemovePool(entry.second);
+        for (auto& entry : m_Pools) {
+            m_pEngine->RemovePool(entry.second);
+            m_pEngine->DeleteAfterStep(std::unique_ptr<CollisionPool>(entry.second));
+        }
         return;
     }
     Destroy();

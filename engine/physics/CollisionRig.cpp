@@ -6,6 +6,7 @@
 #include "engine/anim/TileAnimData.h"
 #include "engine/physics/CollisionPool.h"
 #include "engine/physics/HullCallback.h"
+#include "engine/physics/PhysicsEngine.h"
 
 namespace mw {
 
@@ -44,7 +45,13 @@ CollisionRig::~CollisionRig() { Release(); }
 
 void CollisionRig::Release() {
     if (m_pPool) {
-        for (auto& entry : m_Entries) m_pPool->removeHull(&entry->hull);
+        PhysicsEngine& engine = m_pPool->GetEngine();
+        for (auto& entry : m_Entries) {
+            m_pPool->removeHull(&entry->hull);
+            // The running step may still reach the hull, but no longer its notifier here.
+            if (engine.IsStepping()) entry->hull.Retire();
+            engine.DeleteAfterStep(std::move(entry));
+        }
     }
     m_Entries.clear();
     m_HullCount = 0;
@@ -207,7 +214,9 @@ Particle* CollisionRig::GetParticleAtIndex(int index) {
 void CollisionRig::OnCollision(const CollisionInfo& info) {
     for (int i = 0; i < m_HullCount; ++i) {
         if (&m_Entries[static_cast<std::size_t>(i)]->hull == info.m_pSelf && m_pCallback) {
+            // One entry holds the hull; the callback may free this rig.
             m_pCallback(m_pCallbackData, i, info);
+            return;
         }
     }
 }

@@ -32,7 +32,8 @@ public:
     static const int kMaxHulls = 10;
 
     CollisionRig();
-    // Takes the hulls out of the pool. Must not run inside a physics step.
+    // Takes the hulls out of the pool. During a step (from a collision callback, say) the
+    // hulls are retired and freed when the step ends.
     virtual ~CollisionRig();
 
     // One hull per series from digit 0 up to the first digit that no sequence has. After
@@ -80,7 +81,7 @@ private:
 
     static int CountSeries(const AnimInfo* animation, std::uint32_t base);
     bool ValidIndex(int index, const char* operation) const;
-    // Takes the hulls out of the pool and frees the entries.
+    // Takes the hulls out of the pool and frees the entries (after the step, during one).
     void Release();
 
     bool m_bEnabled;

@@ -80,6 +80,9 @@ void PhysicsEngine::step(unsigned char iterations) {
     }
     m_bStepping = false;
     ProcessAllocation();
+    // Taken out first: a destructor may call back into the engine.
+    std::vector<std::shared_ptr<void>> doomed;
+    doomed.swap(m_Doomed);
 }
 
 void PhysicsEngine::ProcessAllocation() {

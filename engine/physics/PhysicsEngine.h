@@ -2,6 +2,7 @@
 #define MW_PHYSICSENGINE_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/FixedPoint.h"
@@ -40,6 +41,14 @@ public:
     void RemovePool(CollisionPool* pool);
     void AddConstraint(AbstractConstraint* constraint);
     void RemoveConstraint(AbstractConstraint* constraint);
+
+    // For what is freed during a step (a rig or a pool map deleted from a collision
+    // callback): the running step may still reach it, so it is freed when the step has
+    // ended and taken it out of every list. Outside a step it is freed at once.
+    template <typename T>
+    void DeleteAfterStep(std::unique_ptr<T> object) {
+        if (object && m_bStepping) m_Doomed.emplace_back(std::move(object));
+    }
 
     // The stages of step, callable on their own.
     void applyGlobalForces();
@@ -87,6 +96,8 @@ private:
     std::vector<AbstractConstraint*> m_ConstraintsToRemove;
     bool m_bStepping;
     Prealloc<ProjectedHull>* m_pNodePool;
+    // Each keeps its own deleter.
+    std::vector<std::shared_ptr<void>> m_Doomed;
 };
 
 } // namespace mw

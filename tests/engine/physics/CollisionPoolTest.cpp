@@ -757,3 +757,24 @@ TEST(CollisionPoolMap, DestroyDuringAStepIsRefused) {
     EXPECT_TRUE(capture.Contains("CollisionPoolMap::Destroy"));
     engine.RemoveConstraint(&destroyer);
 }
+
+// A map destroyed during a step leaves its pools to the step, which frees them when it
+// ends: every node comes back.
+TEST(CollisionPoolMap, DestroyedDuringAStepFreesItsPoolsAfterIt) {
+    testsupport::DebugCapture capture;
+    PhysicsEngine engine(F(1), 8);
+    std::unique_ptr<mw::CollisionPoolMap> map(new mw::CollisionPoolMap(engine));
+    CollisionPool* walls = map->AddDefinition("Walls", 0, false);
+    walls->interactsWith(*walls, InteractionType::eNotify);
+    Body a(0, 0, 4, 4), b(1, 0, 4, 4);
+    walls->addHull(a.hull.get());
+    walls->addHull(b.hull.get());
+    ActionConstraint destroyer([&] { map.reset(); });
+    engine.AddConstraint(&destroyer);
+    engine.step(1);
+    EXPECT_FALSE(map);
+    EXPECT_TRUE(engine.GetPools().empty());
+    EXPECT_EQ(engine.GetNodePool().Available(), 8u);
+    EXPECT_TRUE(capture.Contains("CollisionPoolMap::~CollisionPoolMap"));
+    engine.RemoveConstraint(&destroyer);
+}
