@@ -94,6 +94,10 @@ public:
     // Set while the hull's notifiers are being called.
     bool m_bNotifying;
     bool m_bCollideWithSameOwner;
+    // The y projection follows from the particle's y and the hull's own shape alone, so a
+    // pool may answer it from its last projection while neither has changed. False for a
+    // hull that spans two particles.
+    bool m_bYFollowsParticle = true;
 };
 
 } // namespace mw

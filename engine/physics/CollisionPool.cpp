@@ -69,6 +69,30 @@ void SortAfterHead(ProjectedHull* head, ComesAfter comesAfter) {
     }
 }
 
+// Whether the node's y range is still the hull's: its particle has not moved on y and
+// its shape has not changed since the range was taken.
+bool YRangeHolds(const ProjectedHull& node) {
+    const AbstractHull& hull = *node.m_pHull;
+    return hull.m_bYFollowsParticle && !hull.m_bChanged && hull.m_pParticle->m_CurrentPosition.y == node.m_YAt;
+}
+
+// Apart on y (touching counts as apart) by ranges that still hold: the detector would
+// skip the pair on the same test, after two virtual calls for each hull.
+bool ApartOnY(const ProjectedHull& p, const ProjectedHull& q) {
+    if (q.m_YMin < p.m_YMax && p.m_YMin < q.m_YMax) return false;
+    return YRangeHolds(p) && YRangeHolds(q);
+}
+
+void TakeRanges(ProjectedHull& node, const AbstractHull& hull) {
+    const Interval x = hull.GetProjectionX();
+    const Interval y = hull.GetProjectionY();
+    node.m_XMin = x.x;
+    node.m_XMax = x.y;
+    node.m_YMin = y.x;
+    node.m_YMax = y.y;
+    node.m_YAt = hull.m_pParticle->m_CurrentPosition.y;
+}
+
 bool XMinGreater(const ProjectedHull& a, const ProjectedHull& b) { return a.m_XMin > b.m_XMin; }
 bool YMaxLess(const ProjectedHull& a, const ProjectedHull& b) { return a.m_YMax < b.m_YMax; }
 
@@ -114,12 +138,7 @@ void CollisionPool::addHull(AbstractHull* hull) {
     *node = ProjectedHull();
     node->m_pHull = hull;
     hull->update();
-    const Interval x = hull->GetProjectionX();
-    const Interval y = hull->GetProjectionY();
-    node->m_XMin = x.x;
-    node->m_XMax = x.y;
-    node->m_YMin = y.x;
-    node->m_YMax = y.y;
+    TakeRanges(*node, *hull);
     node->m_bFixed = hull->m_pParticle->m_bFixed;
     hull->m_bChanged = true;
     // Into the saved list as well, so that a sweep restoring it does not drop the node.
@@ -197,12 +216,7 @@ void CollisionPool::projectPool() {
         AbstractHull& hull = *node->m_pHull;
         hull.update();
         if ((hull.m_pParticle->m_bMoved || hull.m_bChanged) && hull.m_bEnabled) {
-            const Interval x = hull.GetProjectionX();
-            const Interval y = hull.GetProjectionY();
-            node->m_XMin = x.x;
-            node->m_XMax = x.y;
-            node->m_YMin = y.x;
-            node->m_YMax = y.y;
+            TakeRanges(*node, hull);
             hull.m_bChanged = false;
         }
     }
@@ -228,7 +242,7 @@ void CollisionPool::collideWithSelf(InteractionType::eInteractionType type) {
     for (ProjectedHull* p = m_Head.m_pNext; p; p = p->m_pNext) {
         if (!m_bYSort) {
             for (ProjectedHull* q = p->m_pNext; q && q->m_XMin <= p->m_XMax; q = q->m_pNext) {
-                CollisionDetector::test(*p->m_pHull, *q->m_pHull, *this, *this, type);
+                if (!ApartOnY(*p, *q)) CollisionDetector::test(*p->m_pHull, *q->m_pHull, *this, *this, type);
             }
             continue;
         }
@@ -256,7 +270,7 @@ void CollisionPool::collideWithOtherPool(CollisionPool& other, InteractionType::
                 // links stay, so the walk goes on from it.
                 Unlink(q);
             } else if (!other.m_bYSort) {
-                CollisionDetector::test(*p->m_pHull, *q->m_pHull, *this, other, type);
+                if (!ApartOnY(*p, *q)) CollisionDetector::test(*p->m_pHull, *q->m_pHull, *this, other, type);
             } else {
                 if (!first) first = q;
                 last = q;

@@ -20,10 +20,11 @@ struct ProjectedHull {
     // Links copied after every sort; a sweep against another pool restores them.
     ProjectedHull* m_pSavedNext;
     ProjectedHull* m_pSavedPrev;
-    // The hull's projection on y at the last projection pass.
+    // The hull's projection on y at the last projection pass, and its particle's y then.
     FixedPoint m_YMin;
     FixedPoint m_YMax;
-    // Links copied before a y pass reorders the list, and restored after it.
+    FixedPoint m_YAt;
+    // Chains a y pass's run in order of descending y maximum, leaving the list as it is.
     ProjectedHull* m_pYPassNext;
     ProjectedHull* m_pYPassPrev;
     // The particle's fixed flag when the hull was added.

@@ -499,6 +499,65 @@ TEST(CollisionPool, HullAddedDuringASweepLeavesNoPairUntested) {
     }
 }
 
+// Counts the detector's calls for the hull's y range.
+class CountingBox : public RectangleHull {
+public:
+    CountingBox(Particle* p, double w, double h, mw::RTTIBase* owner)
+        : RectangleHull(p, F(w), F(h), F(0), F(0), nullptr, owner, F(1)) {}
+    mw::Interval GetProjectionY() const override {
+        ++calls;
+        return RectangleHull::GetProjectionY();
+    }
+    mutable int calls = 0;
+};
+
+// A pair apart on y by the pool's ranges stops in the pool, without a call to the hulls;
+// once either hull has moved on y or changed shape since the projection (here in a
+// callback earlier in the same sweep), the detector asks the hulls themselves.
+TEST(CollisionPool, PairsApartOnYStopInThePoolWhileTheirRangesHold) {
+    enum Change { kNone, kMoved, kGrown, kMovedOnX };
+    const struct {
+        const char* name;
+        Change change;
+        bool tested;
+    } cases[] = {
+        {"unchanged", kNone, false},
+        {"moved onto it on y", kMoved, true},
+        {"grown onto it", kGrown, true},
+        {"moved on x only", kMovedOnX, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsEngine engine(F(1), 8);
+        CollisionPool pool(engine, 0, false);
+        pool.interactsWith(pool, InteractionType::eNotify);
+        Owner oa, ob, oc;
+        // In x order: a, b level with a, c far below both.
+        Particle pa = At(0, 0), pb = At(1, 0), pc = At(2, 20);
+        CountingBox a(&pa, 4, 4, &oa), b(&pb, 4, 4, &ob), cBox(&pc, 4, 4, &oc);
+        for (RectangleHull* hull : {static_cast<RectangleHull*>(&a), static_cast<RectangleHull*>(&b),
+                                    static_cast<RectangleHull*>(&cBox)}) {
+            pool.addHull(hull);
+        }
+        std::set<const AbstractHull*> metByA;
+        Listener listener;
+        listener.onHit = [&](const CollisionInfo& info) {
+            if (info.m_pOther == &b && metByA.empty()) {
+                if (c.change == kMoved) pc.m_CurrentPosition.y = F(1);
+                if (c.change == kGrown) cBox.SetHeight(F(40));
+                if (c.change == kMovedOnX) pc.m_CurrentPosition.x = F(3);
+            }
+            metByA.insert(info.m_pOther);
+        };
+        a.AddNotifier(&listener.notifier);
+        pool.projectPool();
+        a.calls = cBox.calls = 0;
+        pool.collide();
+        EXPECT_EQ(metByA.count(&cBox), c.tested ? 1u : 0u);
+        EXPECT_EQ(cBox.calls > 0, c.tested);
+    }
+}
+
 // The hull with the greater y holds still in a y-sorted pool; the particles' fixed flags
 // are what they were before the pass, also when they changed after the hulls were added.
 TEST(CollisionPool, YSortedPoolPushesTheUpperHullAndKeepsFixedFlags) {
