@@ -13,34 +13,17 @@ FixedPoint HalfOf(FixedPoint depth) { return FixedPoint::FromRaw(depth.Raw() >> 
 
 } // namespace
 
-AbstractHull::AbstractHull()
-    : m_pParticle(nullptr),
-      m_bEnabled(true),
-      m_Friction(),
-      m_Elasticity(),
-      m_HalfDepth(500),
-      m_pNotifiers(nullptr),
-      m_pOwner(nullptr),
-      m_pResolveHandler(nullptr),
-      m_bChanged(true),
-      m_bResolved(false),
-      m_bNotifying(false),
-      m_bCollideWithSameOwner(false) {}
+AbstractHull::AbstractHull() {}
 
 AbstractHull::AbstractHull(Particle* particle, FixedPoint elasticity, FixedPoint friction,
                            CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth,
                            bool collideWithSameOwner)
     : m_pParticle(particle),
-      m_bEnabled(true),
       m_Friction(friction),
       m_Elasticity(elasticity),
       m_HalfDepth(HalfOf(depth)),
       m_pNotifiers(notifier),
       m_pOwner(owner),
-      m_pResolveHandler(nullptr),
-      m_bChanged(true),
-      m_bResolved(false),
-      m_bNotifying(false),
       m_bCollideWithSameOwner(collideWithSameOwner) {}
 
 AbstractHull::~AbstractHull() {}

@@ -77,23 +77,23 @@ public:
     void Retire();
     bool IsEnabled() const { return m_bEnabled; }
 
-    Particle* m_pParticle;
-    bool m_bEnabled;
+    Particle* m_pParticle = nullptr;
+    bool m_bEnabled = true;
     FixedPoint m_Friction;
     FixedPoint m_Elasticity;
-    FixedPoint m_HalfDepth;
+    FixedPoint m_HalfDepth = FixedPoint(500);
     // Newest first; not owned.
-    CollisionNotifier* m_pNotifiers;
+    CollisionNotifier* m_pNotifiers = nullptr;
     // Usually the agent the hull belongs to; may be null.
-    RTTIBase* m_pOwner;
-    ResolveHandler* m_pResolveHandler;
+    RTTIBase* m_pOwner = nullptr;
+    ResolveHandler* m_pResolveHandler = nullptr;
     // Shape or enabled state changed: the pool re-projects the hull and clears it.
-    bool m_bChanged;
+    bool m_bChanged = true;
     // Took part in a valid collision in the current step iteration.
-    bool m_bResolved;
+    bool m_bResolved = false;
     // Set while the hull's notifiers are being called.
-    bool m_bNotifying;
-    bool m_bCollideWithSameOwner;
+    bool m_bNotifying = false;
+    bool m_bCollideWithSameOwner = false;
     // The y projection follows from the particle's y and the hull's own shape alone, so a
     // pool may answer it from its last projection while neither has changed. False for a
     // hull that spans two particles.

@@ -99,13 +99,7 @@ bool YMaxLess(const ProjectedHull& a, const ProjectedHull& b) { return a.m_YMax 
 } // namespace
 
 CollisionPool::CollisionPool(PhysicsEngine& engine, std::uint32_t colour, bool ySort)
-    : m_HeightMapInteraction(InteractionType::eNone),
-      m_HullCount(0),
-      m_bYSort(ySort),
-      m_pEngine(&engine),
-      m_DebugColour(colour),
-      m_SweepDepth(0),
-      m_bPartlyUnlinked(false) {
+    : m_bYSort(ySort), m_pEngine(&engine), m_DebugColour(colour) {
     m_Head.m_XMin = FixedPoint::FromRaw(kHeadXMinRaw);
     m_InteractingPools.reserve(kReservedInteractions);
     m_InteractionTypes.reserve(kReservedInteractions);

@@ -79,7 +79,7 @@ public:
 
     // Nothing in the engine fills it.
     std::string m_Name;
-    InteractionType::eInteractionType m_HeightMapInteraction;
+    InteractionType::eInteractionType m_HeightMapInteraction = InteractionType::eNone;
 
 private:
     CollisionPool(const CollisionPool&) = delete;
@@ -108,7 +108,7 @@ private:
     void TestYPair(ProjectedHull& p, ProjectedHull& c, CollisionPool& a, CollisionPool& b,
                    InteractionType::eInteractionType type);
 
-    std::uint32_t m_HullCount;
+    std::uint32_t m_HullCount = 0;
     bool m_bYSort;
     PhysicsEngine* m_pEngine;
     std::uint32_t m_DebugColour;
@@ -116,8 +116,8 @@ private:
     std::vector<CollisionPool*> m_InteractingPools;
     std::vector<InteractionType::eInteractionType> m_InteractionTypes;
     // A sweep walks the list: removals wait and the list is not re-sorted.
-    unsigned m_SweepDepth;
-    bool m_bPartlyUnlinked;
+    unsigned m_SweepDepth = 0;
+    bool m_bPartlyUnlinked = false;
 };
 
 // Stable insertion sort of the list after head by x minimum, ascending; the head is never

@@ -32,14 +32,7 @@ CollisionRig::RigEntry::RigEntry(std::uint32_t key, CollisionNotifier* notifier,
       hull(&particle, FixedPoint(), FixedPoint(), FixedPoint(), FixedPoint(), notifier, owner, FixedPoint(1)),
       seriesKey(key) {}
 
-CollisionRig::CollisionRig()
-    : m_bEnabled(false),
-      m_pAnimation(nullptr),
-      m_HullCount(0),
-      m_pPool(nullptr),
-      m_pCallbackData(nullptr),
-      m_pCallback(nullptr),
-      m_bInitialised(false) {}
+CollisionRig::CollisionRig() {}
 
 CollisionRig::~CollisionRig() { Release(); }
 
@@ -96,7 +89,7 @@ void CollisionRig::Initialize(AnimInfo* animation, const char* name, CollisionPo
     m_Widths.assign(static_cast<std::size_t>(m_HullCount), FixedPoint());
     m_Heights.assign(static_cast<std::size_t>(m_HullCount), FixedPoint());
     for (int i = 0; i < m_HullCount; ++i) {
-        m_Entries.emplace_back(new RigEntry(HashAppend(base, Digit(i)), &m_Notifier, owner));
+        m_Entries.push_back(std::make_unique<RigEntry>(HashAppend(base, Digit(i)), &m_Notifier, owner));
         RectangleHull& hull = m_Entries.back()->hull;
         if (m_pPool) m_pPool->addHull(&hull);
         // Off until an update finds its rectangle; the changed flag stays set.

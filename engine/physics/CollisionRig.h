@@ -84,18 +84,18 @@ private:
     // Takes the hulls out of the pool and frees the entries (after the step, during one).
     void Release();
 
-    bool m_bEnabled;
-    AnimInfo* m_pAnimation;
-    int m_HullCount;
+    bool m_bEnabled = false;
+    AnimInfo* m_pAnimation = nullptr;
+    int m_HullCount = 0;
     std::vector<std::unique_ptr<RigEntry>> m_Entries;
-    CollisionPool* m_pPool;
-    void* m_pCallbackData;
-    Callback m_pCallback;
+    CollisionPool* m_pPool = nullptr;
+    void* m_pCallbackData = nullptr;
+    Callback m_pCallback = nullptr;
     CollisionNotifier m_Notifier;
     std::vector<FixedPoint> m_Widths;
     std::vector<FixedPoint> m_Heights;
     std::vector<Rectangle> m_Extents;
-    bool m_bInitialised;
+    bool m_bInitialised = false;
 };
 
 } // namespace mw

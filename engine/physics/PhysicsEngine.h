@@ -66,19 +66,19 @@ public:
 
     bool IsStepping() const { return m_bStepping; }
     FixedPoint GetTimeStepSquared() const { return m_TimeStepSquared; }
-    Prealloc<ProjectedHull>& GetNodePool() { return *m_pNodePool; }
+    Prealloc<ProjectedHull>& GetNodePool() { return m_NodePool; }
     const std::vector<Particle*>& GetParticles() const { return m_Particles; }
     const std::vector<CollisionPool*>& GetPools() const { return m_Pools; }
     const std::vector<AbstractConstraint*>& GetConstraints() const { return m_Constraints; }
 
-    // Owned; handed to the pools' height-map test.
-    HeightMap* m_pHeightMap;
+    // Handed to the pools' height-map test.
+    std::unique_ptr<HeightMap> m_pHeightMap;
     // One-shot force for the next step, scaled by each particle's force factor.
     Vector3 m_GlobalForce;
     // One-shot force for the next step, not scaled.
     Vector3 m_GlobalImpulse;
-    FixedPoint m_Damping;
-    bool m_bDraw;
+    FixedPoint m_Damping = FixedPoint(1);
+    bool m_bDraw = false;
 
 private:
     PhysicsEngine(const PhysicsEngine&) = delete;
@@ -94,8 +94,8 @@ private:
     std::vector<AbstractConstraint*> m_Constraints;
     std::vector<AbstractConstraint*> m_ConstraintsToAdd;
     std::vector<AbstractConstraint*> m_ConstraintsToRemove;
-    bool m_bStepping;
-    Prealloc<ProjectedHull>* m_pNodePool;
+    bool m_bStepping = false;
+    Prealloc<ProjectedHull> m_NodePool;
     // Each keeps its own deleter.
     std::vector<std::shared_ptr<void>> m_Doomed;
 };

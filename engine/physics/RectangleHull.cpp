@@ -82,14 +82,10 @@ RectangleHull::RectangleHull(Particle* particle, FixedPoint width, FixedPoint he
                              FixedPoint friction, CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth)
     : AbstractHull(particle, elasticity, friction, notifier, owner, depth, false),
       m_HalfWidth(HalfOf(width)),
-      m_HalfHeight(HalfOf(height)),
-      m_FirstAxis(FixedPoint(1), FixedPoint()),
-      m_SecondAxis(FixedPoint(), FixedPoint(1)) {}
+      m_HalfHeight(HalfOf(height)) {}
 
 RectangleHull::RectangleHull()
-    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false),
-      m_FirstAxis(FixedPoint(1), FixedPoint()),
-      m_SecondAxis(FixedPoint(), FixedPoint(1)) {}
+    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false) {}
 
 RectangleHull::~RectangleHull() {}
 

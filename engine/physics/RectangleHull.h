@@ -52,8 +52,8 @@ public:
 
     FixedPoint m_HalfWidth;
     FixedPoint m_HalfHeight;
-    Vector2 m_FirstAxis;
-    Vector2 m_SecondAxis;
+    Vector2 m_FirstAxis = Vector2(FixedPoint(1), FixedPoint());
+    Vector2 m_SecondAxis = Vector2(FixedPoint(), FixedPoint(1));
 };
 
 } // namespace mw

@@ -11,7 +11,7 @@
 
 namespace mw {
 
-Rig::Rig(PhysicsEngine& engine) : m_pEngine(&engine), m_bEnlisted(false) {}
+Rig::Rig(PhysicsEngine& engine) : m_pEngine(&engine) {}
 
 Rig::~Rig() { deleteTracked(); }
 

@@ -69,7 +69,7 @@ private:
     std::vector<Particle*> m_Particles;
     std::vector<AbstractConstraint*> m_Constraints;
     std::map<AbstractHull*, TrackedHull> m_HullPools;
-    bool m_bEnlisted;
+    bool m_bEnlisted = false;
 };
 
 } // namespace mw

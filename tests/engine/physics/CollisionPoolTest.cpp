@@ -703,7 +703,7 @@ TEST(CollisionPool, ResolveFlagsAndLastFreePositions) {
 
 TEST(CollisionPool, HeightMapInteractionRunsWithoutEffect) {
     PhysicsEngine engine(F(1), 8);
-    engine.m_pHeightMap = new mw::HeightMap();
+    engine.m_pHeightMap.reset(new mw::HeightMap());
     CollisionPool pool(engine, 0, false);
     pool.m_HeightMapInteraction = InteractionType::eResolve;
     engine.AddPool(&pool);
