@@ -68,12 +68,21 @@ Vector3 AbstractHull::getPosition() const {
 
 void AbstractHull::update() {}
 
+void AbstractHull::TakeProjectedY(const Interval& y) {
+    m_ProjectedY = y;
+    m_ProjectedYAt = m_pParticle->m_CurrentPosition.y;
+}
+
 void AbstractHull::resolveCollision(Vector3 offset, Vector3 velocity, Vector3 /*normal*/, FixedPoint /*depth*/,
                                     FixedPoint /*factor*/) {
     Particle& particle = *m_pParticle;
     if (particle.m_bFixed) return;
     if (offset != Vector3()) particle.m_bMoved = true;
+    // The range is the particle's y plus a fixed range, so it moves by exactly the offset
+    // (both sums wrap alike).
+    const bool held = YRangeHolds();
     particle.m_CurrentPosition += offset;
+    if (held) TakeProjectedY(Interval(m_ProjectedY.x + offset.y, m_ProjectedY.y + offset.y));
     // The Verlet velocity becomes exactly the given one.
     particle.m_PreviousPosition = particle.m_CurrentPosition - velocity;
 }

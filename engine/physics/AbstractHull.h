@@ -11,11 +11,11 @@
 #include "engine/physics/CollisionInfo.h"
 #include "engine/physics/CollisionNotifier.h"
 #include "engine/physics/Interval.h"
+#include "engine/physics/Particle.h"
 #include "engine/physics/ResolveHandler.h"
 
 namespace mw {
 
-struct Particle;
 class RectangleHull;
 class CircleHull;
 class PolyHull;
@@ -52,7 +52,8 @@ public:
     // Called by the pools before every projection, for shapes that follow other state.
     virtual void update();
     virtual void Draw(const Vector2& offset, std::uint32_t colour) = 0;
-    // Moves the particle by offset and gives it the velocity; the rest is for derived hulls.
+    // Moves the particle by offset and gives it the velocity; the rest is for derived
+    // hulls. The projected y range moves along while it holds.
     virtual void resolveCollision(Vector3 offset, Vector3 velocity, Vector3 normal, FixedPoint depth,
                                   FixedPoint factor);
     virtual CollisionInfo collide(AbstractHull& other) = 0;
@@ -94,10 +95,21 @@ public:
     // Set while the hull's notifiers are being called.
     bool m_bNotifying = false;
     bool m_bCollideWithSameOwner = false;
-    // The y projection follows from the particle's y and the hull's own shape alone, so a
-    // pool may answer it from its last projection while neither has changed. False for a
-    // hull that spans two particles.
-    bool m_bYFollowsParticle = true;
+    // The y projection is the particle's y plus a range of the hull's own shape: set by
+    // the shape kinds that ride on one particle, so that the pools may answer it from
+    // the last projection (see YRangeHolds).
+    bool m_bYFollowsParticle = false;
+    // GetProjectionY() at the last projection pass, and the particle's y then.
+    Interval m_ProjectedY;
+    FixedPoint m_ProjectedYAt;
+
+    void TakeProjectedY(const Interval& y);
+    // Whether m_ProjectedY is still what GetProjectionY() answers: the particle has not
+    // moved on y (but through this hull's resolveCollision, which moves the range along)
+    // and the shape has not changed since the projection.
+    bool YRangeHolds() const {
+        return m_bYFollowsParticle && !m_bChanged && m_pParticle->m_CurrentPosition.y == m_ProjectedYAt;
+    }
 };
 
 } // namespace mw

@@ -47,10 +47,13 @@ CircleHull::CircleHull(Particle* particle, FixedPoint radius, FixedPoint elastic
                        CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth)
     : AbstractHull(particle, elasticity, friction, notifier, owner, depth, false), m_Radius(radius) {
     m_bChanged = true;
+    m_bYFollowsParticle = true;
 }
 
 CircleHull::CircleHull()
-    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false) {}
+    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false) {
+    m_bYFollowsParticle = true;
+}
 
 CircleHull::~CircleHull() {}
 

@@ -69,28 +69,24 @@ void SortAfterHead(ProjectedHull* head, ComesAfter comesAfter) {
     }
 }
 
-// Whether the node's y range is still the hull's: its particle has not moved on y and
-// its shape has not changed since the range was taken.
-bool YRangeHolds(const ProjectedHull& node) {
-    const AbstractHull& hull = *node.m_pHull;
-    return hull.m_bYFollowsParticle && !hull.m_bChanged && hull.m_pParticle->m_CurrentPosition.y == node.m_YAt;
-}
-
-// Apart on y (touching counts as apart) by ranges that still hold: the detector would
-// skip the pair on the same test, after two virtual calls for each hull.
+// Apart on y (touching counts as apart) by the hulls' projected ranges, while these
+// hold: the detector would skip the pair on the same test, after two virtual calls for
+// each hull.
 bool ApartOnY(const ProjectedHull& p, const ProjectedHull& q) {
-    if (q.m_YMin < p.m_YMax && p.m_YMin < q.m_YMax) return false;
-    return YRangeHolds(p) && YRangeHolds(q);
+    const AbstractHull& a = *p.m_pHull;
+    const AbstractHull& b = *q.m_pHull;
+    if (b.m_ProjectedY.x < a.m_ProjectedY.y && a.m_ProjectedY.x < b.m_ProjectedY.y) return false;
+    return a.YRangeHolds() && b.YRangeHolds();
 }
 
-void TakeRanges(ProjectedHull& node, const AbstractHull& hull) {
+void TakeRanges(ProjectedHull& node, AbstractHull& hull) {
     const Interval x = hull.GetProjectionX();
     const Interval y = hull.GetProjectionY();
     node.m_XMin = x.x;
     node.m_XMax = x.y;
     node.m_YMin = y.x;
     node.m_YMax = y.y;
-    node.m_YAt = hull.m_pParticle->m_CurrentPosition.y;
+    hull.TakeProjectedY(y);
 }
 
 bool XMinGreater(const ProjectedHull& a, const ProjectedHull& b) { return a.m_XMin > b.m_XMin; }

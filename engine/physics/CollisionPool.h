@@ -21,8 +21,9 @@ class PhysicsEngine;
 // linked list of sweep-and-prune nodes sorted by the left end of their x projection; the
 // pool sweeps that list against itself and against the pools it was told to interact
 // with, and hands every pair whose x ranges overlap (touching included) to the detector.
-// A pair whose y ranges of the last projection are apart, and still the hulls' own, is
-// not handed on: the detector would skip it on the same test. A pool with y sort prunes
+// A pair whose y ranges of the last projection are apart, and still the hulls' own
+// (AbstractHull::YRangeHolds), is not handed on: the detector would skip it on the same
+// test. A pool with y sort prunes
 // the pairs once more on y and keeps the lower hull (greater y) in place while the other
 // is pushed out of it.
 //

@@ -58,6 +58,7 @@ PolyHull::PolyHull(Particle* particle, const std::vector<Vector2>& points, Fixed
     m_Distances.reserve(points.size());
     ConvertPointsToExtents(m_Points, Vector2());
     m_bChanged = true;
+    m_bYFollowsParticle = true;
 }
 
 PolyHull::~PolyHull() {}

@@ -20,10 +20,9 @@ struct ProjectedHull {
     // Links copied after every sort; a sweep against another pool restores them.
     ProjectedHull* m_pSavedNext = nullptr;
     ProjectedHull* m_pSavedPrev = nullptr;
-    // The hull's projection on y at the last projection pass, and its particle's y then.
+    // The hull's projection on y at the last projection pass.
     FixedPoint m_YMin;
     FixedPoint m_YMax;
-    FixedPoint m_YAt;
     // Chains a y pass's run in order of descending y maximum, leaving the list as it is.
     ProjectedHull* m_pYPassNext = nullptr;
     // The particle's fixed flag when the hull was added.

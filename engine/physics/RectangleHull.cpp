@@ -82,10 +82,14 @@ RectangleHull::RectangleHull(Particle* particle, FixedPoint width, FixedPoint he
                              FixedPoint friction, CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth)
     : AbstractHull(particle, elasticity, friction, notifier, owner, depth, false),
       m_HalfWidth(HalfOf(width)),
-      m_HalfHeight(HalfOf(height)) {}
+      m_HalfHeight(HalfOf(height)) {
+    m_bYFollowsParticle = true;
+}
 
 RectangleHull::RectangleHull()
-    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false) {}
+    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false) {
+    m_bYFollowsParticle = true;
+}
 
 RectangleHull::~RectangleHull() {}
 

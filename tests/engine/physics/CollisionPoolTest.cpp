@@ -558,6 +558,31 @@ TEST(CollisionPool, PairsApartOnYStopInThePoolWhileTheirRangesHold) {
     }
 }
 
+// A hull pushed by a resolution carries its projected y range along: pushed onto a hull
+// that was apart from it on y, the pair is still tested in the same sweep.
+TEST(CollisionPool, HullPushedOntoAnotherOnYInTheSweepMeetsIt) {
+    PhysicsEngine engine(F(1), 8);
+    CollisionPool pool(engine, 0, false);
+    pool.interactsWith(pool, InteractionType::eResolveAndNotify);
+    Owner oa, ob, oc;
+    // b, fixed, overlaps a by 2 from above and pushes it 2 down, onto c.
+    Particle pa = At(0, 0), pb = At(1, -2), pc = At(2, 5.5);
+    pb.m_bFixed = true;
+    CountingBox a(&pa, 4, 4, &oa), b(&pb, 4, 4, &ob), c(&pc, 4, 4, &oc);
+    pool.addHull(&b);
+    pool.addHull(&c);
+    pool.addHull(&a);
+    std::vector<const AbstractHull*> metByA;
+    Listener listener;
+    listener.onHit = [&](const CollisionInfo& info) { metByA.push_back(info.m_pOther); };
+    a.AddNotifier(&listener.notifier);
+    pool.projectPool();
+    pool.collide();
+    EXPECT_EQ(metByA, (std::vector<const AbstractHull*>{&b, &c}));
+    EXPECT_TRUE(a.YRangeHolds()) << "the push moved the range along";
+    EXPECT_EQ(a.m_ProjectedY, a.RectangleHull::GetProjectionY());
+}
+
 // The hull with the greater y holds still in a y-sorted pool; the particles' fixed flags
 // are what they were before the pass, also when they changed after the hulls were added.
 TEST(CollisionPool, YSortedPoolPushesTheUpperHullAndKeepsFixedFlags) {
