@@ -68,9 +68,10 @@ struct Folders {
         });
     }
 
+    // Never destroyed: the exit handler above still needs it.
     static Folders& Get() {
-        static Folders s_folders;
-        return s_folders;
+        static Folders* s_folders = new Folders();
+        return *s_folders;
     }
 };
 

@@ -224,8 +224,13 @@ CCyoListFile::LoadResult CCyoListFile::Load(const std::string& path) {
         DebugLine("CCyoListFile: Not a regular file [" + path + "]");
         return LoadResult::Failed;
     }
-    // One byte more than the limit tells an oversized file without reading it all.
-    std::string text(kMaxFileSize + 1, '\0');
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
+        std::fclose(f);
+        DebugLine("CCyoListFile: File larger than " + std::to_string(kMaxFileSize) + " bytes [" + path + "]");
+        return LoadResult::TooBig;
+    }
+    // One byte more than the size tells a file that grew meanwhile.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
     const std::size_t n = std::fread(&text[0], 1, text.size(), f);
     const bool failed = std::ferror(f) != 0;
     std::fclose(f);

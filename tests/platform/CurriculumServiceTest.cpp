@@ -171,6 +171,18 @@ TEST_F(CurriculumServiceTest, AnswersFromTheTitlesLists) {
     EXPECT_FALSE(CCyo(0).IsLoaded());
 }
 
+TEST_F(CurriculumServiceTest, OversizedListsFileIsNotRead) {
+    CyoListWriter lists;
+    lists.List(0, "WORDS", 3).Entry("cat").Line("#" + std::string(CCyoListFile::kMaxFileSize, 'x'));
+    const std::string path = lists.WriteTo(dir / "Title");
+    testsupport::DebugCapture debug;
+    EXPECT_FALSE(CCyo(0).IsLoaded());
+    EXPECT_TRUE(debug.Contains("CCyoListFile: File larger than 262144 bytes [" + path + "]"));
+    CCyoListFile file;
+    EXPECT_EQ(CCyoListFile::LoadResult::TooBig, file.Load(path));
+    EXPECT_EQ(CCyoListFile::LoadResult::Missing, file.Load(dir / "none.txt"));
+}
+
 TEST_F(CurriculumServiceTest, StatusesAreKeptForEachPlayer) {
     {
         CCyo words(0);
