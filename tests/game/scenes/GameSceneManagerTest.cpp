@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -317,9 +319,18 @@ TEST(GameSceneManagerTest, AFailedCreationIsTriedAgainUnderTheCover) {
     m.AwardBadge(game::GameBadge::eGameBadge(4));
     rig.failCreates[29] = 3;
     m.DoneScene(ExitReason::eExitConfirmed);
-    int coveredWhileFailing = 0;
-    rig.Kit().afterDraw = [&] { coveredWhileFailing += rig.failCreates[29] > 0 ? 0 : (rig.Covered() ? 1 : 0); };
+    // Frames drawn with no scene, between the old one's destruction and the creation that
+    // succeeds, and how many of them the bubble covered.
+    int sceneless = 0, covered = 0;
+    rig.Kit().afterDraw = [&] {
+        if (m.GetScene()) return;
+        ++sceneless;
+        if (rig.BubbleVisible()) ++covered;
+    };
     ASSERT_TRUE(rig.Settle());
+    rig.Kit().afterDraw = nullptr;
+    EXPECT_EQ(4, sceneless) << "the destroy step's frame and three failed creations";
+    EXPECT_EQ(sceneless, covered);
     EXPECT_EQ(29u, m.GetSceneId());
     EXPECT_FALSE(rig.Covered());
     ASSERT_EQ(1u, rig.menuFlags[29].size());
@@ -492,49 +503,53 @@ TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
     }
 }
 
-// Every row of both tables, left with every reason the rows hold, ends in a scene that
-// shows: the change completes, nothing covers the screen, the new scene's colour is
+// Every row of a mode's table, left with every reason the rows hold, ends in a scene
+// that shows: the change completes, nothing covers the screen, the new scene's colour is
 // drawn. The world (26) has no class here, so its paths take the main-menu fallback;
 // scene 24 never has one. Menus choose their first button; scenes run at a step that
-// plays them (the world at 14, the mini games at their bonus steps).
-TEST(GameSceneManagerTest, NoPathOfTheTablesLeavesTheScreenCovered) {
+// plays them (the world at 14, the fossil pairs at 50, so the bonus ways are taken).
+void LeaveEveryRowWithEveryReason(GameSceneManager::GameMode::eGameMode mode) {
     RigOptions options;
     options.unregistered = {26};
     GameSceneRig rig(options);
     scenetest::TestGameSceneManager& m = rig.Manager();
     std::vector<std::uint32_t> ids = {3};
     for (const mwfw::SceneData& row : GameSceneData::StoryMode) ids.push_back(row.id);
-    // The first step that plays each scene, but the bonus ways out of the world.
+    // The first step that plays each scene, but for the bonus ways out of the world.
     std::map<std::uint32_t, std::uint32_t> stepOf;
     for (std::uint32_t step = 53; step >= 2; --step)
         if (const std::uint32_t scene = GameSceneData::StepScene(step)) stepOf[scene] = step;
     stepOf[26] = 14;
     stepOf[23] = 50;
-    const GameSceneManager::GameMode::eGameMode modes[] = {GameSceneManager::GameMode::eStory,
-                                                           GameSceneManager::GameMode::eActivity};
-    for (GameSceneManager::GameMode::eGameMode mode : modes) {
-        for (std::uint32_t id : ids) {
-            for (int reason = 0; reason < 7; ++reason) {
-                SCOPED_TRACE(testing::Message() << "mode " << mode << ", scene " << id << ", reason " << reason);
-                m.SetGameMode(mode);
-                m.Place(id, 29);
-                m.SetGameMode(mode);
-                m.m_GameFlowStep = stepOf.count(id) ? stepOf[id] : 0;
-                m.m_PlayAgainReturnScene = 21;
-                if (rig.Menu()) rig.Menu()->selected = 1;
-                rig.Kit().Pump();
-                ASSERT_TRUE(rig.Change(static_cast<ExitReason::eExitReason>(reason)));
-                rig.Kit().Pump();
-                const std::uint32_t now = m.GetSceneId();
-                EXPECT_TRUE(m.HasSceneRow(now)) << now;
-                ASSERT_NE(nullptr, m.GetScene());
-                EXPECT_FALSE(rig.Covered()) << now;
-                EXPECT_EQ(ToRgba(SceneColour(now)), rig.Kit().Pixel(240, 136)) << now;
-                EXPECT_NE(26u, now);
-                EXPECT_NE(24u, now);
-            }
+    for (std::uint32_t id : ids) {
+        for (int reason = 0; reason < 7; ++reason) {
+            SCOPED_TRACE(testing::Message() << "scene " << id << ", reason " << reason);
+            m.SetGameMode(mode);
+            m.Place(id, 29);
+            m.SetGameMode(mode);
+            m.m_GameFlowStep = stepOf.count(id) ? stepOf[id] : 0;
+            m.m_PlayAgainReturnScene = 21;
+            if (rig.Menu()) rig.Menu()->selected = 1;
+            rig.Kit().Pump();
+            ASSERT_TRUE(rig.Change(static_cast<ExitReason::eExitReason>(reason)));
+            rig.Kit().Pump();
+            const std::uint32_t now = m.GetSceneId();
+            EXPECT_TRUE(m.HasSceneRow(now)) << now;
+            ASSERT_NE(nullptr, m.GetScene());
+            EXPECT_FALSE(rig.Covered()) << now;
+            EXPECT_EQ(ToRgba(SceneColour(now)), rig.Kit().Pixel(240, 136)) << now;
+            EXPECT_NE(26u, now);
+            EXPECT_NE(24u, now);
         }
     }
+}
+
+TEST(GameSceneManagerTest, NoPathOfTheStoryTableLeavesTheScreenCovered) {
+    LeaveEveryRowWithEveryReason(GameSceneManager::GameMode::eStory);
+}
+
+TEST(GameSceneManagerTest, NoPathOfTheActivityTableLeavesTheScreenCovered) {
+    LeaveEveryRowWithEveryReason(GameSceneManager::GameMode::eActivity);
 }
 
 } // namespace
