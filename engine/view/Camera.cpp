@@ -61,6 +61,11 @@ void Camera::PanToPosition(const Vector3& point) {
 }
 
 void Camera::TrackToPosition(const Vector3* point) {
+    // Nothing to follow (its owner may have gone): stop where the camera is.
+    if (!point) {
+        SnapToPosition(m_Position);
+        return;
+    }
     m_bPanning = true;
     Notify(1);
     m_pTarget = point;

@@ -28,7 +28,8 @@ public:
     void SetCallback(CameraNotifier* notifier) { m_pNotifier = notifier; }
 
     void PanToPosition(const Vector3& point);
-    // Follows the vector as its owner moves it, until another operation replaces it.
+    // Follows the vector as its owner moves it, until another operation replaces it. A null
+    // vector ends any pan or track where the camera is, as SnapToPosition there would.
     void TrackToPosition(const Vector3* point);
     void SnapToPosition(const Vector3& point);
     void Stop();
