@@ -18,8 +18,8 @@ std::size_t RoundUp(std::size_t v, std::size_t to) { return (v + to - 1) / to * 
 } // namespace
 
 CartAnimFrame::CartAnimFrame(TileAnimData& data)
-    : TileAnimFrame(data), m_bUsesDataTexture(false), m_pFrameBuffer(nullptr), m_InflatedSize(0),
-      m_pTexture(nullptr), m_OwnTexture(TextureFormat::eRGBA), m_pPixelStart(nullptr), m_pFrameData(nullptr),
+    : TileAnimFrame(data), m_pFrameBuffer(nullptr), m_InflatedSize(0),
+      m_Texture(TADTexFormat::GetUploadTextureFormat(data.GetHeader().format)), m_pPixelStart(nullptr), m_pFrameData(nullptr),
       m_FrameAlignBase(0), m_bBufferValid(false), m_BufferOffset(0), m_pRefusedEntry(nullptr), m_BlockLoads(0) {
     // At least one word each, so no buffer is ever a null pointer.
     m_ReadBuffer.assign(std::max<std::size_t>(RoundUp(data.GetReadBufferSize(), 4), 4), 0);
@@ -33,17 +33,10 @@ CartAnimFrame::CartAnimFrame(TileAnimData& data)
     m_TilePositions.assign(largestBlock / TexFile::kTileBytes, TexFile::TilePosition());
     m_TileTexCoords.assign(largestBlock / TexFile::kTileBytes, TexFile::TileTexCoord());
 
-    if (data.IsDeferredTexture()) {
-        m_bUsesDataTexture = true;
-        m_pTexture = &data.GetTexture();
-    } else {
-        m_OwnTexture.Initialize(TADTexFormat::GetUploadTextureFormat(data.GetHeader().format));
-        m_OwnTexture.Allocate();
-        m_pTexture = &m_OwnTexture;
-    }
+    if (!data.IsDeferredTexture()) m_Texture.Allocate();
 }
 
-CartAnimFrame::~CartAnimFrame() { m_OwnTexture.Free(); }
+CartAnimFrame::~CartAnimFrame() { m_Texture.Free(); }
 
 bool CartAnimFrame::Refuse(const AnimFile::FrameEntry* entry, const char* fault, int code) {
     if (entry != m_pRefusedEntry) {
@@ -141,15 +134,15 @@ void CartAnimFrame::UploadTextures() {
     const std::uint16_t w = m_pFrameEntry->width, h = m_pFrameEntry->height;
     const PixelFormat::ePixelFormat pixel = TADTexFormat::GetUploadPixelFormat(m_Data.GetHeader().format);
     // Same size: refill in place rather than re-specify the texture.
-    if (m_pTexture->GetWidth() == w && m_pTexture->GetHeight() == h)
-        m_pTexture->UpdateSubRegion(0, 0, w, h, pixel, m_pPixelStart);
+    if (m_Texture.GetWidth() == w && m_Texture.GetHeight() == h)
+        m_Texture.UpdateSubRegion(0, 0, w, h, pixel, m_pPixelStart);
     else
-        m_pTexture->Update(w, h, pixel, m_pPixelStart);
+        m_Texture.Update(w, h, pixel, m_pPixelStart);
 }
 
 void CartAnimFrame::UnloadOffscreenResources() {
     ClearLoaded();
-    m_OwnTexture.Free();
+    m_Texture.Free();
 }
 
 } // namespace mw

@@ -12,8 +12,10 @@ namespace mw {
 
 // Frame holder of per-frame storage: reads the shown frame's block from the open ".tex"
 // file, inflates it for the compressed formats, decodes its layer blocks and uploads its
-// pixels into a small texture of its own (or the data's, with the deferred-texture flag).
-// A block is read again only when the shown block changes.
+// pixels into a small texture of its own, so players of one data set never overwrite
+// each other's frame (with the deferred-texture flag the texture is made on the first
+// upload rather than with the holder). A block is read again only when the shown block
+// changes.
 class CartAnimFrame : public TileAnimFrame {
 public:
     explicit CartAnimFrame(TileAnimData& data);
@@ -21,7 +23,7 @@ public:
 
     bool LoadFrame(std::uint16_t sequence, std::uint16_t frame) override;
     void UploadTextures() override;
-    GLTexture* GetTexture() override { return m_pTexture; }
+    GLTexture* GetTexture() override { return &m_Texture; }
     void UnloadOffscreenResources() override;
     // Brings the frame's block into the frame buffer; false when it is too large, cannot be
     // read in full or does not inflate.
@@ -40,13 +42,11 @@ protected:
     void InvalidateBuffer();
     unsigned char* FrameBuffer() const { return m_pFrameBuffer; }
 
-    bool m_bUsesDataTexture;
     std::vector<unsigned char> m_FrameBufferStorage;
     unsigned char* m_pFrameBuffer; // first 16-byte boundary inside the storage
     std::uint32_t m_InflatedSize;
     std::vector<unsigned char> m_ReadBuffer;
-    GLTexture* m_pTexture;
-    GLTexture m_OwnTexture;
+    GLTexture m_Texture;
     const unsigned char* m_pPixelStart;
 
     const unsigned char* m_pFrameData;

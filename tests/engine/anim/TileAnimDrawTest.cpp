@@ -4,6 +4,7 @@
 #include <GLES/gl.h>
 #include <dlfcn.h>
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -373,6 +374,38 @@ TEST_F(TileAnimDraw, SpritesSharingATextureDrawInOneCall) {
         const Image img = ReadScreen();
         EXPECT_FALSE(Near(kBlack, img.At(12, 12))) << c.what;
         EXPECT_FALSE(Near(kBlack, img.At(102, 12))) << c.what;
+    }
+}
+
+// Per-frame players of one data set with the deferred-texture flag each show their own
+// frame, batched or drawn one by one, and again on a later frame without a new upload.
+TEST_F(TileAnimDraw, DeferredPerFramePlayersEachShowTheirOwnFrame) {
+    const Rgba colours[3] = {kRed, kBlue, kGreen};
+    for (bool inMemory : {false, true}) {
+        for (Path path : {eBuffered, eImmediate}) {
+            SCOPED_TRACE(std::string(Name(path)) + (inMemory ? ", image in memory" : ", file"));
+            std::unique_ptr<mw::TileAnimData> data = FromSpec(
+                MakeSpriteSpec(16, 16, {{"Walk", 3}}, {0xFF0000FFu, 0x0000FFFFu, 0x00FF00FFu}, 0, 22), inMemory, true);
+            std::vector<std::unique_ptr<TileAnimation>> sprites;
+            mw::AnimationEngine engine;
+            for (int i = 0; i < 3; ++i) {
+                sprites.emplace_back(new TileAnimation(data.get()));
+                sprites[i]->Hold(HashConst("Walk"), i, false, false);
+                sprites[i]->SetPosition(F(10 + 40 * i), F(10), F(1 + i));
+                engine.AddAnimation(sprites[i].get());
+            }
+            for (int round = 0; round < 2; ++round) {
+                Clear();
+                if (path == eBuffered) {
+                    engine.Draw();
+                } else {
+                    for (auto& s : sprites) s->Draw();
+                }
+                const Image img = ReadScreen();
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_TRUE(Near(colours[i], img.At(18 + 40 * i, 18))) << "sprite " << i << " round " << round;
+            }
+        }
     }
 }
 
