@@ -149,6 +149,12 @@ public:
     void InnerDraw();
     void InnerDrawBuffered(RenderBuffer2D& buffer);
 
+    // One drawn tile: its corners in animation pixels and its texture span (16.16).
+    struct TileQuad {
+        int left, top, right, bottom;
+        std::int32_t uLeft, vTop, uRight, vBottom;
+    };
+
     TileAnimFrame* GetFrameHolder() const { return m_pFrameHolder; }
 
     // Whether texture coordinates are pulled in by a quarter texel (painting clears it).
@@ -178,6 +184,11 @@ protected:
         FixedPoint left, top, right, bottom;
     };
     TileTexels GetTileTexels(const TileAnimFrame& holder) const;
+    // The one walk over the loaded frame's drawn layers (enabled and not transparent) and
+    // their tiles that both drawing paths share: drawer.BeginLayer(alpha, depth) with the
+    // layer's clamped alpha, drawer.Tile(quad) per tile, drawer.EndLayer().
+    template <typename Drawer>
+    void ForEachDrawnTile(Drawer& drawer);
 
     TileAnimData* m_pData;
     std::vector<std::uint32_t> m_PendingCallbackNames;
