@@ -118,7 +118,13 @@ private:
     void LoadAnimFile();
     void LoadTexFile();
     void ParseAnimImage(const void* bytes, std::size_t size);
-    void PrepareTexData(std::vector<unsigned char>& stored);
+    // The ".tex" reader's steps; each refusal goes through RefuseTex.
+    bool PrepareTexData(std::vector<unsigned char>& stored);
+    bool InflateTexData(const std::vector<unsigned char>& stored);
+    // Prints "TileAnimData::LoadTexFile: <name>.tex: <fault>", drops whatever of the ".tex"
+    // data was taken (the sequences stay, nothing draws) and answers false.
+    bool RefuseTex(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void DropTexData();
     void DecodeWholeTextureFrames();
     void SizeFrameBuffers(std::uint64_t texFileSize);
 

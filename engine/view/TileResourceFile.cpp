@@ -1,5 +1,7 @@
 #include "engine/view/TileResourceFile.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include <zlib.h>
@@ -64,13 +66,23 @@ void TileResourceFile::Open(const std::string& indexPath, const std::string& til
     }
 }
 
+bool TileResourceFile::RefuseIndex(const char* step, const char* format, ...) {
+    char fault[192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(fault, sizeof fault, format, args);
+    va_end(args);
+    AutomationPrintf("TileResourceFile::%s: %s [%s]", step, fault, m_indexName.c_str());
+    ClearIndex(m_indexName);
+    return false;
+}
+
 bool TileResourceFile::LoadTileIndexData(const std::string& path) {
     std::uint32_t size = 0;
     unsigned char* image = Loader::LoadFile(path, &size);
     if (!image) {
-        AutomationPrintf("TileResourceFile::LoadTileIndexData: Cannot load [%s]", path.c_str());
         ClearIndex(path);
-        return false;
+        return RefuseIndex("LoadTileIndexData", "Cannot load");
     }
     const bool ok = ParseTileIndexData(image, size, path.c_str());
     Loader::UnloadFile(image);
@@ -93,22 +105,13 @@ bool TileResourceFile::ParseTileIndexData(const void* bytes, std::size_t size, c
     r.Skip(4);
     h.pixelFormat = r.U16();
     r.Skip(2);
-    if (!r.Ok()) {
-        AutomationPrintf("TileResourceFile::ParseTileIndexData: Header cut short, %zu bytes [%s]", size,
-                         m_indexName.c_str());
-        return false;
-    }
-    if (!IsTilePixelFormat(h.pixelFormat)) {
-        AutomationPrintf("TileResourceFile::ParseTileIndexData: Pixel format %u is not a 16-bit tile format [%s]",
-                         h.pixelFormat, m_indexName.c_str());
-        return false;
-    }
+    if (!r.Ok()) return RefuseIndex("ParseTileIndexData", "Header cut short, %zu bytes", size);
+    if (!IsTilePixelFormat(h.pixelFormat))
+        return RefuseIndex("ParseTileIndexData", "Pixel format %u is not a 16-bit tile format", h.pixelFormat);
     const std::size_t count = static_cast<std::size_t>(h.tilesAcross) * h.tilesDown;
-    if (count > r.Remaining() / kEntrySize) {
-        AutomationPrintf("TileResourceFile::ParseTileIndexData: %ux%u tiles need %zu entry bytes, %zu present [%s]",
-                         h.tilesAcross, h.tilesDown, count * kEntrySize, r.Remaining(), m_indexName.c_str());
-        return false;
-    }
+    if (count > r.Remaining() / kEntrySize)
+        return RefuseIndex("ParseTileIndexData", "%ux%u tiles need %zu entry bytes, %zu present", h.tilesAcross,
+                           h.tilesDown, count * kEntrySize, r.Remaining());
     m_entries.resize(count);
     for (Entry& e : m_entries) {
         e.offset = r.U32();

@@ -71,6 +71,11 @@ public:
 private:
     void CloseTileData();
     void ClearIndex(const std::string& name);
+    // The index reader's one refusal: prints "TileResourceFile::<step>: <fault> [<index>]",
+    // leaves the index empty and answers false.
+    bool RefuseIndex(const char* step, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // The tile reader's one refusal: prints a line naming the tile, the fault and the tile
+    // file, gives zeros and answers false.
     bool FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length, const char* fault,
                   long long value);
 
