@@ -18,9 +18,7 @@ std::size_t RoundUp(std::size_t v, std::size_t to) { return (v + to - 1) / to * 
 } // namespace
 
 CartAnimFrame::CartAnimFrame(TileAnimData& data)
-    : TileAnimFrame(data), m_pFrameBuffer(nullptr), m_InflatedSize(0),
-      m_Texture(TADTexFormat::GetUploadTextureFormat(data.GetHeader().format)), m_pPixelStart(nullptr), m_pFrameData(nullptr),
-      m_FrameAlignBase(0), m_bBufferValid(false), m_BufferOffset(0), m_pRefusedEntry(nullptr), m_BlockLoads(0) {
+    : TileAnimFrame(data), m_Texture(TADTexFormat::GetUploadTextureFormat(data.GetHeader().format)) {
     // At least one word each, so no buffer is ever a null pointer.
     m_ReadBuffer.assign(std::max<std::size_t>(RoundUp(data.GetReadBufferSize(), 4), 4), 0);
     m_FrameBufferStorage.assign(RoundUp(data.GetFrameBufferSize(), 16) + 16 + 15, 0);

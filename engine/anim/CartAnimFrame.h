@@ -43,18 +43,18 @@ protected:
     unsigned char* FrameBuffer() const { return m_pFrameBuffer; }
 
     std::vector<unsigned char> m_FrameBufferStorage;
-    unsigned char* m_pFrameBuffer; // first 16-byte boundary inside the storage
-    std::uint32_t m_InflatedSize;
+    unsigned char* m_pFrameBuffer = nullptr; // first 16-byte boundary inside the storage
+    std::uint32_t m_InflatedSize = 0;
     std::vector<unsigned char> m_ReadBuffer;
     GLTexture m_Texture;
-    const unsigned char* m_pPixelStart;
+    const unsigned char* m_pPixelStart = nullptr;
 
-    const unsigned char* m_pFrameData;
-    std::size_t m_FrameAlignBase;
-    bool m_bBufferValid;
-    std::uint32_t m_BufferOffset; // the block the frame data holds
-    const AnimFile::FrameEntry* m_pRefusedEntry;
-    std::uint32_t m_BlockLoads;
+    const unsigned char* m_pFrameData = nullptr;
+    std::size_t m_FrameAlignBase = 0;
+    bool m_bBufferValid = false;
+    std::uint32_t m_BufferOffset = 0; // the block the frame data holds
+    const AnimFile::FrameEntry* m_pRefusedEntry = nullptr;
+    std::uint32_t m_BlockLoads = 0;
     std::vector<TexFile::FrameLayer> m_Layers;
     std::vector<TexFile::TilePosition> m_TilePositions;
     std::vector<TexFile::TileTexCoord> m_TileTexCoords;

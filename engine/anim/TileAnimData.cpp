@@ -29,10 +29,7 @@ std::uint64_t MaxInflatedSize(std::uint64_t stored) { return stored * kMaxInflat
 } // namespace
 
 TileAnimData::TileAnimData(const char* name, bool inMemory, bool deferredTexture)
-    : m_Name(name ? name : ""), m_bInMemory(inMemory), m_bDeferredTexture(deferredTexture), m_pLastHolder(nullptr),
-      m_pTexFile(nullptr), m_bTexFromMemory(false), m_bWholeTextureReady(false), m_WholePixelOffset(0),
-      m_Texture(TextureFormat::eRGBA), m_MaxCallbackSeries(0), m_MaxLayersPerFrame(0), m_ReadBufferSize(0),
-      m_FrameBufferSize(0) {
+    : m_Name(name ? name : ""), m_bInMemory(inMemory), m_bDeferredTexture(deferredTexture) {
     LoadAnimFile();
     LoadTexFile();
     Construct();
@@ -40,10 +37,7 @@ TileAnimData::TileAnimData(const char* name, bool inMemory, bool deferredTexture
 
 TileAnimData::TileAnimData(const char* name, const void* anim, std::uint32_t animSize, const void* tex,
                            std::uint32_t texSize, bool inMemory, bool deferredTexture)
-    : m_Name(name ? name : ""), m_bInMemory(inMemory), m_bDeferredTexture(deferredTexture), m_pLastHolder(nullptr),
-      m_pTexFile(nullptr), m_bTexFromMemory(false), m_bWholeTextureReady(false), m_WholePixelOffset(0),
-      m_Texture(TextureFormat::eRGBA), m_MaxCallbackSeries(0), m_MaxLayersPerFrame(0), m_ReadBufferSize(0),
-      m_FrameBufferSize(0) {
+    : m_Name(name ? name : ""), m_bInMemory(inMemory), m_bDeferredTexture(deferredTexture) {
     AutomationPrintf("Load animation: %s\n", m_Name.c_str());
     ParseAnimImage(anim, anim ? animSize : 0);
     AutomationPrintf("Load texture: %s\n", m_Name.c_str());

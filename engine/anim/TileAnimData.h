@@ -131,21 +131,21 @@ private:
     std::string m_Name;
     bool m_bInMemory;
     bool m_bDeferredTexture;
-    TileAnimFrame* m_pLastHolder;
-    FILE* m_pTexFile;
+    TileAnimFrame* m_pLastHolder = nullptr;
+    FILE* m_pTexFile = nullptr;
     AnimFile m_AnimFile;
     // In-memory ".tex" data; also the stand-in for the file when built from memory.
     std::vector<unsigned char> m_TexData;
-    bool m_bTexFromMemory;
-    bool m_bWholeTextureReady;
-    std::size_t m_WholePixelOffset;
-    GLTexture m_Texture;
+    bool m_bTexFromMemory = false;
+    bool m_bWholeTextureReady = false;
+    std::size_t m_WholePixelOffset = 0;
+    GLTexture m_Texture{TextureFormat::eRGBA};
     FixedPoint m_TexelInsetU;
     FixedPoint m_TexelInsetV;
-    std::uint16_t m_MaxCallbackSeries;
-    std::uint8_t m_MaxLayersPerFrame;
-    std::uint32_t m_ReadBufferSize;
-    std::uint32_t m_FrameBufferSize;
+    std::uint16_t m_MaxCallbackSeries = 0;
+    std::uint8_t m_MaxLayersPerFrame = 0;
+    std::uint32_t m_ReadBufferSize = 0;
+    std::uint32_t m_FrameBufferSize = 0;
 
     // Whole-texture storage: every frame's layer blocks decoded once, shared by all
     // players. m_FrameLayerStart holds, per frame entry, its first record or kNoLayers.

@@ -71,15 +71,7 @@ GLshort Short(int v) { return static_cast<GLshort>(static_cast<std::uint16_t>(v)
 
 } // namespace
 
-TileAnimation::TileAnimation(TileAnimData* data)
-    : m_bTexelInset(true), m_pData(data), m_CurrentFrame(0), m_FrameTimer(), m_PlaybackSpeed(kOne),
-      m_SavedPlaybackSpeed(kOne), m_FramesPerSecond(), m_FrameDuration(), m_bEnded(false), m_bRelativeLayering(true),
-      m_bForward(true), m_XRotation(), m_YRotation(), m_ZRotation(), m_HScale(kOne), m_VScale(kOne), m_HFlipSign(1),
-      m_VFlipSign(1), m_pFrameHolder(nullptr), m_pBoundsSeries(nullptr), m_CurrentSequenceIndex(0), m_Alpha(kOne),
-      m_ModulationColor(kOne, kOne, kOne), m_FadeStartColor(), m_FadeEndColor(), m_FadeElapsed(0), m_FadeDuration(0),
-      m_WorldPosition(), m_bAnchorEnabled(false), m_bLoop(false), m_CurrentSequenceHash(0), m_AnchorHash(0),
-      m_pAnchorSeries(nullptr) {
-    m_pFrameHolder = m_pData->GetNewFrameHolder();
+TileAnimation::TileAnimation(TileAnimData* data) : m_pData(data), m_pFrameHolder(data->GetNewFrameHolder()) {
     SetFramesPerSecond(DefaultFPS);
     SetPlaybackSpeed(kOne);
     const std::uint16_t slots = m_pData->GetMaxCallbackSeriesCount();
@@ -92,7 +84,7 @@ TileAnimation::TileAnimation(TileAnimData* data)
     }
 }
 
-TileAnimation::~TileAnimation() { delete m_pFrameHolder; }
+TileAnimation::~TileAnimation() {}
 
 // ---------------------------------------------------------------------------------------
 // Playing

@@ -14,8 +14,7 @@
 
 namespace mw {
 
-TileResourceFile::TileResourceFile()
-    : m_bInitialized(false), m_pTileData(nullptr), m_tileDataSize(0), m_header(), m_stored(), m_inflated() {}
+TileResourceFile::TileResourceFile() {}
 
 TileResourceFile::~TileResourceFile() { CloseTileData(); }
 

@@ -79,15 +79,15 @@ private:
     bool FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length, const char* fault,
                   long long value);
 
-    bool m_bInitialized;
-    std::FILE* m_pTileData;
-    std::uint32_t m_tileDataSize;
-    Header m_header;
+    bool m_bInitialized = false;
+    std::FILE* m_pTileData = nullptr;
+    std::uint32_t m_tileDataSize = 0;
+    Header m_header = {};
     std::vector<Entry> m_entries;
     std::string m_indexName;
     std::string m_tileName;
-    unsigned char m_stored[kTileBytes];
-    unsigned char m_inflated[kTileBytes];
+    unsigned char m_stored[kTileBytes] = {};
+    unsigned char m_inflated[kTileBytes] = {};
 };
 
 } // namespace mw
