@@ -117,7 +117,7 @@ void AnimationEngine::Draw() {
         else a->UnloadOffscreenResources();
     }
 
-    m_Batch.Flush();
+    m_Batch.Release();
     GLTexture::UnBind();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);

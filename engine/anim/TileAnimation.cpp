@@ -436,6 +436,14 @@ Rectangle TileAnimation::GetRect(const RectSeries* series, int frame) const {
     if (RectSeries::IsNil(r)) return Rectangle();
     const FixedPoint l(static_cast<int>(r.left)), t(static_cast<int>(r.top)), rt(static_cast<int>(r.right)),
         b(static_cast<int>(r.bottom));
+    if (m_XRotation == FixedPoint() && m_YRotation == FixedPoint() && m_ZRotation == FixedPoint()) {
+        // Unturned, a corner's x depends on its x alone and its y on its y: two of each
+        // give the same box as the four corners.
+        const Vector3 lt = VectorAnimationSpaceToWorld(Vector3(l, t, FixedPoint()), frame);
+        const Vector3 rb = VectorAnimationSpaceToWorld(Vector3(rt, b, FixedPoint()), frame);
+        return Rectangle(lt.x < rb.x ? lt.x : rb.x, lt.y < rb.y ? lt.y : rb.y, lt.x > rb.x ? lt.x : rb.x,
+                         lt.y > rb.y ? lt.y : rb.y);
+    }
     const Vector3 corners[4] = {Vector3(l, t, FixedPoint()), Vector3(rt, t, FixedPoint()), Vector3(l, b, FixedPoint()),
                                 Vector3(rt, b, FixedPoint())};
     Rectangle box(FixedPoint::FromRaw(INT32_MAX), FixedPoint::FromRaw(INT32_MAX), FixedPoint::FromRaw(INT32_MIN),
@@ -649,7 +657,9 @@ private:
 };
 
 // Batched drawing: every tile's corners taken through the sprite's whole transform (anchor,
-// flips, scale, turns, position, snapped to whole pixels) into the quad batch.
+// flips, scale, turns, position, snapped to whole pixels) into the quad batch. Without
+// turns a corner's x depends on its x alone and its y on its y, so two of each are worked
+// out per tile instead of four corners.
 class BufferedTiles {
 public:
     struct Transform {
@@ -661,32 +671,66 @@ public:
     };
 
     BufferedTiles(RenderBuffer2D& buffer, const Transform& t, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-        : m_Buffer(buffer), m_T(t), m_Turns(t.xTurn, t.yTurn, -t.zTurn), m_Red(red), m_Green(green), m_Blue(blue) {}
+        : m_Buffer(buffer), m_T(t), m_Turns(t.xTurn, t.yTurn, -t.zTurn),
+          m_bTurned(t.xTurn != FixedPoint() || t.yTurn != FixedPoint() || t.zTurn != FixedPoint()), m_Red(red),
+          m_Green(green), m_Blue(blue) {}
 
     void BeginLayer(FixedPoint alpha, FixedPoint depth) {
         m_Alpha = static_cast<std::uint8_t>((alpha * FixedPoint(255)).ToInt());
         m_Depth = depth;
     }
     void Tile(const TileAnimation::TileQuad& q) {
-        const FixedPoint x0(q.left), y0(q.top), x1(q.right), y1(q.bottom);
-        Vector3 c[4] = {Vector3(x0, y0, m_Depth), Vector3(x1, y0, m_Depth), Vector3(x0, y1, m_Depth),
-                        Vector3(x1, y1, m_Depth)};
-        for (Vector3& p : c) Place(p);
-        const Vector3* order[6] = {&c[0], &c[1], &c[2], &c[2], &c[1], &c[3]};
-        const std::int32_t us[6] = {q.uLeft, q.uRight, q.uLeft, q.uLeft, q.uRight, q.uRight};
-        const std::int32_t vs[6] = {q.vTop, q.vTop, q.vBottom, q.vBottom, q.vTop, q.vBottom};
-        for (int k = 0; k < 6; ++k) {
-            // Tested before every vertex, so the batch never passes 339 between tiles
-            // and a flush may fall between a tile's two triangles.
-            m_Buffer.FlushIfFull();
-            const RenderBuffer2D::Vertex vertex = {order[k]->x.Raw(), order[k]->y.Raw(), order[k]->z.Raw(),
-                                                   us[k], vs[k], m_Red, m_Green, m_Blue, m_Alpha};
-            m_Buffer.Append(vertex);
+        Vector3 c[4];
+        if (m_bTurned) {
+            const FixedPoint x0(q.left), y0(q.top), x1(q.right), y1(q.bottom);
+            c[0] = Vector3(x0, y0, m_Depth);
+            c[1] = Vector3(x1, y0, m_Depth);
+            c[2] = Vector3(x0, y1, m_Depth);
+            c[3] = Vector3(x1, y1, m_Depth);
+            for (Vector3& p : c) Place(p);
+        } else {
+            const FixedPoint x0 = PlaceX(FixedPoint(q.left)), x1 = PlaceX(FixedPoint(q.right));
+            const FixedPoint y0 = PlaceY(FixedPoint(q.top)), y1 = PlaceY(FixedPoint(q.bottom));
+            const FixedPoint z = m_Depth + m_T.position.z;
+            c[0] = Vector3(x0, y0, z);
+            c[1] = Vector3(x1, y0, z);
+            c[2] = Vector3(x0, y1, z);
+            c[3] = Vector3(x1, y1, z);
         }
+        RenderBuffer2D::Vertex* v = m_Buffer.ReserveQuad();
+        Put(v[0], c[0], q.uLeft, q.vTop);
+        Put(v[1], c[1], q.uRight, q.vTop);
+        Put(v[2], c[2], q.uLeft, q.vBottom);
+        Put(v[3], c[2], q.uLeft, q.vBottom);
+        Put(v[4], c[1], q.uRight, q.vTop);
+        Put(v[5], c[3], q.uRight, q.vBottom);
     }
     void EndLayer() {}
 
 private:
+    void Put(RenderBuffer2D::Vertex& v, const Vector3& p, std::int32_t u, std::int32_t t) const {
+        v.x = p.x.Raw();
+        v.y = p.y.Raw();
+        v.z = p.z.Raw();
+        v.u = u;
+        v.v = t;
+        v.r = m_Red;
+        v.g = m_Green;
+        v.b = m_Blue;
+        v.a = m_Alpha;
+    }
+    FixedPoint PlaceX(FixedPoint x) const {
+        x -= m_T.anchor.x;
+        if (m_T.hFlipSign < 0) x = -x;
+        if (m_T.hScale != kOne) x = x * m_T.hScale;
+        return SnapToPixel(x + m_T.position.x);
+    }
+    FixedPoint PlaceY(FixedPoint y) const {
+        y -= m_T.anchor.y;
+        if (m_T.vFlipSign < 0) y = -y;
+        if (m_T.vScale != kOne) y = y * m_T.vScale;
+        return SnapToPixel(y + m_T.position.y);
+    }
     void Place(Vector3& p) const {
         p.x -= m_T.anchor.x;
         p.y -= m_T.anchor.y;
@@ -705,6 +749,7 @@ private:
     RenderBuffer2D& m_Buffer;
     Transform m_T;
     Turns m_Turns;
+    bool m_bTurned;
     std::uint8_t m_Red, m_Green, m_Blue;
     std::uint8_t m_Alpha = 0;
     FixedPoint m_Depth;

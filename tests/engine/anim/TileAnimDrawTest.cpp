@@ -11,6 +11,7 @@
 
 #include "engine/core/HashString.h"
 #include "engine/anim/AnimationEngine.h"
+#include "engine/anim/RectAnimation.h"
 #include "engine/gl/RenderBuffer2D.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
@@ -409,12 +410,12 @@ TEST_F(TileAnimDraw, DeferredPerFramePlayersEachShowTheirOwnFrame) {
     }
 }
 
-TEST_F(TileAnimDraw, BatchFlushesAtTheVertexLimitBetweenATilesTriangles) {
-    // 57 tiles of 2 x 2 pixels in a row: 342 vertices.
+TEST_F(TileAnimDraw, BatchFlushesWholeTilesAtTheVertexLimit) {
+    // 342 tiles of 2 x 2 pixels in 6 rows of 57: 2052 vertices, one tile more than a batch.
     TileAnimSpec spec;
     spec.tileWidth = 2;
     spec.tileHeight = 2;
-    TileAnimImage strip(114, 2, 0xFFFFFFFFu);
+    TileAnimImage strip(114, 12, 0xFFFFFFFFu);
     spec.Sequence("Strip").Frame(strip);
     std::unique_ptr<mw::TileAnimData> data = FromSpec(spec);
     TileAnimation sprite(data.get());
@@ -423,15 +424,42 @@ TEST_F(TileAnimDraw, BatchFlushesAtTheVertexLimitBetweenATilesTriangles) {
     DrawRecorder recorder;
     mw::RenderBuffer2D batch;
     sprite.DrawBuffered(batch);
-    EXPECT_EQ(1u, batch.GetDrawCallCount()) << "flushed at 339 vertices";
-    EXPECT_EQ(3u, batch.GetVertexCount()) << "the 57th tile's second triangle waits";
+    EXPECT_EQ(1u, batch.GetDrawCallCount()) << "flushed at 2046 vertices";
+    EXPECT_EQ(6u, batch.GetVertexCount()) << "the last tile waits whole";
     batch.Flush();
     batch.Flush();
-    EXPECT_EQ((std::vector<GLsizei>{339, 3}), recorder.counts) << "an empty batch draws nothing";
+    EXPECT_EQ((std::vector<GLsizei>{2046, 6}), recorder.counts) << "an empty batch draws nothing";
     const Image img = ReadScreen();
-    for (int x = 20; x < 20 + 114; ++x) EXPECT_TRUE(Near(kWhite, img.At(x, 20))) << x;
-    EXPECT_TRUE(Near(kWhite, img.At(133, 21)));
+    for (int y = 20; y < 32; ++y)
+        for (int x = 20; x < 20 + 114; ++x) ASSERT_TRUE(Near(kWhite, img.At(x, y))) << x << "," << y;
     EXPECT_TRUE(Near(kBlack, img.At(134, 20)));
+    EXPECT_TRUE(Near(kBlack, img.At(20, 32)));
+}
+
+// Batched sprites around an animation drawn on its own: the batch gives GL its state back
+// before it, sets it again after, and every one shows in its own colours.
+TEST_F(TileAnimDraw, AnimationDrawnOnItsOwnBetweenBatchedSprites) {
+    std::unique_ptr<mw::TileAnimData> data = FromSpec(QuadrantSpec());
+    TileAnimation back(data.get()), front(data.get());
+    back.SetPosition(F(10), F(10), F(3));
+    front.SetPosition(F(110), F(10), F(1));
+    mw::RectAnimation box(F(20), F(20));
+    box.SetPosition(mw::Vector3(F(70), F(20), F(2)));
+    box.SetColor(mw::Vector3(F(0), F(1), F(0)));
+    mw::AnimationEngine engine;
+    engine.AddAnimation(&back);
+    engine.AddAnimation(&box);
+    engine.AddAnimation(&front);
+    Clear();
+    engine.Draw();
+    const Image img = ReadScreen();
+    for (int x : {10, 110}) {
+        EXPECT_TRUE(Near(kRed, img.At(x + 2, 12))) << x;
+        EXPECT_TRUE(Near(kBlue, img.At(x + 20, 12))) << x;
+        EXPECT_TRUE(Near(kWhite, img.At(x + 20, 30))) << x;
+    }
+    EXPECT_TRUE(Near(kGreen, img.At(70, 20))) << "drawn untextured in its own colour";
+    EXPECT_FALSE(engine.GetRenderBuffer().HoldsState());
 }
 
 TEST_F(TileAnimDraw, ImmediatePathDrawsLongLayersInRuns) {
