@@ -1,7 +1,5 @@
 #include "engine/anim/CartAnimFrame.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -120,9 +118,10 @@ bool CartAnimFrame::LoadToBuffer(std::uint16_t sequence, std::uint16_t frame) {
     }
     if (!m_Data.ReadTexBlock(entry->offset, entry->size, m_ReadBuffer.data())) return Refuse(entry, "short read");
     InvalidateBuffer();
-    uLongf length = m_Data.GetFrameBufferSize();
-    const int result = uncompress(m_pFrameBuffer, &length, m_ReadBuffer.data(), entry->size);
-    if (result != Z_OK) return Refuse(entry, "uncompress failed", result);
+    std::size_t length = 0;
+    const int result =
+        m_Data.Inflate(m_ReadBuffer.data(), entry->size, m_pFrameBuffer, m_Data.GetFrameBufferSize(), &length);
+    if (result != 0) return Refuse(entry, "uncompress failed", result);
     SetFrameData(m_pFrameBuffer, static_cast<std::uint32_t>(length), 0, entry->offset);
     return true;
 }

@@ -1,6 +1,6 @@
 #include "engine/anim/TileAnimData.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstdarg>
 #include <map>
@@ -193,11 +193,23 @@ bool TileAnimData::InflateTexData(const std::vector<unsigned char>& stored) {
     if (h.texInflatedSize == 0 || h.texInflatedSize > MaxInflatedSize(stored.size()))
         return RefuseTex("inflated size %u impossible for %zu stored bytes", h.texInflatedSize, stored.size());
     m_TexData.resize(h.texInflatedSize);
-    uLongf length = h.texInflatedSize;
-    const int result = uncompress(m_TexData.data(), &length, stored.data(), static_cast<uLong>(stored.size()));
-    if (result != Z_OK) return RefuseTex("uncompress failed (%d)", result);
+    std::size_t length = 0;
+    const int result = Inflate(stored.data(), stored.size(), m_TexData.data(), m_TexData.size(), &length);
+    if (result != 0) return RefuseTex("uncompress failed (%d)", result);
     m_TexData.resize(length);
     return true;
+}
+
+void TileAnimData::FreeInflater::operator()(libdeflate_decompressor* inflater) const {
+    libdeflate_free_decompressor(inflater);
+}
+
+int TileAnimData::Inflate(const unsigned char* stored, std::size_t size, unsigned char* out, std::size_t capacity,
+                          std::size_t* inflated) {
+    *inflated = 0;
+    if (!m_pInflater) m_pInflater.reset(libdeflate_alloc_decompressor());
+    if (!m_pInflater) return -1;
+    return libdeflate_zlib_decompress(m_pInflater.get(), stored, size, out, capacity, inflated);
 }
 
 void TileAnimData::SizeFrameBuffers(std::uint64_t texFileSize) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/anim/TADTexFormat.h"
 #include "engine/anim/TexFile.h"
 #include "engine/math/FixedPoint.h"
+
+struct libdeflate_decompressor;
 
 namespace mw {
 
@@ -112,6 +115,11 @@ public:
     bool ReadTexBlock(std::uint32_t offset, std::uint32_t size, unsigned char* dest) const;
     // Whether whole-texture frames can be drawn (the ".tex" data and its pixels are there).
     bool IsWholeTextureReady() const { return m_bWholeTextureReady; }
+    // Inflates one whole zlib stream of stored bytes into at most capacity bytes of out;
+    // 0 (and *inflated set) when it ends there and checks out, else the inflater's code.
+    // One inflater, made on first use, serves the data and its frame holders.
+    int Inflate(const unsigned char* stored, std::size_t size, unsigned char* out, std::size_t capacity,
+                std::size_t* inflated);
 
 private:
     void Construct();
@@ -146,6 +154,10 @@ private:
     std::uint8_t m_MaxLayersPerFrame = 0;
     std::uint32_t m_ReadBufferSize = 0;
     std::uint32_t m_FrameBufferSize = 0;
+    struct FreeInflater {
+        void operator()(libdeflate_decompressor* inflater) const;
+    };
+    std::unique_ptr<libdeflate_decompressor, FreeInflater> m_pInflater;
 
     // Whole-texture storage: every frame's layer blocks decoded once, shared by all
     // players. m_FrameLayerStart holds, per frame entry, its first record or kNoLayers.

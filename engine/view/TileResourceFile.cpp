@@ -4,23 +4,27 @@
 #include <cstdio>
 #include <cstring>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/ByteReader.h"
-#include "engine/files/FileSystem.h"
 #include "engine/files/Loader.h"
 #include "engine/files/PathRegistry.h"
 
 namespace mw {
 
+void TileResourceFile::FreeTileData::operator()(unsigned char* data) const { Loader::UnloadFile(data); }
+
+void TileResourceFile::FreeInflater::operator()(libdeflate_decompressor* inflater) const {
+    libdeflate_free_decompressor(inflater);
+}
+
 TileResourceFile::TileResourceFile() {}
 
-TileResourceFile::~TileResourceFile() { CloseTileData(); }
+TileResourceFile::~TileResourceFile() {}
 
 void TileResourceFile::CloseTileData() {
-    if (m_pTileData) FileSystem::FileClose(m_pTileData);
-    m_pTileData = nullptr;
+    m_pTileData.reset();
     m_tileDataSize = 0;
 }
 
@@ -54,15 +58,16 @@ void TileResourceFile::Open(const std::string& indexPath, const std::string& til
     CloseTileData();
     m_tileName = tilePath;
     if (tilePath.empty()) return;
-    m_pTileData = FileSystem::FileOpen(tilePath, "rb");
+    // Loaded once: every tile is then inflated from memory, without a seek and a read each.
+    std::uint32_t size = 0;
+    m_pTileData.reset(Loader::LoadFile(tilePath, &size));
     if (!m_pTileData) {
-        AutomationPrintf("TileResourceFile::Open: Cannot open [%s]", tilePath.c_str());
+        AutomationPrintf("TileResourceFile::Open: Cannot load [%s]", tilePath.c_str());
         return;
     }
-    if (!FileSystem::GetRegularFileSize(m_pTileData, m_tileDataSize)) {
-        AutomationPrintf("TileResourceFile::Open: Not a regular file [%s]", tilePath.c_str());
-        CloseTileData();
-    }
+    m_tileDataSize = size;
+    if (!m_pInflater) m_pInflater.reset(libdeflate_alloc_decompressor());
+    if (!m_pInflater) AutomationPrintf("TileResourceFile::Open: No memory to inflate tiles [%s]", tilePath.c_str());
 }
 
 bool TileResourceFile::RefuseIndex(const char* step, const char* format, ...) {
@@ -146,8 +151,8 @@ bool TileResourceFile::LoadTile(std::uint16_t x, std::uint16_t y, unsigned char*
         if (length) std::memset(buffer, 0, length);
         return true;
     }
-    if (!m_pTileData) {
-        // Reported once when the file failed to open.
+    if (!m_pTileData || !m_pInflater) {
+        // Reported once when the file failed to load.
         if (length) std::memset(buffer, 0, length);
         return false;
     }
@@ -155,23 +160,23 @@ bool TileResourceFile::LoadTile(std::uint16_t x, std::uint16_t y, unsigned char*
     if (e->offset > m_tileDataSize || e->compressedSize > m_tileDataSize - e->offset) {
         return FailTile(x, y, buffer, length, "runs past the end of the tile data at offset", e->offset);
     }
-    // A long is 32 bits on the device: offsets past its range cannot be sought.
-    const long seekTo = static_cast<long>(e->offset);
-    if (seekTo < 0 || FileSystem::FileSeek(m_pTileData, seekTo, 0) != 0) {
-        return FailTile(x, y, buffer, length, "cannot seek to offset", e->offset);
-    }
-    const std::uint32_t got = FileSystem::FileRead(m_stored, 1, e->compressedSize, m_pTileData);
-    if (got != e->compressedSize) return FailTile(x, y, buffer, length, "short read, bytes", got);
 
-    uLongf inflated = kTileBytes;
-    const int result = uncompress(m_inflated, &inflated, m_stored, e->compressedSize);
-    if (result != Z_OK) {
-        return FailTile(x, y, buffer, length, "failed to inflate, zlib result", result);
+    // Straight into the caller's buffer when a whole tile fits there.
+    unsigned char* out = length >= kTileBytes ? buffer : m_inflated;
+    std::size_t inflated = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress(m_pInflater.get(), m_pTileData.get() + e->offset,
+                                                                e->compressedSize, out, kTileBytes, &inflated);
+    if (result != LIBDEFLATE_SUCCESS) {
+        return FailTile(x, y, buffer, length, "failed to inflate, libdeflate result", result);
     }
     if (inflated != kTileBytes) {
-        AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) inflated to %lu of 2048 bytes [%s]", x, y,
-                         static_cast<unsigned long>(inflated), m_tileName.c_str());
-        std::memset(m_inflated + inflated, 0, kTileBytes - inflated);
+        AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) inflated to %zu of 2048 bytes [%s]", x, y, inflated,
+                         m_tileName.c_str());
+        std::memset(out + inflated, 0, kTileBytes - inflated);
+    }
+    if (out == buffer) {
+        if (length > kTileBytes) std::memset(buffer + kTileBytes, 0, length - kTileBytes);
+        return true;
     }
     const std::uint32_t copy = length < kTileBytes ? length : kTileBytes;
     if (copy) std::memcpy(buffer, m_inflated, copy);
