@@ -43,10 +43,14 @@ namespace {
 // place, drops it when finished(effect) says so (deleting it when owned). A null mark
 // after the effect being run holds the walk's place, as the window manager's update
 // does: the effect may take itself or any other out of the list (and delete it), add
-// effects or destroy them all, and the walk goes on from the mark.
+// effects or destroy them all, and the walk goes on from the mark. The mark's node is
+// borrowed from spares (a walk inside a walk takes a second one), so walks allocate nothing
+// once warm.
 template <typename Run, typename Finished>
-void Walk(EffectsEngine::EffectList& list, Run run, Finished finished, bool owned) {
-    EffectsEngine::EffectList mark(1, nullptr);
+void Walk(EffectsEngine::EffectList& list, EffectsEngine::EffectList& spares, Run run, Finished finished, bool owned) {
+    if (spares.empty()) spares.push_back(nullptr);
+    EffectsEngine::EffectList mark;
+    mark.splice(mark.begin(), spares, spares.begin());
     const EffectsEngine::EffectList::iterator place = mark.begin();
     EffectsEngine::EffectList::iterator it = list.begin();
     while (it != list.end()) {
@@ -69,12 +73,13 @@ void Walk(EffectsEngine::EffectList& list, Run run, Finished finished, bool owne
         it = std::next(place);
         mark.splice(mark.begin(), list, place);
     }
+    spares.splice(spares.begin(), mark);
 }
 
 } // namespace
 
 void EffectsEngine::UpdateList(EffectList& list, std::uint32_t ms, bool owned) {
-    Walk(list, [ms](Effect* effect) { effect->Update(ms); }, [](Effect* effect) { return effect->IsFinished(); },
+    Walk(list, m_Marks, [ms](Effect* effect) { effect->Update(ms); }, [](Effect* effect) { return effect->IsFinished(); },
          owned);
 }
 
@@ -89,8 +94,8 @@ void EffectsEngine::Draw() {
         effect->Draw(value);
     };
     const auto never = [](Effect*) { return false; };
-    Walk(m_Effects, draw, never, false);
-    Walk(m_ManagedEffects, draw, never, false);
+    Walk(m_Effects, m_Marks, draw, never, false);
+    Walk(m_ManagedEffects, m_Marks, draw, never, false);
 }
 
 void EffectsEngine::DestroyEffects() {

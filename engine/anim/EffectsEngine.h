@@ -45,10 +45,11 @@ public:
 private:
     static void Insert(EffectList& list, Effect* effect);
     static void Remove(EffectList& list, Effect* effect);
-    static void UpdateList(EffectList& list, std::uint32_t ms, bool owned);
+    void UpdateList(EffectList& list, std::uint32_t ms, bool owned);
 
     EffectList m_Effects;
     EffectList m_ManagedEffects;
+    EffectList m_Marks; // spare nodes for the walks' place marks
 };
 
 } // namespace mw
