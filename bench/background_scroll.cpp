@@ -193,16 +193,20 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+                cpuTimes[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+            }
     }
-    double Median(const std::string& name) const {
-        auto it = times.find(name);
-        if (it == times.end() || it->second.empty()) return 0;
+    static double Median(const std::map<std::string, std::vector<double>>& all, const std::string& name) {
+        auto it = all.find(name);
+        if (it == all.end() || it->second.empty()) return 0;
         std::vector<double> v = it->second;
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
     std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> cpuTimes;
 };
 
 } // namespace
@@ -213,10 +217,17 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nscrolled frame / floor (the same uploads from inflated pixels, the same draw), medians:\n");
+    // With LP_NUM_THREADS=0 llvmpipe draws on this thread, and the processor-time ratio is
+    // the steadier one on a busy machine.
     for (int speed : {1, 4, 8, 32, 64}) {
         const std::string arg = "/" + std::to_string(speed);
-        const double e = reporter.Median("BM_ScrolledFrame" + arg), f = reporter.Median("BM_ScrollFloor" + arg);
-        if (e > 0 && f > 0) std::printf("  %2d px a frame: %.2fx  (%.1f us against %.1f us)\n", speed, e / f, e, f);
+        const double e = RatioReporter::Median(reporter.times, "BM_ScrolledFrame" + arg),
+                     f = RatioReporter::Median(reporter.times, "BM_ScrollFloor" + arg);
+        const double ec = RatioReporter::Median(reporter.cpuTimes, "BM_ScrolledFrame" + arg),
+                     fc = RatioReporter::Median(reporter.cpuTimes, "BM_ScrollFloor" + arg);
+        if (e > 0 && f > 0 && fc > 0)
+            std::printf("  %2d px a frame: %.2fx  (%.1f us against %.1f us); processor time %.2fx\n", speed, e / f, e, f,
+                        ec / fc);
     }
     benchmark::Shutdown();
     return 0;

@@ -211,16 +211,20 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+                cpuTimes[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+            }
     }
-    double Median(const std::string& name) const {
-        auto it = times.find(name);
-        if (it == times.end() || it->second.empty()) return 0;
+    static double Median(const std::map<std::string, std::vector<double>>& all, const std::string& name) {
+        auto it = all.find(name);
+        if (it == all.end() || it->second.empty()) return 0;
         std::vector<double> v = it->second;
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
     std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> cpuTimes;
 };
 
 } // namespace
@@ -230,12 +234,18 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The processor time counts llvmpipe's own threads too; with LP_NUM_THREADS=0 it draws on
+    // this thread, and the processor-time ratio is the steadier one on a busy machine.
     std::printf("\nengine frame / direct floor (the engine's order and state, one glDrawArrays per texture run),"
                 " medians:\n");
     for (int n : kSizes) {
-        const std::string suffix = "/" + std::to_string(n) + "/real_time";
-        const double e = reporter.Median("BM_EngineFrame" + suffix), f = reporter.Median("BM_DirectFloor" + suffix);
-        if (e > 0 && f > 0) std::printf("  N = %5d: %.2fx  (%.1f us against %.1f us)\n", n, e / f, e, f);
+        const std::string name = "/" + std::to_string(n) + "/real_time";
+        const double e = RatioReporter::Median(reporter.times, "BM_EngineFrame" + name),
+                     f = RatioReporter::Median(reporter.times, "BM_DirectFloor" + name);
+        const double ec = RatioReporter::Median(reporter.cpuTimes, "BM_EngineFrame" + name),
+                     fc = RatioReporter::Median(reporter.cpuTimes, "BM_DirectFloor" + name);
+        if (e > 0 && f > 0 && fc > 0)
+            std::printf("  N = %5d: %.2fx  (%.1f us against %.1f us); processor time %.2fx\n", n, e / f, e, f, ec / fc);
     }
     benchmark::Shutdown();
     return 0;
