@@ -8,6 +8,7 @@
 // The engine frame also counts the allocations it makes (operator new) after warm-up.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <atomic>
@@ -230,6 +231,12 @@ public:
 } // namespace
 
 int main(int argc, char** argv) {
+    // glibc hands memory back when the top of its heap holds more free bytes than the trim
+    // threshold, and raises that threshold on its own after large blocks are freed. The
+    // GL driver allocates and frees per draw, so with the threshold as glibc sets it the
+    // frame pays for page faults or not depending on which benchmark ran before (the
+    // floor's few large draws raise it). Pinned high, both sides run in the same regime.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
