@@ -399,6 +399,13 @@ void Canvas::Clear(const Vector3& colour, FixedPoint alpha) {
     m_bBufferStale = true;
 }
 
+void Canvas::Invalidate(const Rectangle& rect) {
+    if (!m_bPainting) return mw::AutomationPrintf("Canvas::Invalidate: not painting\n");
+    if (rect.left >= rect.right || rect.top >= rect.bottom) return;
+    m_tRenderTarget.Invalidate(rect);
+    m_bBufferStale = true;
+}
+
 void Canvas::CacheUndo() {
     if (m_bPainting) return mw::AutomationPrintf("Canvas::CacheUndo: not between painting passes\n");
     TargetProjection projection(m_tRenderTarget.GetWidth(), m_tRenderTarget.GetHeight());

@@ -69,6 +69,10 @@ public:
     // Replaces the whole picture, alpha included, with the colour.
     void Clear(const mw::Vector3& colour, mw::FixedPoint alpha);
 
+    // Marks a rectangle painted by others during the pass (a brush's dirty rectangle), so
+    // that EndPaint keeps it and the buffer is read back; empty rectangles are ignored.
+    void Invalidate(const mw::Rectangle& rect);
+
     void CacheUndo();
     // Shows the undo copy; a second Undo swaps back.
     void Undo();
