@@ -27,7 +27,9 @@ mw::ContextPool& PoolOf(mw::Scene& scene) {
     return pool ? *pool : s_empty;
 }
 
-mw::Vector3 Pixel(std::int32_t x, std::int32_t y) { return mw::Vector3(mw::FixedPoint(x), mw::FixedPoint(y), mw::FixedPoint()); }
+mw::Vector3 Pixel(std::int32_t x, std::int32_t y) {
+    return mw::Vector3(mw::FixedPoint(x), mw::FixedPoint(y), mw::FixedPoint());
+}
 
 } // namespace
 
@@ -187,7 +189,8 @@ void Arena::Load() {
     m_bLoaded = true;
     mw::AgentFactoryManager* factories = m_Scene.GetAgentFactoryManagerPtr();
     for (std::size_t i = 0; factories && i < m_SpawnEntries.size(); ++i) {
-        mw::Agent* agent = factories->CreateAgent(&m_SpawnEntries[i], EntryStyle(m_SpawnEntries[i]), EntryAttributes(i));
+        mw::Agent* agent =
+            factories->CreateAgent(&m_SpawnEntries[i], EntryStyle(m_SpawnEntries[i]), EntryAttributes(i));
         if (agent) DoAddAgent(agent);
     }
     SetUpdating(marked);

@@ -127,7 +127,8 @@ void AutomaticArena::Load() {
     SetUpdating(true);
     mw::AgentFactoryManager* factories = m_Scene.GetAgentFactoryManagerPtr();
     for (std::size_t i = 0; factories && i < m_SpawnEntries.size(); ++i) {
-        mw::Agent* agent = factories->CreateAgent(&m_SpawnEntries[i], EntryStyle(m_SpawnEntries[i]), EntryAttributes(i));
+        mw::Agent* agent =
+            factories->CreateAgent(&m_SpawnEntries[i], EntryStyle(m_SpawnEntries[i]), EntryAttributes(i));
         if (!agent) continue;
         mw::Entity* entity = mw::TypeCast<mw::Entity>(agent);
         const mw::Vector3 at = entity ? entity->GetPosition() : mw::Vector3();

@@ -48,7 +48,9 @@ FunSpawn FunSpawn::At(const std::string& kind, std::int32_t x, std::int32_t y) {
     return s;
 }
 
-FunSpawn& FunSpawn::With(const std::string& attribute, std::int32_t value) { return WithKey(FunHash(attribute), value); }
+FunSpawn& FunSpawn::With(const std::string& attribute, std::int32_t value) {
+    return WithKey(FunHash(attribute), value);
+}
 
 FunSpawn& FunSpawn::WithKey(std::uint32_t key, std::int32_t value) {
     attributes.push_back({key, value});
@@ -111,7 +113,8 @@ std::string FunArenaBody(const FunArena& a) {
         t += "\n";
     }
     if (!a.actionLists.empty()) {
-        for (std::size_t i = 0; i < a.actionLists.size(); ++i) t += (i ? " " : "") + N(static_cast<std::int64_t>(a.actionLists[i].size()));
+        for (std::size_t i = 0; i < a.actionLists.size(); ++i)
+            t += (i ? " " : "") + N(static_cast<std::int64_t>(a.actionLists[i].size()));
         t += "\n";
     }
     for (const auto& list : a.actionLists) {
@@ -168,7 +171,9 @@ FunWriter& FunWriter::Paths(const std::vector<FunPath>& paths, std::int64_t coun
 }
 FunWriter& FunWriter::Wall(const FunGeometry& geometry) { return Chunk(kWall, FunGeometryBody(geometry)); }
 FunWriter& FunWriter::Ladder(const FunGeometry& geometry) { return Chunk(kLadder, FunGeometryBody(geometry)); }
-FunWriter& FunWriter::PassThrough(const FunGeometry& geometry) { return Chunk(kPassThrough, FunGeometryBody(geometry)); }
+FunWriter& FunWriter::PassThrough(const FunGeometry& geometry) {
+    return Chunk(kPassThrough, FunGeometryBody(geometry));
+}
 FunWriter& FunWriter::Strings(const FunStringTable& table) { return Chunk(kStringTable, FunStringTableBody(table)); }
 FunWriter& FunWriter::Raw(std::uint32_t chunkId, const std::string& body) { return Chunk(chunkId, body); }
 
@@ -188,7 +193,9 @@ std::vector<std::size_t> FunWriter::ChunkOffsets(bool crlf) const {
     return offsets;
 }
 
-std::string TruncateFun(const std::string& text, std::size_t n) { return text.substr(0, n < text.size() ? n : text.size()); }
+std::string TruncateFun(const std::string& text, std::size_t n) {
+    return text.substr(0, n < text.size() ? n : text.size());
+}
 
 std::string SaveFun(const std::string& folder, const std::string& name, const std::string& text) {
     std::filesystem::create_directories(folder);

@@ -24,7 +24,9 @@ public:
     }
     void OnEnter() override { m_log.push_back(std::to_string(m_StateId) + ".enter"); }
     void OnExit() override { m_log.push_back(std::to_string(m_StateId) + ".exit"); }
-    void OnUpdate(std::uint32_t ms) override { m_log.push_back(std::to_string(m_StateId) + ".update" + std::to_string(ms)); }
+    void OnUpdate(std::uint32_t ms) override {
+        m_log.push_back(std::to_string(m_StateId) + ".update" + std::to_string(ms));
+    }
 
 private:
     Log& m_log;

@@ -38,8 +38,8 @@ TEST(AutomaticArena, ChoosesCellsFromTheScreenAndLaysThemFromItsCorner) {
     };
     const Case cases[] = {
         {"6400 by 480 on 480 by 272", FunArena::Bounds(0, 6399, 0, 479), 0, 0, 400, 240, 16, 2, 0, 0, 400, 240},
-        {"laid from the arena's left and top", FunArena::Bounds(-100, 699, 50, 289), 0, 0, 400, 240, 2, 1, -100, 50, 300,
-         290},
+        {"laid from the arena's left and top", FunArena::Bounds(-100, 699, 50, 289), 0, 0, 400, 240, 2, 1, -100, 50,
+         300, 290},
         {"given sizes", FunArena::Bounds(0, 999, 0, 99), 250, 50, 250, 50, 4, 2, 0, 0, 250, 50},
         {"an arena smaller than a cell has none", FunArena::Bounds(0, 99, 0, 99), 200, 200, 200, 200, 0, 0, 0, 0, 0, 0},
     };

@@ -51,9 +51,10 @@ TEST(Geometry, SolidShapesBecomeRectanglesOrPolygons) {
         double width, height;
     };
     const Case cases[] = {
-        {"rectangle, horizontal edge first", Shape({{0, 0}, {100, 0}, {100, 50}, {0, 50}}), true, true, V(50, 25), 100, 50},
-        {"rectangle from its bottom-right corner", Shape({{100, 50}, {0, 50}, {0, 0}, {100, 0}}), true, true, V(50, 25), 100,
+        {"rectangle, horizontal edge first", Shape({{0, 0}, {100, 0}, {100, 50}, {0, 50}}), true, true, V(50, 25), 100,
          50},
+        {"rectangle from its bottom-right corner", Shape({{100, 50}, {0, 50}, {0, 0}, {100, 0}}), true, true, V(50, 25),
+         100, 50},
         {"rectangle, vertical edge first", Shape({{0, 0}, {0, 50}, {100, 50}, {100, 0}}), true, false, V(50, 25), 0, 0},
         {"triangle", Shape({{0, 0}, {30, 0}, {0, 30}}), true, false, V(10, 10), 0, 0},
         {"two points", Shape({{0, 0}, {10, 10}}), false, false, V(0, 0), 0, 0},

@@ -25,7 +25,8 @@ TEST(SpawnPoint, KeepsItsSpawnIdAndLeavesOtherKeysToTheEntity) {
     leveltest::ArenaScene scene;
     mwfw::SpawnPointFactory factory;
     EXPECT_EQ(mw::HashString("SpawnPoint"), factory.GetElementTypeId());
-    const mw::KeyValuePair pairs[] = {{mwfw::SpawnPoint::kKeySpawnId, 7}, {mw::Agent::kKeyId, mw::HashString("EndPos")}};
+    const mw::KeyValuePair pairs[] = {{mwfw::SpawnPoint::kKeySpawnId, 7},
+                                      {mw::Agent::kKeyId, mw::HashString("EndPos")}};
     mw::AgentEntry entry;
     entry.elementTypeId = factory.GetElementTypeId();
     entry.scene = &scene;

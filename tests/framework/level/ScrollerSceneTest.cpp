@@ -122,8 +122,10 @@ private:
 FunWriter SampleLevel() {
     FunWriter fun;
     FunArena global = FunArena::Bounds(0, 1599, 0, 271);
-    global.spawns.push_back(FunSpawn::At("SpawnPoint", 60, 200).With("id", static_cast<std::int32_t>(mw::HashString("PlayerOne"))));
-    global.spawns.push_back(FunSpawn::At("SpawnPoint", 1550, 200).With("id", static_cast<std::int32_t>(mw::HashString("EndPos"))));
+    global.spawns.push_back(
+        FunSpawn::At("SpawnPoint", 60, 200).With("id", static_cast<std::int32_t>(mw::HashString("PlayerOne"))));
+    global.spawns.push_back(
+        FunSpawn::At("SpawnPoint", 1550, 200).With("id", static_cast<std::int32_t>(mw::HashString("EndPos"))));
     FunArena automatic = FunArena::Bounds(0, 1599, 0, 271);
     for (int i = 0; i < 8; ++i) automatic.spawns.push_back(FunSpawn::At("Crab", 100 + 200 * i, 200).With("id", i));
     FunArena first = FunArena::Bounds(0, 799, 0, 271);
@@ -328,7 +330,8 @@ TEST_F(ScrollerSceneTest, ReplacedChunksAndFaultyFilesLeaveNothingBehind) {
              FunWriter fun;
              fun.Global(one).AutomaticArena(one).Paths({testsupport::FunPath::Through({{0, 0}, {5, 5}})});
              fun.Global(two).AutomaticArena(two).Paths({});
-             fun.Paths({testsupport::FunPath::Through({{0, 0}, {5, 5}}), testsupport::FunPath::Through({{0, 0}, {9, 9}})});
+             fun.Paths(
+                 {testsupport::FunPath::Through({{0, 0}, {5, 5}}), testsupport::FunPath::Through({{0, 0}, {9, 9}})});
              return fun.Text();
          },
          2, true, 2},
