@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build (warnings as errors), the
 # sanitizer build (address + undefined), then each fuzz target briefly on its seeds.
+# Each suite binary is one ctest test here (all its cases in one process); configure a build
+# without -DMW_TEST_PER_SUITE=ON to get one ctest test per case.
 # Usage: scripts/test.sh            (everything)
 #        MW_TEST_QUICK=1 scripts/test.sh   (normal build only)
 set -euo pipefail
@@ -17,7 +19,7 @@ run_ctest() {
 }
 
 echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_WERROR=ON >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_WERROR=ON -DMW_TEST_PER_SUITE=ON >/dev/null
 cmake --build build -j "$JOBS"
 run_ctest build
 
@@ -25,7 +27,7 @@ if [ -n "${MW_TEST_QUICK:-}" ]; then exit 0; fi
 
 echo "== sanitizer build"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DMW_SANITIZE=ON -DMW_BUILD_BENCH=OFF >/dev/null
+  -DMW_SANITIZE=ON -DMW_BUILD_BENCH=OFF -DMW_TEST_PER_SUITE=ON >/dev/null
 cmake --build build-asan -j "$JOBS"
 run_ctest build-asan
 
