@@ -110,7 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     game::GameSaveGame save;
     const bool read = save.ReadAllData();
-    const std::uint8_t expectGrade = noPlayer ? 255 : grade;
+    // The profile ignores a device grade past the highest (8), leaving the player without one.
+    const std::uint8_t expectGrade = noPlayer || (grade > 8 && grade != 255) ? 255 : grade;
     CheckUsable(save, expectGrade);
     if (noPlayer) {
         Check(read);
