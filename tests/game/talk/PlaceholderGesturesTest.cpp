@@ -1,0 +1,64 @@
+// The placeholder title's talking-character art against the lip-sync table: every
+// gesture a speaker's lists use exists facing both ways in that speaker's gesture
+// library, with the points the talker and the player use, and each lip flap has "Talk".
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "game/talk/LipSyncData.h"
+#include "game/talk/Talker.h"
+#include "tools/titlegen/Manifest.h"
+
+namespace {
+
+const titlegen::Entry* FindAnim(const titlegen::Manifest& manifest, const std::string& name) {
+    for (const titlegen::Entry& e : manifest.entries)
+        if (e.kind == "anim" && e.name == name) return &e;
+    return nullptr;
+}
+
+TEST(PlaceholderGesturesTest, EverySpeakersGestureLibraryHoldsItsListsBothWays) {
+    std::ifstream in(MW_PLACEHOLDER_MANIFEST);
+    std::stringstream text;
+    text << in.rdbuf();
+    titlegen::Manifest manifest;
+    std::string error;
+    ASSERT_TRUE(titlegen::ParseManifest(text.str(), "placeholder.manifest", manifest, error)) << error;
+
+    const std::map<std::string, std::pair<std::string, std::string>> libraries = {
+        {"QN", {"Quon_GestureLib", "LipFlap"}},
+        {"PR", {"Pirra_GestureLib", "LipFlap"}},
+        {"MT", {"MrTrumbal", "MrTrumbal_LipFlap"}},
+        {"VK", {"VinKel", "VinKel_LipFlap"}},
+    };
+    std::map<std::string, std::set<std::string>> needed; // library -> sequences
+    game::Talker::InitLipSyncData();
+    for (const std::string& code : game::LipSyncData::GetCodes())
+        for (const mwfw::hashlip& s : game::Talker::GetSequenceList(code.c_str()))
+            for (const char* side : {"L", "R"}) needed[libraries.at(code.substr(2, 2)).first].insert(side + s.name);
+
+    for (const auto& library : libraries) {
+        SCOPED_TRACE(library.second.first);
+        const titlegen::Entry* gestures = FindAnim(manifest, library.second.first);
+        ASSERT_NE(nullptr, gestures);
+        std::set<std::string> held;
+        for (const titlegen::SequenceEntry& s : gestures->sequences) {
+            held.insert(s.name);
+            std::set<std::string> points;
+            for (const titlegen::PointEntry& p : s.points) points.insert(p.series);
+            EXPECT_EQ((std::set<std::string>{"Mouth", "Origin"}), points) << s.name;
+            EXPECT_GT(s.frames, 0) << s.name;
+        }
+        EXPECT_EQ(needed[library.second.first], held);
+        const titlegen::Entry* lipFlap = FindAnim(manifest, library.second.second);
+        ASSERT_NE(nullptr, lipFlap);
+        ASSERT_EQ(1u, lipFlap->sequences.size());
+        EXPECT_EQ("Talk", lipFlap->sequences[0].name);
+    }
+}
+
+} // namespace
