@@ -1,14 +1,29 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/log/Logger.h"
 #include "framework/question/QuestionManager.h"
+#include "engine/sound/MemorySound.h"
+#include "engine/sound/StreamingSound.h"
+#include "framework/scene/FaderSeqItem.h"
 #include "framework/scene/SceneManager.h"
+#include "framework/sequencer/ChangeStateSeqItem.h"
+#include "framework/sequencer/ClassCheckBoolFuncSeqItem.h"
+#include "framework/sequencer/ClassFuncSeqItem.h"
+#include "framework/sequencer/HoldAnimSequenceSeqItem.h"
+#include "framework/sequencer/PlayAnimSequenceSeqItem.h"
+#include "framework/sequencer/PlayMemorySoundSeqItem.h"
+#include "framework/sequencer/PlayMyMemorySoundSeqItem.h"
+#include "framework/sequencer/PlayMyStreamingSoundSeqItem.h"
+#include "framework/sequencer/PlaySoundSeqItem.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/SequencerItem.h"
+#include "framework/sequencer/WaitSeqItem.h"
 #include "platform/app/CAppManager.h"
 #include "tests/support/ActivityKit.h"
 #include "tests/support/DebugCapture.h"
@@ -351,6 +366,56 @@ TEST_F(QuestionManagerTest, WithoutLogOrSceneManagerAnswersStillCountAndADebugLi
     EXPECT_EQ(1u, qm.GetCaCount());
     EXPECT_EQ(2u, debug.Count("no activity log"));
     EXPECT_TRUE(debug.Contains("QuestionManager::Leaving: no scene manager"));
+}
+
+template <typename Item>
+bool Is(mwfw::SequencerItem* item) {
+    return dynamic_cast<Item*>(item) != nullptr;
+}
+
+TEST_F(QuestionManagerTest, EachBuilderQueuesItsOwnKindOfStepWithItsId) {
+    typedef mwfw::ChangeStateSeqItem<QuestionManager, QuestionManager::eState> StateItem;
+    mw::StreamingSound stream;
+    mw::MemorySound memory(true);
+    RecordingManager qm;
+    const struct {
+        const char* builder;
+        std::function<void()> build;
+        std::function<bool(mwfw::SequencerItem*)> kind;
+        std::uint32_t id;
+    } cases[] = {
+        {"SeqState", [&] { qm.SeqState(QuestionManager::eLeaving); }, Is<StateItem>, 0},
+        {"SeqState id", [&] { qm.SeqState(QuestionManager::eLeaving, 5); }, Is<StateItem>, 5},
+        {"SeqAnim", [&] { qm.SeqAnim(nullptr, 1, true); }, Is<mwfw::PlayAnimSequenceSeqItem>, 0},
+        {"SeqAnim id", [&] { qm.SeqAnim(nullptr, 1, 6, true); }, Is<mwfw::PlayAnimSequenceSeqItem>, 6},
+        {"SeqHold", [&] { qm.SeqHold(nullptr, 1, 2); }, Is<mwfw::HoldAnimSequenceSeqItem>, 0},
+        {"SeqWait", [&] { qm.SeqWait(10); }, Is<mwfw::WaitSeqItem>, 0},
+        {"SeqWait id", [&] { qm.SeqWait(10, 7); }, Is<mwfw::WaitSeqItem>, 7},
+        {"SeqSound", [&] { qm.SeqSound("X", true, 1); }, Is<mwfw::PlaySoundSeqItem>, 0},
+        {"SeqStreamingSound", [&] { qm.SeqStreamingSound("X", true, 1); }, Is<mwfw::PlayStreamingSoundSeqItem>, 0},
+        {"SeqStreamingSound id", [&] { qm.SeqStreamingSound("X", true, 1, 90, 8); },
+         Is<mwfw::PlayStreamingSoundSeqItem>, 8},
+        {"SeqMemorySound", [&] { qm.SeqMemorySound("X", true, 1, 9); }, Is<mwfw::PlayMemorySoundSeqItem>, 9},
+        {"SeqStreamingSound own", [&] { qm.SeqStreamingSound(stream, "X", true, 1); },
+         Is<mwfw::PlayMyStreamingSoundSeqItem>, 0},
+        {"SeqMemorySound own", [&] { qm.SeqMemorySound(memory, true, 1); }, Is<mwfw::PlayMyMemorySoundSeqItem>, 0},
+        {"SeqFade", [&] { qm.SeqFade(true, 500); }, Is<mwfw::FaderSeqItem>, 0},
+        {"SeqFunction", [&] { qm.SeqFunction(mwfw::NewClassFuncSeqItem<&QuestionManager::SeqEmpty>(&qm, 11)); },
+         Is<mwfw::ClassFuncSeqItem>, 11},
+        {"SeqRetBoolFunction",
+         [&] { qm.SeqRetBoolFunction(mwfw::NewClassCheckBoolFuncSeqItem<&RecordingManager::SublevelUp>(&qm, true)); },
+         Is<mwfw::ClassCheckBoolFuncSeqItem>, 0},
+        {"SeqSequenceItem", [&] { qm.SeqSequenceItem(new mwfw::WaitSeqItem(1, 12)); }, Is<mwfw::WaitSeqItem>, 12},
+    };
+    for (const auto& c : cases) {
+        qm.SeqEmpty();
+        c.build();
+        ASSERT_EQ(1u, qm.GetSequencer().GetCount()) << c.builder;
+        mwfw::SequencerItem* item = qm.GetSequencer().GetHead();
+        EXPECT_TRUE(c.kind(item)) << c.builder;
+        EXPECT_EQ(c.id, item->GetID()) << c.builder;
+    }
+    qm.SeqEmpty();
 }
 
 } // namespace
