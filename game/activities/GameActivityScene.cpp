@@ -1,0 +1,197 @@
+#include "game/activities/GameActivityScene.h"
+
+#include "engine/anim/AnimDataMap.h"
+#include "engine/anim/TileAnimation.h"
+#include "engine/core/AutomationPrintf.h"
+#include "engine/core/HashString.h"
+#include "engine/screen/WindowManager.h"
+#include "engine/sound/StreamingSound.h"
+#include "framework/scene/SceneManager.h"
+#include "framework/sequencer/PlayAnimSequenceSeqItem.h"
+#include "framework/sequencer/PlayInCategory.h"
+#include "game/scenes/GameSceneManager.h"
+
+namespace game {
+
+namespace {
+
+const std::uint32_t kWideScreenWidth = 480;
+const mw::FixedPoint kHintDepth = mw::FixedPoint(1);
+const mw::FixedPoint kButtonDepth = mw::FixedPoint(1);
+
+// The centre of the screen in whole pixels, at a depth.
+mw::Vector3 ScreenCentre(mw::FixedPoint depth) {
+    const mw::Vector2 size = mwfw::ActivityScene::GetScreenSize();
+    return mw::Vector3(mw::FixedPoint(size.x.ToInt() / 2), mw::FixedPoint(size.y.ToInt() / 2), depth);
+}
+
+void DeleteButton(ActivityButton*& button) {
+    delete button;
+    button = nullptr;
+}
+
+} // namespace
+
+GameActivityScene::GameActivityScene(bool firstVisit)
+    : mwfw::ActivityScene(firstVisit), m_pDPadHintAnim(nullptr), m_pStylusHintAnim(nullptr),
+      m_pTrainingOverlay(nullptr), m_pPauseOverlay(nullptr), m_pBackButton(nullptr), m_pHintButton(nullptr),
+      m_pPauseButton(nullptr), m_bDpadPromptPlayed(false) {
+    const bool wide = IsWideScreen();
+    m_pDPadHintAnim = NewHint("DPad", ScreenCentre(kHintDepth), "Idle");
+    m_pStylusHintAnim = NewHint(wide ? "Stylus_Tabr" : "Stylus", ScreenCentre(kHintDepth), "Show");
+    m_InvalidInputWindow.Bind(m_pDPadHintAnim, m_pStylusHintAnim, this);
+    m_pTrainingOverlay = NewHint("TrainingOverlay", ScreenCentre(mw::FixedPoint()), "Idle");
+    m_pBackButton = NewButton("BackButton", mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kButtonDepth));
+    if (!wide) return;
+    m_pHintButton = NewButton("HintButton", mw::Vector3(mw::FixedPoint(GetScreenSize().x), mw::FixedPoint(), kButtonDepth));
+    m_pPauseButton = NewButton("PauseButton", mw::Vector3());
+    m_pPauseOverlay = NewAnimation("PauseOverlay", mw::Vector3(), false);
+    m_pPauseOverlay->SetVisible(false);
+    m_pPauseOverlay->Hold(mw::HashConst("Idle"));
+}
+
+GameActivityScene::~GameActivityScene() {
+    // An open window would stay in the window manager, and its steps point at the hints.
+    if (m_InvalidInputWindow.GetWindowState() != mw::Window::eClosed) {
+        if (mw::WindowManager* windows = mw::WindowManager::sm_pInstance) windows->CloseWindow(&m_InvalidInputWindow);
+        else m_InvalidInputWindow.Close();
+    }
+    m_Sequencer.Empty();
+    DeleteAnimation(m_pDPadHintAnim);
+    DeleteAnimation(m_pStylusHintAnim);
+    DeleteAnimation(m_pTrainingOverlay);
+    DeleteButton(m_pBackButton);
+    DeleteButton(m_pHintButton);
+    DeleteAnimation(m_pPauseOverlay);
+    DeleteButton(m_pPauseButton);
+}
+
+mw::TileAnimation* GameActivityScene::NewHint(const char* name, const mw::Vector3& position, const char* sequence) {
+    mw::TileAnimation* animation = NewAnimation(name, position);
+    animation->SetVisible(false);
+    animation->Hold(mw::HashString(sequence));
+    return animation;
+}
+
+ActivityButton* GameActivityScene::NewButton(const char* name, const mw::Vector3& position) {
+    ActivityButton* button = new ActivityButton(m_AnimDataMap.GetAnimData(name), m_AnimationEngine, position);
+    button->Enable();
+    return button;
+}
+
+bool GameActivityScene::IsWideScreen() { return GetScreenSize().x == mw::FixedPoint(kWideScreenWidth); }
+
+bool GameActivityScene::IsExitPopUpOpen() {
+    const GameSceneManager* scenes = GameSceneManager::Get();
+    return scenes && scenes->IsExitPopUpOpen();
+}
+
+void GameActivityScene::PlaySoundNow(const char* name, std::uint32_t category) {
+    mw::StreamingSound sound(name, true);
+    mwfw::PlayInCategory(sound, category, true, "GameActivityScene");
+}
+
+// --- Scene operations --------------------------------------------------------------------------
+
+void GameActivityScene::Update(std::uint32_t ms) {
+    mwfw::ActivityScene::Update(ms);
+    m_Sequencer.Update(ms);
+}
+
+void GameActivityScene::Enter() { mwfw::ActivityScene::Enter(); }
+void GameActivityScene::Leave() { mwfw::ActivityScene::Leave(); }
+
+void GameActivityScene::Pause() {
+    if (m_pPauseOverlay && !IsExitPopUpOpen()) {
+        m_pPauseOverlay->SetVisible(true);
+        PlaySoundNow(kPromptSound, kPromptCategory);
+    }
+    // The overlay shows at once, though nothing else moves while paused.
+    m_AnimationEngine.Update(0);
+    mwfw::ActivityScene::Pause();
+    if (m_InvalidInputWindow.GetWindowState() != mw::Window::eClosed) {
+        if (mw::WindowManager* windows = mw::WindowManager::sm_pInstance) windows->CloseWindow(&m_InvalidInputWindow);
+    }
+}
+
+void GameActivityScene::Resume() {
+    if (m_pPauseOverlay && m_pPauseOverlay->GetVisible()) {
+        m_pPauseOverlay->SetVisible(false);
+        if (!IsExitPopUpOpen()) PlaySoundNow(kPromptSound, kPromptCategory);
+    }
+    if (m_pBackButton) m_pBackButton->SetState(ActivityButton::kActive);
+    mwfw::ActivityScene::Resume();
+}
+
+// --- Input -------------------------------------------------------------------------------------
+
+void GameActivityScene::PressedA() { PlaySoundNow(kDefaultClick, kClickCategory); }
+void GameActivityScene::PressedB() {}
+void GameActivityScene::PressedLeftShoulder() { PlaySoundNow(kDefaultClick, kClickCategory); }
+void GameActivityScene::PressedRightShoulder() { PlaySoundNow(kDefaultClick, kClickCategory); }
+void GameActivityScene::PressedDpad(bool, bool, bool, bool) { PlaySoundNow(kDefaultClick, kClickCategory); }
+void GameActivityScene::HeldDpad(bool, bool, bool, bool) {}
+void GameActivityScene::StylusHeld(const mw::Vector2&) {}
+void GameActivityScene::PressedHint() { PlaySoundNow(kDefaultClick, kClickCategory); }
+void GameActivityScene::PressedPause() {}
+void GameActivityScene::PressedMenu() {}
+
+void GameActivityScene::StylusDown(const mw::Vector2& point) {
+    if (m_pBackButton && m_pBackButton->HitTest(point, true, true)) {
+        PlaySoundNow(kPromptSound, kPromptCategory);
+        m_pBackButton->SetState(ActivityButton::kTrigger);
+        if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
+        else mw::AutomationPrintf("GameActivityScene::StylusDown: no game scene manager for the exit prompt\n");
+        return;
+    }
+    if (!m_pHintButton) return;
+    if (m_pHintButton->HitTest(point, true, true)) {
+        m_pHintButton->SetState(ActivityButton::kTrigger);
+        PressedHint();
+        return;
+    }
+    if (!m_pPauseButton || !m_pPauseButton->HitTest(point, true, true)) return;
+    m_pPauseButton->SetState(ActivityButton::kTrigger);
+    mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance;
+    if (!manager) return;
+    if (!IsPaused()) manager->PauseScene();
+    else if (m_pPauseOverlay && m_pPauseOverlay->GetVisible()) manager->ResumeScene();
+}
+
+void GameActivityScene::StylusUp(const mw::Vector2&) {
+    if (m_pHintButton) m_pHintButton->SetState(ActivityButton::kActive);
+    if (m_pPauseButton) m_pPauseButton->SetState(ActivityButton::kActive);
+    if (m_pBackButton) m_pBackButton->SetState(ActivityButton::kActive);
+}
+
+// --- Hints and the invalid-input window ----------------------------------------------------------
+
+void GameActivityScene::DPadIsInvalid() {
+    Pause();
+    m_InvalidInputWindow.DPadIsInvalid();
+    if (mw::WindowManager* windows = mw::WindowManager::sm_pInstance) windows->OpenWindow(&m_InvalidInputWindow, false);
+}
+
+void GameActivityScene::StylusIsInvalid() {
+    Pause();
+    m_InvalidInputWindow.StylusIsInvalid();
+    if (mw::WindowManager* windows = mw::WindowManager::sm_pInstance) windows->OpenWindow(&m_InvalidInputWindow, false);
+}
+
+void GameActivityScene::CloseActivityInvalidInputWindow() {
+    if (m_InvalidInputWindow.GetWindowState() == mw::Window::eClosed) return;
+    if (mw::WindowManager* windows = mw::WindowManager::sm_pInstance) windows->CloseWindow(&m_InvalidInputWindow);
+    else m_InvalidInputWindow.Close();
+    Resume();
+}
+
+void GameActivityScene::ShowTrainingOverlay(bool show) {
+    if (!m_pTrainingOverlay) return;
+    m_pTrainingOverlay->SetVisible(show);
+    if (!show) return;
+    m_Sequencer.Empty();
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pTrainingOverlay, mw::HashConst("Flash"), 0, false));
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pTrainingOverlay, mw::HashConst("Idle"), 0, false));
+}
+
+} // namespace game

@@ -1,0 +1,104 @@
+#ifndef TESTS_SUPPORT_GAMEACTIVITYKIT_H
+#define TESTS_SUPPORT_GAMEACTIVITYKIT_H
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/screen/Window.h"
+#include "game/save/GameSaveGame.h"
+#include "game/scenes/ExitPopUp.h"
+#include "game/scenes/GameSceneManager.h"
+#include "tests/support/ActivityKit.h"
+
+namespace testsupport {
+
+// The colours and places of the activity shell's stand-in art (WriteShellArt). Buttons
+// are 40 x 40, show another colour while triggered and have a point "Centre"; the hints and the training
+// overlay are centred on their "Origin"; the pause overlay covers a 480 x 272 screen.
+struct ShellArt {
+    static constexpr std::uint32_t kBack = 0xD02020FFu;
+    static constexpr std::uint32_t kBackTriggered = 0xFF8080FFu;
+    static constexpr std::uint32_t kHint = 0x20D020FFu;
+    static constexpr std::uint32_t kHintTriggered = 0x80FF80FFu;
+    static constexpr std::uint32_t kPause = 0x2020D0FFu;
+    static constexpr std::uint32_t kPauseTriggered = 0x8080FFFFu;
+    static constexpr std::uint32_t kPauseOverlay = 0x606060FFu;
+    static constexpr std::uint32_t kDPad = 0xD0D020FFu;
+    static constexpr std::uint32_t kDPadHighlight = 0xFFFF90FFu;
+    static constexpr std::uint32_t kStylus = 0xD020D0FFu;
+    static constexpr std::uint32_t kStylusTabr = 0x20D0D0FFu;
+    static constexpr std::uint32_t kTraining = 0xF09020FFu;
+    static constexpr int kButtonSize = 40;
+    // The pause button's picture starts this far right of the screen's left edge.
+    static constexpr int kPauseButtonLeft = 50;
+};
+
+// The exit pop-up as the game's scene manager sees it, counting the prompts.
+class ExitPromptRecorder : public game::ExitPopUp, public mw::Window {
+public:
+    mw::Window* GetWindow() override { return this; }
+    void ExitPrompt(std::uint32_t nextScene) override { targets.push_back(nextScene); }
+    void Draw() override {}
+
+    // The scene that leaving would lead to, at each prompt.
+    std::vector<std::uint32_t> targets;
+};
+
+// Made before the scene kit, so that the kit's sound player plays through the title's
+// own categories.
+struct GameSoundFirst {
+    GameSoundFirst();
+};
+
+// The activity kit on the game's stack: the title's sound manager, the save game of the
+// kit's player (read, so a new game unless the test wrote one), the activity log, the
+// game's scene manager with an exit pop-up that records its prompts, the activity
+// shell's art and sounds (DPad, Stylus, Stylus_Tabr, TrainingOverlay, PauseOverlay,
+// BackButton, HintButton, PauseButton; the h_TROM_ clicks and prompts, the
+// invalid-input lines; a see-through reward pop-up). Start registers the scene class under its id with the manager,
+// which builds it as the game does (so the question manager reads the save record of
+// that moment).
+//
+//   testsupport::GameActivityKit kit;                   // 480 x 272
+//   kit.Manager().m_Level = 2;
+//   kit.Start(16, [](bool first) { return new A2Scene(first); });
+//   kit.Pump(2);
+//   kit.TapAt("BackButton", "Origin");
+//   kit.Pump(2);
+//   EXPECT_EQ(1u, kit.ExitPopUp().targets.size());
+class GameActivityKit : private GameSoundFirst, public ActivityKit {
+public:
+    explicit GameActivityKit(const SceneKitOptions& options = SceneKitOptions());
+    ~GameActivityKit() override;
+
+    bool Start(std::uint32_t sceneId, ActivityFactory factory) override;
+    std::vector<mwfw::ExitReason::eExitReason> DoneSceneReasons() const override;
+
+    game::GameSceneManager& Manager();
+    game::GameSaveGame& Save();
+    ExitPromptRecorder& ExitPopUp() { return *m_pExitPopUp; }
+    bool IsExitPopUpOpen() const { return m_pExitPopUp->GetWindowState() != mw::Window::eClosed; }
+
+    // One activity's entry of the save record (index = activity id - 13).
+    struct SaveSlot {
+        std::uint32_t level, sublevel, round, ca, wa;
+        bool operator==(const SaveSlot& o) const {
+            return level == o.level && sublevel == o.sublevel && round == o.round && ca == o.ca && wa == o.wa;
+        }
+    };
+    SaveSlot Slot(int index);
+    void SetCounts(int index, std::uint16_t round, std::uint16_t ca, std::uint16_t wa);
+
+    // The shell's art and sounds, written by the constructor.
+    void WriteShellArt();
+
+private:
+    class RecordingManager;
+
+    RecordingManager* m_pManager;
+    ExitPromptRecorder* m_pExitPopUp;
+};
+
+} // namespace testsupport
+
+#endif
