@@ -1,5 +1,7 @@
-// Feeds arbitrary bytes to mw::Path as the text of a level file's "Path" chunk, twice (a
-// second read appends), then walks the path: every lookup must end and stay inside it.
+// Feeds arbitrary bytes to mw::Path as the text of a level file's "Path" chunk: two reads
+// from one stream (a text may hold a second path, which appends), then the whole text
+// once more, appended again. A refused read leaves the path as it was, the arc lengths
+// increase along the whole path, and every lookup ends and stays inside it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,17 +14,25 @@ namespace {
 
 volatile std::int32_t g_sink;
 
+void Append(mw::Path& path, std::istream& in) {
+    const std::size_t before = path.GetPoints().size();
+    if (!path.Initialise(in) && path.GetPoints().size() != before) std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     mw::Path path;
-    for (int pass = 0; pass < 2; ++pass) {
-        std::istringstream in(text);
-        const std::size_t before = path.GetPoints().size();
-        const bool ok = path.Initialise(in);
-        // A refused text leaves the path as it was.
-        if (!ok && path.GetPoints().size() != before) std::abort();
+    std::istringstream in(text);
+    Append(path, in);
+    Append(path, in);
+    std::istringstream again(text);
+    Append(path, again);
+
+    const auto& points = path.GetPoints();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        if (points[i].m_ArcLength <= points[i - 1].m_ArcLength) std::abort();
     }
     for (int i = -2; i <= 18; ++i) {
         const mw::FixedPoint u = mw::FixedPoint(i) / mw::FixedPoint(16);

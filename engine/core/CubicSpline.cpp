@@ -9,12 +9,12 @@ namespace mw {
 // The points are drawn straight from the records, one record apart.
 static_assert(sizeof(Vector3) == 12 && sizeof(CubicSpline::Coefficients) == 48, "records must be plain GL_FIXED triples");
 
-CubicSpline::CubicSpline() : m_SegmentCount(0), m_PointCount(0), m_pCoefficients(nullptr), m_bClosed(false) {}
+CubicSpline::CubicSpline() {}
 
 CubicSpline::~CubicSpline() { Reset(); }
 
 void CubicSpline::Initialize(const Vector3* points, std::uint32_t count, bool closed) {
-    if (m_pCoefficients) return;
+    if (IsInitialized()) return;
     // The open tangents read the second point, so one point is not a curve.
     if (points == nullptr || count < 2) return;
 
@@ -22,8 +22,8 @@ void CubicSpline::Initialize(const Vector3* points, std::uint32_t count, bool cl
     m_PointCount = n;
     m_bClosed = closed;
     m_SegmentCount = closed ? n : n - 1;
-    m_pCoefficients = new Coefficients[n]();
-    Coefficients* k = m_pCoefficients;
+    m_Coefficients.assign(n, Coefficients());
+    Coefficients* k = m_Coefficients.data();
     const FixedPoint three(3);
     for (std::uint32_t i = 0; i < n; ++i) k[i].a = points[i];
 
@@ -46,14 +46,14 @@ void CubicSpline::Initialize(const Vector3* points, std::uint32_t count, bool cl
 }
 
 void CubicSpline::Reset() {
-    delete[] m_pCoefficients;
-    m_pCoefficients = nullptr;
+    // Releases the memory too.
+    std::vector<Coefficients>().swap(m_Coefficients);
     m_SegmentCount = 0;
     m_PointCount = 0;
 }
 
 Vector3 CubicSpline::GetSample(FixedPoint t) const {
-    if (!m_pCoefficients) return Vector3();
+    if (!IsInitialized()) return Vector3();
     std::int32_t whole = t.Raw() >> 16;
     std::uint32_t i = static_cast<std::uint32_t>(whole);
     if (m_bClosed) {
@@ -64,12 +64,12 @@ Vector3 CubicSpline::GetSample(FixedPoint t) const {
         whole = static_cast<std::int32_t>(i);
     }
     const FixedPoint f = t - FixedPoint(whole);
-    const Coefficients& k = m_pCoefficients[i];
+    const Coefficients& k = m_Coefficients[i];
     return k.a + k.b * f + (k.c * f) * f + ((k.d * f) * f) * f;
 }
 
 void CubicSpline::Draw(std::uint32_t samplesPerSegment) {
-    if (!m_pCoefficients) return;
+    if (!IsInitialized()) return;
     const std::uint32_t k = samplesPerSegment;
 
     std::vector<Vector3> samples;
@@ -92,7 +92,7 @@ void CubicSpline::Draw(std::uint32_t samplesPerSegment) {
     glColor4x(one, 0, 0, one);
     glDrawArrays(GL_LINE_STRIP, 0, static_cast<GLsizei>(samples.size()));
 
-    glVertexPointer(3, GL_FIXED, sizeof(Coefficients), &m_pCoefficients[0].a);
+    glVertexPointer(3, GL_FIXED, sizeof(Coefficients), &m_Coefficients[0].a);
     glPointSizex(FixedPoint(4).Raw());
     glColor4x(one, one, one, one);
     glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(m_PointCount));
@@ -100,8 +100,8 @@ void CubicSpline::Draw(std::uint32_t samplesPerSegment) {
     std::vector<Vector3> handles;
     handles.reserve(static_cast<std::size_t>(m_PointCount) * 2u);
     for (std::uint32_t i = 0; i < m_PointCount; ++i) {
-        handles.push_back(m_pCoefficients[i].a - m_pCoefficients[i].b);
-        handles.push_back(m_pCoefficients[i].a + m_pCoefficients[i].b);
+        handles.push_back(m_Coefficients[i].a - m_Coefficients[i].b);
+        handles.push_back(m_Coefficients[i].a + m_Coefficients[i].b);
     }
     glVertexPointer(3, GL_FIXED, 0, handles.data());
     glColor4x(0, one, 0, one);

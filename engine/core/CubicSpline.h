@@ -2,6 +2,7 @@
 #define MW_CUBICSPLINE_H
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector3.h"
@@ -40,18 +41,19 @@ public:
     // segment, the points in white and their tangent handles in green.
     void Draw(std::uint32_t samplesPerSegment);
 
-    bool IsInitialized() const { return m_pCoefficients != nullptr; }
+    bool IsInitialized() const { return !m_Coefficients.empty(); }
     bool IsClosed() const { return m_bClosed; }
     std::uint32_t GetSegmentCount() const { return m_SegmentCount; }
     std::uint32_t GetPointCount() const { return m_PointCount; }
     // Record i (below the point count) of an initialised spline.
-    const Coefficients& GetCoefficients(std::uint32_t i) const { return m_pCoefficients[i]; }
+    const Coefficients& GetCoefficients(std::uint32_t i) const { return m_Coefficients[i]; }
 
 private:
-    std::uint32_t m_SegmentCount;
-    std::uint32_t m_PointCount;
-    Coefficients* m_pCoefficients;
-    bool m_bClosed;
+    std::uint32_t m_SegmentCount = 0;
+    std::uint32_t m_PointCount = 0;
+    // One record per point; empty while uninitialised.
+    std::vector<Coefficients> m_Coefficients;
+    bool m_bClosed = false;
 };
 
 } // namespace mw

@@ -16,14 +16,7 @@ void GameHost::Destroy() {
     s_pGameHost = nullptr;
 }
 
-GameHost::GameHost()
-    : m_StartTime(0),
-      m_FrameCount(0),
-      m_LastTime(0),
-      m_CurrentTime(0),
-      m_DeltaTime(0),
-      m_TargetFrameRate(60),
-      m_FrameTicks(1) {
+GameHost::GameHost() {
     GenerateRandomSeed();
     m_StartTime = GetKernelMilliseconds();
 }

@@ -47,13 +47,13 @@ public:
     // A number in 0 .. n-1 (0 without drawing when n is 0).
     static std::uint32_t GetRandomU32(std::uint32_t n);
 
-    std::uint32_t m_StartTime;
-    std::uint32_t m_FrameCount;
-    std::uint32_t m_LastTime;
-    std::uint32_t m_CurrentTime;
-    std::uint32_t m_DeltaTime;
-    std::uint8_t m_TargetFrameRate;
-    std::uint8_t m_FrameTicks;
+    std::uint32_t m_StartTime = 0;
+    std::uint32_t m_FrameCount = 0;
+    std::uint32_t m_LastTime = 0;
+    std::uint32_t m_CurrentTime = 0;
+    std::uint32_t m_DeltaTime = 0;
+    std::uint8_t m_TargetFrameRate = 60;
+    std::uint8_t m_FrameTicks = 1;
 };
 
 } // namespace mw

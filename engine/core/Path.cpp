@@ -1,5 +1,8 @@
 #include "engine/core/Path.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/GameHost.h"
 #include "engine/math/Real.h"
@@ -8,11 +11,66 @@ namespace mw {
 
 namespace {
 
+// Every refusal of a path text goes through here: one debug line naming the fault.
+bool Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+bool Refuse(const char* format, ...) {
+    char fault[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(fault, sizeof fault, format, args);
+    va_end(args);
+    AutomationPrintf("Path::Initialise: %s", fault);
+    return false;
+}
+
 // Whole numbers of the level text become 16.16 by a shift, wrapping like the number type.
 bool ReadWhole(std::istream& in, FixedPoint& out) {
     std::int32_t v = 0;
     if (!(in >> v)) return false;
     out = FixedPoint(v);
+    return true;
+}
+
+bool ReadCount(std::istream& in, const char* what, std::int32_t least, std::int32_t& count) {
+    if (!(in >> count)) return Refuse("no %s count", what);
+    if (count < least) return Refuse("bad %s count %d", what, static_cast<int>(count));
+    return true;
+}
+
+// The points are read into a list of their own that grows only with what the stream
+// really holds, so a huge count in a short text allocates nothing up front. last is the
+// path's point so far, or null: arc lengths go on increasing from it.
+bool ReadPoints(std::istream& in, const Path::SplinePoint* last, std::vector<Path::SplinePoint>& points) {
+    std::int32_t count = 0;
+    if (!ReadCount(in, "point", 1, count)) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Path::SplinePoint p;
+        if (!ReadWhole(in, p.m_Position.x) || !ReadWhole(in, p.m_Position.y) || !ReadWhole(in, p.m_Tangent.x) ||
+            !ReadWhole(in, p.m_Tangent.y) || !ReadWhole(in, p.m_Parameter) || !ReadWhole(in, p.m_ArcLength)) {
+            return Refuse("bad or missing value in point %d of %d", static_cast<int>(i), static_cast<int>(count));
+        }
+        // The segment search relies on arc lengths that increase along the whole path,
+        // across an appended text too.
+        if (!points.empty()) last = &points.back();
+        if (last && p.m_ArcLength <= last->m_ArcLength) {
+            return Refuse("arc length does not increase at point %d", static_cast<int>(i));
+        }
+        points.push_back(p);
+    }
+    return true;
+}
+
+bool ReadTriggers(std::istream& in, std::vector<Path::TriggerPoint>& triggers) {
+    std::int32_t count = 0;
+    if (!ReadCount(in, "trigger", 0, count)) return false;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Path::TriggerPoint t;
+        if (!ReadWhole(in, t.m_Parameter) || !(in >> t.m_Id)) {
+            return Refuse("bad or missing value in trigger %d of %d", static_cast<int>(i), static_cast<int>(count));
+        }
+        triggers.push_back(t);
+    }
     return true;
 }
 
@@ -27,55 +85,10 @@ Path::Path() {}
 Path::~Path() {}
 
 bool Path::Initialise(std::istream& in) {
-    std::int32_t pointCount = 0;
-    if (!(in >> pointCount)) {
-        AutomationPrintf("Path::Initialise: no point count\n");
-        return false;
-    }
-    if (pointCount < 1) {
-        AutomationPrintf("Path::Initialise: bad point count %d\n", static_cast<int>(pointCount));
-        return false;
-    }
-    // Read into a list of our own that grows only with what the stream really holds, so a
-    // huge count in a short file allocates nothing up front.
     std::vector<SplinePoint> points;
-    for (std::int32_t i = 0; i < pointCount; ++i) {
-        SplinePoint p;
-        if (!ReadWhole(in, p.m_Position.x) || !ReadWhole(in, p.m_Position.y) || !ReadWhole(in, p.m_Tangent.x) ||
-            !ReadWhole(in, p.m_Tangent.y) || !ReadWhole(in, p.m_Parameter) || !ReadWhole(in, p.m_ArcLength)) {
-            AutomationPrintf("Path::Initialise: bad or missing value in point %d of %d\n", static_cast<int>(i),
-                             static_cast<int>(pointCount));
-            return false;
-        }
-        // The segment search relies on strictly increasing arc lengths to end.
-        if (!points.empty() && p.m_ArcLength <= points.back().m_ArcLength) {
-            AutomationPrintf("Path::Initialise: arc length does not increase at point %d\n", static_cast<int>(i));
-            return false;
-        }
-        points.push_back(p);
-    }
-
-    std::int32_t triggerCount = 0;
-    if (!(in >> triggerCount)) {
-        AutomationPrintf("Path::Initialise: no trigger count\n");
-        return false;
-    }
-    if (triggerCount < 0) {
-        AutomationPrintf("Path::Initialise: bad trigger count %d\n", static_cast<int>(triggerCount));
-        return false;
-    }
     std::vector<TriggerPoint> triggers;
-    for (std::int32_t i = 0; i < triggerCount; ++i) {
-        TriggerPoint t;
-        if (!ReadWhole(in, t.m_Parameter) || !(in >> t.m_Id)) {
-            AutomationPrintf("Path::Initialise: bad or missing value in trigger %d of %d\n", static_cast<int>(i),
-                             static_cast<int>(triggerCount));
-            return false;
-        }
-        triggers.push_back(t);
-    }
-
-    m_Points.reserve(m_Points.size() + points.size());
+    if (!ReadPoints(in, m_Points.empty() ? nullptr : &m_Points.back(), points)) return false;
+    if (!ReadTriggers(in, triggers)) return false;
     m_Points.insert(m_Points.end(), points.begin(), points.end());
     m_Triggers.insert(m_Triggers.end(), triggers.begin(), triggers.end());
     return true;

@@ -34,8 +34,9 @@ public:
     // Appends what the stream holds: N, then N times x, y, tangent x, tangent y,
     // parameter and arc length as whole numbers, then T, then T times parameter and id.
     // Level text is outside input: a stream that ends early, a count below 1 (points) or
-    // 0 (triggers), or arc lengths that do not increase leave the path as it was, with a
-    // debug line, and answer false.
+    // 0 (triggers), or arc lengths that do not increase (also from the path's last point
+    // to an appended text's first) leave the path as it was, with a debug line, and
+    // answer false.
     bool Initialise(std::istream& in);
 
     FixedPoint GetArcLength() const;

@@ -14,13 +14,14 @@ public:
     explicit Profiler(const char* name);
     virtual ~Profiler();
 
-    std::uint32_t m_LastFrameTime;
-    std::uint32_t m_CurrentTime;
+    // Set by the owner before use; they start at 0 rather than undefined.
+    std::uint32_t m_LastFrameTime = 0;
+    std::uint32_t m_CurrentTime = 0;
     FixedPoint m_FramesPerSecond;
-    std::uint32_t m_LastFrameDelta;
-    std::uint32_t m_SumOfDeltas;
-    std::uint32_t m_AverageFrameTime;
-    std::uint32_t m_FrameCount;
+    std::uint32_t m_LastFrameDelta = 0;
+    std::uint32_t m_SumOfDeltas = 0;
+    std::uint32_t m_AverageFrameTime = 0;
+    std::uint32_t m_FrameCount = 0;
     std::string m_Name;
 };
 

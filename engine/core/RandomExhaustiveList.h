@@ -19,7 +19,7 @@ namespace mw {
 template <typename T>
 class RandomExhaustiveList : public RandomExhaustiveBase {
 public:
-    RandomExhaustiveList() : m_Cursor(0), m_bShuffleEnabled(true), m_Drawn(0), m_bStarted(false) {}
+    RandomExhaustiveList() {}
     virtual ~RandomExhaustiveList() {}
 
     // Appends; nothing is shuffled and the cursor stays.
@@ -72,10 +72,10 @@ public:
 
 private:
     std::vector<T> m_Items;
-    std::size_t m_Cursor;
-    bool m_bShuffleEnabled;
-    std::uint32_t m_Drawn;
-    bool m_bStarted;
+    std::size_t m_Cursor = 0;
+    bool m_bShuffleEnabled = true;
+    std::uint32_t m_Drawn = 0;
+    bool m_bStarted = false;
 };
 
 } // namespace mw

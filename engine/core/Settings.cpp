@@ -32,28 +32,20 @@ void Settings::Destroy() {
 
 Settings::Settings() {}
 
-Settings::~Settings() {
-    for (CategoryMap::iterator it = m_Categories.begin(); it != m_Categories.end(); ++it) {
-        for (Setting* setting : *it->second) delete setting;
-        delete it->second;
-    }
-    m_Categories.clear();
-}
+Settings::~Settings() {}
 
 Setting* Settings::Find(const char* name) const {
     if (name == nullptr) return nullptr;
-    for (CategoryMap::const_iterator it = m_Categories.begin(); it != m_Categories.end(); ++it) {
-        for (Setting* setting : *it->second) {
-            if (std::strncmp(setting->m_pName, name, kNameCompareLength) == 0) return setting;
+    for (const auto& category : m_Categories) {
+        for (const std::unique_ptr<Setting>& setting : category.second) {
+            if (std::strncmp(setting->m_pName, name, kNameCompareLength) == 0) return setting.get();
         }
     }
     return nullptr;
 }
 
 void Settings::AddSetting(Setting* setting, const std::string& category) {
-    SettingList*& list = m_Categories[category];
-    if (list == nullptr) list = new SettingList();
-    list->push_back(setting);
+    m_Categories[category].emplace_back(setting);
 }
 
 FixedPoint Settings::FromInteger(std::uint32_t bits) {
@@ -196,13 +188,13 @@ void Settings::SetRealValue(const char* name, FixedPoint value) {
 
 Setting* Settings::GetSetting(std::string category, std::uint32_t index) const {
     CategoryMap::const_iterator it = m_Categories.find(category);
-    if (it == m_Categories.end() || index >= it->second->size()) return nullptr;
-    return (*it->second)[index];
+    if (it == m_Categories.end() || index >= it->second.size()) return nullptr;
+    return it->second[index].get();
 }
 
 std::uint32_t Settings::GetSettingCount(const std::string& category) const {
     CategoryMap::const_iterator it = m_Categories.find(category);
-    return it == m_Categories.end() ? 0u : static_cast<std::uint32_t>(it->second->size());
+    return it == m_Categories.end() ? 0u : static_cast<std::uint32_t>(it->second.size());
 }
 
 } // namespace mw

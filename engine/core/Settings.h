@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,9 @@ namespace mw {
 // registered reads as 0 or false and setting it does nothing. Game thread only.
 class Settings {
 public:
-    typedef std::vector<Setting*> SettingList;
+    typedef std::vector<std::unique_ptr<Setting>> SettingList;
     // Categories in byte order of their names ("1.Global" before "2.Debug").
-    typedef std::map<std::string, SettingList*> CategoryMap;
+    typedef std::map<std::string, SettingList> CategoryMap;
 
     static Settings* s_pSettings;
     static void Create();

@@ -13,8 +13,7 @@ std::uint32_t HostNow(std::uint32_t fallback) {
 
 } // namespace
 
-StopWatch::StopWatch()
-    : m_Elapsed(0), m_Updates(0), m_LastClock(0), m_bUseHostClock(false), m_bPaused(false), m_bRunning(false) {}
+StopWatch::StopWatch() {}
 
 StopWatch::~StopWatch() {}
 

@@ -16,15 +16,19 @@ public:
     // Runs from now: counts updates from 0; in argument mode elapsed restarts at 0, in
     // host-clock mode it goes on from where it was.
     void Start();
-    void Stop() { m_bRunning = false; }
+    // Also ends a pause, so the next Start runs at once.
+    void Stop() {
+        m_bRunning = false;
+        m_bPaused = false;
+    }
     void Update(std::uint32_t ms);
 
-    std::uint32_t m_Elapsed;
-    std::uint32_t m_Updates;
-    std::uint32_t m_LastClock;
-    bool m_bUseHostClock;
-    bool m_bPaused;
-    bool m_bRunning;
+    std::uint32_t m_Elapsed = 0;
+    std::uint32_t m_Updates = 0;
+    std::uint32_t m_LastClock = 0;
+    bool m_bUseHostClock = false;
+    bool m_bPaused = false;
+    bool m_bRunning = false;
 };
 
 } // namespace mw

@@ -2,7 +2,7 @@
 
 namespace mw {
 
-Timer::Timer() : m_Period(), m_Remaining(), m_pData(nullptr), m_Id(0), m_bRepeat(false), m_bActive(false) {}
+Timer::Timer() {}
 
 Timer::Timer(FixedPoint period, bool repeat, Callback callback, void* data, std::uint32_t id, bool active)
     : m_Period(period),

@@ -26,10 +26,10 @@ public:
     FixedPoint m_Period;
     FixedPoint m_Remaining;
     Callback m_Callback;
-    void* m_pData;
-    std::uint32_t m_Id;
-    bool m_bRepeat;
-    bool m_bActive;
+    void* m_pData = nullptr;
+    std::uint32_t m_Id = 0;
+    bool m_bRepeat = false;
+    bool m_bActive = false;
 };
 
 } // namespace mw

@@ -21,7 +21,11 @@ FixedPoint cot(FixedPoint angle);
 
 // floor(sqrt(x) * 65536); a negative x is rooted as its unsigned bit pattern.
 FixedPoint sqrt(FixedPoint x);
-// Newton's integer root; meant for arguments below 2^33.
+// The integer root by Newton's method from a / 2 held in 32 bits. Below 2^33 the answer
+// is floor(sqrt(a)), or one more for some a = s^2 + 2s (3 gives 2, 8 gives 3). From 2^33
+// on a / 2 is cut to 32 bits and later estimates may wrap as well: the answer is mostly
+// still the floor or one more, but can be anything, and is 0 wherever an estimate wraps
+// to 0 (every multiple of 2^33, for one).
 std::uint32_t u64_sqrt(std::uint64_t a);
 // The angle of (x, y) in RADIANS, -pi..pi.
 FixedPoint atan2(FixedPoint y, FixedPoint x);

@@ -51,72 +51,105 @@ namespace {
 
 const std::uint32_t kRaw90 = 0x5A0000u;
 const std::uint32_t kRaw180 = 0xB40000u;
-const std::uint32_t kRaw360 = 0x1680000u;
+const std::uint32_t kRaw360 = 0x1680000u;  // 45 << 19
 
-// Sine of a non-negative angle given as its raw magnitude: whole turns dropped, the
-// second half-turn mirrored to the first with the sign flipped, the second quarter to the
-// first, then the table.
-std::int32_t SinMagnitude(std::uint32_t r) {
-    if (r >= kRaw360) r %= kRaw360;
-    std::int32_t sign = 1;
-    if (r >= kRaw180) {
-        r -= kRaw180;
-        sign = -1;
-    }
-    if (r > kRaw90) r = kRaw180 - r;
-    if (r == kRaw90) return sign * 0x10000;
+// 0 or all ones, without a branch: the folds below are coin tosses for varied angles.
+std::uint32_t MaskIf(bool condition) { return 0u - static_cast<std::uint32_t>(condition); }
 
-    // Linear between quarter-degree samples; upper never falls below lower.
-    const std::uint32_t i = r >> 14;
-    const std::uint32_t f = r & 0x3FFFu;
+// A magnitude up to 2^31 less its whole turns. 360 degrees is 45 << 19, so only the bits
+// above 19 are reduced modulo 45, by a multiply: (hi * 23302) >> 20 is floor(hi / 45)
+// for every hi up to 2^31 >> 19.
+std::uint32_t WithoutWholeTurns(std::uint32_t r) {
+    const std::uint32_t hi = r >> 19;
+    const std::uint32_t turns = (hi * 23302u) >> 20;
+    return r - turns * kRaw360;
+}
+
+// Sine of a raw angle magnitude up to 2^31, negated when negate is set: whole turns
+// dropped, the second half-turn mirrored to the first with the sign flipped, the second
+// quarter to the first, then the table, linear between quarter-degree samples. 90
+// degrees itself is sample 359 plus a whole step toward 1.0, which is 1.0 exactly.
+std::int32_t SignedSine(std::uint32_t r, bool negate) {
+    r = WithoutWholeTurns(r);
+    const std::uint32_t secondHalf = MaskIf(r >= kRaw180);
+    r -= kRaw180 & secondHalf;
+    const std::uint32_t secondQuarter = MaskIf(r > kRaw90);
+    r = (r & ~secondQuarter) | ((kRaw180 - r) & secondQuarter);
+
+    const std::uint32_t last = MaskIf(r >= (359u << 14));
+    const std::uint32_t i = ((r >> 14) & ~last) | (359u & last);
+    const std::uint32_t f = r - (i << 14);
     const std::uint32_t lower = sin_table[i];
-    const std::uint32_t upper = (i == 359) ? 0x10000u : sin_table[i + 1];
-    return sign * static_cast<std::int32_t>(lower + ((f * (upper - lower)) >> 14));
+    // Upper never falls below lower.
+    const std::uint32_t upper = (0x10000u & last) | (sin_table[(i + 1) & ~last] & ~last);
+    const std::int32_t value = static_cast<std::int32_t>(lower + ((f * (upper - lower)) >> 14));
+    const std::int32_t flip = static_cast<std::int32_t>(MaskIf(negate) ^ secondHalf);
+    return (value ^ flip) - flip;
 }
 
-} // namespace
-
-FixedPoint sin(FixedPoint angle) {
-    const std::int32_t r = angle.Raw();
-    if (r >= 0) return FixedPoint::FromRaw(SinMagnitude(static_cast<std::uint32_t>(r)));
-    // sin(a) = -sin(-a). The magnitude is taken unsigned, so the most negative angle,
-    // which has no signed negation, is reduced by whole turns like any other.
-    return FixedPoint::FromRaw(-SinMagnitude(0u - static_cast<std::uint32_t>(r)));
-}
-
-// Digit-by-digit root of the raw pattern extended by 16 zero bits (a 48-bit radicand),
-// 24 result bits: exactly floor(sqrt(x) * 65536), no division.
-FixedPoint sqrt(FixedPoint x) {
-    const std::uint64_t radicand = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x.Raw())) << 16;
+// floor(sqrt(v)) of a 64-bit integer, digit by digit from the pair holding its leading bit
+// (the steps above it would only shift zeros): no division.
+std::uint64_t FloorRoot(std::uint64_t v) {
+    if (v == 0) return 0;
+    std::uint64_t bit = 1ull << ((63 - __builtin_clzll(v)) & ~1);
     std::uint64_t root = 0;
-    std::uint64_t remainder = 0;
-    for (int step = 0; step < 24; ++step) {
-        remainder = (remainder << 2) | ((radicand >> (46 - 2 * step)) & 3u);
-        const std::uint64_t trial = (root << 2) + 1;
-        // Without a branch: the comparison is a coin toss per step and mispredicts badly.
-        const std::uint64_t take = static_cast<std::uint64_t>(remainder >= trial);
-        remainder -= trial & (0u - take);
-        root = (root << 1) | take;
+    while (bit != 0) {
+        const std::uint64_t trial = root + bit;
+        const std::uint64_t take = 0ull - static_cast<std::uint64_t>(v >= trial);
+        v -= trial & take;
+        root = (root >> 1) + (bit & take);
+        bit >>= 2;
     }
-    return FixedPoint::FromRaw(static_cast<std::int32_t>(root));
+    return root;
 }
 
-// Newton from above, stopping when two estimates differ by at most one. Callers rely on
-// its exact answers, including floor + 1 for some small arguments (3 gives 2, 8 gives 3).
-std::uint32_t u64_sqrt(std::uint64_t a) {
+// Newton's method from above, from a / 2 held in 32 bits, stopping when two estimates
+// differ by at most one, after 26 steps at most, or when an estimate wraps to 0.
+std::uint32_t NewtonFromHalf(std::uint64_t a) {
     std::uint32_t g = static_cast<std::uint32_t>(a / 2);
     if (g == 0) return static_cast<std::uint32_t>(a);
     std::uint32_t n = g;
     for (int step = 0; step < 26; ++step) {
         const std::uint64_t q = a / g;
         n = static_cast<std::uint32_t>((q + g) / 2);
-        // Only an argument beyond 2^33 can wrap an estimate to 0; stop before dividing by it.
+        // Never divide by an estimate that wrapped to 0.
         if (n == 0) break;
         const std::uint32_t diff = (g > n) ? g - n : n - g;
         if (diff <= 1) break;
         g = n;
     }
     return n;
+}
+
+const std::uint64_t kU64SqrtRange = 1ull << 33;
+
+} // namespace
+
+FixedPoint sin(FixedPoint angle) {
+    const std::int32_t r = angle.Raw();
+    // sin(a) = -sin(-a). The magnitude is taken unsigned, so the most negative angle,
+    // which has no signed negation, is reduced by whole turns like any other.
+    const std::uint32_t magnitude = r < 0 ? 0u - static_cast<std::uint32_t>(r) : static_cast<std::uint32_t>(r);
+    return FixedPoint::FromRaw(SignedSine(magnitude, r < 0));
+}
+
+// The root of the raw pattern extended by 16 zero bits (a 48-bit radicand): exactly
+// floor(sqrt(x) * 65536), a negative x rooted as its unsigned pattern.
+FixedPoint sqrt(FixedPoint x) {
+    const std::uint64_t radicand = static_cast<std::uint64_t>(static_cast<std::uint32_t>(x.Raw())) << 16;
+    return FixedPoint::FromRaw(static_cast<std::int32_t>(FloorRoot(radicand)));
+}
+
+// Newton's method from a / 2 settles on the floor of the root, except just below a square:
+// for a = s^2 + 2s its stopping point is s or s + 1 by the path it took (3 gives 2, 8 gives
+// 3, 15 gives 3), and callers rely on those exact answers. So the floor comes from the
+// leading bit without a division, and Newton runs only for those arguments and for
+// arguments from 2^33 on, where its estimates outgrow 32 bits and wrap.
+std::uint32_t u64_sqrt(std::uint64_t a) {
+    if (a >= kU64SqrtRange) return NewtonFromHalf(a);
+    const std::uint64_t s = FloorRoot(a);
+    if (a == s * s + 2 * s) return NewtonFromHalf(a);
+    return static_cast<std::uint32_t>(s);
 }
 
 FixedPoint atan2(FixedPoint y, FixedPoint x) {

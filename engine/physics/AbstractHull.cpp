@@ -13,34 +13,17 @@ FixedPoint HalfOf(FixedPoint depth) { return FixedPoint::FromRaw(depth.Raw() >> 
 
 } // namespace
 
-AbstractHull::AbstractHull()
-    : m_pParticle(nullptr),
-      m_bEnabled(true),
-      m_Friction(),
-      m_Elasticity(),
-      m_HalfDepth(500),
-      m_pNotifiers(nullptr),
-      m_pOwner(nullptr),
-      m_pResolveHandler(nullptr),
-      m_bChanged(true),
-      m_bResolved(false),
-      m_bNotifying(false),
-      m_bCollideWithSameOwner(false) {}
+AbstractHull::AbstractHull() {}
 
 AbstractHull::AbstractHull(Particle* particle, FixedPoint elasticity, FixedPoint friction,
                            CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth,
                            bool collideWithSameOwner)
     : m_pParticle(particle),
-      m_bEnabled(true),
       m_Friction(friction),
       m_Elasticity(elasticity),
       m_HalfDepth(HalfOf(depth)),
       m_pNotifiers(notifier),
       m_pOwner(owner),
-      m_pResolveHandler(nullptr),
-      m_bChanged(true),
-      m_bResolved(false),
-      m_bNotifying(false),
       m_bCollideWithSameOwner(collideWithSameOwner) {}
 
 AbstractHull::~AbstractHull() {}
@@ -85,12 +68,21 @@ Vector3 AbstractHull::getPosition() const {
 
 void AbstractHull::update() {}
 
+void AbstractHull::TakeProjectedY(const Interval& y) {
+    m_ProjectedY = y;
+    m_ProjectedYAt = m_pParticle->m_CurrentPosition.y;
+}
+
 void AbstractHull::resolveCollision(Vector3 offset, Vector3 velocity, Vector3 /*normal*/, FixedPoint /*depth*/,
                                     FixedPoint /*factor*/) {
     Particle& particle = *m_pParticle;
     if (particle.m_bFixed) return;
     if (offset != Vector3()) particle.m_bMoved = true;
+    // The range is the particle's y plus a fixed range, so it moves by exactly the offset
+    // (both sums wrap alike).
+    const bool held = YRangeHolds();
     particle.m_CurrentPosition += offset;
+    if (held) TakeProjectedY(Interval(m_ProjectedY.x + offset.y, m_ProjectedY.y + offset.y));
     // The Verlet velocity becomes exactly the given one.
     particle.m_PreviousPosition = particle.m_CurrentPosition - velocity;
 }
@@ -116,6 +108,12 @@ void AbstractHull::RemoveNotifier(CollisionNotifier* notifier) {
             return;
         }
     }
+}
+
+void AbstractHull::Retire() {
+    m_bEnabled = false;
+    m_pNotifiers = nullptr;
+    m_pResolveHandler = nullptr;
 }
 
 void AbstractHull::SetEnabled(bool enabled) {

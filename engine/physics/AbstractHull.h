@@ -11,11 +11,11 @@
 #include "engine/physics/CollisionInfo.h"
 #include "engine/physics/CollisionNotifier.h"
 #include "engine/physics/Interval.h"
+#include "engine/physics/Particle.h"
 #include "engine/physics/ResolveHandler.h"
 
 namespace mw {
 
-struct Particle;
 class RectangleHull;
 class CircleHull;
 class PolyHull;
@@ -52,7 +52,8 @@ public:
     // Called by the pools before every projection, for shapes that follow other state.
     virtual void update();
     virtual void Draw(const Vector2& offset, std::uint32_t colour) = 0;
-    // Moves the particle by offset and gives it the velocity; the rest is for derived hulls.
+    // Moves the particle by offset and gives it the velocity; the rest is for derived
+    // hulls. The projected y range moves along while it holds.
     virtual void resolveCollision(Vector3 offset, Vector3 velocity, Vector3 normal, FixedPoint depth,
                                   FixedPoint factor);
     virtual CollisionInfo collide(AbstractHull& other) = 0;
@@ -72,25 +73,43 @@ public:
 
     // Enabling a disabled hull marks it changed; disabling only clears the flag.
     void SetEnabled(bool enabled);
+    // For a hull whose owner frees it during a step: switched off, without notifiers or
+    // resolve handler, so the rest of the step neither tests it nor calls its owner.
+    void Retire();
     bool IsEnabled() const { return m_bEnabled; }
 
-    Particle* m_pParticle;
-    bool m_bEnabled;
+    Particle* m_pParticle = nullptr;
+    bool m_bEnabled = true;
     FixedPoint m_Friction;
     FixedPoint m_Elasticity;
-    FixedPoint m_HalfDepth;
+    FixedPoint m_HalfDepth = FixedPoint(500);
     // Newest first; not owned.
-    CollisionNotifier* m_pNotifiers;
+    CollisionNotifier* m_pNotifiers = nullptr;
     // Usually the agent the hull belongs to; may be null.
-    RTTIBase* m_pOwner;
-    ResolveHandler* m_pResolveHandler;
+    RTTIBase* m_pOwner = nullptr;
+    ResolveHandler* m_pResolveHandler = nullptr;
     // Shape or enabled state changed: the pool re-projects the hull and clears it.
-    bool m_bChanged;
+    bool m_bChanged = true;
     // Took part in a valid collision in the current step iteration.
-    bool m_bResolved;
+    bool m_bResolved = false;
     // Set while the hull's notifiers are being called.
-    bool m_bNotifying;
-    bool m_bCollideWithSameOwner;
+    bool m_bNotifying = false;
+    bool m_bCollideWithSameOwner = false;
+    // The y projection is the particle's y plus a range of the hull's own shape: set by
+    // the shape kinds that ride on one particle, so that the pools may answer it from
+    // the last projection (see YRangeHolds).
+    bool m_bYFollowsParticle = false;
+    // GetProjectionY() at the last projection pass, and the particle's y then.
+    Interval m_ProjectedY;
+    FixedPoint m_ProjectedYAt;
+
+    void TakeProjectedY(const Interval& y);
+    // Whether m_ProjectedY is still what GetProjectionY() answers: the particle has not
+    // moved on y (but through this hull's resolveCollision, which moves the range along)
+    // and the shape has not changed since the projection.
+    bool YRangeHolds() const {
+        return m_bYFollowsParticle && !m_bChanged && m_pParticle->m_CurrentPosition.y == m_ProjectedYAt;
+    }
 };
 
 } // namespace mw

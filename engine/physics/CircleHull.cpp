@@ -45,20 +45,15 @@ std::int64_t DistanceSquaredFromStart(const Vector3& from, const WidePoint& q) {
 
 CircleHull::CircleHull(Particle* particle, FixedPoint radius, FixedPoint elasticity, FixedPoint friction,
                        CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth)
-    : AbstractHull(particle, elasticity, friction, notifier, owner, depth, false),
-      m_Radius(radius),
-      m_TargetRadius(),
-      m_RadiusStep(FP_RAW(0x8000)),
-      m_bChanging(false) {
+    : AbstractHull(particle, elasticity, friction, notifier, owner, depth, false), m_Radius(radius) {
     m_bChanged = true;
+    m_bYFollowsParticle = true;
 }
 
 CircleHull::CircleHull()
-    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false),
-      m_Radius(),
-      m_TargetRadius(),
-      m_RadiusStep(FP_RAW(0x8000)),
-      m_bChanging(false) {}
+    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false) {
+    m_bYFollowsParticle = true;
+}
 
 CircleHull::~CircleHull() {}
 

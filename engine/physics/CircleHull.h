@@ -49,8 +49,8 @@ public:
 
     FixedPoint m_Radius;
     FixedPoint m_TargetRadius;
-    FixedPoint m_RadiusStep;
-    bool m_bChanging;
+    FixedPoint m_RadiusStep = FP_RAW(0x8000);
+    bool m_bChanging = false;
 };
 
 } // namespace mw

@@ -106,8 +106,12 @@ bool AllowedByHandler(AbstractHull& hull, CollisionInfo& info) {
 
 void Notify(AbstractHull& hull, const CollisionInfo& info) {
     hull.m_bNotifying = true;
-    for (CollisionNotifier* notifier = hull.m_pNotifiers; notifier; notifier = notifier->m_pNext) {
+    CollisionNotifier* notifier = hull.m_pNotifiers;
+    while (notifier) {
         if (notifier->m_pObject && notifier->m_pFunction) notifier->m_pFunction(notifier->m_pObject, info);
+        // A callback that freed the hull's owner retired the hull, emptying its list; the
+        // entry just called may have gone with the owner.
+        notifier = hull.m_pNotifiers ? notifier->m_pNext : nullptr;
     }
     hull.m_bNotifying = false;
 }

@@ -25,9 +25,9 @@ class HeightMap;
 // overlap the depth: moving the first argument by depth * normal separates it from the
 // second. Normalised axes are a few raw units off length 1.0, so the depth is the
 // overlap divided by the axis's exact squared length (a circle's penetration by the
-// normal's exact length); on x and y it is the overlap itself. Its record has the first argument in m_pOther and the second in m_pSelf, no
-// pools, no raw normal or motion, and type eUndecided. The tests take their arguments in
-// the order rectangle, circle, polygon.
+// normal's exact length); on x and y it is the overlap itself. Its record has the first
+// argument in m_pOther and the second in m_pSelf, no pools, no raw normal or motion, and
+// type eUndecided. The tests take their arguments in the order rectangle, circle, polygon.
 class CollisionDetector {
 public:
     static void test(AbstractHull& a, AbstractHull& b, CollisionPool& poolA, CollisionPool& poolB,

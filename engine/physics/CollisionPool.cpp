@@ -36,6 +36,20 @@ void LinkAfterInSavedList(ProjectedHull* node, ProjectedHull* at) {
     at->m_pSavedNext = node;
 }
 
+// Before the first node of the list whose x minimum is not below the node's, as the
+// projection pass's sort would place it.
+void LinkSorted(ProjectedHull* node, ProjectedHull* head) {
+    ProjectedHull* at = head;
+    while (at->m_pNext && at->m_pNext->m_XMin < node->m_XMin) at = at->m_pNext;
+    LinkAfter(node, at);
+}
+
+void LinkSortedInSavedList(ProjectedHull* node, ProjectedHull* head) {
+    ProjectedHull* at = head;
+    while (at->m_pSavedNext && at->m_pSavedNext->m_XMin < node->m_XMin) at = at->m_pSavedNext;
+    LinkAfterInSavedList(node, at);
+}
+
 // The stable insertion sort of both list orders: a node moves forward past the
 // predecessors that must come after it, never past the head.
 template <typename ComesAfter>
@@ -55,19 +69,33 @@ void SortAfterHead(ProjectedHull* head, ComesAfter comesAfter) {
     }
 }
 
+// Apart on y (touching counts as apart) by the hulls' projected ranges, while these
+// hold: the detector would skip the pair on the same test, after two virtual calls for
+// each hull.
+bool ApartOnY(const ProjectedHull& p, const ProjectedHull& q) {
+    const AbstractHull& a = *p.m_pHull;
+    const AbstractHull& b = *q.m_pHull;
+    if (b.m_ProjectedY.x < a.m_ProjectedY.y && a.m_ProjectedY.x < b.m_ProjectedY.y) return false;
+    return a.YRangeHolds() && b.YRangeHolds();
+}
+
+void TakeRanges(ProjectedHull& node, AbstractHull& hull) {
+    const Interval x = hull.GetProjectionX();
+    const Interval y = hull.GetProjectionY();
+    node.m_XMin = x.x;
+    node.m_XMax = x.y;
+    node.m_YMin = y.x;
+    node.m_YMax = y.y;
+    hull.TakeProjectedY(y);
+}
+
 bool XMinGreater(const ProjectedHull& a, const ProjectedHull& b) { return a.m_XMin > b.m_XMin; }
 bool YMaxLess(const ProjectedHull& a, const ProjectedHull& b) { return a.m_YMax < b.m_YMax; }
 
 } // namespace
 
 CollisionPool::CollisionPool(PhysicsEngine& engine, std::uint32_t colour, bool ySort)
-    : m_HeightMapInteraction(InteractionType::eNone),
-      m_HullCount(0),
-      m_bYSort(ySort),
-      m_pEngine(&engine),
-      m_DebugColour(colour),
-      m_SweepDepth(0),
-      m_bPartlyUnlinked(false) {
+    : m_bYSort(ySort), m_pEngine(&engine), m_DebugColour(colour) {
     m_Head.m_XMin = FixedPoint::FromRaw(kHeadXMinRaw);
     m_InteractingPools.reserve(kReservedInteractions);
     m_InteractionTypes.reserve(kReservedInteractions);
@@ -100,17 +128,19 @@ void CollisionPool::addHull(AbstractHull* hull) {
     *node = ProjectedHull();
     node->m_pHull = hull;
     hull->update();
-    const Interval x = hull->GetProjectionX();
-    const Interval y = hull->GetProjectionY();
-    node->m_XMin = x.x;
-    node->m_XMax = x.y;
-    node->m_YMin = y.x;
-    node->m_YMax = y.y;
+    TakeRanges(*node, *hull);
     node->m_bFixed = hull->m_pParticle->m_bFixed;
     hull->m_bChanged = true;
     // Into the saved list as well, so that a sweep restoring it does not drop the node.
-    LinkAfter(node, &m_Head);
-    LinkAfterInSavedList(node, &m_Head);
+    if (IsSweeping()) {
+        // A sweep walks the list in x order and ends a walk at the first node beyond its
+        // reach: the node goes into its place in both lists at once.
+        LinkSorted(node, &m_Head);
+        LinkSortedInSavedList(node, &m_Head);
+    } else {
+        LinkAfter(node, &m_Head);
+        LinkAfterInSavedList(node, &m_Head);
+    }
     ++m_HullCount;
 }
 
@@ -176,12 +206,7 @@ void CollisionPool::projectPool() {
         AbstractHull& hull = *node->m_pHull;
         hull.update();
         if ((hull.m_pParticle->m_bMoved || hull.m_bChanged) && hull.m_bEnabled) {
-            const Interval x = hull.GetProjectionX();
-            const Interval y = hull.GetProjectionY();
-            node->m_XMin = x.x;
-            node->m_XMax = x.y;
-            node->m_YMin = y.x;
-            node->m_YMax = y.y;
+            TakeRanges(*node, hull);
             hull.m_bChanged = false;
         }
     }
@@ -207,7 +232,7 @@ void CollisionPool::collideWithSelf(InteractionType::eInteractionType type) {
     for (ProjectedHull* p = m_Head.m_pNext; p; p = p->m_pNext) {
         if (!m_bYSort) {
             for (ProjectedHull* q = p->m_pNext; q && q->m_XMin <= p->m_XMax; q = q->m_pNext) {
-                CollisionDetector::test(*p->m_pHull, *q->m_pHull, *this, *this, type);
+                if (!ApartOnY(*p, *q)) CollisionDetector::test(*p->m_pHull, *q->m_pHull, *this, *this, type);
             }
             continue;
         }
@@ -235,7 +260,7 @@ void CollisionPool::collideWithOtherPool(CollisionPool& other, InteractionType::
                 // links stay, so the walk goes on from it.
                 Unlink(q);
             } else if (!other.m_bYSort) {
-                CollisionDetector::test(*p->m_pHull, *q->m_pHull, *this, other, type);
+                if (!ApartOnY(*p, *q)) CollisionDetector::test(*p->m_pHull, *q->m_pHull, *this, other, type);
             } else {
                 if (!first) first = q;
                 last = q;

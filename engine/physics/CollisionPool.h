@@ -21,8 +21,11 @@ class PhysicsEngine;
 // linked list of sweep-and-prune nodes sorted by the left end of their x projection; the
 // pool sweeps that list against itself and against the pools it was told to interact
 // with, and hands every pair whose x ranges overlap (touching included) to the detector.
-// A pool with y sort prunes those pairs once more on y and keeps the lower hull (greater
-// y) in place while the other is pushed out of it.
+// A pair whose y ranges of the last projection are apart, and still the hulls' own
+// (AbstractHull::YRangeHolds), is not handed on: the detector would skip it on the same
+// test. A pool with y sort prunes
+// the pairs once more on y and keeps the lower hull (greater y) in place while the other
+// is pushed out of it.
 //
 // The pool does not own its hulls. Its nodes come from the engine's node pool and go
 // back to it, so pools are destroyed before their engine.
@@ -33,8 +36,9 @@ public:
     CollisionPool(PhysicsEngine& engine, std::uint32_t colour, bool ySort);
     virtual ~CollisionPool();
 
-    // Links the hull right after the head; the next projection pass sorts it into place.
-    // A hull already in the pool is added once more.
+    // Links the hull right after the head, and the next projection pass sorts it into
+    // place; during a sweep of the pool it is linked in x order at once. A hull already
+    // in the pool is added once more.
     void addHull(AbstractHull* hull);
     // Marks the first node holding the hull; collected at once outside a step and a sweep,
     // else at the engine's next ProcessAllocation.
@@ -76,7 +80,7 @@ public:
 
     // Nothing in the engine fills it.
     std::string m_Name;
-    InteractionType::eInteractionType m_HeightMapInteraction;
+    InteractionType::eInteractionType m_HeightMapInteraction = InteractionType::eNone;
 
 private:
     CollisionPool(const CollisionPool&) = delete;
@@ -105,7 +109,7 @@ private:
     void TestYPair(ProjectedHull& p, ProjectedHull& c, CollisionPool& a, CollisionPool& b,
                    InteractionType::eInteractionType type);
 
-    std::uint32_t m_HullCount;
+    std::uint32_t m_HullCount = 0;
     bool m_bYSort;
     PhysicsEngine* m_pEngine;
     std::uint32_t m_DebugColour;
@@ -113,8 +117,8 @@ private:
     std::vector<CollisionPool*> m_InteractingPools;
     std::vector<InteractionType::eInteractionType> m_InteractionTypes;
     // A sweep walks the list: removals wait and the list is not re-sorted.
-    unsigned m_SweepDepth;
-    bool m_bPartlyUnlinked;
+    unsigned m_SweepDepth = 0;
+    bool m_bPartlyUnlinked = false;
 };
 
 // Stable insertion sort of the list after head by x minimum, ascending; the head is never

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/physics/InteractionType.h"
@@ -34,7 +35,7 @@ private:
     CollisionPoolMap(const CollisionPoolMap&) = delete;
     CollisionPoolMap& operator=(const CollisionPoolMap&) = delete;
 
-    std::map<std::uint32_t, CollisionPool*> m_Pools;
+    std::map<std::uint32_t, std::unique_ptr<CollisionPool>> m_Pools;
     PhysicsEngine* m_pEngine;
 };
 

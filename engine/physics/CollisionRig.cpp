@@ -6,6 +6,7 @@
 #include "engine/anim/TileAnimData.h"
 #include "engine/physics/CollisionPool.h"
 #include "engine/physics/HullCallback.h"
+#include "engine/physics/PhysicsEngine.h"
 
 namespace mw {
 
@@ -31,20 +32,19 @@ CollisionRig::RigEntry::RigEntry(std::uint32_t key, CollisionNotifier* notifier,
       hull(&particle, FixedPoint(), FixedPoint(), FixedPoint(), FixedPoint(), notifier, owner, FixedPoint(1)),
       seriesKey(key) {}
 
-CollisionRig::CollisionRig()
-    : m_bEnabled(false),
-      m_pAnimation(nullptr),
-      m_HullCount(0),
-      m_pPool(nullptr),
-      m_pCallbackData(nullptr),
-      m_pCallback(nullptr),
-      m_bInitialised(false) {}
+CollisionRig::CollisionRig() {}
 
 CollisionRig::~CollisionRig() { Release(); }
 
 void CollisionRig::Release() {
     if (m_pPool) {
-        for (auto& entry : m_Entries) m_pPool->removeHull(&entry->hull);
+        PhysicsEngine& engine = m_pPool->GetEngine();
+        for (auto& entry : m_Entries) {
+            m_pPool->removeHull(&entry->hull);
+            // The running step may still reach the hull, but no longer its notifier here.
+            if (engine.IsStepping()) entry->hull.Retire();
+            engine.DeleteAfterStep(std::move(entry));
+        }
     }
     m_Entries.clear();
     m_HullCount = 0;
@@ -89,7 +89,7 @@ void CollisionRig::Initialize(AnimInfo* animation, const char* name, CollisionPo
     m_Widths.assign(static_cast<std::size_t>(m_HullCount), FixedPoint());
     m_Heights.assign(static_cast<std::size_t>(m_HullCount), FixedPoint());
     for (int i = 0; i < m_HullCount; ++i) {
-        m_Entries.emplace_back(new RigEntry(HashAppend(base, Digit(i)), &m_Notifier, owner));
+        m_Entries.push_back(std::make_unique<RigEntry>(HashAppend(base, Digit(i)), &m_Notifier, owner));
         RectangleHull& hull = m_Entries.back()->hull;
         if (m_pPool) m_pPool->addHull(&hull);
         // Off until an update finds its rectangle; the changed flag stays set.
@@ -207,7 +207,9 @@ Particle* CollisionRig::GetParticleAtIndex(int index) {
 void CollisionRig::OnCollision(const CollisionInfo& info) {
     for (int i = 0; i < m_HullCount; ++i) {
         if (&m_Entries[static_cast<std::size_t>(i)]->hull == info.m_pSelf && m_pCallback) {
+            // One entry holds the hull; the callback may free this rig.
             m_pCallback(m_pCallbackData, i, info);
+            return;
         }
     }
 }

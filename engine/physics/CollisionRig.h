@@ -32,7 +32,8 @@ public:
     static const int kMaxHulls = 10;
 
     CollisionRig();
-    // Takes the hulls out of the pool. Must not run inside a physics step.
+    // Takes the hulls out of the pool. During a step (from a collision callback, say) the
+    // hulls are retired and freed when the step ends.
     virtual ~CollisionRig();
 
     // One hull per series from digit 0 up to the first digit that no sequence has. After
@@ -80,21 +81,21 @@ private:
 
     static int CountSeries(const AnimInfo* animation, std::uint32_t base);
     bool ValidIndex(int index, const char* operation) const;
-    // Takes the hulls out of the pool and frees the entries.
+    // Takes the hulls out of the pool and frees the entries (after the step, during one).
     void Release();
 
-    bool m_bEnabled;
-    AnimInfo* m_pAnimation;
-    int m_HullCount;
+    bool m_bEnabled = false;
+    AnimInfo* m_pAnimation = nullptr;
+    int m_HullCount = 0;
     std::vector<std::unique_ptr<RigEntry>> m_Entries;
-    CollisionPool* m_pPool;
-    void* m_pCallbackData;
-    Callback m_pCallback;
+    CollisionPool* m_pPool = nullptr;
+    void* m_pCallbackData = nullptr;
+    Callback m_pCallback = nullptr;
     CollisionNotifier m_Notifier;
     std::vector<FixedPoint> m_Widths;
     std::vector<FixedPoint> m_Heights;
     std::vector<Rectangle> m_Extents;
-    bool m_bInitialised;
+    bool m_bInitialised = false;
 };
 
 } // namespace mw

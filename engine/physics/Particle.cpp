@@ -4,13 +4,6 @@
 
 namespace mw {
 
-Particle::Particle()
-    : m_Mass(1),
-      m_ForceFactor(1),
-      m_bFixed(false),
-      m_bMoved(true),
-      m_bXPushLock(false) {}
-
 void Particle::update(FixedPoint stepSquared, FixedPoint damping) {
     if (m_bFixed) {
         m_ForceAccumulator = Vector3();

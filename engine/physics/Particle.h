@@ -18,18 +18,16 @@ struct Particle {
     Vector3 m_PreviousPosition;
     // Summed forces for the next integration; cleared by it.
     Vector3 m_ForceAccumulator;
-    FixedPoint m_Mass;
+    FixedPoint m_Mass = FixedPoint(1);
     // Scales the engine's global force for this particle.
-    FixedPoint m_ForceFactor;
+    FixedPoint m_ForceFactor = FixedPoint(1);
     // Not moved by integration; immovable in collision response.
-    bool m_bFixed;
+    bool m_bFixed = false;
     // Set whenever the position changes, so the pools re-project the particle's hulls.
-    bool m_bMoved;
+    bool m_bMoved = true;
     // This particle takes no share of a collision's correction along x.
-    bool m_bXPushLock;
+    bool m_bXPushLock = false;
     Vector3 m_CurrentPosition;
-
-    Particle();
 
     // One position Verlet step; damping scales both the motion and the force term.
     void update(FixedPoint stepSquared, FixedPoint damping);

@@ -53,19 +53,11 @@ bool HasPlanarPart(const Vector3& v) {
 } // namespace
 
 PhysicsEngine::PhysicsEngine(FixedPoint timeStep, unsigned nodeCount)
-    : m_pHeightMap(nullptr),
-      m_Damping(1),
-      m_bDraw(false),
-      m_TimeStepSquared(timeStep * timeStep),
-      m_bStepping(false),
-      m_pNodePool(new Prealloc<ProjectedHull>(nodeCount)) {
+    : m_TimeStepSquared(timeStep * timeStep), m_NodePool(nodeCount) {
     m_Particles.reserve(kReservedParticles);
 }
 
-PhysicsEngine::~PhysicsEngine() {
-    delete m_pHeightMap;
-    delete m_pNodePool;
-}
+PhysicsEngine::~PhysicsEngine() {}
 
 void PhysicsEngine::step(unsigned char iterations) {
     ProcessAllocation();
@@ -80,6 +72,9 @@ void PhysicsEngine::step(unsigned char iterations) {
     }
     m_bStepping = false;
     ProcessAllocation();
+    // Taken out first: a destructor may call back into the engine.
+    std::vector<std::shared_ptr<void>> doomed;
+    doomed.swap(m_Doomed);
 }
 
 void PhysicsEngine::ProcessAllocation() {

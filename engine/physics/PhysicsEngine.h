@@ -2,6 +2,7 @@
 #define MW_PHYSICSENGINE_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/FixedPoint.h"
@@ -41,6 +42,14 @@ public:
     void AddConstraint(AbstractConstraint* constraint);
     void RemoveConstraint(AbstractConstraint* constraint);
 
+    // For what is freed during a step (a rig or a pool map deleted from a collision
+    // callback): the running step may still reach it, so it is freed when the step has
+    // ended and taken it out of every list. Outside a step it is freed at once.
+    template <typename T>
+    void DeleteAfterStep(std::unique_ptr<T> object) {
+        if (object && m_bStepping) m_Doomed.emplace_back(std::move(object));
+    }
+
     // The stages of step, callable on their own.
     void applyGlobalForces();
     void integrate();
@@ -57,19 +66,19 @@ public:
 
     bool IsStepping() const { return m_bStepping; }
     FixedPoint GetTimeStepSquared() const { return m_TimeStepSquared; }
-    Prealloc<ProjectedHull>& GetNodePool() { return *m_pNodePool; }
+    Prealloc<ProjectedHull>& GetNodePool() { return m_NodePool; }
     const std::vector<Particle*>& GetParticles() const { return m_Particles; }
     const std::vector<CollisionPool*>& GetPools() const { return m_Pools; }
     const std::vector<AbstractConstraint*>& GetConstraints() const { return m_Constraints; }
 
-    // Owned; handed to the pools' height-map test.
-    HeightMap* m_pHeightMap;
+    // Handed to the pools' height-map test.
+    std::unique_ptr<HeightMap> m_pHeightMap;
     // One-shot force for the next step, scaled by each particle's force factor.
     Vector3 m_GlobalForce;
     // One-shot force for the next step, not scaled.
     Vector3 m_GlobalImpulse;
-    FixedPoint m_Damping;
-    bool m_bDraw;
+    FixedPoint m_Damping = FixedPoint(1);
+    bool m_bDraw = false;
 
 private:
     PhysicsEngine(const PhysicsEngine&) = delete;
@@ -85,8 +94,10 @@ private:
     std::vector<AbstractConstraint*> m_Constraints;
     std::vector<AbstractConstraint*> m_ConstraintsToAdd;
     std::vector<AbstractConstraint*> m_ConstraintsToRemove;
-    bool m_bStepping;
-    Prealloc<ProjectedHull>* m_pNodePool;
+    bool m_bStepping = false;
+    Prealloc<ProjectedHull> m_NodePool;
+    // Each keeps its own deleter.
+    std::vector<std::shared_ptr<void>> m_Doomed;
 };
 
 } // namespace mw

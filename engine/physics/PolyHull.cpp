@@ -7,18 +7,13 @@
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsDebugDraw.h"
 #include "engine/physics/RectangleHull.h"
+#include "engine/physics/WideFixed.h"
 
 namespace mw {
 
 const FixedPoint epsilon = FP_RAW(1);
 
 namespace {
-
-// Raw (1, 1, 1) marks the ray box as not yet computed.
-const Vector3 kNoRayBox(FP_RAW(1), FP_RAW(1), FP_RAW(1));
-
-// In 64 bits, so the most negative value does not pass for a small one.
-std::int64_t Abs(FixedPoint v) { return v.Raw() < 0 ? -static_cast<std::int64_t>(v.Raw()) : v.Raw(); }
 
 FixedPoint Min(FixedPoint a, FixedPoint b) { return a < b ? a : b; }
 
@@ -30,19 +25,40 @@ float ToFloat(FixedPoint v) { return static_cast<float>(v.Raw()) * (1.0f / 65536
 // conversion clamps instead of overflowing for a value outside the range.
 FixedPoint FromFloat(float v) { return FixedPoint(v); }
 
+// Whether the closed ranges a0..a1 and b0..b1 (either way round) share a value.
+bool RangesMeet(FixedPoint a0, FixedPoint a1, FixedPoint b0, FixedPoint b1) {
+    return Max(a0, a1) >= Min(b0, b1) && Max(b0, b1) >= Min(a0, a1);
+}
+
+std::int64_t Magnitude64(std::int64_t v) { return v < 0 ? -v : v; }
+
+// floor(n * 2^16 / d) for 0 <= n <= d and d > 0, by long division: exact for every
+// product of two differences.
+std::int64_t FractionOf(std::uint64_t n, std::uint64_t d) {
+    if (n >= d) return 1 << 16;
+    std::int64_t q = 0;
+    for (int bit = 0; bit < 16; ++bit) {
+        n <<= 1;
+        q <<= 1;
+        if (n >= d) {
+            n -= d;
+            q |= 1;
+        }
+    }
+    return q;
+}
+
 } // namespace
 
 PolyHull::PolyHull(Particle* particle, const std::vector<Vector2>& points, FixedPoint elasticity,
                    FixedPoint friction, CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth)
     : AbstractHull(particle, elasticity, friction, notifier, owner, depth, false),
-      m_Points(points),
-      m_RayBoxMin(kNoRayBox),
-      m_RayBoxMax(kNoRayBox),
-      m_CachedProjectionX() {
+      m_Points(points) {
     m_Normals.reserve(points.size());
     m_Distances.reserve(points.size());
     ConvertPointsToExtents(m_Points, Vector2());
     m_bChanged = true;
+    m_bYFollowsParticle = true;
 }
 
 PolyHull::~PolyHull() {}
@@ -133,36 +149,28 @@ CollisionInfo PolyHull::collide(RectangleHull& other) {
     return CollisionDetector::turnAbout(CollisionDetector::testOBBvsPoly(other, *this));
 }
 
-bool PolyHull::HasRayBox() const { return m_RayBoxMin != kNoRayBox && m_RayBoxMax != kNoRayBox; }
-
-// The feet of the edge lines in the plane, and the depth slab in z.
-void PolyHull::ComputeRayBox() {
+// The box around the points where the hull is now, and its depth slab, in 64 bits so a
+// polygon at the edge of the range does not wrap.
+bool PolyHull::SegmentMissesBox(const Vector3& from, const Vector3& to) const {
     const Vector3 p = getPosition();
-    for (std::size_t i = 0; i < m_Normals.size(); ++i) {
-        const FixedPoint x = p.x + m_Normals[i].x * m_Distances[i];
-        const FixedPoint y = p.y + m_Normals[i].y * m_Distances[i];
-        if (i == 0) {
-            m_RayBoxMin = Vector3(x, y, p.z - m_HalfDepth);
-            m_RayBoxMax = Vector3(x, y, p.z + m_HalfDepth);
-        } else {
-            m_RayBoxMin.x = Min(m_RayBoxMin.x, x);
-            m_RayBoxMin.y = Min(m_RayBoxMin.y, y);
-            m_RayBoxMax.x = Max(m_RayBoxMax.x, x);
-            m_RayBoxMax.y = Max(m_RayBoxMax.y, y);
-        }
+    FixedPoint left = m_Points[0].x, right = left, top = m_Points[0].y, bottom = top;
+    for (const Vector2& q : m_Points) {
+        left = Min(left, q.x);
+        right = Max(right, q.x);
+        top = Min(top, q.y);
+        bottom = Max(bottom, q.y);
     }
+    const auto apart = [](FixedPoint a, FixedPoint b, std::int64_t lo, std::int64_t hi) {
+        return WideRaw(Max(a, b)) < lo || WideRaw(Min(a, b)) > hi;
+    };
+    return apart(from.x, to.x, WideRaw(p.x) + WideRaw(left), WideRaw(p.x) + WideRaw(right)) ||
+           apart(from.y, to.y, WideRaw(p.y) + WideRaw(top), WideRaw(p.y) + WideRaw(bottom)) ||
+           apart(from.z, to.z, WideRaw(p.z) - WideRaw(m_HalfDepth), WideRaw(p.z) + WideRaw(m_HalfDepth));
 }
 
 bool PolyHull::intersectsRay(Vector3 from, Vector3 to, Vector3& hit) {
-    if (m_Points.empty()) return false;
-    const Vector3 segMin(Min(from.x, to.x), Min(from.y, to.y), Min(from.z, to.z));
-    const Vector3 segMax(Max(from.x, to.x), Max(from.y, to.y), Max(from.z, to.z));
+    if (m_Points.empty() || SegmentMissesBox(from, to)) return false;
     const Vector3 p = getPosition();
-    if (!HasRayBox()) ComputeRayBox();
-    if (segMax.x < m_RayBoxMin.x || segMin.x > m_RayBoxMax.x || segMax.y < m_RayBoxMin.y ||
-        segMin.y > m_RayBoxMax.y || segMax.z < m_RayBoxMin.z || segMin.z > m_RayBoxMax.z) {
-        return false;
-    }
 
     const float fromX = ToFloat(from.x);
     const float fromY = ToFloat(from.y);
@@ -192,33 +200,44 @@ bool PolyHull::intersectsRay(Vector3 from, Vector3 to, Vector3& hit) {
 }
 
 bool PolyHull::LineIntersect(Vector2& p1, Vector2& p2, Vector2& p3, Vector2& p4, Vector2& out) {
-    const FixedPoint numA = (p4.x - p3.x) * (p1.y - p3.y) - (p4.y - p3.y) * (p1.x - p3.x);
-    const FixedPoint numB = (p2.x - p1.x) * (p1.y - p3.y) - (p2.y - p1.y) * (p1.x - p3.x);
-    const FixedPoint den = (p4.y - p3.y) * (p2.x - p1.x) - (p4.x - p3.x) * (p2.y - p1.y);
-
-    if (Abs(numA) < epsilon.Raw() && Abs(numB) < epsilon.Raw()) {
-        if (Abs(den) < epsilon.Raw()) {
-            // On one line: the middle of the first segment.
-            out = Vector2(FixedPoint::FromRaw(WrapTo32((static_cast<std::int64_t>(p1.x.Raw()) + p2.x.Raw()) >> 1)),
-                          FixedPoint::FromRaw(WrapTo32((static_cast<std::int64_t>(p1.y.Raw()) + p2.y.Raw()) >> 1)));
-            return true;
-        }
-    } else if (Abs(den) < epsilon.Raw()) {
-        out = Vector2();
-        return false;
-    }
-
-    const FixedPoint inv = FixedPoint(1) / den;
-    const FixedPoint ua = numA * inv;
-    if (ua >= FixedPoint() && ua <= FixedPoint(1)) {
-        const FixedPoint ub = numB * inv;
-        if (ub >= FixedPoint() && ub <= FixedPoint(1)) {
-            out = Vector2(p1.x + (p2.x - p1.x) * ua, p1.y + (p2.y - p1.y) * ua);
-            return true;
-        }
-    }
     out = Vector2();
-    return false;
+    // Differences and their cross products in 64 bits, exact: 16.16 products of two
+    // 400-unit differences would wrap. Differences beyond 2^31 raw (segments longer
+    // than 32768 units) lose their two lowest bits so that the products still fit.
+    std::int64_t d[6] = {WideRaw(p2.x) - WideRaw(p1.x), WideRaw(p2.y) - WideRaw(p1.y),
+                         WideRaw(p4.x) - WideRaw(p3.x), WideRaw(p4.y) - WideRaw(p3.y),
+                         WideRaw(p1.x) - WideRaw(p3.x), WideRaw(p1.y) - WideRaw(p3.y)};
+    bool huge = false;
+    for (std::int64_t v : d) huge = huge || Magnitude64(v) >= (1ll << 31);
+    if (huge) {
+        for (std::int64_t& v : d) v >>= 2;
+    }
+    const std::int64_t ax = d[0], ay = d[1], bx = d[2], by = d[3], cx = d[4], cy = d[5];
+    std::int64_t numA = bx * cy - by * cx;
+    std::int64_t numB = ax * cy - ay * cx;
+    std::int64_t den = by * ax - bx * ay;
+
+    if (den == 0) {
+        // Parallel. On one line they meet only where their ranges share a point, and
+        // then at the middle of the first segment.
+        if (numA != 0 || numB != 0) return false;
+        if (!RangesMeet(p1.x, p2.x, p3.x, p4.x) || !RangesMeet(p1.y, p2.y, p3.y, p4.y)) return false;
+        out = Vector2(FixedPoint::FromRaw(WrapTo32((WideRaw(p1.x) + WideRaw(p2.x)) >> 1)),
+                      FixedPoint::FromRaw(WrapTo32((WideRaw(p1.y) + WideRaw(p2.y)) >> 1)));
+        return true;
+    }
+    if (den < 0) {
+        den = -den;
+        numA = -numA;
+        numB = -numB;
+    }
+    // Both fractions along the segments within 0..1.
+    if (numA < 0 || numA > den || numB < 0 || numB > den) return false;
+    const std::int64_t ua = FractionOf(static_cast<std::uint64_t>(numA), static_cast<std::uint64_t>(den));
+    const std::int64_t dx = WideRaw(p2.x) - WideRaw(p1.x);
+    const std::int64_t dy = WideRaw(p2.y) - WideRaw(p1.y);
+    out = Vector2(WideToFixed(WideRaw(p1.x) + WideMul(dx, ua)), WideToFixed(WideRaw(p1.y) + WideMul(dy, ua)));
+    return true;
 }
 
 } // namespace mw

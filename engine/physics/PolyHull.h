@@ -8,7 +8,7 @@
 
 namespace mw {
 
-// The smallest positive 16.16 value: the tolerance of PolyHull::LineIntersect.
+// The smallest positive 16.16 value.
 extern const FixedPoint epsilon;
 
 // A convex polygon around its hull position. Points run around the polygon relative to
@@ -24,8 +24,9 @@ public:
     // Rebuilds the edge normals and their distances from the centre.
     void ConvertPointsToExtents(const std::vector<Vector2>& points, Vector2 centre);
 
-    // Intersection of the segments p1-p2 and p3-p4 in 16.16. Segments on one line meet
-    // at the middle of the first; parallel ones do not meet (out is then (0, 0)).
+    // Intersection of the segments p1-p2 and p3-p4, worked out in 64 bits. Segments on one
+    // line that share a point meet at the middle of the first; parallel ones and ones on
+    // one line that do not touch do not meet (out is then (0, 0)).
     bool LineIntersect(Vector2& p1, Vector2& p2, Vector2& p3, Vector2& p4, Vector2& out);
 
     const std::vector<Vector2>& GetPoints() const { return m_Points; }
@@ -45,19 +46,16 @@ public:
     CollisionInfo collide(CircleHull& other) override;
     CollisionInfo collide(PolyHull& other) override;
     // The crossing of the first edge in point order that the segment crosses, in single
-    // precision. The box that rejects far segments is computed at the first test and
-    // kept, also when the hull moves.
+    // precision. A segment whose box misses the box around the points, where the hull
+    // is now, is rejected first.
     bool intersectsRay(Vector3 from, Vector3 to, Vector3& hit) override;
 
 private:
-    void ComputeRayBox();
-    bool HasRayBox() const;
+    bool SegmentMissesBox(const Vector3& from, const Vector3& to) const;
 
     std::vector<Vector2> m_Points;
     std::vector<Vector2> m_Normals;
     std::vector<FixedPoint> m_Distances;
-    Vector3 m_RayBoxMin;
-    Vector3 m_RayBoxMax;
     mutable Interval m_CachedProjectionX;
 };
 

@@ -2,6 +2,7 @@
 #define MW_PREALLOC_H
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/core/NoCopy.h"
@@ -9,17 +10,11 @@
 namespace mw {
 
 // A free list of objects allocated up front, so that taking and giving back never
-// allocates. Objects still taken when the list is destroyed are not deleted by it.
+// allocates. The list owns every object it made, taken or not: none outlives it.
 template <typename T>
 class Prealloc : public NoCopy {
 public:
-    explicit Prealloc(std::size_t count) : m_Created(0) { Grow(count); }
-
-    ~Prealloc() override {
-        for (T* object : m_Free) {
-            delete object;
-        }
-    }
+    explicit Prealloc(std::size_t count) { Grow(count); }
 
     // The last free object, or null when every object is taken.
     T* Take() {
@@ -35,20 +30,21 @@ public:
 
     // Adds count new objects to the free list; the only allocation after construction.
     void Grow(std::size_t count) {
+        m_Objects.reserve(m_Objects.size() + count);
         m_Free.reserve(m_Free.size() + count);
         for (std::size_t i = 0; i < count; ++i) {
-            m_Free.push_back(new T());
+            m_Objects.emplace_back(new T());
+            m_Free.push_back(m_Objects.back().get());
         }
-        m_Created += count;
     }
 
     std::size_t Available() const { return m_Free.size(); }
     // Every object made so far, free or taken.
-    std::size_t Created() const { return m_Created; }
+    std::size_t Created() const { return m_Objects.size(); }
 
 private:
+    std::vector<std::unique_ptr<T>> m_Objects;
     std::vector<T*> m_Free;
-    std::size_t m_Created;
 };
 
 } // namespace mw

@@ -14,33 +14,21 @@ struct ProjectedHull {
     FixedPoint m_XMin;
     FixedPoint m_XMax;
     // Null only in a pool's head node.
-    AbstractHull* m_pHull;
-    ProjectedHull* m_pNext;
-    ProjectedHull* m_pPrev;
+    AbstractHull* m_pHull = nullptr;
+    ProjectedHull* m_pNext = nullptr;
+    ProjectedHull* m_pPrev = nullptr;
     // Links copied after every sort; a sweep against another pool restores them.
-    ProjectedHull* m_pSavedNext;
-    ProjectedHull* m_pSavedPrev;
+    ProjectedHull* m_pSavedNext = nullptr;
+    ProjectedHull* m_pSavedPrev = nullptr;
     // The hull's projection on y at the last projection pass.
     FixedPoint m_YMin;
     FixedPoint m_YMax;
-    // Links copied before a y pass reorders the list, and restored after it.
-    ProjectedHull* m_pYPassNext;
-    ProjectedHull* m_pYPassPrev;
+    // Chains a y pass's run in order of descending y maximum, leaving the list as it is.
+    ProjectedHull* m_pYPassNext = nullptr;
     // The particle's fixed flag when the hull was added.
-    bool m_bFixed;
+    bool m_bFixed = false;
     // Unlinked at the next garbage collection.
-    bool m_bRemove;
-
-    ProjectedHull()
-        : m_pHull(nullptr),
-          m_pNext(nullptr),
-          m_pPrev(nullptr),
-          m_pSavedNext(nullptr),
-          m_pSavedPrev(nullptr),
-          m_pYPassNext(nullptr),
-          m_pYPassPrev(nullptr),
-          m_bFixed(false),
-          m_bRemove(false) {}
+    bool m_bRemove = false;
 };
 
 } // namespace mw

@@ -8,15 +8,13 @@
 
 namespace mw {
 
-Ray::Ray() : m_pOrigin(nullptr), m_pDestination(nullptr), m_bInitialised(false) {}
+Ray::Ray() {}
 
-Ray::Ray(const Particle* origin, const Particle* destination, CollisionPool* pool)
-    : m_pOrigin(nullptr), m_pDestination(nullptr), m_bInitialised(false) {
+Ray::Ray(const Particle* origin, const Particle* destination, CollisionPool* pool) {
     Init(origin, destination, pool);
 }
 
-Ray::Ray(const Particle* origin, const Particle* destination, std::vector<CollisionPool*> pools)
-    : m_pOrigin(nullptr), m_pDestination(nullptr), m_bInitialised(false) {
+Ray::Ray(const Particle* origin, const Particle* destination, std::vector<CollisionPool*> pools) {
     Init(origin, destination, pools);
 }
 

@@ -52,9 +52,9 @@ public:
     const std::vector<CollisionPool*>& GetPools() const { return m_Pools; }
 
 protected:
-    const Particle* m_pOrigin;
-    const Particle* m_pDestination;
-    bool m_bInitialised;
+    const Particle* m_pOrigin = nullptr;
+    const Particle* m_pDestination = nullptr;
+    bool m_bInitialised = false;
     std::vector<CollisionPool*> m_Pools;
 };
 

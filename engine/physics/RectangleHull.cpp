@@ -19,22 +19,19 @@ bool Within(std::int64_t v, std::int64_t centre, std::int64_t half) {
     return v >= centre - half && v <= centre + half;
 }
 
-struct SegmentBox {
-    Vector3 min;
-    Vector3 max;
+// A point in raw units, wide enough for a long segment in a box's own frame.
+struct WidePoint {
+    std::int64_t x;
+    std::int64_t y;
+    std::int64_t z;
 };
 
-SegmentBox BoxOf(const Vector3& a, const Vector3& b) {
-    SegmentBox box;
-    box.min = Vector3(a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z);
-    box.max = Vector3(a.x < b.x ? b.x : a.x, a.y < b.y ? b.y : a.y, a.z < b.z ? b.z : a.z);
-    return box;
-}
+WidePoint Wide(const Vector3& v) { return WidePoint{WideRaw(v.x), WideRaw(v.y), WideRaw(v.z)}; }
 
-bool ApartOnAxis(FixedPoint segMin, FixedPoint segMax, FixedPoint centre, FixedPoint half) {
-    const std::int64_t lo = WideRaw(centre) - WideRaw(half);
-    const std::int64_t hi = WideRaw(centre) + WideRaw(half);
-    return WideRaw(segMax) < lo || WideRaw(segMin) > hi;
+bool ApartOnAxis(std::int64_t a, std::int64_t b, std::int64_t centre, std::int64_t half) {
+    const std::int64_t lo = a < b ? a : b;
+    const std::int64_t hi = a < b ? b : a;
+    return hi < centre - half || lo > centre + half;
 }
 
 // The face of one axis on the start's side; t along the segment may lie outside 0..1.
@@ -50,20 +47,49 @@ FaceHit HitFace(std::int64_t centre, std::int64_t half, std::int64_t start, std:
     return hit;
 }
 
+// The segment against an unturned box (c the centre, h the half extents), all in raw
+// units: the x faces, then y, then z, each on the start's side. hit holds the last face
+// crossing tried, whether or not it lies on the box.
+bool SegmentHitsBox(const WidePoint& from, const WidePoint& to, const WidePoint& c, const WidePoint& h,
+                    WidePoint& hit) {
+    if (ApartOnAxis(from.x, to.x, c.x, h.x) || ApartOnAxis(from.y, to.y, c.y, h.y) ||
+        ApartOnAxis(from.z, to.z, c.z, h.z)) {
+        return false;
+    }
+    // 64-bit throughout: a long segment's products and a far face's t must not wrap.
+    const std::int64_t dx = to.x - from.x, dy = to.y - from.y, dz = to.z - from.z;
+    if (dx != 0) {
+        const FaceHit face = HitFace(c.x, h.x, from.x, dx);
+        hit = WidePoint{face.face, from.y + WideMul(dy, face.t), from.z + WideMul(dz, face.t)};
+        if (Within(hit.y, c.y, h.y) && Within(hit.z, c.z, h.z)) return true;
+    }
+    if (dy != 0) {
+        const FaceHit face = HitFace(c.y, h.y, from.y, dy);
+        hit = WidePoint{from.x + WideMul(dx, face.t), face.face, from.z + WideMul(dz, face.t)};
+        if (Within(hit.x, c.x, h.x) && Within(hit.z, c.z, h.z)) return true;
+    }
+    if (dz != 0) {
+        const FaceHit face = HitFace(c.z, h.z, from.z, dz);
+        hit = WidePoint{from.x + WideMul(dx, face.t), from.y + WideMul(dy, face.t), face.face};
+        if (Within(hit.x, c.x, h.x) && Within(hit.y, c.y, h.y)) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 RectangleHull::RectangleHull(Particle* particle, FixedPoint width, FixedPoint height, FixedPoint elasticity,
                              FixedPoint friction, CollisionNotifier* notifier, RTTIBase* owner, FixedPoint depth)
     : AbstractHull(particle, elasticity, friction, notifier, owner, depth, false),
       m_HalfWidth(HalfOf(width)),
-      m_HalfHeight(HalfOf(height)),
-      m_FirstAxis(FixedPoint(1), FixedPoint()),
-      m_SecondAxis(FixedPoint(), FixedPoint(1)) {}
+      m_HalfHeight(HalfOf(height)) {
+    m_bYFollowsParticle = true;
+}
 
 RectangleHull::RectangleHull()
-    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false),
-      m_FirstAxis(FixedPoint(1), FixedPoint()),
-      m_SecondAxis(FixedPoint(), FixedPoint(1)) {}
+    : AbstractHull(nullptr, FixedPoint(), FixedPoint(), nullptr, nullptr, FixedPoint(), false) {
+    m_bYFollowsParticle = true;
+}
 
 RectangleHull::~RectangleHull() {}
 
@@ -139,44 +165,28 @@ CollisionInfo RectangleHull::collide(CircleHull& other) { return CollisionDetect
 CollisionInfo RectangleHull::collide(PolyHull& other) { return CollisionDetector::testOBBvsPoly(*this, other); }
 
 bool RectangleHull::intersectsRay(Vector3 from, Vector3 to, Vector3& hit) {
-    const SegmentBox seg = BoxOf(from, to);
-    const Vector3 p = getPosition();
-    const FixedPoint hw = m_HalfWidth;
-    const FixedPoint hh = m_HalfHeight;
-    const FixedPoint hd = m_HalfDepth;
-    if (ApartOnAxis(seg.min.x, seg.max.x, p.x, hw) || ApartOnAxis(seg.min.y, seg.max.y, p.y, hh) ||
-        ApartOnAxis(seg.min.z, seg.max.z, p.z, hd)) {
-        return false;
+    const WidePoint p = Wide(getPosition());
+    const WidePoint half{WideRaw(m_HalfWidth), WideRaw(m_HalfHeight), WideRaw(m_HalfDepth)};
+    WidePoint at = Wide(hit);
+    if (IsAABB()) {
+        const bool hits = SegmentHitsBox(Wide(from), Wide(to), p, half, at);
+        hit = Vector3(WideToFixed(at.x), WideToFixed(at.y), WideToFixed(at.z));
+        return hits;
     }
-
-    // 64-bit throughout: a long segment's products and a far face's t must not wrap.
-    const std::int64_t fx = WideRaw(from.x), fy = WideRaw(from.y), fz = WideRaw(from.z);
-    const std::int64_t dx = WideRaw(to.x) - fx, dy = WideRaw(to.y) - fy, dz = WideRaw(to.z) - fz;
-    const std::int64_t px = WideRaw(p.x), py = WideRaw(p.y), pz = WideRaw(p.z);
-    const std::int64_t whw = WideRaw(hw), whh = WideRaw(hh), whd = WideRaw(hd);
-
-    if (dx != 0) {
-        const FaceHit face = HitFace(px, whw, fx, dx);
-        const std::int64_t y = fy + WideMul(dy, face.t);
-        const std::int64_t z = fz + WideMul(dz, face.t);
-        hit = Vector3(WideToFixed(face.face), WideToFixed(y), WideToFixed(z));
-        if (Within(y, py, whh) && Within(z, pz, whd)) return true;
-    }
-    if (dy != 0) {
-        const FaceHit face = HitFace(py, whh, fy, dy);
-        const std::int64_t x = fx + WideMul(dx, face.t);
-        const std::int64_t z = fz + WideMul(dz, face.t);
-        hit = Vector3(WideToFixed(x), WideToFixed(face.face), WideToFixed(z));
-        if (Within(x, px, whw) && Within(z, pz, whd)) return true;
-    }
-    if (dz != 0) {
-        const FaceHit face = HitFace(pz, whd, fz, dz);
-        const std::int64_t x = fx + WideMul(dx, face.t);
-        const std::int64_t y = fy + WideMul(dy, face.t);
-        hit = Vector3(WideToFixed(x), WideToFixed(y), WideToFixed(face.face));
-        if (Within(x, px, whw) && Within(y, py, whh)) return true;
-    }
-    return false;
+    // A turned box: the segment goes into the box's own frame (along its axes, from its
+    // centre), meets the unturned box there, and the crossing is turned back.
+    const WidePoint a{WideRaw(m_FirstAxis.x), WideRaw(m_FirstAxis.y), 0};
+    const WidePoint b{WideRaw(m_SecondAxis.x), WideRaw(m_SecondAxis.y), 0};
+    const auto local = [&](const Vector3& v) {
+        const std::int64_t dx = WideRaw(v.x) - p.x;
+        const std::int64_t dy = WideRaw(v.y) - p.y;
+        return WidePoint{WideMul(dx, a.x) + WideMul(dy, a.y), WideMul(dx, b.x) + WideMul(dy, b.y), WideRaw(v.z)};
+    };
+    const WidePoint centre{0, 0, p.z};
+    if (!SegmentHitsBox(local(from), local(to), centre, half, at)) return false;
+    hit = Vector3(WideToFixed(p.x + WideMul(at.x, a.x) + WideMul(at.y, b.x)),
+                  WideToFixed(p.y + WideMul(at.x, a.y) + WideMul(at.y, b.y)), WideToFixed(at.z));
+    return true;
 }
 
 } // namespace mw

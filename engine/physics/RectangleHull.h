@@ -46,13 +46,14 @@ public:
     CollisionInfo collide(RectangleHull& other) override;
     CollisionInfo collide(CircleHull& other) override;
     CollisionInfo collide(PolyHull& other) override;
-    // Tested as the unturned box, faces on the start's side first.
+    // Faces on the start's side first; a turned kind is tested as turned, in its own
+    // frame. A miss may leave the last face crossing tried in hit (unturned boxes only).
     bool intersectsRay(Vector3 from, Vector3 to, Vector3& hit) override;
 
     FixedPoint m_HalfWidth;
     FixedPoint m_HalfHeight;
-    Vector2 m_FirstAxis;
-    Vector2 m_SecondAxis;
+    Vector2 m_FirstAxis = Vector2(FixedPoint(1), FixedPoint());
+    Vector2 m_SecondAxis = Vector2(FixedPoint(), FixedPoint(1));
 };
 
 } // namespace mw

@@ -1,5 +1,7 @@
 #include "engine/physics/Rig.h"
 
+#include <memory>
+
 #include "engine/core/AutomationPrintf.h"
 #include "engine/physics/AbstractConstraint.h"
 #include "engine/physics/AbstractHull.h"
@@ -9,7 +11,7 @@
 
 namespace mw {
 
-Rig::Rig(PhysicsEngine& engine) : m_pEngine(&engine), m_bEnlisted(false) {}
+Rig::Rig(PhysicsEngine& engine) : m_pEngine(&engine) {}
 
 Rig::~Rig() { deleteTracked(); }
 
@@ -82,15 +84,21 @@ void Rig::setElasticity(FixedPoint elasticity) {
 
 void Rig::deleteTracked() {
     delist();
-    for (AbstractConstraint* constraint : m_Constraints) delete constraint;
+    PhysicsEngine& engine = *m_pEngine;
+    for (AbstractConstraint* constraint : m_Constraints) {
+        engine.DeleteAfterStep(std::unique_ptr<AbstractConstraint>(constraint));
+    }
     m_Constraints.clear();
     for (auto& tracked : m_HullPools) {
+        AbstractHull* hull = tracked.first;
         // A hull given a pool while the rig was not enlisted is still in it.
-        if (tracked.second.inPool) tracked.second.pool->removeHull(tracked.first);
-        delete tracked.first;
+        if (tracked.second.inPool) tracked.second.pool->removeHull(hull);
+        // The rest of the step leaves it alone: its owner may be gone.
+        if (engine.IsStepping()) hull->Retire();
+        engine.DeleteAfterStep(std::unique_ptr<AbstractHull>(hull));
     }
     m_HullPools.clear();
-    for (Particle* particle : m_Particles) delete particle;
+    for (Particle* particle : m_Particles) engine.DeleteAfterStep(std::unique_ptr<Particle>(particle));
     m_Particles.clear();
 }
 

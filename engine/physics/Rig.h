@@ -21,7 +21,7 @@ class PhysicsEngine;
 class Rig {
 public:
     explicit Rig(PhysicsEngine& engine);
-    // deleteTracked(); must not run inside a physics step.
+    // deleteTracked().
     virtual ~Rig();
 
     // The rig takes ownership; an enlisted rig enlists the newcomer at once.
@@ -42,7 +42,9 @@ public:
     virtual void setFriction(FixedPoint friction);
     virtual void setElasticity(FixedPoint elasticity);
 
-    // Delists, then frees every constraint, hull and particle.
+    // Delists, then frees every constraint, hull and particle. During a step (from a
+    // collision callback, say) the hulls are switched off and lose their notifiers and
+    // resolve handler, and everything is freed when the step ends.
     void deleteTracked();
 
     bool IsEnlisted() const { return m_bEnlisted; }
@@ -67,7 +69,7 @@ private:
     std::vector<Particle*> m_Particles;
     std::vector<AbstractConstraint*> m_Constraints;
     std::map<AbstractHull*, TrackedHull> m_HullPools;
-    bool m_bEnlisted;
+    bool m_bEnlisted = false;
 };
 
 } // namespace mw

@@ -5,8 +5,8 @@
 
 namespace mw {
 
-// A rectangle turned by an angle: its projections cover the turned corners. Rays still
-// see it as the unturned box.
+// A rectangle turned by an angle: its projections cover the turned corners, and rays
+// meet it as turned.
 class RotateRectHull : public RectangleHull {
 public:
     RotateRectHull(Particle* particle, FixedPoint width, FixedPoint height, FixedPoint elasticity,

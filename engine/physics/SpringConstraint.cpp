@@ -5,21 +5,12 @@
 namespace mw {
 
 SpringConstraint::SpringConstraint(Particle& a, Particle& b, FixedPoint stiffness, FixedPoint restLength)
-    : AbstractConstraint(&a, &b, stiffness),
-      m_RestLength(restLength),
-      m_Delta(),
-      m_Length(),
-      m_bChanging(false),
-      m_TargetRestLength(),
-      m_RestLengthStep(0.5) {}
+    : AbstractConstraint(&a, &b, stiffness), m_RestLength(restLength) {}
 
 SpringConstraint::SpringConstraint(Particle& a, Particle& b, FixedPoint stiffness)
     : AbstractConstraint(&a, &b, stiffness),
       m_Delta(a.m_CurrentPosition - b.m_CurrentPosition),
-      m_Length(m_Delta.magnitude()),
-      m_bChanging(false),
-      m_TargetRestLength(),
-      m_RestLengthStep(0.5) {
+      m_Length(m_Delta.magnitude()) {
     m_RestLength = m_Length;
 }
 

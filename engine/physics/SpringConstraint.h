@@ -23,9 +23,9 @@ public:
     // First minus second position, and its length, at the last resolve.
     Vector3 m_Delta;
     FixedPoint m_Length;
-    bool m_bChanging;
+    bool m_bChanging = false;
     FixedPoint m_TargetRestLength;
-    FixedPoint m_RestLengthStep;
+    FixedPoint m_RestLengthStep = FixedPoint(0.5);
 };
 
 } // namespace mw

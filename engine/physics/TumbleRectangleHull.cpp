@@ -23,7 +23,9 @@ void MoveEnd(Particle& particle, const Vector3& offset, const Vector3& velocity)
 TumbleRectangleHull::TumbleRectangleHull(Particle* first, Particle* second, FixedPoint width, FixedPoint height,
                                          FixedPoint elasticity, FixedPoint friction, CollisionNotifier* notifier,
                                          RTTIBase* owner, FixedPoint depth)
-    : RotateRectHull(first, width, height, elasticity, friction, notifier, owner, depth), m_pSecondParticle(second) {}
+    : RotateRectHull(first, width, height, elasticity, friction, notifier, owner, depth), m_pSecondParticle(second) {
+    m_bYFollowsParticle = false;
+}
 
 TumbleRectangleHull::~TumbleRectangleHull() {}
 

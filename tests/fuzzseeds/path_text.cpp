@@ -1,5 +1,6 @@
 // Seeds for fuzz_path_text: level-file path texts with and without triggers, a long
-// uneven path, and texts cut short, with bad counts or with arc lengths that repeat.
+// uneven path, two paths in one text whose arc lengths go on or start again, and texts
+// cut short, with bad counts or with arc lengths that repeat.
 #include <string>
 
 #include "tests/support/FuzzSeeds.h"
@@ -28,6 +29,9 @@ MW_FUZZ_SEEDS(path_text) {
     }
     longPath += "3 0 1 10 2 20 3\n";
     seeds.push_back(Bytes(longPath));
+
+    seeds.push_back(Bytes(three + "2\n0 0 0 0 0 40\n5 5 0 0 0 50\n1\n9 9\n"));
+    seeds.push_back(Bytes(three + three));
 
     seeds.push_back(Bytes(three.substr(0, three.size() / 2)));
     seeds.push_back(Bytes("0 0"));

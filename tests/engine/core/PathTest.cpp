@@ -60,8 +60,8 @@ TEST_F(PathTest, ReadsPointsAndTriggersAsWholeNumbers) {
     EXPECT_EQ(FixedPoint(150), m_path.GetTriggers()[1].m_Parameter);
     EXPECT_EQ(4000000000u, m_path.GetTriggers()[1].m_Id);
 
-    // A second read appends.
-    ASSERT_TRUE(Read(m_path, "1 5 5 0 0 0 0 0"));
+    // A second read appends, its arc lengths going on from the last point's.
+    ASSERT_TRUE(Read(m_path, "1 5 5 0 0 0 40 0"));
     EXPECT_EQ(4u, m_path.GetPoints().size());
     EXPECT_EQ(2u, m_path.GetTriggers().size());
 }
@@ -156,13 +156,16 @@ TEST(Path, MalformedTextIsRefusedAndLeavesThePathAsItWas) {
         {"value beyond 32 bits", "1  0 0 0 0 0 99999999999 0", "bad or missing value in point 0 of 1"},
         {"repeated arc length", "3  0 0 0 0 0 0  1 0 0 0 0 5  2 0 0 0 0 5  0", "arc length does not increase at point 2"},
         {"falling arc length", "2  0 0 0 0 0 9  1 0 0 0 0 3  0", "arc length does not increase at point 1"},
+        {"appended arc lengths start again", "2  0 0 0 0 0 -1000  1 0 0 0 0 5  0",
+         "arc length does not increase at point 0"},
         {"no trigger count", "1  0 0 0 0 0 0", "no trigger count"},
         {"negative trigger count", "1  0 0 0 0 0 0  -1", "bad trigger count"},
         {"ends inside a trigger", "1  0 0 0 0 0 0  2  5 1  6", "bad or missing value in trigger 1 of 2"},
     };
     for (const auto& c : cases) {
+        // Each text is appended to a path that ends at arc length -1000.
         Path path;
-        ASSERT_TRUE(Read(path, "1  7 7 0 0 0 0  1  3 3"));
+        ASSERT_TRUE(Read(path, "1  7 7 0 0 0 -1000  1  3 3"));
         testsupport::DebugCapture debug;
         EXPECT_FALSE(Read(path, c.text)) << c.what;
         EXPECT_TRUE(debug.Contains(std::string("Path::Initialise: ") + c.line)) << c.what;
@@ -185,14 +188,11 @@ TEST(Path, DegeneratePathsInterpolateWithoutReadingOutside) {
     ASSERT_TRUE(Read(one, "1  4 5 0 0 0 8  0"));
     EXPECT_EQ(Vector2(4, 5), one.Interpolate(FixedPoint(0.5)));
 
-    // Two paths read one after the other: the arc lengths start again at 0, and the
-    // search must still end inside the points for every u.
+    // A second path whose arc lengths start again at 0 is refused: the search relies on
+    // them increasing along the whole path.
     Path twice;
     ASSERT_TRUE(Read(twice, kThreePoints));
-    ASSERT_TRUE(Read(twice, kThreePoints));
-    for (int i = -4; i <= 68; ++i) {
-        const Vector2 p = twice.Interpolate(FixedPoint(i) / FixedPoint(64));
-        EXPECT_GE(p.x.Raw(), -(1 << 20)) << i;
-        EXPECT_LE(p.x.Raw(), 1 << 21) << i;
-    }
+    EXPECT_FALSE(Read(twice, kThreePoints));
+    EXPECT_EQ(3u, twice.GetPoints().size());
+    EXPECT_EQ(FixedPoint(30), twice.GetArcLength());
 }

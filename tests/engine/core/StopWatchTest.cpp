@@ -35,6 +35,20 @@ TEST(StopWatch, ArgumentModeGainsTheMillisecondsOfEachRunningUpdate) {
     EXPECT_EQ(0u, watch.m_Updates);
 }
 
+// Stopping ends a pause as well: a watch paused, stopped and started again runs.
+TEST(StopWatch, StopEndsAPause) {
+    StopWatch watch;
+    watch.Start();
+    watch.m_bPaused = true;
+    watch.Stop();
+    EXPECT_FALSE(watch.m_bPaused);
+    EXPECT_FALSE(watch.m_bRunning);
+    watch.Start();
+    watch.Update(40);
+    EXPECT_EQ(40u, watch.m_Elapsed);
+    EXPECT_EQ(1u, watch.m_Updates);
+}
+
 TEST(StopWatch, HostClockModeFollowsTheFrameTimeAcrossRestarts) {
     testsupport::ManualClockScope clock(0xFFFFFF00u);
     GameHost::Create();

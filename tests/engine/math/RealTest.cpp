@@ -23,6 +23,71 @@ struct RawCase {
 
 FixedPoint Deg(double d) { return FixedPoint(d); }
 
+// The first implementations, kept as oracles: the faster ones must answer bit for bit
+// what these answer.
+namespace reference {
+
+const std::uint32_t kRaw90 = 0x5A0000u;
+const std::uint32_t kRaw180 = 0xB40000u;
+const std::uint32_t kRaw360 = 0x1680000u;
+
+std::int32_t SinMagnitude(std::uint32_t r) {
+    if (r >= kRaw360) r %= kRaw360;
+    std::int32_t sign = 1;
+    if (r >= kRaw180) {
+        r -= kRaw180;
+        sign = -1;
+    }
+    if (r > kRaw90) r = kRaw180 - r;
+    if (r == kRaw90) return sign * 0x10000;
+    const std::uint32_t i = r >> 14;
+    const std::uint32_t f = r & 0x3FFFu;
+    const std::uint32_t lower = mw::sin_table[i];
+    const std::uint32_t upper = (i == 359) ? 0x10000u : mw::sin_table[i + 1];
+    return sign * static_cast<std::int32_t>(lower + ((f * (upper - lower)) >> 14));
+}
+
+std::int32_t Sin(std::int32_t r) {
+    if (r >= 0) return SinMagnitude(static_cast<std::uint32_t>(r));
+    return -SinMagnitude(0u - static_cast<std::uint32_t>(r));
+}
+
+// All 24 digit steps of the 48-bit radicand.
+std::int32_t Sqrt(std::int32_t raw) {
+    const std::uint64_t radicand = static_cast<std::uint64_t>(static_cast<std::uint32_t>(raw)) << 16;
+    std::uint64_t root = 0;
+    std::uint64_t remainder = 0;
+    for (int step = 0; step < 24; ++step) {
+        remainder = (remainder << 2) | ((radicand >> (46 - 2 * step)) & 3u);
+        const std::uint64_t trial = (root << 2) + 1;
+        if (remainder >= trial) {
+            remainder -= trial;
+            root = (root << 1) | 1;
+        } else {
+            root <<= 1;
+        }
+    }
+    return static_cast<std::int32_t>(root);
+}
+
+// Newton from a / 2 for every argument.
+std::uint32_t U64Sqrt(std::uint64_t a) {
+    std::uint32_t g = static_cast<std::uint32_t>(a / 2);
+    if (g == 0) return static_cast<std::uint32_t>(a);
+    std::uint32_t n = g;
+    for (int step = 0; step < 26; ++step) {
+        const std::uint64_t q = a / g;
+        n = static_cast<std::uint32_t>((q + g) / 2);
+        if (n == 0) break;
+        const std::uint32_t diff = (g > n) ? g - n : n - g;
+        if (diff <= 1) break;
+        g = n;
+    }
+    return n;
+}
+
+} // namespace reference
+
 TEST(SinTable, MatchesTheDoublePrecisionFormula) {
     for (int i = 0; i < 360; ++i) {
         const double exact = std::sin(i / 4.0 * kPi / 180.0) * 65536.0;
@@ -74,6 +139,30 @@ TEST(Sin, SweepOfTheWholeRange) {
         }
         if (r < INT32_MAX - 0x1680000) {
             ASSERT_EQ(mw::sin(a + FixedPoint(360)).Raw(), s) << "raw angle " << r;
+        }
+    }
+}
+
+// Across a turn and a quarter, every quarter-degree sample's neighbours and a spread
+// between them, and around every multiple of 2^19 (where whole turns are taken off)
+// across the range, both signs: as the first implementation.
+TEST(Sin, SameAsTheFirstImplementation) {
+    for (std::int32_t r = 0; r <= 0x1680000 + 0x5A0000; r += (r & 0x3FFF) < 2 || (r & 0x3FFF) > 0x3FFD ? 1 : 5) {
+        ASSERT_EQ(mw::sin(FP_RAW(r)).Raw(), reference::Sin(r)) << "raw angle " << r;
+        ASSERT_EQ(mw::sin(FP_RAW(-r)).Raw(), reference::Sin(-r)) << "raw angle " << -r;
+    }
+    std::mt19937 rng(3);
+    for (std::uint32_t hi = 0; hi <= (1u << 12); ++hi) {
+        const std::uint32_t lows[] = {0, 1, 0x3FFF, 0x4000, 0x7FFFE, 0x7FFFF, static_cast<std::uint32_t>(rng() & 0x7FFFFu),
+                                     static_cast<std::uint32_t>(rng() & 0x7FFFFu)};
+        for (std::uint32_t low : lows) {
+            const std::uint32_t magnitude = (hi << 19) | low;
+            if (magnitude > 0x80000000u) continue;
+            const std::int32_t negative = static_cast<std::int32_t>(0u - magnitude);
+            ASSERT_EQ(mw::sin(FP_RAW(negative)).Raw(), reference::Sin(negative)) << "raw angle " << negative;
+            if (magnitude == 0x80000000u) continue;
+            const std::int32_t positive = static_cast<std::int32_t>(magnitude);
+            ASSERT_EQ(mw::sin(FP_RAW(positive)).Raw(), reference::Sin(positive)) << "raw angle " << positive;
         }
     }
 }
@@ -142,12 +231,33 @@ TEST(Sqrt, IsTheFloorOfTheExactRoot) {
     }
 }
 
+// Every pattern below 2^20, the patterns next to where the root's last bit turns, and a
+// spread over the rest: as the first implementation.
+TEST(Sqrt, SameAsTheFirstImplementation) {
+    const auto same = [](std::uint32_t pattern) {
+        const std::int32_t raw = static_cast<std::int32_t>(pattern);
+        return mw::sqrt(FP_RAW(raw)).Raw() == reference::Sqrt(raw);
+    };
+    for (std::uint32_t p = 0; p < (1u << 20); ++p) ASSERT_TRUE(same(p)) << p;
+    // The root r begins at the radicand r^2, which is the pattern r^2 / 2^16.
+    for (std::uint64_t r = 0; r < (1ull << 24); r += 61) {
+        const std::uint64_t pattern = (r * r) >> 16;
+        for (std::uint64_t p = pattern ? pattern - 1 : 0; p <= pattern + 1 && p <= 0xFFFFFFFFull; ++p) {
+            ASSERT_TRUE(same(static_cast<std::uint32_t>(p))) << p;
+        }
+    }
+    for (std::uint64_t p = 1u << 20; p <= 0xFFFFFFFFull; p += 9973) ASSERT_TRUE(same(static_cast<std::uint32_t>(p))) << p;
+    ASSERT_TRUE(same(0xFFFFFFFFu));
+}
+
 TEST(U64Sqrt, KnownValues) {
     const struct { std::uint64_t a; std::uint32_t root; } cases[] = {
         {0, 0}, {1, 1}, {2, 1},
         {3, 2},                      // floor + 1: callers rely on Newton's exact stopping point
         {4, 2},
         {8, 3},                      // floor + 1
+        {15, 3},                     // just below a square too, but the floor
+        {48, 7}, {63, 8},            // floor + 1
         {9, 3}, {10, 3}, {100, 10}, {1000, 31},
         {1ull << 31, 46340},
         {(1ull << 32) - 1, 65535},
@@ -167,14 +277,41 @@ TEST(U64Sqrt, FloorOrOneMoreBelowTwoToThe33) {
     }
 }
 
-// Outside the contract the answer is meaningless, but an estimate that wraps to 0 must not
-// become a divisor.
-TEST(U64Sqrt, HugeArgumentsDoNotTrap) {
-    const std::uint64_t huge[] = {1ull << 33, (1ull << 33) + 3, 1ull << 40, 1ull << 63, UINT64_MAX};
-    for (std::uint64_t a : huge) {
-        volatile std::uint32_t sink = mw::u64_sqrt(a);
-        (void)sink;
+// Every argument below 2^20, every square and its neighbours up to 2^33 (just below a
+// square Newton's stopping point is floor or floor + 1 by its path), a spread over the
+// rest, and arguments from 2^33 on, where the estimates wrap: as the first implementation.
+TEST(U64Sqrt, SameAsTheFirstImplementation) {
+    for (std::uint64_t a = 0; a < (1u << 20); ++a) ASSERT_EQ(mw::u64_sqrt(a), reference::U64Sqrt(a)) << a;
+    for (std::uint64_t k = 1; k * k <= (1ull << 33) + 2 * k; ++k) {
+        for (std::uint64_t a = k * k - 2; a <= k * k + 1; ++a) {
+            ASSERT_EQ(mw::u64_sqrt(a), reference::U64Sqrt(a)) << a;
+        }
     }
+    for (std::uint64_t a = 1u << 20; a < (1ull << 33); a += 65521) {
+        ASSERT_EQ(mw::u64_sqrt(a), reference::U64Sqrt(a)) << a;
+    }
+    std::mt19937_64 rng(19);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t a = rng() >> (rng() % 31);
+        ASSERT_EQ(mw::u64_sqrt(a), reference::U64Sqrt(a)) << a;
+    }
+}
+
+// From 2^33 on a / 2 is cut to 32 bits: a cut that leaves 0 answers a cut to 32 bits, a
+// tiny first estimate wraps the next one, and roots near 2^32 wrap as well.
+TEST(U64Sqrt, ArgumentsFromTwoToThe33) {
+    const struct { std::uint64_t a; std::uint32_t root; } cases[] = {
+        {1ull << 33, 0},
+        {(1ull << 33) + 1, 1},
+        {(1ull << 33) + 2, 1},           // first estimate 1
+        {(1ull << 33) + 3, 2},
+        {(1ull << 33) + 200, 92681},     // Newton still settles on the floor
+        {1ull << 40, 0},
+        {(1ull << 40) + 12345, 1048576},
+        {1ull << 63, 0},
+        {UINT64_MAX, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mw::u64_sqrt(c.a), c.root) << c.a;
 }
 
 TEST(Atan2, RadiansTruncated) {

@@ -435,7 +435,7 @@ TEST(CollisionPool, RemovalDuringAStandaloneSweepWaitsForTheSweep) {
 }
 
 // A hull added during a step to a pool that another pool sweeps against is linked in
-// the list that the sweep restores, so it is not lost.
+// the list that the sweep restores, so it is not lost, and in x order.
 TEST(CollisionPool, HullAddedDuringASweepIsKept) {
     PhysicsEngine engine(F(1), 8);
     CollisionPool walls(engine, 0, false);
@@ -458,9 +458,129 @@ TEST(CollisionPool, HullAddedDuringASweepIsKept) {
     engine.step(1);
     ASSERT_TRUE(once);
     EXPECT_EQ(walls.GetHullCount(), 3u);
-    EXPECT_TRUE(ListIsSound(walls, false)) << "linked after the head, sorted at the next projection";
+    EXPECT_TRUE(ListIsSound(walls));
     const std::vector<const AbstractHull*> hulls = Hulls(walls);
     EXPECT_NE(std::find(hulls.begin(), hulls.end(), added.hull.get()), hulls.end());
+}
+
+// A hull added during a sweep, far to the right, neither ends the walks of the hulls
+// still to come nor is missed by them: every overlapping pair is tested in that step,
+// whether the pool is swept by another or by itself.
+TEST(CollisionPool, HullAddedDuringASweepLeavesNoPairUntested) {
+    for (bool self : {false, true}) {
+        SCOPED_TRACE(self ? "self sweep" : "sweep against another pool");
+        PhysicsEngine engine(F(1), 16);
+        CollisionPool movers(engine, 0, false);
+        CollisionPool walls(engine, 0, false);
+        CollisionPool& grown = self ? movers : walls;
+        movers.interactsWith(grown, InteractionType::eNotify);
+        engine.AddPool(&movers);
+        if (!self) engine.AddPool(&walls);
+        Body a(0, 0, 4, 4), b(20, 0, 4, 4), c(40, 0, 4, 4);
+        Body wa(1, 0, 4, 4), wb(21, 0, 4, 4), wc(41, 0, 4, 4), added(100, 0, 4, 4), addedHit(40.5, 0, 4, 4);
+        for (Body* body : {&a, &b, &c}) movers.addHull(body->hull.get());
+        for (Body* body : {&wa, &wb, &wc}) grown.addHull(body->hull.get());
+        std::set<Pair> hits;
+        Listener listener;
+        listener.onHit = [&](const CollisionInfo& info) {
+            if (hits.empty()) {
+                grown.addHull(added.hull.get());
+                grown.addHull(addedHit.hull.get());
+            }
+            hits.insert(Unordered(info.m_pSelf, info.m_pOther));
+        };
+        for (Body* body : {&a, &b, &c}) body->hull->AddNotifier(&listener.notifier);
+        engine.step(1);
+        EXPECT_TRUE(ListIsSound(grown));
+        for (auto pair : {Unordered(a.hull.get(), wa.hull.get()), Unordered(b.hull.get(), wb.hull.get()),
+                          Unordered(c.hull.get(), wc.hull.get()), Unordered(c.hull.get(), addedHit.hull.get())}) {
+            EXPECT_EQ(hits.count(pair), 1u);
+        }
+    }
+}
+
+// Counts the detector's calls for the hull's y range.
+class CountingBox : public RectangleHull {
+public:
+    CountingBox(Particle* p, double w, double h, mw::RTTIBase* owner)
+        : RectangleHull(p, F(w), F(h), F(0), F(0), nullptr, owner, F(1)) {}
+    mw::Interval GetProjectionY() const override {
+        ++calls;
+        return RectangleHull::GetProjectionY();
+    }
+    mutable int calls = 0;
+};
+
+// A pair apart on y by the pool's ranges stops in the pool, without a call to the hulls;
+// once either hull has moved on y or changed shape since the projection (here in a
+// callback earlier in the same sweep), the detector asks the hulls themselves.
+TEST(CollisionPool, PairsApartOnYStopInThePoolWhileTheirRangesHold) {
+    enum Change { kNone, kMoved, kGrown, kMovedOnX };
+    const struct {
+        const char* name;
+        Change change;
+        bool tested;
+    } cases[] = {
+        {"unchanged", kNone, false},
+        {"moved onto it on y", kMoved, true},
+        {"grown onto it", kGrown, true},
+        {"moved on x only", kMovedOnX, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsEngine engine(F(1), 8);
+        CollisionPool pool(engine, 0, false);
+        pool.interactsWith(pool, InteractionType::eNotify);
+        Owner oa, ob, oc;
+        // In x order: a, b level with a, c far below both.
+        Particle pa = At(0, 0), pb = At(1, 0), pc = At(2, 20);
+        CountingBox a(&pa, 4, 4, &oa), b(&pb, 4, 4, &ob), cBox(&pc, 4, 4, &oc);
+        for (RectangleHull* hull : {static_cast<RectangleHull*>(&a), static_cast<RectangleHull*>(&b),
+                                    static_cast<RectangleHull*>(&cBox)}) {
+            pool.addHull(hull);
+        }
+        std::set<const AbstractHull*> metByA;
+        Listener listener;
+        listener.onHit = [&](const CollisionInfo& info) {
+            if (info.m_pOther == &b && metByA.empty()) {
+                if (c.change == kMoved) pc.m_CurrentPosition.y = F(1);
+                if (c.change == kGrown) cBox.SetHeight(F(40));
+                if (c.change == kMovedOnX) pc.m_CurrentPosition.x = F(3);
+            }
+            metByA.insert(info.m_pOther);
+        };
+        a.AddNotifier(&listener.notifier);
+        pool.projectPool();
+        a.calls = cBox.calls = 0;
+        pool.collide();
+        EXPECT_EQ(metByA.count(&cBox), c.tested ? 1u : 0u);
+        EXPECT_EQ(cBox.calls > 0, c.tested);
+    }
+}
+
+// A hull pushed by a resolution carries its projected y range along: pushed onto a hull
+// that was apart from it on y, the pair is still tested in the same sweep.
+TEST(CollisionPool, HullPushedOntoAnotherOnYInTheSweepMeetsIt) {
+    PhysicsEngine engine(F(1), 8);
+    CollisionPool pool(engine, 0, false);
+    pool.interactsWith(pool, InteractionType::eResolveAndNotify);
+    Owner oa, ob, oc;
+    // b, fixed, overlaps a by 2 from above and pushes it 2 down, onto c.
+    Particle pa = At(0, 0), pb = At(1, -2), pc = At(2, 5.5);
+    pb.m_bFixed = true;
+    CountingBox a(&pa, 4, 4, &oa), b(&pb, 4, 4, &ob), c(&pc, 4, 4, &oc);
+    pool.addHull(&b);
+    pool.addHull(&c);
+    pool.addHull(&a);
+    std::vector<const AbstractHull*> metByA;
+    Listener listener;
+    listener.onHit = [&](const CollisionInfo& info) { metByA.push_back(info.m_pOther); };
+    a.AddNotifier(&listener.notifier);
+    pool.projectPool();
+    pool.collide();
+    EXPECT_EQ(metByA, (std::vector<const AbstractHull*>{&b, &c}));
+    EXPECT_TRUE(a.YRangeHolds()) << "the push moved the range along";
+    EXPECT_EQ(a.m_ProjectedY, a.RectangleHull::GetProjectionY());
 }
 
 // The hull with the greater y holds still in a y-sorted pool; the particles' fixed flags
@@ -608,7 +728,7 @@ TEST(CollisionPool, ResolveFlagsAndLastFreePositions) {
 
 TEST(CollisionPool, HeightMapInteractionRunsWithoutEffect) {
     PhysicsEngine engine(F(1), 8);
-    engine.m_pHeightMap = new mw::HeightMap();
+    engine.m_pHeightMap.reset(new mw::HeightMap());
     CollisionPool pool(engine, 0, false);
     pool.m_HeightMapInteraction = InteractionType::eResolve;
     engine.AddPool(&pool);
@@ -719,5 +839,26 @@ TEST(CollisionPoolMap, DestroyDuringAStepIsRefused) {
     EXPECT_EQ(map.GetPoolCount(), 1u);
     EXPECT_EQ(engine.GetPools().size(), 1u);
     EXPECT_TRUE(capture.Contains("CollisionPoolMap::Destroy"));
+    engine.RemoveConstraint(&destroyer);
+}
+
+// A map destroyed during a step leaves its pools to the step, which frees them when it
+// ends: every node comes back.
+TEST(CollisionPoolMap, DestroyedDuringAStepFreesItsPoolsAfterIt) {
+    testsupport::DebugCapture capture;
+    PhysicsEngine engine(F(1), 8);
+    std::unique_ptr<mw::CollisionPoolMap> map(new mw::CollisionPoolMap(engine));
+    CollisionPool* walls = map->AddDefinition("Walls", 0, false);
+    walls->interactsWith(*walls, InteractionType::eNotify);
+    Body a(0, 0, 4, 4), b(1, 0, 4, 4);
+    walls->addHull(a.hull.get());
+    walls->addHull(b.hull.get());
+    ActionConstraint destroyer([&] { map.reset(); });
+    engine.AddConstraint(&destroyer);
+    engine.step(1);
+    EXPECT_FALSE(map);
+    EXPECT_TRUE(engine.GetPools().empty());
+    EXPECT_EQ(engine.GetNodePool().Available(), 8u);
+    EXPECT_TRUE(capture.Contains("CollisionPoolMap::~CollisionPoolMap"));
     engine.RemoveConstraint(&destroyer);
 }

@@ -238,6 +238,42 @@ TEST_F(CollisionRigTest, CollisionsNameTheHull) {
     walls.removeHull(&wall);
 }
 
+// A rig deleted from its own callback during a step: its hulls are freed when the step
+// ends, and the one the sweep has not reached yet is no longer tested.
+TEST_F(CollisionRigTest, DeletedFromItsCallbackDuringAStep) {
+    Load(HeroSpec());
+    m_Sprite->Play(kStand, 0);
+    struct Doomed {
+        std::unique_ptr<CollisionRig> rig{new CollisionRig()};
+        int calls = 0;
+    } doomed;
+    const auto onHit = [](void* data, int, const CollisionInfo&) {
+        Doomed& d = *static_cast<Doomed*>(data);
+        ++d.calls;
+        d.rig.reset();
+    };
+    doomed.rig->Initialize(m_Sprite.get(), "Body", &m_Pool, onHit, &doomed, &m_Owner);
+    doomed.rig->UpdateRig(F(0), F(1));
+    CollisionPool walls(m_Engine, 0, false);
+    m_Pool.interactsWith(walls, mw::InteractionType::eNotify);
+    m_Engine.AddPool(&m_Pool);
+    m_Engine.AddPool(&walls);
+    // One wall on "Body2" (0, 0, 4, 4), met first, and one on "Body0" (10, 20, 30, 60).
+    Owner wallOwner;
+    mw::Particle first = At(3, 3), second = At(20, 40);
+    mw::RectangleHull firstWall(&first, F(2), F(2), F(0), F(0), nullptr, &wallOwner, F(1));
+    mw::RectangleHull secondWall(&second, F(2), F(2), F(0), F(0), nullptr, &wallOwner, F(1));
+    walls.addHull(&firstWall);
+    walls.addHull(&secondWall);
+    m_Engine.step(1);
+    EXPECT_FALSE(doomed.rig);
+    EXPECT_EQ(doomed.calls, 1);
+    EXPECT_EQ(m_Pool.GetHullCount(), 0u);
+    m_Engine.RemovePool(&walls);
+    walls.removeHull(&firstWall);
+    walls.removeHull(&secondWall);
+}
+
 TEST_F(CollisionRigTest, FlagsReachEveryHullAndParticle) {
     InitHero();
     m_Rig.SetHullsCollidable(true);

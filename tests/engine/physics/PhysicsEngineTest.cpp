@@ -61,7 +61,7 @@ TEST(PhysicsEngine, ConstructionState) {
 TEST(PhysicsEngine, OwnsItsHeightMapAndNodes) {
     // The sanitizer build checks that both are freed, and that nodes handed out are not.
     PhysicsEngine engine(F(1), 3);
-    engine.m_pHeightMap = new mw::HeightMap();
+    engine.m_pHeightMap.reset(new mw::HeightMap());
     mw::ProjectedHull* node = engine.GetNodePool().Take();
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(engine.GetNodePool().Available(), 2u);

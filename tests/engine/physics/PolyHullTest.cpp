@@ -97,6 +97,19 @@ TEST(PolyHull, LineIntersect) {
         {"on one line", V2(0, 0), V2(2, 0), V2(1, 0), V2(3, 0), true, V2(1, 0)},
         {"lines cross beyond the segments", V2(0, 0), V2(1, 1), V2(3, 0), V2(2, 1), false, V2(0, 0)},
         {"touching at an end", V2(0, 0), V2(2, 0), V2(2, -1), V2(2, 1), true, V2(2, 0)},
+        {"on one line, apart", V2(0, 0), V2(2, 0), V2(3, 0), V2(5, 0), false, V2(0, 0)},
+        {"on one slanted line, apart", V2(0, 0), V2(1, 1), V2(2, 2), V2(3, 3), false, V2(0, 0)},
+        {"on one upright line, apart", V2(4, 0), V2(4, 1), V2(4, 3), V2(4, 2), false, V2(0, 0)},
+        {"on one line, end to end", V2(0, 0), V2(2, 0), V2(4, 0), V2(2, 0), true, V2(1, 0)},
+        {"a point on the segment", V2(0, 0), V2(4, 4), V2(1, 1), V2(1, 1), true, V2(2, 2)},
+        {"a point off the segment", V2(0, 0), V2(4, 4), V2(5, 5), V2(5, 5), false, V2(0, 0)},
+        {"400-unit segments crossing", V2(-200, -200), V2(200, 200), V2(-200, 200), V2(200, -200), true, V2(0, 0)},
+        {"400-unit segments crossing off centre", V2(-100, 0), V2(300, 0), V2(250, -300), V2(250, 100), true,
+         V2(250, 0)},
+        {"400-unit lines crossing beyond the segments", V2(-200, -200), V2(200, 200), V2(400, -100), V2(300, 100),
+         false, V2(0, 0)},
+        {"across the whole range", V2(-32000, -32000), V2(32000, 32000), V2(-32000, 32000), V2(32000, -32000), true,
+         V2(0, 0)},
     };
     Particle p;
     PolyHull poly = Poly(p, UnitSquare());
@@ -147,15 +160,24 @@ TEST(PolyHull, LongRayKeepsSinglePrecision) {
     EXPECT_FALSE(square.intersectsRay(V3(-30000, 1.5), V3(30000, 1.5), hit));
 }
 
-TEST(PolyHull, RayBoxIsKeptFromTheFirstTest) {
+// The box that rejects far segments covers the corners, which reach beyond the edges'
+// feet, and follows the hull when it moves.
+TEST(PolyHull, RayBoxCoversTheCornersAndMovesWithTheHull) {
+    // A hexagon with corners at (+-4, 0): its edges' feet reach x = +-3.46 only.
+    const double h = 4 * 0.8660254;
     Particle p = At(0, 0);
-    PolyHull square = Poly(p, UnitSquare());
+    PolyHull hexagon = Poly(p, {V2(4, 0), V2(2, h), V2(-2, h), V2(-4, 0), V2(-2, -h), V2(2, -h)});
     Vector3 hit;
-    ASSERT_TRUE(square.intersectsRay(V3(-5, 0), V3(5, 0), hit));
+    ASSERT_TRUE(hexagon.intersectsRay(V3(3.75, -10), V3(3.75, 10), hit)) << "near the corner";
+    EXPECT_EQ(hit.x, F(3.75));
+    EXPECT_NEAR(hit.y.ToDouble(), 0.433, 0.01) << "the first edge in point order";
+    EXPECT_FALSE(hexagon.intersectsRay(V3(4.25, -10), V3(4.25, 10), hit));
+
     p.m_CurrentPosition = V3(20, 0);
-    EXPECT_FALSE(square.intersectsRay(V3(15, 0), V3(25, 0), hit)) << "the old box rejects the moved polygon";
-    EXPECT_TRUE(square.intersectsRay(V3(-5, 0), V3(25, 0), hit)) << "a segment through both boxes reaches it";
-    EXPECT_EQ(hit, V3(21, 0));
+    EXPECT_FALSE(hexagon.intersectsRay(V3(-5, 0), V3(5, 0), hit)) << "where it was";
+    ASSERT_TRUE(hexagon.intersectsRay(V3(15, 0.5), V3(30, 0.5), hit)) << "where it is";
+    EXPECT_NEAR(hit.x.ToDouble(), 23.71, 0.01) << "the first edge in point order";
+    ASSERT_TRUE(hexagon.intersectsRay(V3(23.75, -10), V3(23.75, 10), hit)) << "near the moved corner";
 }
 
 TEST(PolyHull, CollideFormsFaceThisPolygon) {

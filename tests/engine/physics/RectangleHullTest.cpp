@@ -161,6 +161,51 @@ TEST(RectangleHull, RayTests) {
     }
 }
 
+// A turned box meets rays as turned: an 8 x 2 box stood upright, and a 4 x 4 box turned
+// into a diamond, both at (10, 5).
+TEST(RotateRectHull, RaysMeetTheTurnedBox) {
+    struct Case {
+        const char* name;
+        double width, height, turn;
+        Vector3 from, to;
+        bool hits;
+        Vector3 hit;
+    };
+    const double quarter = 1.5707963;
+    const double eighth = 0.7853982;
+    const Case cases[] = {
+        {"upright: across its middle", 8, 2, quarter, V3(0, 5), V3(20, 5), true, V3(9, 5)},
+        {"upright: across its upper end", 8, 2, quarter, V3(0, 8), V3(20, 8), true, V3(9, 8)},
+        {"upright: down beside it", 8, 2, quarter, V3(13, -10), V3(13, 20), false, Vector3()},
+        {"upright: down through it", 8, 2, quarter, V3(10.5, -10), V3(10.5, 20), true, V3(10.5, 1)},
+        {"upright: along z", 8, 2, quarter, V3(10.5, 8, -5), V3(10.5, 8, 5), true, V3(10.5, 8, -0.5)},
+        {"diamond: near its top corner", 4, 4, eighth, V3(0, 7.5), V3(20, 7.5), true, V3(9.67, 7.5)},
+        {"diamond: into a corner of the unturned box", 4, 4, eighth, V3(13, 2), V3(12, 3), false, Vector3()},
+        {"diamond: from the right", 4, 4, eighth, V3(20, 5.5), V3(0, 5.5), true, V3(12.33, 5.5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Particle p = At(10, 5);
+        RotateRectHull r(&p, F(c.width), F(c.height), F(0), F(0), nullptr, nullptr, F(1));
+        r.setAxes(F(c.turn));
+        Vector3 hit;
+        ASSERT_EQ(r.intersectsRay(c.from, c.to, hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_NEAR(hit.x.ToDouble(), c.hit.x.ToDouble(), 0.01);
+        EXPECT_NEAR(hit.y.ToDouble(), c.hit.y.ToDouble(), 0.01);
+        EXPECT_NEAR(hit.z.ToDouble(), c.hit.z.ToDouble(), 0.01);
+    }
+
+    // Unturned, it answers exactly as the plain box does.
+    Particle p = At(10, 5);
+    RotateRectHull turned(&p, F(8), F(2), F(0), F(0), nullptr, nullptr, F(1));
+    RectangleHull plain(&p, F(8), F(2), F(0), F(0), nullptr, nullptr, F(1));
+    Vector3 a, b;
+    EXPECT_TRUE(turned.intersectsRay(V3(0, 5.5), V3(20, 4.25), a));
+    EXPECT_TRUE(plain.intersectsRay(V3(0, 5.5), V3(20, 4.25), b));
+    EXPECT_EQ(a, b);
+}
+
 TEST(TumbleRectangleHull, FollowsItsTwoParticles) {
     Particle a = At(2, 2, 1);
     Particle b = At(2, 2, 3);

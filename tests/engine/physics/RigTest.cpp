@@ -1,9 +1,14 @@
 #include "engine/physics/Rig.h"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/RTTIBase.h"
 #include "engine/physics/CollisionPool.h"
+#include "engine/physics/HullCallback.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
 #include "engine/physics/RectangleHull.h"
@@ -21,6 +26,45 @@ using mw::Rig;
 namespace {
 
 struct Owner : mw::RTTIBase {};
+
+// What a rig frees, and how much of it while the engine was stepping.
+struct Deaths {
+    int total = 0;
+    int duringStep = 0;
+    void Count(const PhysicsEngine& engine) {
+        ++total;
+        if (engine.IsStepping()) ++duringStep;
+    }
+};
+
+class WatchedBox : public RectangleHull {
+public:
+    WatchedBox(Particle* p, mw::RTTIBase* owner, const PhysicsEngine& engine, Deaths& deaths)
+        : RectangleHull(p, F(4), F(4), F(0), F(0), nullptr, owner, F(1)), m_Engine(engine), m_Deaths(deaths) {}
+    ~WatchedBox() override { m_Deaths.Count(m_Engine); }
+
+private:
+    const PhysicsEngine& m_Engine;
+    Deaths& m_Deaths;
+};
+
+class WatchedStick : public mw::StickConstraint {
+public:
+    WatchedStick(Particle& a, Particle& b, const PhysicsEngine& engine, Deaths& deaths)
+        : StickConstraint(a, b), m_Engine(engine), m_Deaths(deaths) {}
+    ~WatchedStick() override { m_Deaths.Count(m_Engine); }
+
+private:
+    const PhysicsEngine& m_Engine;
+    Deaths& m_Deaths;
+};
+
+// Calls a test's function on every notification.
+struct Listener {
+    std::function<void(const mw::CollisionInfo&)> onHit;
+    mw::CollisionNotifier notifier{this, &mw::HullCallback<Listener, &Listener::OnHit>};
+    void OnHit(const mw::CollisionInfo& info) { onHit(info); }
+};
 
 // A rig of two particles joined by a stick.
 class RigTest : public ::testing::Test {
@@ -156,4 +200,54 @@ TEST_F(RigTest, NullPoolIsRefused) {
     EXPECT_EQ(m_Rig.GetHullCount(), 0u);
     EXPECT_TRUE(capture.Contains("Rig::setPool"));
     delete box;
+}
+
+// A rig deleted from a collision callback in the middle of a sweep: the sweep still runs
+// over its hulls, so they, its particles and its constraint are freed when the step ends,
+// and the hulls take no further part in the step.
+TEST(Rig, DeletedFromACollisionCallbackDuringAStep) {
+    PhysicsEngine engine(F(1), 16);
+    CollisionPool pool(engine, 0, false);
+    pool.interactsWith(pool, mw::InteractionType::eResolveAndNotify);
+    engine.AddPool(&pool);
+    Deaths deaths;
+    Owner rigOwner, triggerOwner, bystanderOwner;
+    std::unique_ptr<Rig> rig(new Rig(engine));
+    Particle* a = new Particle(At(1, 0));
+    Particle* b = new Particle(At(2, 0));
+    rig->addParticle(a);
+    rig->addParticle(b);
+    rig->addConstraint(new WatchedStick(*a, *b, engine, deaths));
+    RectangleHull* boxA = new WatchedBox(a, &rigOwner, engine, deaths);
+    RectangleHull* boxB = new WatchedBox(b, &rigOwner, engine, deaths);
+    rig->setPool(boxA, &pool);
+    rig->setPool(boxB, &pool);
+    rig->enlist();
+
+    // In x order: the trigger, the rig's two boxes, a bystander; all overlap.
+    Particle trigger = At(0, 0), bystander = At(3, 0);
+    RectangleHull triggerBox(&trigger, F(4), F(4), F(0), F(0), nullptr, &triggerOwner, F(1));
+    RectangleHull bystanderBox(&bystander, F(4), F(4), F(0), F(0), nullptr, &bystanderOwner, F(1));
+    pool.addHull(&triggerBox);
+    pool.addHull(&bystanderBox);
+    Listener onTrigger, onBystander;
+    std::vector<const mw::AbstractHull*> metAfterwards;
+    onTrigger.onHit = [&](const mw::CollisionInfo&) { rig.reset(); };
+    onBystander.onHit = [&](const mw::CollisionInfo& info) {
+        if (!rig) metAfterwards.push_back(info.m_pOther);
+    };
+    triggerBox.AddNotifier(&onTrigger.notifier);
+    bystanderBox.AddNotifier(&onBystander.notifier);
+
+    engine.step(1);
+    ASSERT_FALSE(rig);
+    EXPECT_EQ(deaths.total, 3);
+    EXPECT_EQ(deaths.duringStep, 0);
+    EXPECT_EQ(pool.GetHullCount(), 2u);
+    EXPECT_TRUE(engine.GetParticles().empty());
+    EXPECT_TRUE(engine.GetConstraints().empty());
+    for (const mw::AbstractHull* met : metAfterwards) {
+        EXPECT_TRUE(met != boxA && met != boxB) << "a deleted rig's box met the bystander";
+    }
+    engine.step(1);
 }
