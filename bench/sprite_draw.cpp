@@ -1,13 +1,23 @@
 // One frame of N sprites (N = 100, 1,000, 10,000) sharing four textures, updated and drawn
 // through an animation engine into the headless context, beside the floor for the same
-// work: the same quads submitted directly, one glDrawArrays per texture. The ratio of the
-// two is the engine's overhead; it is printed after the runs.
+// work: the same quads submitted directly the way the engine draws them (back to front
+// in its draw order, depth test LEQUAL, alpha test, blending), one glDrawArrays per run
+// of one texture, with the GL state set once. The ratio of the two is the engine's
+// overhead; it is printed after the runs, from the medians when repeated:
+//   bench_sprite_draw --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+// The engine frame also counts the allocations it makes (operator new) after warm-up.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -20,6 +30,23 @@
 #include "engine/anim/TileAnimation.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TileAnimWriter.h"
+
+namespace {
+
+std::atomic<unsigned long> g_Allocations{0};
+
+} // namespace
+
+// Counts every allocation made through operator new in this program. (GCC takes the
+// replacement pair, inlined, for a mismatched one.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    g_Allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -77,28 +104,74 @@ struct Crowd {
 void BM_EngineFrame(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)));
     SetUp2D();
+    // Warm-up: the first frames load every frame of the sequence.
+    for (int i = 0; i < 8; ++i) {
+        crowd.engine.Update(33);
+        crowd.engine.Draw();
+    }
+    glFinish();
+    const unsigned long allocationsBefore = g_Allocations.load();
     for (auto _ : state) {
         crowd.engine.Update(33);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         crowd.engine.Draw();
         glFinish();
     }
+    state.counters["allocs_per_frame"] = benchmark::Counter(
+        static_cast<double>(g_Allocations.load() - allocationsBefore), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The floor: every sprite's current quads, worked out once, in one array per texture.
+// One run of quads of one texture, in draw order.
+struct TextureRun {
+    mw::GLTexture* texture;
+    std::vector<mw::RenderBuffer2D::Vertex> vertices;
+};
+
+// The quads of every run, in the state the engine draws in, set once.
+void DrawRuns(const std::vector<TextureRun>& runs) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFuncx(GL_GREATER, 655);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    for (const TextureRun& run : runs) {
+        run.texture->Bind();
+        const unsigned char* base = reinterpret_cast<const unsigned char*>(run.vertices.data());
+        glVertexPointer(3, GL_FIXED, sizeof(mw::RenderBuffer2D::Vertex), base);
+        glTexCoordPointer(2, GL_FIXED, sizeof(mw::RenderBuffer2D::Vertex), base + 12);
+        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(mw::RenderBuffer2D::Vertex), base + 20);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(run.vertices.size()));
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    mw::GLTexture::UnBind();
+}
+
+// The floor: every sprite's current quads, worked out once in the engine's draw order
+// (its list walked back to front), in one array per run of one texture.
 void BM_DirectFloor(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)));
     crowd.engine.Update(33);
-    std::vector<std::vector<mw::RenderBuffer2D::Vertex>> quads(kTextures);
-    std::vector<mw::GLTexture*> textures(kTextures);
-    World& w = GetWorld();
-    for (int t = 0; t < kTextures; ++t) textures[t] = &w.data[t]->GetTexture();
-    for (std::size_t i = 0; i < crowd.sprites.size(); ++i) {
-        mw::TileAnimation& s = *crowd.sprites[i];
+    std::vector<TextureRun> runs;
+    const auto& list = crowd.engine.GetAnimations();
+    for (auto it = std::rbegin(list); it != std::rend(list); ++it) {
+        mw::TileAnimation& s = *static_cast<mw::TileAnimation*>(*it);
         mw::TileAnimFrame& holder = *s.GetFrameHolder();
         mw::TileAnimData& d = *s.GetTileAnimData();
         if (!holder.LoadFrame(s.GetCurrentSequenceIndex(), s.GetCurrentFrame())) continue;
+        if (runs.empty() || runs.back().texture != &d.GetTexture()) runs.push_back(TextureRun{&d.GetTexture(), {}});
+        std::vector<mw::RenderBuffer2D::Vertex>& quads = runs.back().vertices;
         const mw::FixedPoint qu = d.GetTexelInsetU(), qv = d.GetTexelInsetV();
         const mw::FixedPoint su = holder.GetTileUSize(), sv = holder.GetTileVSize();
         for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
@@ -113,67 +186,73 @@ void BM_DirectFloor(benchmark::State& state) {
                     {x0, y0, z, uL, vT, 255, 255, 255, 255}, {x1, y0, z, uR, vT, 255, 255, 255, 255},
                     {x0, y1, z, uL, vB, 255, 255, 255, 255}, {x0, y1, z, uL, vB, 255, 255, 255, 255},
                     {x1, y0, z, uR, vT, 255, 255, 255, 255}, {x1, y1, z, uR, vB, 255, 255, 255, 255}};
-                quads[i % kTextures].insert(quads[i % kTextures].end(), v, v + 6);
+                quads.insert(quads.end(), v, v + 6);
             }
         }
     }
     SetUp2D();
+    // Warm-up as for the engine frame: the renderer builds its code for this state first.
+    for (int i = 0; i < 8; ++i) DrawRuns(runs);
+    glFinish();
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        for (int t = 0; t < kTextures; ++t) {
-            if (quads[t].empty()) continue;
-            textures[t]->Bind();
-            const unsigned char* base = reinterpret_cast<const unsigned char*>(quads[t].data());
-            glVertexPointer(3, GL_FIXED, sizeof(mw::RenderBuffer2D::Vertex), base);
-            glTexCoordPointer(2, GL_FIXED, sizeof(mw::RenderBuffer2D::Vertex), base + 12);
-            glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(mw::RenderBuffer2D::Vertex), base + 20);
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads[t].size()));
-        }
-        glDisableClientState(GL_VERTEX_ARRAY);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_COLOR_ARRAY);
-        glDisable(GL_DEPTH_TEST);
-        mw::GLTexture::UnBind();
+        DrawRuns(runs);
         glFinish();
     }
+    state.counters["runs"] = static_cast<double>(runs.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
 BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DirectFloor)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the ratio can be printed at the end.
+// Keeps every run's time per iteration so the ratio of the medians can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration) {
+                times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+                cpuTimes[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+            }
     }
-    std::map<std::string, double> times;
+    static double Median(const std::map<std::string, std::vector<double>>& all, const std::string& name) {
+        auto it = all.find(name);
+        if (it == all.end() || it->second.empty()) return 0;
+        std::vector<double> v = it->second;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> cpuTimes;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // glibc hands memory back when the top of its heap holds more free bytes than the trim
+    // threshold, and raises that threshold on its own after large blocks are freed. The
+    // GL driver allocates and frees per draw, so with the threshold as glibc sets it the
+    // frame pays for page faults or not depending on which benchmark ran before (the
+    // floor's few large draws raise it). Pinned high, both sides run in the same regime.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nengine frame / direct floor (same quads, one glDrawArrays per texture):\n");
+    // The processor time counts llvmpipe's own threads too; with LP_NUM_THREADS=0 it draws on
+    // this thread, and the processor-time ratio is the steadier one on a busy machine.
+    std::printf("\nengine frame / direct floor (the engine's order and state, one glDrawArrays per texture run),"
+                " medians:\n");
     for (int n : kSizes) {
-        const std::string suffix = "/" + std::to_string(n) + "/real_time";
-        auto e = reporter.times.find("BM_EngineFrame" + suffix), f = reporter.times.find("BM_DirectFloor" + suffix);
-        if (e != reporter.times.end() && f != reporter.times.end() && f->second > 0)
-            std::printf("  N = %5d: %.2fx  (%.1f us against %.1f us)\n", n, e->second / f->second, e->second, f->second);
+        const std::string name = "/" + std::to_string(n) + "/real_time";
+        const double e = RatioReporter::Median(reporter.times, "BM_EngineFrame" + name),
+                     f = RatioReporter::Median(reporter.times, "BM_DirectFloor" + name);
+        const double ec = RatioReporter::Median(reporter.cpuTimes, "BM_EngineFrame" + name),
+                     fc = RatioReporter::Median(reporter.cpuTimes, "BM_DirectFloor" + name);
+        if (e > 0 && f > 0 && fc > 0)
+            std::printf("  N = %5d: %.2fx  (%.1f us against %.1f us); processor time %.2fx\n", n, e / f, e, f, ec / fc);
     }
     benchmark::Shutdown();
     return 0;

@@ -1,4 +1,4 @@
-// Update of N playing sprites through an animation engine (sort, frame timing, callback
+// Update of N playing sprites through an animation engine (depth filing, frame timing, callback
 // refills on frame changes), N = 100, 1,000 and 10,000. Reports the cost per sprite.
 #include <benchmark/benchmark.h>
 

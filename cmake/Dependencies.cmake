@@ -2,6 +2,7 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
+pkg_check_modules(DEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(Boost REQUIRED)
 pkg_check_modules(GLIBMM REQUIRED IMPORTED_TARGET glibmm-2.4)
 pkg_check_modules(GLES1 REQUIRED IMPORTED_TARGET glesv1_cm)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake ninja-build pkg-config
-  zlib1g-dev libboost-dev libglibmm-2.4-dev
+  zlib1g-dev libdeflate-dev libboost-dev libglibmm-2.4-dev
   libgles-dev libegl-dev libgles1 libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libvorbis-dev libogg-dev libtheora-dev libspeexdsp-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

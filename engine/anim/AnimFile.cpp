@@ -1,5 +1,8 @@
 #include "engine/anim/AnimFile.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/ByteReader.h"
 
@@ -39,16 +42,39 @@ void AnimFile::Clear() {
     m_SequenceTable.clear();
 }
 
+bool AnimFile::Refuse(const char* name, const char* format, ...) {
+    char fault[192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(fault, sizeof fault, format, args);
+    va_end(args);
+    AutomationPrintf("AnimFile::Parse: %s.anim: %s", name, fault);
+    Clear();
+    return false;
+}
+
 bool AnimFile::Parse(const void* bytes, std::size_t size, const char* name) {
     Clear();
     if (!name) name = "";
+    if (!bytes || size < kHeaderSize)
+        return Refuse(name, "file of %zu bytes is shorter than its header", size);
     ByteReader r(bytes, size);
-    if (!bytes || size < kHeaderSize) {
-        AutomationPrintf("AnimFile::Parse: %s.anim: file of %zu bytes is shorter than its header", name, size);
-        return false;
-    }
-
     Header h;
+    ReadHeader(r, h);
+    std::vector<LayerEntry> layers;
+    std::vector<SequenceEntry> sequences;
+    if (!ReadTables(r, h, layers, sequences, name)) return false;
+    if (!MeasureSequences(sequences, r.Offset(), size, name)) return false;
+    for (const SequenceEntry& s : sequences) ReadSequence(r, s);
+    // Unreachable after the measuring above; kept so a later change cannot over-read quietly.
+    if (!r.Ok()) return Refuse(name, "read past the end of the file");
+    m_Header = h;
+    m_Layers.swap(layers);
+    m_Sequences.swap(sequences);
+    return true;
+}
+
+void AnimFile::ReadHeader(ByteReader& r, Header& h) {
     r.Seek(0x04);
     h.texInflatedSize = r.U32();
     h.maxStoredFrameSize = r.U32();
@@ -64,22 +90,21 @@ bool AnimFile::Parse(const void* bytes, std::size_t size, const char* name) {
     r.U8();
     h.format = r.U8();
     h.storageKind = r.U8();
+}
 
-    const std::uint64_t tables =
-        kHeaderSize + static_cast<std::uint64_t>(h.layerCount) * kLayerEntrySize +
-        static_cast<std::uint64_t>(h.sequenceCount) * kSequenceEntrySize;
-    if (tables > size) {
-        AutomationPrintf("AnimFile::Parse: %s.anim: %u layers and %u sequences need %llu bytes, file has %zu",
-                         name, h.layerCount, h.sequenceCount, static_cast<unsigned long long>(tables), size);
-        return false;
-    }
-
-    std::vector<LayerEntry> layers(h.layerCount);
+bool AnimFile::ReadTables(ByteReader& r, const Header& h, std::vector<LayerEntry>& layers,
+                          std::vector<SequenceEntry>& sequences, const char* name) {
+    const std::uint64_t tables = kHeaderSize + static_cast<std::uint64_t>(h.layerCount) * kLayerEntrySize +
+                                 static_cast<std::uint64_t>(h.sequenceCount) * kSequenceEntrySize;
+    if (tables > r.Size())
+        return Refuse(name, "%u layers and %u sequences need %llu bytes, file has %zu", h.layerCount, h.sequenceCount,
+                      static_cast<unsigned long long>(tables), r.Size());
+    layers.resize(h.layerCount);
     for (LayerEntry& l : layers) {
         l.hash = r.U32();
         l.depth = FixedPoint::FromRaw(r.S32());
     }
-    std::vector<SequenceEntry> sequences(h.sequenceCount);
+    sequences.resize(h.sequenceCount);
     for (SequenceEntry& s : sequences) {
         s.hash = r.U32();
         r.Skip(4);
@@ -89,20 +114,22 @@ bool AnimFile::Parse(const void* bytes, std::size_t size, const char* name) {
         s.rectSeriesCount = r.U8();
         s.callbackSeriesCount = r.U8();
     }
+    return true;
+}
 
+bool AnimFile::MeasureSequences(const std::vector<SequenceEntry>& sequences, std::size_t dataStart, std::size_t size,
+                                const char* name) {
     // Every sequence's data must be present before anything is decoded, so the tables can
     // be sized once and the series can point into them.
-    std::uint64_t dataEnd = tables;
+    std::uint64_t dataEnd = dataStart;
     std::uint64_t frames = 0, points = 0, rects = 0, callbacks = 0;
     std::uint64_t pointSeries = 0, rectSeries = 0, callbackSeries = 0;
     for (std::size_t i = 0; i < sequences.size(); ++i) {
         const SequenceEntry& s = sequences[i];
         dataEnd += SequenceDataSize(s);
-        if (dataEnd > size) {
-            AutomationPrintf("AnimFile::Parse: %s.anim: sequence %zu (%u frames) runs past the end of the file (%zu bytes)",
-                             name, i, s.frameCount, size);
-            return false;
-        }
+        if (dataEnd > size)
+            return Refuse(name, "sequence %zu (%u frames) runs past the end of the file (%zu bytes)", i, s.frameCount,
+                          size);
         frames += s.frameCount;
         points += static_cast<std::uint64_t>(s.pointSeriesCount) * s.frameCount;
         rects += static_cast<std::uint64_t>(s.rectSeriesCount) * s.frameCount;
@@ -111,7 +138,6 @@ bool AnimFile::Parse(const void* bytes, std::size_t size, const char* name) {
         rectSeries += s.rectSeriesCount;
         callbackSeries += s.callbackSeriesCount;
     }
-
     m_Frames.reserve(frames);
     m_Points.reserve(points);
     m_Rects.reserve(rects);
@@ -120,68 +146,60 @@ bool AnimFile::Parse(const void* bytes, std::size_t size, const char* name) {
     m_RectSeries.reserve(rectSeries);
     m_CallbackSeries.reserve(callbackSeries);
     m_SequenceTable.reserve(sequences.size());
-
-    for (const SequenceEntry& s : sequences) {
-        SequenceData d;
-        d.firstFrame = static_cast<std::uint32_t>(m_Frames.size());
-        for (std::uint32_t f = 0; f < s.frameCount; ++f) {
-            FrameEntry e;
-            e.offset = r.U32();
-            e.size = r.U32();
-            e.width = r.U16();
-            e.height = r.U16();
-            m_Frames.push_back(e);
-        }
-        const std::size_t firstPointSeries = m_PointSeries.size();
-        for (unsigned p = 0; p < s.pointSeriesCount; ++p) {
-            const std::uint32_t hash = r.U32();
-            const std::size_t first = m_Points.size();
-            for (std::uint32_t f = 0; f < s.frameCount; ++f) {
-                PointEntry e;
-                e.x = r.S16();
-                e.y = r.S16();
-                m_Points.push_back(e);
-            }
-            m_PointSeries.push_back(PointSeries(hash, s.frameCount, m_Points.data() + first));
-        }
-        const std::size_t firstRectSeries = m_RectSeries.size();
-        for (unsigned q = 0; q < s.rectSeriesCount; ++q) {
-            const std::uint32_t hash = r.U32();
-            const std::size_t first = m_Rects.size();
-            for (std::uint32_t f = 0; f < s.frameCount; ++f) {
-                RectEntry e;
-                e.left = r.S16();
-                e.top = r.S16();
-                e.right = r.S16();
-                e.bottom = r.S16();
-                m_Rects.push_back(e);
-            }
-            m_RectSeries.push_back(RectSeries(hash, s.frameCount, m_Rects.data() + first));
-        }
-        const std::size_t firstCallbackSeries = m_CallbackSeries.size();
-        for (unsigned k = 0; k < s.callbackSeriesCount; ++k) {
-            const std::uint32_t hash = r.U32();
-            const std::size_t first = m_CallbackValues.size();
-            for (std::uint32_t f = 0; f < s.frameCount; ++f) m_CallbackValues.push_back(r.U32());
-            m_CallbackSeries.push_back(CallbackSeries(hash, s.frameCount, m_CallbackValues.data() + first));
-        }
-        d.frames = m_Frames.data() + d.firstFrame;
-        d.pointSeries = m_PointSeries.data() + firstPointSeries;
-        d.rectSeries = m_RectSeries.data() + firstRectSeries;
-        d.callbackSeries = m_CallbackSeries.data() + firstCallbackSeries;
-        m_SequenceTable.push_back(d);
-    }
-
-    if (!r.Ok()) {
-        // Unreachable after the size walk above; kept so a later change cannot over-read quietly.
-        AutomationPrintf("AnimFile::Parse: %s.anim: read past the end of the file", name);
-        Clear();
-        return false;
-    }
-    m_Header = h;
-    m_Layers.swap(layers);
-    m_Sequences.swap(sequences);
     return true;
+}
+
+void AnimFile::ReadSequence(ByteReader& r, const SequenceEntry& s) {
+    // The tables were reserved whole by MeasureSequences, so the series' pointers into
+    // them stay put as the later sequences are appended.
+    SequenceData d;
+    d.firstFrame = static_cast<std::uint32_t>(m_Frames.size());
+    for (std::uint32_t f = 0; f < s.frameCount; ++f) {
+        FrameEntry e;
+        e.offset = r.U32();
+        e.size = r.U32();
+        e.width = r.U16();
+        e.height = r.U16();
+        m_Frames.push_back(e);
+    }
+    const std::size_t firstPointSeries = m_PointSeries.size();
+    for (unsigned p = 0; p < s.pointSeriesCount; ++p) {
+        const std::uint32_t hash = r.U32();
+        const std::size_t first = m_Points.size();
+        for (std::uint32_t f = 0; f < s.frameCount; ++f) {
+            PointEntry e;
+            e.x = r.S16();
+            e.y = r.S16();
+            m_Points.push_back(e);
+        }
+        m_PointSeries.push_back(PointSeries(hash, s.frameCount, m_Points.data() + first));
+    }
+    const std::size_t firstRectSeries = m_RectSeries.size();
+    for (unsigned q = 0; q < s.rectSeriesCount; ++q) {
+        const std::uint32_t hash = r.U32();
+        const std::size_t first = m_Rects.size();
+        for (std::uint32_t f = 0; f < s.frameCount; ++f) {
+            RectEntry e;
+            e.left = r.S16();
+            e.top = r.S16();
+            e.right = r.S16();
+            e.bottom = r.S16();
+            m_Rects.push_back(e);
+        }
+        m_RectSeries.push_back(RectSeries(hash, s.frameCount, m_Rects.data() + first));
+    }
+    const std::size_t firstCallbackSeries = m_CallbackSeries.size();
+    for (unsigned k = 0; k < s.callbackSeriesCount; ++k) {
+        const std::uint32_t hash = r.U32();
+        const std::size_t first = m_CallbackValues.size();
+        for (std::uint32_t f = 0; f < s.frameCount; ++f) m_CallbackValues.push_back(r.U32());
+        m_CallbackSeries.push_back(CallbackSeries(hash, s.frameCount, m_CallbackValues.data() + first));
+    }
+    d.frames = m_Frames.data() + d.firstFrame;
+    d.pointSeries = m_PointSeries.data() + firstPointSeries;
+    d.rectSeries = m_RectSeries.data() + firstRectSeries;
+    d.callbackSeries = m_CallbackSeries.data() + firstCallbackSeries;
+    m_SequenceTable.push_back(d);
 }
 
 const AnimFile::LayerEntry* AnimFile::GetLayerEntry(std::uint32_t index) const {

@@ -12,6 +12,8 @@
 
 namespace mw {
 
+class ByteReader;
+
 // The control file of a tile animation (".anim"), decoded into plain records. Every
 // count and offset is checked against the bytes present while decoding; a file that does
 // not hold what its header claims is refused whole and leaves the object empty.
@@ -94,6 +96,16 @@ public:
     const FrameEntry* GetFrameEntryByIndex(std::uint32_t index) const;
 
 private:
+    // The phases of Parse. Each refusal goes through Refuse.
+    static void ReadHeader(ByteReader& r, Header& h);
+    bool ReadTables(ByteReader& r, const Header& h, std::vector<LayerEntry>& layers,
+                    std::vector<SequenceEntry>& sequences, const char* name);
+    // Checks that every sequence's data lies inside the file and reserves the tables whole.
+    bool MeasureSequences(const std::vector<SequenceEntry>& sequences, std::size_t dataStart, std::size_t size,
+                          const char* name);
+    void ReadSequence(ByteReader& r, const SequenceEntry& s);
+    // Prints "AnimFile::Parse: <name>.anim: <fault>", empties the object and answers false.
+    bool Refuse(const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
     Header m_Header;
     std::vector<LayerEntry> m_Layers;

@@ -9,7 +9,7 @@ Animation::Animation() : m_Position(), m_bVisible(true) {}
 Animation::~Animation() {}
 
 void Animation::DrawBuffered(RenderBuffer2D& buffer) {
-    buffer.Flush();
+    buffer.Release();
     Draw();
 }
 

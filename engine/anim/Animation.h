@@ -21,7 +21,8 @@ public:
 
     virtual void Update(std::uint32_t ms) = 0;
     virtual void Draw() = 0;
-    // Drawables outside the batch flush it first, so what was batched before stays behind.
+    // Drawables outside the batch release it first (RenderBuffer2D::Release), so what was
+    // batched before stays behind and the GL state is theirs to set.
     virtual void DrawBuffered(RenderBuffer2D& buffer);
     virtual void UnloadOffscreenResources() {}
     virtual bool IsOnScreen(const Rectangle& view) const;

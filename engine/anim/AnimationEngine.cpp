@@ -3,7 +3,6 @@
 #include <GLES/gl.h>
 
 #include "engine/anim/Animation.h"
-#include "engine/anim/AnimationComparer.h"
 #include "engine/gl/GLTexture.h"
 
 namespace mw {
@@ -14,34 +13,85 @@ AnimationEngine::AnimationEngine()
 
 AnimationEngine::~AnimationEngine() {}
 
+AnimationEngine::EntryList::iterator AnimationEngine::FirstDeeper(FixedPoint depth, bool orEqual) {
+    const std::map<std::int32_t, EntryList::iterator>::iterator it =
+        orEqual ? m_FirstAtDepth.lower_bound(depth.Raw()) : m_FirstAtDepth.upper_bound(depth.Raw());
+    return it == m_FirstAtDepth.end() ? m_Entries.end() : it->second;
+}
+
+void AnimationEngine::Link(EntryList& from, EntryList::iterator node, EntryList::iterator pos) {
+    m_Entries.splice(pos, from, node);
+    const std::map<std::int32_t, EntryList::iterator>::iterator first = m_FirstAtDepth.find(node->depth.Raw());
+    if (first == m_FirstAtDepth.end()) m_FirstAtDepth.emplace(node->depth.Raw(), node);
+    else if (first->second == pos) first->second = node;
+}
+
+void AnimationEngine::Unlink(EntryList& to, EntryList::iterator node) {
+    const std::map<std::int32_t, EntryList::iterator>::iterator first = m_FirstAtDepth.find(node->depth.Raw());
+    if (first != m_FirstAtDepth.end() && first->second == node) {
+        const EntryList::iterator next = std::next(node);
+        if (next != m_Entries.end() && next->depth == node->depth) first->second = next;
+        else m_FirstAtDepth.erase(first);
+    }
+    to.splice(to.end(), m_Entries, node);
+}
+
 void AnimationEngine::AddAnimation(Animation* animation) {
-    // Whole-number key: the floor of the depth.
-    const FixedPoint key = FixedPoint::FromRaw(animation->GetDepth().Raw() & ~0xFFFF);
-    std::list<Animation*>::iterator it = m_Animations.begin();
-    while (it != m_Animations.end() && !((*it)->GetDepth() > key)) ++it;
-    m_Animations.insert(it, animation);
+    const FixedPoint depth = animation->GetDepth();
+    // Where linking before the first entry deeper than the whole-number key (the floor of
+    // the depth) and a stable sort put it: after the equal ones for a whole depth, before
+    // them for a fractional one.
+    const bool whole = (depth.Raw() & 0xFFFF) == 0;
+    m_Refiling.push_back(Entry{animation, depth, 0});
+    Link(m_Refiling, std::prev(m_Refiling.end()), FirstDeeper(depth, !whole));
 }
 
 void AnimationEngine::RemoveAnimation(Animation* animation) {
-    for (std::list<Animation*>::iterator it = m_Animations.begin(); it != m_Animations.end(); ++it) {
-        if (*it == animation) {
-            m_Animations.erase(it);
+    for (EntryList::iterator it = m_Entries.begin(); it != m_Entries.end(); ++it) {
+        if (it->animation == animation) {
+            Unlink(m_Refiling, it);
+            m_Refiling.clear();
             return;
         }
     }
 }
 
 bool AnimationEngine::HasAnimation(Animation* animation) const {
-    for (const Animation* a : m_Animations)
-        if (a == animation) return true;
+    for (const Entry& e : m_Entries)
+        if (e.animation == animation) return true;
     return false;
 }
 
-void AnimationEngine::Sort() { m_Animations.sort(AnimationComparer()); }
+std::vector<Animation*> AnimationEngine::GetAnimations() const {
+    std::vector<Animation*> list;
+    list.reserve(m_Entries.size());
+    for (const Entry& e : m_Entries) list.push_back(e.animation);
+    return list;
+}
+
+void AnimationEngine::Settle() {
+    // Number the entries and take out, in list order, those whose depth changed.
+    std::uint32_t ordinal = 0;
+    for (EntryList::iterator it = m_Entries.begin(); it != m_Entries.end();) {
+        it->ordinal = ordinal++;
+        const EntryList::iterator next = std::next(it);
+        if (it->animation->GetDepth() != it->depth) Unlink(m_Refiling, it);
+        it = next;
+    }
+    // File each at its new depth, among the entries of that depth by their old places:
+    // the order a stable sort of the whole list gives.
+    while (!m_Refiling.empty()) {
+        const EntryList::iterator node = m_Refiling.begin();
+        node->depth = node->animation->GetDepth();
+        EntryList::iterator pos = FirstDeeper(node->depth, true);
+        while (pos != m_Entries.end() && pos->depth == node->depth && pos->ordinal < node->ordinal) ++pos;
+        Link(m_Refiling, node, pos);
+    }
+}
 
 void AnimationEngine::Update(std::uint32_t ms) {
-    Sort();
-    for (Animation* a : m_Animations) a->Update(ms);
+    Settle();
+    for (Entry& e : m_Entries) e.animation->Update(ms);
 }
 
 void AnimationEngine::Draw() {
@@ -60,23 +110,23 @@ void AnimationEngine::Draw() {
     glColor4x(0x10000, 0x10000, 0x10000, 0x10000);
     glDisable(GL_CULL_FACE);
 
-    for (std::list<Animation*>::reverse_iterator it = m_Animations.rbegin(); it != m_Animations.rend(); ++it) {
-        Animation* a = *it;
+    for (EntryList::reverse_iterator it = m_Entries.rbegin(); it != m_Entries.rend(); ++it) {
+        Animation* a = it->animation;
         if (!a->GetVisible()) continue;
         if (a->IsOnScreen(m_visibleBounds)) a->DrawBuffered(m_Batch);
         else a->UnloadOffscreenResources();
     }
 
-    m_Batch.Flush();
+    m_Batch.Release();
     GLTexture::UnBind();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
 }
 
 Animation* AnimationEngine::FindAnimation(const Vector2& point, bool useBounds) {
-    Sort();
-    for (Animation* a : m_Animations) {
-        if (useBounds ? a->HitTestBounds(point) : a->HitTest(point)) return a;
+    Settle();
+    for (const Entry& e : m_Entries) {
+        if (useBounds ? e.animation->HitTestBounds(point) : e.animation->HitTest(point)) return e.animation;
     }
     return nullptr;
 }

@@ -1,7 +1,5 @@
 #include "engine/anim/CartAnimFrame.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -18,9 +16,7 @@ std::size_t RoundUp(std::size_t v, std::size_t to) { return (v + to - 1) / to * 
 } // namespace
 
 CartAnimFrame::CartAnimFrame(TileAnimData& data)
-    : TileAnimFrame(data), m_bUsesDataTexture(false), m_pFrameBuffer(nullptr), m_InflatedSize(0),
-      m_pTexture(nullptr), m_OwnTexture(TextureFormat::eRGBA), m_pPixelStart(nullptr), m_pFrameData(nullptr),
-      m_FrameAlignBase(0), m_bBufferValid(false), m_BufferOffset(0), m_pRefusedEntry(nullptr), m_BlockLoads(0) {
+    : TileAnimFrame(data), m_Texture(TADTexFormat::GetUploadTextureFormat(data.GetHeader().format)) {
     // At least one word each, so no buffer is ever a null pointer.
     m_ReadBuffer.assign(std::max<std::size_t>(RoundUp(data.GetReadBufferSize(), 4), 4), 0);
     m_FrameBufferStorage.assign(RoundUp(data.GetFrameBufferSize(), 16) + 16 + 15, 0);
@@ -33,17 +29,10 @@ CartAnimFrame::CartAnimFrame(TileAnimData& data)
     m_TilePositions.assign(largestBlock / TexFile::kTileBytes, TexFile::TilePosition());
     m_TileTexCoords.assign(largestBlock / TexFile::kTileBytes, TexFile::TileTexCoord());
 
-    if (data.IsDeferredTexture()) {
-        m_bUsesDataTexture = true;
-        m_pTexture = &data.GetTexture();
-    } else {
-        m_OwnTexture.Initialize(TADTexFormat::GetUploadTextureFormat(data.GetHeader().format));
-        m_OwnTexture.Allocate();
-        m_pTexture = &m_OwnTexture;
-    }
+    if (!data.IsDeferredTexture()) m_Texture.Allocate();
 }
 
-CartAnimFrame::~CartAnimFrame() { m_OwnTexture.Free(); }
+CartAnimFrame::~CartAnimFrame() { m_Texture.Free(); }
 
 bool CartAnimFrame::Refuse(const AnimFile::FrameEntry* entry, const char* fault, int code) {
     if (entry != m_pRefusedEntry) {
@@ -129,9 +118,10 @@ bool CartAnimFrame::LoadToBuffer(std::uint16_t sequence, std::uint16_t frame) {
     }
     if (!m_Data.ReadTexBlock(entry->offset, entry->size, m_ReadBuffer.data())) return Refuse(entry, "short read");
     InvalidateBuffer();
-    uLongf length = m_Data.GetFrameBufferSize();
-    const int result = uncompress(m_pFrameBuffer, &length, m_ReadBuffer.data(), entry->size);
-    if (result != Z_OK) return Refuse(entry, "uncompress failed", result);
+    std::size_t length = 0;
+    const int result =
+        m_Data.Inflate(m_ReadBuffer.data(), entry->size, m_pFrameBuffer, m_Data.GetFrameBufferSize(), &length);
+    if (result != 0) return Refuse(entry, "uncompress failed", result);
     SetFrameData(m_pFrameBuffer, static_cast<std::uint32_t>(length), 0, entry->offset);
     return true;
 }
@@ -141,15 +131,15 @@ void CartAnimFrame::UploadTextures() {
     const std::uint16_t w = m_pFrameEntry->width, h = m_pFrameEntry->height;
     const PixelFormat::ePixelFormat pixel = TADTexFormat::GetUploadPixelFormat(m_Data.GetHeader().format);
     // Same size: refill in place rather than re-specify the texture.
-    if (m_pTexture->GetWidth() == w && m_pTexture->GetHeight() == h)
-        m_pTexture->UpdateSubRegion(0, 0, w, h, pixel, m_pPixelStart);
+    if (m_Texture.GetWidth() == w && m_Texture.GetHeight() == h)
+        m_Texture.UpdateSubRegion(0, 0, w, h, pixel, m_pPixelStart);
     else
-        m_pTexture->Update(w, h, pixel, m_pPixelStart);
+        m_Texture.Update(w, h, pixel, m_pPixelStart);
 }
 
 void CartAnimFrame::UnloadOffscreenResources() {
     ClearLoaded();
-    m_OwnTexture.Free();
+    m_Texture.Free();
 }
 
 } // namespace mw

@@ -12,8 +12,10 @@ namespace mw {
 
 // Frame holder of per-frame storage: reads the shown frame's block from the open ".tex"
 // file, inflates it for the compressed formats, decodes its layer blocks and uploads its
-// pixels into a small texture of its own (or the data's, with the deferred-texture flag).
-// A block is read again only when the shown block changes.
+// pixels into a small texture of its own, so players of one data set never overwrite
+// each other's frame (with the deferred-texture flag the texture is made on the first
+// upload rather than with the holder). A block is read again only when the shown block
+// changes.
 class CartAnimFrame : public TileAnimFrame {
 public:
     explicit CartAnimFrame(TileAnimData& data);
@@ -21,7 +23,7 @@ public:
 
     bool LoadFrame(std::uint16_t sequence, std::uint16_t frame) override;
     void UploadTextures() override;
-    GLTexture* GetTexture() override { return m_pTexture; }
+    GLTexture* GetTexture() override { return &m_Texture; }
     void UnloadOffscreenResources() override;
     // Brings the frame's block into the frame buffer; false when it is too large, cannot be
     // read in full or does not inflate.
@@ -40,21 +42,19 @@ protected:
     void InvalidateBuffer();
     unsigned char* FrameBuffer() const { return m_pFrameBuffer; }
 
-    bool m_bUsesDataTexture;
     std::vector<unsigned char> m_FrameBufferStorage;
-    unsigned char* m_pFrameBuffer; // first 16-byte boundary inside the storage
-    std::uint32_t m_InflatedSize;
+    unsigned char* m_pFrameBuffer = nullptr; // first 16-byte boundary inside the storage
+    std::uint32_t m_InflatedSize = 0;
     std::vector<unsigned char> m_ReadBuffer;
-    GLTexture* m_pTexture;
-    GLTexture m_OwnTexture;
-    const unsigned char* m_pPixelStart;
+    GLTexture m_Texture;
+    const unsigned char* m_pPixelStart = nullptr;
 
-    const unsigned char* m_pFrameData;
-    std::size_t m_FrameAlignBase;
-    bool m_bBufferValid;
-    std::uint32_t m_BufferOffset; // the block the frame data holds
-    const AnimFile::FrameEntry* m_pRefusedEntry;
-    std::uint32_t m_BlockLoads;
+    const unsigned char* m_pFrameData = nullptr;
+    std::size_t m_FrameAlignBase = 0;
+    bool m_bBufferValid = false;
+    std::uint32_t m_BufferOffset = 0; // the block the frame data holds
+    const AnimFile::FrameEntry* m_pRefusedEntry = nullptr;
+    std::uint32_t m_BlockLoads = 0;
     std::vector<TexFile::FrameLayer> m_Layers;
     std::vector<TexFile::TilePosition> m_TilePositions;
     std::vector<TexFile::TileTexCoord> m_TileTexCoords;

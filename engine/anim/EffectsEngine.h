@@ -30,22 +30,26 @@ public:
     bool CanRemoveEffectManaged(Effect* effect) const;
 
     // Effects, then managed effects: update, and drop the ones that report finished
-    // (deleting the engine's own).
+    // (deleting the engine's own). An effect may remove itself or others from its own
+    // Update or Draw (and then delete them), add effects or destroy them all: the walk
+    // goes on past what is still in the list, and a removed effect is not touched again.
     void Update(std::uint32_t ms);
     void Draw();
     // Deletes the engine's own effects and empties both lists.
     void DestroyEffects();
 
+    // During Update and Draw a list also holds a null entry that marks the walk's place.
     const EffectList& GetEffects() const { return m_Effects; }
     const EffectList& GetManagedEffects() const { return m_ManagedEffects; }
 
 private:
     static void Insert(EffectList& list, Effect* effect);
     static void Remove(EffectList& list, Effect* effect);
-    static void UpdateList(EffectList& list, std::uint32_t ms, bool owned);
+    void UpdateList(EffectList& list, std::uint32_t ms, bool owned);
 
     EffectList m_Effects;
     EffectList m_ManagedEffects;
+    EffectList m_Marks; // spare nodes for the walks' place marks
 };
 
 } // namespace mw

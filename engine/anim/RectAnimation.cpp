@@ -10,16 +10,7 @@ FixedPoint Half(FixedPoint v) { return FixedPoint::FromRaw(v.Raw() >> 1); }
 
 } // namespace
 
-RectAnimation::RectAnimation(FixedPoint width, FixedPoint height)
-    : Animation(),
-      m_Color(),
-      m_Alpha(1),
-      m_Width(width),
-      m_Height(height),
-      m_LineWidth(3),
-      m_bOutline(false),
-      m_BoundingBox(),
-      m_Vertices() {}
+RectAnimation::RectAnimation(FixedPoint width, FixedPoint height) : m_Width(width), m_Height(height) {}
 
 RectAnimation::~RectAnimation() {}
 

@@ -52,13 +52,13 @@ private:
     void SetVertex(int i, FixedPoint x, FixedPoint y);
 
     Vector3 m_Color;
-    FixedPoint m_Alpha;
+    FixedPoint m_Alpha{1};
     FixedPoint m_Width;
     FixedPoint m_Height;
-    FixedPoint m_LineWidth;
-    bool m_bOutline;
+    FixedPoint m_LineWidth{3};
+    bool m_bOutline = false;
     Rectangle m_BoundingBox;
-    FixedPoint m_Vertices[6 * 3];
+    FixedPoint m_Vertices[6 * 3] = {};
 };
 
 } // namespace mw

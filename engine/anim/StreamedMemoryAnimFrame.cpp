@@ -1,7 +1,5 @@
 #include "engine/anim/StreamedMemoryAnimFrame.h"
 
-#include <zlib.h>
-
 #include "engine/files/ByteReader.h"
 #include "engine/anim/TileAnimData.h"
 
@@ -22,9 +20,9 @@ bool StreamedMemoryAnimFrame::LoadToBuffer(std::uint16_t sequence, std::uint16_t
         return true;
     }
     InvalidateBuffer();
-    uLongf length = m_Data.GetFrameBufferSize();
-    const int result = uncompress(FrameBuffer(), &length, source, entry->size);
-    if (result != Z_OK) return Refuse(entry, "uncompress failed", result);
+    std::size_t length = 0;
+    const int result = m_Data.Inflate(source, entry->size, FrameBuffer(), m_Data.GetFrameBufferSize(), &length);
+    if (result != 0) return Refuse(entry, "uncompress failed", result);
     SetFrameData(FrameBuffer(), static_cast<std::uint32_t>(length), 0, entry->offset);
     return true;
 }

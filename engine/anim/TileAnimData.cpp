@@ -1,7 +1,8 @@
 #include "engine/anim/TileAnimData.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
+#include <cstdarg>
 #include <map>
 
 #include "engine/core/AutomationPrintf.h"
@@ -28,10 +29,7 @@ std::uint64_t MaxInflatedSize(std::uint64_t stored) { return stored * kMaxInflat
 } // namespace
 
 TileAnimData::TileAnimData(const char* name, bool inMemory, bool deferredTexture)
-    : m_Name(name ? name : ""), m_bInMemory(inMemory), m_bDeferredTexture(deferredTexture), m_pLastHolder(nullptr),
-      m_pTexFile(nullptr), m_bTexFromMemory(false), m_bWholeTextureReady(false), m_WholePixelOffset(0),
-      m_Texture(TextureFormat::eRGBA), m_MaxCallbackSeries(0), m_MaxLayersPerFrame(0), m_ReadBufferSize(0),
-      m_FrameBufferSize(0) {
+    : m_Name(name ? name : ""), m_bInMemory(inMemory), m_bDeferredTexture(deferredTexture) {
     LoadAnimFile();
     LoadTexFile();
     Construct();
@@ -39,10 +37,7 @@ TileAnimData::TileAnimData(const char* name, bool inMemory, bool deferredTexture
 
 TileAnimData::TileAnimData(const char* name, const void* anim, std::uint32_t animSize, const void* tex,
                            std::uint32_t texSize, bool inMemory, bool deferredTexture)
-    : m_Name(name ? name : ""), m_bInMemory(inMemory), m_bDeferredTexture(deferredTexture), m_pLastHolder(nullptr),
-      m_pTexFile(nullptr), m_bTexFromMemory(false), m_bWholeTextureReady(false), m_WholePixelOffset(0),
-      m_Texture(TextureFormat::eRGBA), m_MaxCallbackSeries(0), m_MaxLayersPerFrame(0), m_ReadBufferSize(0),
-      m_FrameBufferSize(0) {
+    : m_Name(name ? name : ""), m_bInMemory(inMemory), m_bDeferredTexture(deferredTexture) {
     AutomationPrintf("Load animation: %s\n", m_Name.c_str());
     ParseAnimImage(anim, anim ? animSize : 0);
     AutomationPrintf("Load texture: %s\n", m_Name.c_str());
@@ -96,7 +91,7 @@ void TileAnimData::LoadAnimFile() {
     std::uint32_t size = 0;
     unsigned char* bytes = Loader::LoadFile(path, &size);
     if (!bytes) {
-        AutomationPrintf("TileAnimData::LoadAnimFile: %s: cannot be read", path.c_str());
+        AutomationPrintf("TileAnimData::LoadAnimFile: %s.anim: cannot be read [%s]", m_Name.c_str(), path.c_str());
         return;
     }
     ParseAnimImage(bytes, size);
@@ -112,6 +107,32 @@ void TileAnimData::ParseAnimImage(const void* bytes, std::size_t size) {
     m_TexelInsetV = TileAnimFrame::TexelRatio(quarter, h.textureHeight);
 }
 
+bool TileAnimData::RefuseTex(const char* format, ...) {
+    char fault[192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(fault, sizeof fault, format, args);
+    va_end(args);
+    AutomationPrintf("TileAnimData::LoadTexFile: %s.tex: %s", m_Name.c_str(), fault);
+    DropTexData();
+    return false;
+}
+
+void TileAnimData::DropTexData() {
+    if (m_pTexFile) FileSystem::FileClose(m_pTexFile);
+    m_pTexFile = nullptr;
+    m_TexData.clear();
+    m_bTexFromMemory = false;
+    m_bWholeTextureReady = false;
+    m_WholePixelOffset = 0;
+    m_ReadBufferSize = 0;
+    m_FrameBufferSize = 0;
+    m_FrameLayerStart.clear();
+    m_FrameLayers.clear();
+    m_TilePositions.clear();
+    m_TileTexCoords.clear();
+}
+
 void TileAnimData::LoadTexFile() {
     AutomationPrintf("Load texture: %s\n", m_Name.c_str());
     // Without sequences nothing would ever read the pixels.
@@ -119,7 +140,7 @@ void TileAnimData::LoadTexFile() {
     PathRegistry* paths = PathRegistry::sm_pInstance;
     std::string path;
     if (!paths || !paths->FindFile(paths->m_AnimDataPaths, m_Name + ".tex", path)) {
-        AutomationPrintf("TileAnimData::LoadTexFile: %s.tex: not found", m_Name.c_str());
+        RefuseTex("not found");
         return;
     }
     const std::uint8_t kind = GetHeader().storageKind;
@@ -127,7 +148,7 @@ void TileAnimData::LoadTexFile() {
         std::uint32_t size = 0;
         unsigned char* bytes = Loader::LoadFile(path, &size);
         if (!bytes) {
-            AutomationPrintf("TileAnimData::LoadTexFile: %s: cannot be read", path.c_str());
+            RefuseTex("cannot be read [%s]", path.c_str());
             return;
         }
         std::vector<unsigned char> stored(bytes, bytes + size);
@@ -137,32 +158,17 @@ void TileAnimData::LoadTexFile() {
         m_pTexFile = FileSystem::FileOpen(path, "rb");
         std::uint32_t size = 0;
         if (!m_pTexFile || !FileSystem::GetRegularFileSize(m_pTexFile, size)) {
-            AutomationPrintf("TileAnimData::LoadTexFile: %s: cannot be opened", path.c_str());
-            if (m_pTexFile) FileSystem::FileClose(m_pTexFile);
-            m_pTexFile = nullptr;
+            RefuseTex("cannot be opened [%s]", path.c_str());
             return;
         }
         SizeFrameBuffers(size);
     }
 }
 
-void TileAnimData::PrepareTexData(std::vector<unsigned char>& stored) {
+bool TileAnimData::PrepareTexData(std::vector<unsigned char>& stored) {
     const AnimFile::Header& h = GetHeader();
     if (h.storageKind == AnimFile::eWholeTexture && TADTexFormat::IsCompressed(h.format)) {
-        if (h.texInflatedSize == 0 || h.texInflatedSize > MaxInflatedSize(stored.size())) {
-            AutomationPrintf("TileAnimData::LoadTexFile: %s.tex: inflated size %u impossible for %zu stored bytes",
-                             m_Name.c_str(), h.texInflatedSize, stored.size());
-            return;
-        }
-        m_TexData.resize(h.texInflatedSize);
-        uLongf length = h.texInflatedSize;
-        const int result = uncompress(m_TexData.data(), &length, stored.data(), static_cast<uLong>(stored.size()));
-        if (result != Z_OK) {
-            AutomationPrintf("TileAnimData::LoadTexFile: %s.tex: uncompress failed (%d)", m_Name.c_str(), result);
-            m_TexData.clear();
-            return;
-        }
-        m_TexData.resize(length);
+        if (!InflateTexData(stored)) return false;
     } else {
         m_TexData.swap(stored);
     }
@@ -171,16 +177,39 @@ void TileAnimData::PrepareTexData(std::vector<unsigned char>& stored) {
         DecodeWholeTextureFrames();
         const std::size_t pixels = TADTexFormat::UploadBytes(h.textureWidth, h.textureHeight, h.format);
         ByteReader r(m_TexData.data(), m_TexData.size());
-        if (!r.Has(h.texturePixelOffset, pixels)) {
-            AutomationPrintf("TileAnimData::LoadTexFile: %s.tex: %u x %u pixels at %u run past the data (%zu bytes)",
-                             m_Name.c_str(), h.textureWidth, h.textureHeight, h.texturePixelOffset, m_TexData.size());
-            return;
-        }
+        if (!r.Has(h.texturePixelOffset, pixels))
+            return RefuseTex("%u x %u pixels at %u run past the data (%zu bytes)", h.textureWidth, h.textureHeight,
+                             h.texturePixelOffset, m_TexData.size());
         m_WholePixelOffset = h.texturePixelOffset;
         m_bWholeTextureReady = true;
     } else if (h.storageKind == AnimFile::ePerFrame) {
         SizeFrameBuffers(m_TexData.size());
     }
+    return true;
+}
+
+bool TileAnimData::InflateTexData(const std::vector<unsigned char>& stored) {
+    const AnimFile::Header& h = GetHeader();
+    if (h.texInflatedSize == 0 || h.texInflatedSize > MaxInflatedSize(stored.size()))
+        return RefuseTex("inflated size %u impossible for %zu stored bytes", h.texInflatedSize, stored.size());
+    m_TexData.resize(h.texInflatedSize);
+    std::size_t length = 0;
+    const int result = Inflate(stored.data(), stored.size(), m_TexData.data(), m_TexData.size(), &length);
+    if (result != 0) return RefuseTex("uncompress failed (%d)", result);
+    m_TexData.resize(length);
+    return true;
+}
+
+void TileAnimData::FreeInflater::operator()(libdeflate_decompressor* inflater) const {
+    libdeflate_free_decompressor(inflater);
+}
+
+int TileAnimData::Inflate(const unsigned char* stored, std::size_t size, unsigned char* out, std::size_t capacity,
+                          std::size_t* inflated) {
+    *inflated = 0;
+    if (!m_pInflater) m_pInflater.reset(libdeflate_alloc_decompressor());
+    if (!m_pInflater) return -1;
+    return libdeflate_zlib_decompress(m_pInflater.get(), stored, size, out, capacity, inflated);
 }
 
 void TileAnimData::SizeFrameBuffers(std::uint64_t texFileSize) {
@@ -240,6 +269,7 @@ void TileAnimData::DecodeWholeTextureFrames() {
             frameBlock[data.firstFrame + f] = index;
         }
     }
+    // Those frames alone draw nothing; the rest of the data stays.
     if (refused) {
         AutomationPrintf("TileAnimData::LoadTexFile: %s.tex: %u frames have layer blocks outside the data",
                          m_Name.c_str(), refused);

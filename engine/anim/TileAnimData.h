@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "engine/anim/TADTexFormat.h"
 #include "engine/anim/TexFile.h"
 #include "engine/math/FixedPoint.h"
+
+struct libdeflate_decompressor;
 
 namespace mw {
 
@@ -112,34 +115,49 @@ public:
     bool ReadTexBlock(std::uint32_t offset, std::uint32_t size, unsigned char* dest) const;
     // Whether whole-texture frames can be drawn (the ".tex" data and its pixels are there).
     bool IsWholeTextureReady() const { return m_bWholeTextureReady; }
+    // Inflates one whole zlib stream of stored bytes into at most capacity bytes of out;
+    // 0 (and *inflated set) when it ends there and checks out, else the inflater's code.
+    // One inflater, made on first use, serves the data and its frame holders.
+    int Inflate(const unsigned char* stored, std::size_t size, unsigned char* out, std::size_t capacity,
+                std::size_t* inflated);
 
 private:
     void Construct();
     void LoadAnimFile();
     void LoadTexFile();
     void ParseAnimImage(const void* bytes, std::size_t size);
-    void PrepareTexData(std::vector<unsigned char>& stored);
+    // The ".tex" reader's steps; each refusal goes through RefuseTex.
+    bool PrepareTexData(std::vector<unsigned char>& stored);
+    bool InflateTexData(const std::vector<unsigned char>& stored);
+    // Prints "TileAnimData::LoadTexFile: <name>.tex: <fault>", drops whatever of the ".tex"
+    // data was taken (the sequences stay, nothing draws) and answers false.
+    bool RefuseTex(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    void DropTexData();
     void DecodeWholeTextureFrames();
     void SizeFrameBuffers(std::uint64_t texFileSize);
 
     std::string m_Name;
     bool m_bInMemory;
     bool m_bDeferredTexture;
-    TileAnimFrame* m_pLastHolder;
-    FILE* m_pTexFile;
+    TileAnimFrame* m_pLastHolder = nullptr;
+    FILE* m_pTexFile = nullptr;
     AnimFile m_AnimFile;
     // In-memory ".tex" data; also the stand-in for the file when built from memory.
     std::vector<unsigned char> m_TexData;
-    bool m_bTexFromMemory;
-    bool m_bWholeTextureReady;
-    std::size_t m_WholePixelOffset;
-    GLTexture m_Texture;
+    bool m_bTexFromMemory = false;
+    bool m_bWholeTextureReady = false;
+    std::size_t m_WholePixelOffset = 0;
+    GLTexture m_Texture{TextureFormat::eRGBA};
     FixedPoint m_TexelInsetU;
     FixedPoint m_TexelInsetV;
-    std::uint16_t m_MaxCallbackSeries;
-    std::uint8_t m_MaxLayersPerFrame;
-    std::uint32_t m_ReadBufferSize;
-    std::uint32_t m_FrameBufferSize;
+    std::uint16_t m_MaxCallbackSeries = 0;
+    std::uint8_t m_MaxLayersPerFrame = 0;
+    std::uint32_t m_ReadBufferSize = 0;
+    std::uint32_t m_FrameBufferSize = 0;
+    struct FreeInflater {
+        void operator()(libdeflate_decompressor* inflater) const;
+    };
+    std::unique_ptr<libdeflate_decompressor, FreeInflater> m_pInflater;
 
     // Whole-texture storage: every frame's layer blocks decoded once, shared by all
     // players. m_FrameLayerStart holds, per frame entry, its first record or kNoLayers.

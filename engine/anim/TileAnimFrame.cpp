@@ -4,10 +4,7 @@
 
 namespace mw {
 
-TileAnimFrame::TileAnimFrame(TileAnimData& data)
-    : m_Data(data), m_pFrameStart(nullptr), m_pCurrentLayer(nullptr), m_pSequenceEntry(nullptr),
-      m_pTilePositions(nullptr), m_pTileTexCoords(nullptr), m_pFrameEntry(nullptr), m_CurrentLayer(kNoIndex),
-      m_CurrentTile(kNoIndex) {}
+TileAnimFrame::TileAnimFrame(TileAnimData& data) : m_Data(data) {}
 
 TileAnimFrame::~TileAnimFrame() { m_Data.ForgetFrameHolder(this); }
 

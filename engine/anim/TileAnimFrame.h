@@ -60,14 +60,14 @@ protected:
     void ClearLoaded();
 
     TileAnimData& m_Data;
-    const TexFile::FrameLayer* m_pFrameStart;
-    const TexFile::FrameLayer* m_pCurrentLayer;
-    const AnimFile::SequenceEntry* m_pSequenceEntry;
-    const TexFile::TilePosition* m_pTilePositions;
-    const TexFile::TileTexCoord* m_pTileTexCoords;
-    const AnimFile::FrameEntry* m_pFrameEntry;
-    std::uint16_t m_CurrentLayer;
-    std::uint16_t m_CurrentTile;
+    const TexFile::FrameLayer* m_pFrameStart = nullptr;
+    const TexFile::FrameLayer* m_pCurrentLayer = nullptr;
+    const AnimFile::SequenceEntry* m_pSequenceEntry = nullptr;
+    const TexFile::TilePosition* m_pTilePositions = nullptr;
+    const TexFile::TileTexCoord* m_pTileTexCoords = nullptr;
+    const AnimFile::FrameEntry* m_pFrameEntry = nullptr;
+    std::uint16_t m_CurrentLayer = kNoIndex;
+    std::uint16_t m_CurrentTile = kNoIndex;
     FixedPoint m_TileUSize;
     FixedPoint m_TileVSize;
 };

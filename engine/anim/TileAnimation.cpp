@@ -71,15 +71,7 @@ GLshort Short(int v) { return static_cast<GLshort>(static_cast<std::uint16_t>(v)
 
 } // namespace
 
-TileAnimation::TileAnimation(TileAnimData* data)
-    : m_bTexelInset(true), m_pData(data), m_CurrentFrame(0), m_FrameTimer(), m_PlaybackSpeed(kOne),
-      m_SavedPlaybackSpeed(kOne), m_FramesPerSecond(), m_FrameDuration(), m_bEnded(false), m_bRelativeLayering(true),
-      m_bForward(true), m_XRotation(), m_YRotation(), m_ZRotation(), m_HScale(kOne), m_VScale(kOne), m_HFlipSign(1),
-      m_VFlipSign(1), m_pFrameHolder(nullptr), m_pBoundsSeries(nullptr), m_CurrentSequenceIndex(0), m_Alpha(kOne),
-      m_ModulationColor(kOne, kOne, kOne), m_FadeStartColor(), m_FadeEndColor(), m_FadeElapsed(0), m_FadeDuration(0),
-      m_WorldPosition(), m_bAnchorEnabled(false), m_bLoop(false), m_CurrentSequenceHash(0), m_AnchorHash(0),
-      m_pAnchorSeries(nullptr) {
-    m_pFrameHolder = m_pData->GetNewFrameHolder();
+TileAnimation::TileAnimation(TileAnimData* data) : m_pData(data), m_pFrameHolder(data->GetNewFrameHolder()) {
     SetFramesPerSecond(DefaultFPS);
     SetPlaybackSpeed(kOne);
     const std::uint16_t slots = m_pData->GetMaxCallbackSeriesCount();
@@ -92,7 +84,7 @@ TileAnimation::TileAnimation(TileAnimData* data)
     }
 }
 
-TileAnimation::~TileAnimation() { delete m_pFrameHolder; }
+TileAnimation::~TileAnimation() {}
 
 // ---------------------------------------------------------------------------------------
 // Playing
@@ -444,6 +436,14 @@ Rectangle TileAnimation::GetRect(const RectSeries* series, int frame) const {
     if (RectSeries::IsNil(r)) return Rectangle();
     const FixedPoint l(static_cast<int>(r.left)), t(static_cast<int>(r.top)), rt(static_cast<int>(r.right)),
         b(static_cast<int>(r.bottom));
+    if (m_XRotation == FixedPoint() && m_YRotation == FixedPoint() && m_ZRotation == FixedPoint()) {
+        // Unturned, a corner's x depends on its x alone and its y on its y: two of each
+        // give the same box as the four corners.
+        const Vector3 lt = VectorAnimationSpaceToWorld(Vector3(l, t, FixedPoint()), frame);
+        const Vector3 rb = VectorAnimationSpaceToWorld(Vector3(rt, b, FixedPoint()), frame);
+        return Rectangle(lt.x < rb.x ? lt.x : rb.x, lt.y < rb.y ? lt.y : rb.y, lt.x > rb.x ? lt.x : rb.x,
+                         lt.y > rb.y ? lt.y : rb.y);
+    }
     const Vector3 corners[4] = {Vector3(l, t, FixedPoint()), Vector3(rt, t, FixedPoint()), Vector3(l, b, FixedPoint()),
                                 Vector3(rt, b, FixedPoint())};
     Rectangle box(FixedPoint::FromRaw(INT32_MAX), FixedPoint::FromRaw(INT32_MAX), FixedPoint::FromRaw(INT32_MIN),
@@ -610,6 +610,181 @@ void TileAnimation::DrawBillboarded() {
     glPopMatrix();
 }
 
+namespace {
+
+// Immediate drawing: a layer's tiles gathered into the shared arrays and drawn in runs of
+// up to kRunTiles under the caller's matrix, moved to the layer's depth.
+class ImmediateTiles {
+public:
+    ImmediateTiles(FixedPoint red, FixedPoint green, FixedPoint blue) : m_Red(red), m_Green(green), m_Blue(blue) {}
+
+    void BeginLayer(FixedPoint alpha, FixedPoint depth) {
+        glColor4x(m_Red.Raw(), m_Green.Raw(), m_Blue.Raw(), alpha.Raw());
+        m_Depth = depth;
+        glTranslatex(0, 0, m_Depth.Raw());
+    }
+    void Tile(const TileAnimation::TileQuad& q) {
+        if (m_Tiles == kRunTiles) DrawRun();
+        const GLshort xl = Short(q.left), yt = Short(q.top), xr = Short(q.right), yb = Short(q.bottom);
+        const GLshort xs[6] = {xl, xr, xl, xl, xr, xr};
+        const GLshort ys[6] = {yt, yt, yb, yb, yt, yb};
+        const GLfixed us[6] = {q.uLeft, q.uRight, q.uLeft, q.uLeft, q.uRight, q.uRight};
+        const GLfixed vs[6] = {q.vTop, q.vTop, q.vBottom, q.vBottom, q.vTop, q.vBottom};
+        GLshort* v = s_Vertices + m_Tiles * 12;
+        GLfixed* t = s_TexCoords + m_Tiles * 12;
+        for (int k = 0; k < 6; ++k) {
+            *v++ = xs[k];
+            *v++ = ys[k];
+            *t++ = us[k];
+            *t++ = vs[k];
+        }
+        ++m_Tiles;
+    }
+    void EndLayer() {
+        DrawRun();
+        glTranslatex(0, 0, (-m_Depth).Raw());
+    }
+
+private:
+    void DrawRun() {
+        if (m_Tiles) glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * m_Tiles));
+        m_Tiles = 0;
+    }
+
+    FixedPoint m_Red, m_Green, m_Blue;
+    FixedPoint m_Depth;
+    unsigned m_Tiles = 0;
+};
+
+// Batched drawing: every tile's corners taken through the sprite's whole transform (anchor,
+// flips, scale, turns, position, snapped to whole pixels) into the quad batch. Without
+// turns a corner's x depends on its x alone and its y on its y, so two of each are worked
+// out per tile instead of four corners.
+class BufferedTiles {
+public:
+    struct Transform {
+        Vector3 anchor;
+        Vector3 position; // z already 0 without relative layering
+        FixedPoint hScale, vScale;
+        std::int8_t hFlipSign, vFlipSign;
+        FixedPoint xTurn, yTurn, zTurn;
+    };
+
+    BufferedTiles(RenderBuffer2D& buffer, const Transform& t, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+        : m_Buffer(buffer), m_T(t), m_Turns(t.xTurn, t.yTurn, -t.zTurn),
+          m_bTurned(t.xTurn != FixedPoint() || t.yTurn != FixedPoint() || t.zTurn != FixedPoint()), m_Red(red),
+          m_Green(green), m_Blue(blue) {}
+
+    void BeginLayer(FixedPoint alpha, FixedPoint depth) {
+        m_Alpha = static_cast<std::uint8_t>((alpha * FixedPoint(255)).ToInt());
+        m_Depth = depth;
+    }
+    void Tile(const TileAnimation::TileQuad& q) {
+        Vector3 c[4];
+        if (m_bTurned) {
+            const FixedPoint x0(q.left), y0(q.top), x1(q.right), y1(q.bottom);
+            c[0] = Vector3(x0, y0, m_Depth);
+            c[1] = Vector3(x1, y0, m_Depth);
+            c[2] = Vector3(x0, y1, m_Depth);
+            c[3] = Vector3(x1, y1, m_Depth);
+            for (Vector3& p : c) Place(p);
+        } else {
+            const FixedPoint x0 = PlaceX(FixedPoint(q.left)), x1 = PlaceX(FixedPoint(q.right));
+            const FixedPoint y0 = PlaceY(FixedPoint(q.top)), y1 = PlaceY(FixedPoint(q.bottom));
+            const FixedPoint z = m_Depth + m_T.position.z;
+            c[0] = Vector3(x0, y0, z);
+            c[1] = Vector3(x1, y0, z);
+            c[2] = Vector3(x0, y1, z);
+            c[3] = Vector3(x1, y1, z);
+        }
+        RenderBuffer2D::Vertex* v = m_Buffer.ReserveQuad();
+        Put(v[0], c[0], q.uLeft, q.vTop);
+        Put(v[1], c[1], q.uRight, q.vTop);
+        Put(v[2], c[2], q.uLeft, q.vBottom);
+        Put(v[3], c[2], q.uLeft, q.vBottom);
+        Put(v[4], c[1], q.uRight, q.vTop);
+        Put(v[5], c[3], q.uRight, q.vBottom);
+    }
+    void EndLayer() {}
+
+private:
+    void Put(RenderBuffer2D::Vertex& v, const Vector3& p, std::int32_t u, std::int32_t t) const {
+        v.x = p.x.Raw();
+        v.y = p.y.Raw();
+        v.z = p.z.Raw();
+        v.u = u;
+        v.v = t;
+        v.r = m_Red;
+        v.g = m_Green;
+        v.b = m_Blue;
+        v.a = m_Alpha;
+    }
+    FixedPoint PlaceX(FixedPoint x) const {
+        x -= m_T.anchor.x;
+        if (m_T.hFlipSign < 0) x = -x;
+        if (m_T.hScale != kOne) x = x * m_T.hScale;
+        return SnapToPixel(x + m_T.position.x);
+    }
+    FixedPoint PlaceY(FixedPoint y) const {
+        y -= m_T.anchor.y;
+        if (m_T.vFlipSign < 0) y = -y;
+        if (m_T.vScale != kOne) y = y * m_T.vScale;
+        return SnapToPixel(y + m_T.position.y);
+    }
+    void Place(Vector3& p) const {
+        p.x -= m_T.anchor.x;
+        p.y -= m_T.anchor.y;
+        if (m_T.hFlipSign < 0) p.x = -p.x;
+        if (m_T.vFlipSign < 0) p.y = -p.y;
+        if (m_T.hScale != kOne) p.x = p.x * m_T.hScale;
+        if (m_T.vScale != kOne) p.y = p.y * m_T.vScale;
+        if (m_T.yTurn != FixedPoint()) TurnY(p, m_Turns.sinY, m_Turns.cosY);
+        if (m_T.xTurn != FixedPoint()) TurnX(p, m_Turns.sinX, m_Turns.cosX);
+        if (m_T.zTurn != FixedPoint()) TurnZ(p, m_Turns.sinZ, m_Turns.cosZ);
+        p.x = SnapToPixel(p.x + m_T.position.x);
+        p.y = SnapToPixel(p.y + m_T.position.y);
+        p.z = p.z + m_T.position.z;
+    }
+
+    RenderBuffer2D& m_Buffer;
+    Transform m_T;
+    Turns m_Turns;
+    bool m_bTurned;
+    std::uint8_t m_Red, m_Green, m_Blue;
+    std::uint8_t m_Alpha = 0;
+    FixedPoint m_Depth;
+};
+
+} // namespace
+
+template <typename Drawer>
+void TileAnimation::ForEachDrawnTile(Drawer& drawer) {
+    TileAnimFrame& holder = *m_pFrameHolder;
+    const AnimFile::Header& h = m_pData->GetHeader();
+    const TileTexels texels = GetTileTexels(holder);
+    for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
+        const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
+        const FixedPoint layerAlpha = GetLayerAlpha(layer->hash);
+        if (!GetLayerEnabled(layer->hash) || layerAlpha <= FixedPoint()) continue;
+        drawer.BeginLayer(Clamp01(m_Alpha * layerAlpha), GetLayerDepth(layer->hash));
+        for (std::uint32_t i = 0; i < layer->tileCount; ++i) {
+            TileQuad q;
+            q.left = layer->positions[i].x;
+            q.top = layer->positions[i].y;
+            q.right = q.left + h.tileWidth;
+            q.bottom = q.top + h.tileHeight;
+            const FixedPoint tu = FixedPoint::FromRaw(layer->texCoords[i].u);
+            const FixedPoint tv = FixedPoint::FromRaw(layer->texCoords[i].v);
+            q.uLeft = (tu + texels.left).Raw();
+            q.vTop = (tv + texels.top).Raw();
+            q.uRight = (tu + texels.right).Raw();
+            q.vBottom = (tv + texels.bottom).Raw();
+            drawer.Tile(q);
+        }
+        drawer.EndLayer();
+    }
+}
+
 void TileAnimation::InnerDraw() {
     TileAnimFrame& holder = *m_pFrameHolder;
     GLTexture* texture = holder.GetTexture();
@@ -625,43 +800,8 @@ void TileAnimation::InnerDraw() {
                      blue = Clamp01(m_ModulationColor.z);
     glColor4x(red.Raw(), green.Raw(), blue.Raw(), Clamp01(m_Alpha).Raw());
 
-    const AnimFile::Header& h = m_pData->GetHeader();
-    const TileTexels texels = GetTileTexels(holder);
-    const FixedPoint left = texels.left, top = texels.top, right = texels.right, bottom = texels.bottom;
-
-    for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
-        const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
-        const FixedPoint layerAlpha = GetLayerAlpha(layer->hash);
-        if (!GetLayerEnabled(layer->hash) || layerAlpha <= FixedPoint()) continue;
-        glColor4x(red.Raw(), green.Raw(), blue.Raw(), Clamp01(m_Alpha * layerAlpha).Raw());
-        const FixedPoint d = GetLayerDepth(layer->hash);
-        glTranslatex(0, 0, d.Raw());
-        for (std::uint32_t first = 0; first < layer->tileCount; first += kRunTiles) {
-            const std::uint32_t run = layer->tileCount - first < kRunTiles ? layer->tileCount - first : kRunTiles;
-            GLshort* v = s_Vertices;
-            GLfixed* t = s_TexCoords;
-            for (std::uint32_t i = first; i < first + run; ++i) {
-                const int x0 = layer->positions[i].x, y0 = layer->positions[i].y;
-                const GLshort xl = Short(x0), yt = Short(y0), xr = Short(x0 + h.tileWidth), yb = Short(y0 + h.tileHeight);
-                const FixedPoint tu = FixedPoint::FromRaw(layer->texCoords[i].u);
-                const FixedPoint tv = FixedPoint::FromRaw(layer->texCoords[i].v);
-                const GLfixed uL = (tu + left).Raw(), vT = (tv + top).Raw(), uR = (tu + right).Raw(),
-                              vB = (tv + bottom).Raw();
-                const GLshort xs[6] = {xl, xr, xl, xl, xr, xr};
-                const GLshort ys[6] = {yt, yt, yb, yb, yt, yb};
-                const GLfixed us[6] = {uL, uR, uL, uL, uR, uR};
-                const GLfixed vs[6] = {vT, vT, vB, vB, vT, vB};
-                for (int k = 0; k < 6; ++k) {
-                    *v++ = xs[k];
-                    *v++ = ys[k];
-                    *t++ = us[k];
-                    *t++ = vs[k];
-                }
-            }
-            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(6 * run));
-        }
-        glTranslatex(0, 0, (-d).Raw());
-    }
+    ImmediateTiles drawer(red, green, blue);
+    ForEachDrawnTile(drawer);
 
     GLTexture::UnBind();
     glTexCoordPointer(2, GL_FIXED, 0, nullptr);
@@ -690,66 +830,24 @@ void TileAnimation::DrawBuffered(RenderBuffer2D& buffer) {
 }
 
 void TileAnimation::InnerDrawBuffered(RenderBuffer2D& buffer) {
-    TileAnimFrame& holder = *m_pFrameHolder;
-    buffer.SetTexture(holder.GetTexture());
+    buffer.SetTexture(m_pFrameHolder->GetTexture());
     const FixedPoint byteScale(255);
     const std::uint8_t red = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.x) * byteScale).ToInt());
     const std::uint8_t green = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.y) * byteScale).ToInt());
     const std::uint8_t blue = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.z) * byteScale).ToInt());
 
-    const FixedPoint z = m_bRelativeLayering ? m_Position.z : FixedPoint();
-    const Vector3 a = GetAnimationPoint(m_pAnchorSeries, -1);
-    const Turns turns(m_XRotation, m_YRotation, -m_ZRotation);
-    const bool turnX = m_XRotation != FixedPoint(), turnY = m_YRotation != FixedPoint(), turnZ = m_ZRotation != FixedPoint();
-    const bool scaleX = m_HScale != kOne, scaleY = m_VScale != kOne;
-
-    const AnimFile::Header& h = m_pData->GetHeader();
-    const FixedPoint tileW(static_cast<int>(h.tileWidth)), tileH(static_cast<int>(h.tileHeight));
-    const TileTexels texels = GetTileTexels(holder);
-    const FixedPoint left = texels.left, top = texels.top, right = texels.right, bottom = texels.bottom;
-
-    for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
-        const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
-        const FixedPoint layerAlpha = GetLayerAlpha(layer->hash);
-        if (!GetLayerEnabled(layer->hash) || layerAlpha <= FixedPoint()) continue;
-        const std::uint8_t alpha = static_cast<std::uint8_t>((Clamp01(m_Alpha * layerAlpha) * byteScale).ToInt());
-        const FixedPoint d = GetLayerDepth(layer->hash);
-
-        for (std::uint32_t i = 0; i < layer->tileCount; ++i) {
-            const FixedPoint x0(static_cast<int>(layer->positions[i].x)), y0(static_cast<int>(layer->positions[i].y));
-            Vector3 c[4] = {Vector3(x0, y0, d), Vector3(x0 + tileW, y0, d), Vector3(x0, y0 + tileH, d),
-                            Vector3(x0 + tileW, y0 + tileH, d)};
-            for (Vector3& p : c) {
-                p.x -= a.x;
-                p.y -= a.y;
-                if (m_HFlipSign < 0) p.x = -p.x;
-                if (m_VFlipSign < 0) p.y = -p.y;
-                if (scaleX) p.x = p.x * m_HScale;
-                if (scaleY) p.y = p.y * m_VScale;
-                if (turnY) TurnY(p, turns.sinY, turns.cosY);
-                if (turnX) TurnX(p, turns.sinX, turns.cosX);
-                if (turnZ) TurnZ(p, turns.sinZ, turns.cosZ);
-                p.x = SnapToPixel(p.x + m_Position.x);
-                p.y = SnapToPixel(p.y + m_Position.y);
-                p.z = p.z + z;
-            }
-            const FixedPoint tu = FixedPoint::FromRaw(layer->texCoords[i].u);
-            const FixedPoint tv = FixedPoint::FromRaw(layer->texCoords[i].v);
-            const std::int32_t uL = (tu + left).Raw(), vT = (tv + top).Raw(), uR = (tu + right).Raw(),
-                               vB = (tv + bottom).Raw();
-            const Vector3* order[6] = {&c[0], &c[1], &c[2], &c[2], &c[1], &c[3]};
-            const std::int32_t us[6] = {uL, uR, uL, uL, uR, uR};
-            const std::int32_t vs[6] = {vT, vT, vB, vB, vT, vB};
-            for (int k = 0; k < 6; ++k) {
-                // Tested before every vertex, so the batch never passes 339 between tiles
-                // and a flush may fall between a tile's two triangles.
-                buffer.FlushIfFull();
-                const RenderBuffer2D::Vertex vertex = {order[k]->x.Raw(), order[k]->y.Raw(), order[k]->z.Raw(),
-                                                       us[k], vs[k], red, green, blue, alpha};
-                buffer.Append(vertex);
-            }
-        }
-    }
+    BufferedTiles::Transform t;
+    t.anchor = GetAnimationPoint(m_pAnchorSeries, -1);
+    t.position = Vector3(m_Position.x, m_Position.y, m_bRelativeLayering ? m_Position.z : FixedPoint());
+    t.hScale = m_HScale;
+    t.vScale = m_VScale;
+    t.hFlipSign = m_HFlipSign;
+    t.vFlipSign = m_VFlipSign;
+    t.xTurn = m_XRotation;
+    t.yTurn = m_YRotation;
+    t.zTurn = m_ZRotation;
+    BufferedTiles drawer(buffer, t, red, green, blue);
+    ForEachDrawnTile(drawer);
 }
 
 } // namespace mw

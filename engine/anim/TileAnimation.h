@@ -2,6 +2,7 @@
 #define MW_TILEANIMATION_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/anim/AnimInfo.h"
@@ -149,10 +150,16 @@ public:
     void InnerDraw();
     void InnerDrawBuffered(RenderBuffer2D& buffer);
 
-    TileAnimFrame* GetFrameHolder() const { return m_pFrameHolder; }
+    // One drawn tile: its corners in animation pixels and its texture span (16.16).
+    struct TileQuad {
+        int left, top, right, bottom;
+        std::int32_t uLeft, vTop, uRight, vBottom;
+    };
+
+    TileAnimFrame* GetFrameHolder() const { return m_pFrameHolder.get(); }
 
     // Whether texture coordinates are pulled in by a quarter texel (painting clears it).
-    bool m_bTexelInset;
+    bool m_bTexelInset = true;
 
 protected:
     struct LayerSettings {
@@ -178,42 +185,47 @@ protected:
         FixedPoint left, top, right, bottom;
     };
     TileTexels GetTileTexels(const TileAnimFrame& holder) const;
+    // The one walk over the loaded frame's drawn layers (enabled and not transparent) and
+    // their tiles that both drawing paths share: drawer.BeginLayer(alpha, depth) with the
+    // layer's clamped alpha, drawer.Tile(quad) per tile, drawer.EndLayer().
+    template <typename Drawer>
+    void ForEachDrawnTile(Drawer& drawer);
 
     TileAnimData* m_pData;
     std::vector<std::uint32_t> m_PendingCallbackNames;
     std::vector<std::uint32_t> m_PendingCallbackValues;
-    std::uint16_t m_CurrentFrame;
+    std::uint16_t m_CurrentFrame = 0;
     FixedPoint m_FrameTimer;
-    FixedPoint m_PlaybackSpeed;
-    FixedPoint m_SavedPlaybackSpeed;
+    FixedPoint m_PlaybackSpeed{1};
+    FixedPoint m_SavedPlaybackSpeed{1};
     FixedPoint m_FramesPerSecond;
     FixedPoint m_FrameDuration;
-    bool m_bEnded;
-    bool m_bRelativeLayering;
-    bool m_bForward;
+    bool m_bEnded = false;
+    bool m_bRelativeLayering = true;
+    bool m_bForward = true;
     std::vector<LayerSettings> m_Layers;
     FixedPoint m_XRotation;
     FixedPoint m_YRotation;
     FixedPoint m_ZRotation;
-    FixedPoint m_HScale;
-    FixedPoint m_VScale;
-    std::int8_t m_HFlipSign;
-    std::int8_t m_VFlipSign;
-    TileAnimFrame* m_pFrameHolder;
-    const RectSeries* m_pBoundsSeries;
-    std::uint16_t m_CurrentSequenceIndex;
-    FixedPoint m_Alpha;
-    Vector3 m_ModulationColor;
+    FixedPoint m_HScale{1};
+    FixedPoint m_VScale{1};
+    std::int8_t m_HFlipSign = 1;
+    std::int8_t m_VFlipSign = 1;
+    std::unique_ptr<TileAnimFrame> m_pFrameHolder;
+    const RectSeries* m_pBoundsSeries = nullptr;
+    std::uint16_t m_CurrentSequenceIndex = 0;
+    FixedPoint m_Alpha{1};
+    Vector3 m_ModulationColor{FixedPoint(1), FixedPoint(1), FixedPoint(1)};
     Vector3 m_FadeStartColor;
     Vector3 m_FadeEndColor;
-    std::uint32_t m_FadeElapsed;
-    std::uint32_t m_FadeDuration;
+    std::uint32_t m_FadeElapsed = 0;
+    std::uint32_t m_FadeDuration = 0;
     Vector3 m_WorldPosition;
-    bool m_bAnchorEnabled;
-    bool m_bLoop;
-    std::uint32_t m_CurrentSequenceHash;
-    std::uint32_t m_AnchorHash;
-    const PointSeries* m_pAnchorSeries;
+    bool m_bAnchorEnabled = false;
+    bool m_bLoop = false;
+    std::uint32_t m_CurrentSequenceHash = 0;
+    std::uint32_t m_AnchorHash = 0;
+    const PointSeries* m_pAnchorSeries = nullptr;
 };
 
 } // namespace mw

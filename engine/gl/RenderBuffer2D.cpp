@@ -11,16 +11,21 @@ namespace mw {
 static_assert(offsetof(RenderBuffer2D::Vertex, u) == 12, "texture coordinates at 12");
 static_assert(offsetof(RenderBuffer2D::Vertex, r) == 20, "colour bytes at 20");
 
-RenderBuffer2D::RenderBuffer2D() : m_Vertices(), m_Count(0), m_pTexture(nullptr), m_DrawCalls(0) {}
+const RenderBuffer2D* RenderBuffer2D::s_pStateHolder = nullptr;
+
+// The store is written before it is read; it is not cleared.
+RenderBuffer2D::RenderBuffer2D() {}
+
+RenderBuffer2D::~RenderBuffer2D() {
+    if (HoldsState()) Release();
+}
 
 void RenderBuffer2D::SetTexture(GLTexture* texture) {
     if (texture != m_pTexture) Flush();
     m_pTexture = texture;
 }
 
-void RenderBuffer2D::Flush() {
-    if (m_Count == 0) return;
-    if (m_pTexture) m_pTexture->Bind();
+void RenderBuffer2D::SetState() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -31,15 +36,28 @@ void RenderBuffer2D::Flush() {
     glVertexPointer(3, GL_FIXED, sizeof(Vertex), base);
     glTexCoordPointer(2, GL_FIXED, sizeof(Vertex), base + offsetof(Vertex, u));
     glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), base + offsetof(Vertex, r));
+    s_pStateHolder = this;
+}
+
+void RenderBuffer2D::Flush() {
+    if (m_Count == 0) return;
+    if (!HoldsState()) SetState();
+    if (m_pTexture) m_pTexture->Bind();
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Count));
     ++m_DrawCalls;
+    m_Count = 0;
+}
+
+void RenderBuffer2D::Release() {
+    Flush();
+    if (!HoldsState()) return;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glColor4x(0x10000, 0x10000, 0x10000, 0x10000);
-    m_Count = 0;
+    s_pStateHolder = nullptr;
 }
 
 } // namespace mw

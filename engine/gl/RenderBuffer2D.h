@@ -10,6 +10,11 @@ class GLTexture;
 // The quad batch of an animation engine: textured, coloured triangles from consecutive
 // animations, drawn with one glDrawArrays while they share a texture. GL reads the vertex
 // records in place (stride 24: x, y, z, u, v as GL_FIXED, then four colour bytes).
+//
+// The GL state the batch draws with (the three client arrays and their pointers, texturing,
+// blending) is set by its first flush and kept across flushes until Release, so a frame
+// sets it once. Whoever draws outside the batch in between releases it first; the
+// animation engine releases it at the end of its frame.
 class RenderBuffer2D {
 public:
     struct Vertex {
@@ -24,23 +29,35 @@ public:
         std::uint8_t a;
     };
 
-    static constexpr std::uint32_t kCapacity = 341;
-    // Appenders flush at 339 vertices (113 whole triangles); the last two places stay free.
-    static constexpr std::uint32_t kFlushAt = 339;
+    // 341 quads: few draws a frame from a store of 48 KiB.
+    static constexpr std::uint32_t kCapacity = 2046;
+    static constexpr std::uint32_t kQuadVertices = 6;
 
     RenderBuffer2D();
+    // Releases the GL state if the batch still holds it.
+    ~RenderBuffer2D();
     RenderBuffer2D(const RenderBuffer2D&) = delete;
     RenderBuffer2D& operator=(const RenderBuffer2D&) = delete;
 
     // A different texture flushes what was batched with the previous one.
     void SetTexture(GLTexture* texture);
     GLTexture* GetTexture() const { return m_pTexture; }
-    // Draws the batched vertices, if any, and empties the batch; the texture stays.
+    // Draws the batched vertices, if any, and empties the batch; the texture and the GL
+    // state stay.
     void Flush();
+    // Flushes, then gives GL its state back: client arrays, texturing and blending off, the
+    // colour white. Nothing when the batch does not hold the state.
+    void Release();
+    // Whether GL's state is the one this batch set (no release since).
+    bool HoldsState() const { return s_pStateHolder == this; }
 
-    // Flushes when the batch holds kFlushAt vertices; appenders call it before a vertex.
-    void FlushIfFull() {
-        if (m_Count >= kFlushAt) Flush();
+    // Room for the six vertices of one quad (two triangles), flushing first when fewer
+    // places are left, so a quad never straddles two draws. The caller writes all six.
+    Vertex* ReserveQuad() {
+        if (m_Count > kCapacity - kQuadVertices) Flush();
+        Vertex* v = m_Vertices + m_Count;
+        m_Count += kQuadVertices;
+        return v;
     }
     // Appends one vertex; a full store is flushed first, so the store never overflows.
     void Append(const Vertex& v) {
@@ -53,10 +70,15 @@ public:
     std::uint32_t GetDrawCallCount() const { return m_DrawCalls; }
 
 private:
+    void SetState();
+
+    // The batch whose state GL holds, or null.
+    static const RenderBuffer2D* s_pStateHolder;
+
     Vertex m_Vertices[kCapacity];
-    std::uint32_t m_Count;
-    GLTexture* m_pTexture;
-    std::uint32_t m_DrawCalls;
+    std::uint32_t m_Count = 0;
+    GLTexture* m_pTexture = nullptr;
+    std::uint32_t m_DrawCalls = 0;
 };
 
 static_assert(sizeof(RenderBuffer2D::Vertex) == 24, "GL reads the vertex records with a stride of 24 bytes");

@@ -35,21 +35,18 @@ void Input::Destroy() {
 Input::Input(std::uint8_t players) : m_ControllerState(), m_PlayerCount(players) {
     Screen::SetDeviceAccelerometer(&m_Accelerometer);
     ProcessInput();
+    m_DefaultControllers.reserve(players);
+    m_ControllerStacks.resize(players);
     for (std::uint8_t p = 0; p < players; ++p) {
-        Controller* c = new Controller;
-        c->Clear();
-        m_DefaultControllers.push_back(c);
-        ControllerStack* stack = new ControllerStack;
-        stack->push_front(c);
-        m_ControllerStacks.push_back(stack);
+        m_DefaultControllers.emplace_back(new Controller);
+        m_DefaultControllers.back()->Clear();
+        m_ControllerStacks[p].push_front(m_DefaultControllers.back().get());
     }
     ProcessInput();
 }
 
 Input::~Input() {
     if (Screen::GetDeviceAccelerometer() == &m_Accelerometer) Screen::SetDeviceAccelerometer(nullptr);
-    for (ControllerStack* stack : m_ControllerStacks) delete stack;
-    for (Controller* c : m_DefaultControllers) delete c;
 }
 
 void Input::Update(std::uint32_t) {
@@ -130,36 +127,36 @@ void Input::ProcessTouchQueue() {
 }
 
 Controller* Input::GetController(std::uint8_t player) {
-    if (player >= m_PlayerCount || m_ControllerStacks[player]->empty()) return nullptr;
-    return m_ControllerStacks[player]->front();
+    if (player >= m_PlayerCount || m_ControllerStacks[player].empty()) return nullptr;
+    return m_ControllerStacks[player].front();
 }
 
 void Input::PushController(std::uint8_t player, Controller* c) {
     if (player >= m_PlayerCount || !c) return;
     if (Controller* active = GetController(player)) active->Clear();
-    m_ControllerStacks[player]->push_front(c);
+    m_ControllerStacks[player].push_front(c);
 }
 
 void Input::PopController(std::uint8_t player) {
     if (player >= m_PlayerCount) return;
-    ControllerStack* stack = m_ControllerStacks[player];
-    if (stack->size() <= 1) {
+    ControllerStack& stack = m_ControllerStacks[player];
+    if (stack.size() <= 1) {
         AutomationPrintf("Input::PopController: player %u keeps its last controller\n", player);
         return;
     }
-    stack->pop_front();
+    stack.pop_front();
 }
 
 void Input::RemoveController(std::uint8_t player, Controller* c) {
     if (player >= m_PlayerCount) return;
-    ControllerStack* stack = m_ControllerStacks[player];
-    ControllerStack::iterator it = std::find(stack->begin(), stack->end(), c);
-    if (it == stack->end()) return;
-    if (stack->size() <= 1) {
+    ControllerStack& stack = m_ControllerStacks[player];
+    ControllerStack::iterator it = std::find(stack.begin(), stack.end(), c);
+    if (it == stack.end()) return;
+    if (stack.size() <= 1) {
         AutomationPrintf("Input::RemoveController: player %u keeps its last controller\n", player);
         return;
     }
-    stack->erase(it);
+    stack.erase(it);
 }
 
 void Input::CloseApp() { FireEvent(this, EventData(0, 0)); }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "engine/core/EventSource.h"
@@ -60,8 +61,8 @@ private:
     bool ApplyTouchRecord(Screen& screen, const Vornak::Tavi::tTouchData& record, bool again);
 
     std::uint8_t m_PlayerCount;
-    std::vector<Controller*> m_DefaultControllers;
-    std::vector<ControllerStack*> m_ControllerStacks;
+    std::vector<std::unique_ptr<Controller>> m_DefaultControllers;
+    std::vector<ControllerStack> m_ControllerStacks;
     Accelerometer m_Accelerometer;
 };
 

@@ -37,10 +37,7 @@ std::uint32_t Now() { return GameHost::s_pGameHost ? GameHost::s_pGameHost->m_Cu
 
 } // namespace
 
-Screen::Screen()
-    : m_VirtualPixelMapping(), m_Orientation(0), m_AllowedOrientations(kAllOrientations), m_Id(kNoId),
-      m_DeviceWidth(0), m_DeviceHeight(0), m_VirtualWidth(0), m_VirtualHeight(0), m_SavedUpdateInterval(),
-      m_bAutoOrientation(false) {
+Screen::Screen() {
     m_TouchList.reserve(5);
 }
 
@@ -48,9 +45,8 @@ Screen::Screen(std::uint32_t id, std::uint16_t width, std::uint16_t height, std:
                std::uint16_t virtualHeight)
     : m_VirtualPixelMapping(FixedPoint(), FixedPoint(), FixedPoint(static_cast<int>(width)),
                             FixedPoint(static_cast<int>(height))),
-      m_Orientation(0), m_AllowedOrientations(kAllOrientations), m_Id(id), m_DeviceWidth(width),
-      m_DeviceHeight(height), m_VirtualWidth(virtualWidth), m_VirtualHeight(virtualHeight),
-      m_SavedUpdateInterval(), m_bAutoOrientation(false) {
+      m_Id(id), m_DeviceWidth(width), m_DeviceHeight(height), m_VirtualWidth(virtualWidth),
+      m_VirtualHeight(virtualHeight) {
     m_TouchList.reserve(5);
 }
 

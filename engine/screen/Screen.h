@@ -94,19 +94,19 @@ public:
 
     // Read and set directly by their owners.
     Rectangle m_VirtualPixelMapping;   // stored (unturned) mapping, 16.16 virtual pixels
-    std::uint32_t m_Orientation;
-    std::uint32_t m_AllowedOrientations; // bit n allows orientation n
+    std::uint32_t m_Orientation = 0;
+    std::uint32_t m_AllowedOrientations = kAllOrientations; // bit n allows orientation n
 
 private:
     static Accelerometer* s_pDeviceAccelerometer;
-    std::uint32_t m_Id;
-    std::uint16_t m_DeviceWidth;
-    std::uint16_t m_DeviceHeight;
-    std::uint16_t m_VirtualWidth;
-    std::uint16_t m_VirtualHeight;
+    std::uint32_t m_Id = kNoId;
+    std::uint16_t m_DeviceWidth = 0;
+    std::uint16_t m_DeviceHeight = 0;
+    std::uint16_t m_VirtualWidth = 0;
+    std::uint16_t m_VirtualHeight = 0;
     TouchList m_TouchList;
     FixedPoint m_SavedUpdateInterval;
-    bool m_bAutoOrientation;
+    bool m_bAutoOrientation = false;
 };
 
 } // namespace mw

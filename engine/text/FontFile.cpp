@@ -1,5 +1,8 @@
 #include "engine/text/FontFile.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/ByteReader.h"
 
@@ -13,25 +16,28 @@ void FontFile::Clear() {
     m_bLoaded = false;
 }
 
+bool FontFile::Refuse(const char* step, const char* name, const char* format, ...) {
+    char fault[192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(fault, sizeof fault, format, args);
+    va_end(args);
+    AutomationPrintf("FontFile::%s: %s [%s]", step, fault, name ? name : "");
+    return false;
+}
+
 bool FontFile::Parse(const void* bytes, std::size_t size, const char* name) {
     Clear();
-    if (!name) name = "";
     ByteReader r(bytes, size);
     Header h;
     h.glyphCount = r.U16();
     h.lineHeight = r.U16();
     h.textureWidth = r.U16();
     h.textureHeight = r.U16();
-    if (!r.Ok()) {
-        AutomationPrintf("FontFile::Parse: Header cut short, %zu bytes [%s]", size, name);
-        return false;
-    }
+    if (!r.Ok()) return Refuse("Parse", name, "Header cut short, %zu bytes", size);
     const std::size_t glyphBytes = static_cast<std::size_t>(h.glyphCount) * CharacterEntry::kSize;
-    if (!r.CanRead(glyphBytes)) {
-        AutomationPrintf("FontFile::Parse: %u glyphs need %zu bytes, %zu present [%s]", h.glyphCount,
-                         glyphBytes, r.Remaining(), name);
-        return false;
-    }
+    if (!r.CanRead(glyphBytes))
+        return Refuse("Parse", name, "%u glyphs need %zu bytes, %zu present", h.glyphCount, glyphBytes, r.Remaining());
     m_entries.reserve(h.glyphCount);
     for (std::uint32_t i = 0; i < h.glyphCount; ++i) m_entries.push_back(CharacterEntry::Read(r));
     m_header = h;
@@ -41,11 +47,9 @@ bool FontFile::Parse(const void* bytes, std::size_t size, const char* name) {
 
 bool FontFile::CheckTexture(std::size_t size, const char* name) const {
     const std::size_t need = static_cast<std::size_t>(m_header.textureWidth) * m_header.textureHeight;
-    if (size < need) {
-        AutomationPrintf("FontFile::CheckTexture: %ux%u texture needs %zu bytes, %zu present [%s]",
-                         m_header.textureWidth, m_header.textureHeight, need, size, name ? name : "");
-        return false;
-    }
+    if (size < need)
+        return Refuse("CheckTexture", name, "%ux%u texture needs %zu bytes, %zu present", m_header.textureWidth,
+                      m_header.textureHeight, need, size);
     return true;
 }
 

@@ -27,14 +27,7 @@ Vector3 Direction(const Vector3& delta, FixedPoint m, FixedPoint speed) {
 
 } // namespace
 
-Camera::Camera()
-    : m_pNotifier(nullptr), m_Event(0), m_Position(), m_ScreenOffset(), m_ScreenWidth(), m_ScreenHeight(),
-      m_PanTarget(), m_pTarget(&m_PanTarget), m_ShakeOffset(), m_ShakeCount(0), m_PanVelocity(), m_ShiftStep(),
-      m_ClampBounds(), m_ViewRect(), m_ShiftCurrent(), m_ShiftTarget(), m_ZoomCurrent(1), m_ZoomTarget(1),
-      m_ZoomStep(0.125), m_MaxSpeed(32), m_MinSpeed(16), m_SnapDistance(16), m_bClamping(false),
-      m_bPanning(false), m_bShifting(false) {
-    m_PanDivisor[0] = m_PanDivisor[1] = 24;
-    m_ShiftDivisor[0] = m_ShiftDivisor[1] = 128;
+Camera::Camera() {
     if (const Screen* screen = ScreenManager::Get()) {
         const Rectangle& map = screen->m_VirtualPixelMapping;
         m_ScreenWidth = WholeSpan(map.left, map.right);
@@ -61,6 +54,11 @@ void Camera::PanToPosition(const Vector3& point) {
 }
 
 void Camera::TrackToPosition(const Vector3* point) {
+    // Nothing to follow (its owner may have gone): stop where the camera is.
+    if (!point) {
+        SnapToPosition(m_Position);
+        return;
+    }
     m_bPanning = true;
     Notify(1);
     m_pTarget = point;

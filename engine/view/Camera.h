@@ -28,7 +28,8 @@ public:
     void SetCallback(CameraNotifier* notifier) { m_pNotifier = notifier; }
 
     void PanToPosition(const Vector3& point);
-    // Follows the vector as its owner moves it, until another operation replaces it.
+    // Follows the vector as its owner moves it, until another operation replaces it. A null
+    // vector ends any pan or track where the camera is, as SnapToPosition there would.
     void TrackToPosition(const Vector3* point);
     void SnapToPosition(const Vector3& point);
     void Stop();
@@ -94,33 +95,33 @@ private:
     FixedPoint HalfHeight() const { return FixedPoint::FromRaw(m_ScreenHeight.Raw() >> 1); }
     void Notify(std::uint32_t event);
 
-    std::int32_t m_PanDivisor[2];
-    std::int32_t m_ShiftDivisor[2];
-    CameraNotifier* m_pNotifier;
-    std::uint32_t m_Event;
+    std::int32_t m_PanDivisor[2] = {24, 24};
+    std::int32_t m_ShiftDivisor[2] = {128, 128};
+    CameraNotifier* m_pNotifier = nullptr;
+    std::uint32_t m_Event = 0;
     Vector3 m_Position;
     Vector3 m_ScreenOffset;
     FixedPoint m_ScreenWidth;
     FixedPoint m_ScreenHeight;
     Vector3 m_PanTarget;
-    const Vector3* m_pTarget;
+    const Vector3* m_pTarget = &m_PanTarget; // never null
     Vector3 m_ShakeOffset;
-    std::int32_t m_ShakeCount;
+    std::int32_t m_ShakeCount = 0;
     Vector3 m_PanVelocity;
     Vector3 m_ShiftStep;
     Rectangle m_ClampBounds;
     Rectangle m_ViewRect;
     Vector3 m_ShiftCurrent;
     Vector3 m_ShiftTarget;
-    FixedPoint m_ZoomCurrent;
-    FixedPoint m_ZoomTarget;
-    FixedPoint m_ZoomStep;
-    FixedPoint m_MaxSpeed;
-    FixedPoint m_MinSpeed;
-    FixedPoint m_SnapDistance;
-    bool m_bClamping;
-    bool m_bPanning;
-    bool m_bShifting;
+    FixedPoint m_ZoomCurrent{1};
+    FixedPoint m_ZoomTarget{1};
+    FixedPoint m_ZoomStep{0.125};
+    FixedPoint m_MaxSpeed{32};
+    FixedPoint m_MinSpeed{16};
+    FixedPoint m_SnapDistance{16};
+    bool m_bClamping = false;
+    bool m_bPanning = false;
+    bool m_bShifting = false;
 };
 
 } // namespace mw

@@ -23,14 +23,7 @@ std::uint32_t WholeSpan(FixedPoint a, FixedPoint b) {
 
 } // namespace
 
-ScrollableQuad::ScrollableQuad(std::uint16_t tileSize, std::uint32_t)
-    : m_TileSize(tileSize ? tileSize : 32), m_ScreenTilesAcross(0), m_ScreenTilesDown(0), m_ScreenTileCount(0),
-      m_IndexCount(0), m_VertexCount(0), m_MasterWidth(32), m_MasterHeight(32), m_SlotsAcross(0), m_SlotsDown(0),
-      m_SlotCount(0), m_Depth(), m_ScrollFactor(1), m_MasterTexture(TextureFormat::eRGBA), m_ScrollPosition(),
-      m_FractionalX(), m_FractionalY(), m_CurrentRegion(), m_PictureTilesAcross(0), m_PictureTilesDown(0),
-      m_pPlaceholder(nullptr), m_bDebugMasterTexture(false), m_bDebugTileKeys(false), m_bVisible(true),
-      m_pIndexBuffer(nullptr), m_pVertexBuffer(nullptr), m_bDebugQuadSized(false), m_DebugQuadWidth(0),
-      m_DebugQuadHeight(0), m_TilesUploaded(0), m_SlotsFreed(0) {
+ScrollableQuad::ScrollableQuad(std::uint16_t tileSize, std::uint32_t) : m_TileSize(tileSize ? tileSize : 32) {
     // The one screen; the index would pick a screen record on a device with several.
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -132,21 +125,19 @@ void ScrollableQuad::CreateBuffers() {
             indices.insert(indices.end(), tri, tri + 6);
         }
     }
-    m_pVertexBuffer = new GLBuffer();
+    m_pVertexBuffer.reset(new GLBuffer());
     m_pVertexBuffer->SetKind(0);
     m_pVertexBuffer->Update(static_cast<std::uint32_t>(vertices.size() * sizeof(std::int16_t)), vertices.data());
     m_pVertexBuffer->UnBind();
-    m_pIndexBuffer = new GLBuffer();
+    m_pIndexBuffer.reset(new GLBuffer());
     m_pIndexBuffer->SetKind(GLBuffer::kIndexData);
     m_pIndexBuffer->Update(static_cast<std::uint32_t>(indices.size() * sizeof(std::uint16_t)), indices.data());
     m_pIndexBuffer->UnBind();
 }
 
 void ScrollableQuad::DestroyBuffers() {
-    delete m_pIndexBuffer;
-    delete m_pVertexBuffer;
-    m_pIndexBuffer = nullptr;
-    m_pVertexBuffer = nullptr;
+    m_pIndexBuffer.reset();
+    m_pVertexBuffer.reset();
 }
 
 void ScrollableQuad::Initialize(const char* name) {

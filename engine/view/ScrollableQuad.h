@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -102,46 +103,46 @@ private:
     TileCacheEntry** MapCell(std::int32_t x, std::int32_t y);
 
     std::uint16_t m_TileSize;
-    std::uint32_t m_ScreenTilesAcross;
-    std::uint32_t m_ScreenTilesDown;
-    std::uint32_t m_ScreenTileCount;
-    std::uint32_t m_IndexCount;
-    std::uint32_t m_VertexCount;
-    std::uint32_t m_MasterWidth;
-    std::uint32_t m_MasterHeight;
-    std::uint32_t m_SlotsAcross;
-    std::uint32_t m_SlotsDown;
-    std::uint32_t m_SlotCount;
+    std::uint32_t m_ScreenTilesAcross = 0;
+    std::uint32_t m_ScreenTilesDown = 0;
+    std::uint32_t m_ScreenTileCount = 0;
+    std::uint32_t m_IndexCount = 0;
+    std::uint32_t m_VertexCount = 0;
+    std::uint32_t m_MasterWidth = 32;
+    std::uint32_t m_MasterHeight = 32;
+    std::uint32_t m_SlotsAcross = 0;
+    std::uint32_t m_SlotsDown = 0;
+    std::uint32_t m_SlotCount = 0;
     FixedPoint m_Depth;
-    FixedPoint m_ScrollFactor;
-    GLTexture m_MasterTexture;
+    FixedPoint m_ScrollFactor{1};
+    GLTexture m_MasterTexture{TextureFormat::eRGBA};
     Vector2 m_ScrollPosition;
     FixedPoint m_FractionalX;
     FixedPoint m_FractionalY;
     std::vector<FixedPoint> m_TexCoords;
     PRect m_CurrentRegion;
-    std::uint32_t m_PictureTilesAcross;
-    std::uint32_t m_PictureTilesDown;
+    std::uint32_t m_PictureTilesAcross = 0;
+    std::uint32_t m_PictureTilesDown = 0;
     TileResourceFile m_TileFile;
     std::map<std::uint32_t, TileCacheEntry*> m_Cache;
     std::list<TileCacheEntry*> m_FreeList;
     GLBuffer m_TexCoordBuffer;
     std::vector<TileCacheEntry> m_Slots;
     std::vector<TileCacheEntry*> m_ScreenTiles;
-    TileCacheEntry* m_pPlaceholder;
-    bool m_bDebugMasterTexture;
-    bool m_bDebugTileKeys;
-    bool m_bVisible;
-    GLBuffer* m_pIndexBuffer;
-    GLBuffer* m_pVertexBuffer;
+    TileCacheEntry* m_pPlaceholder = nullptr;
+    bool m_bDebugMasterTexture = false;
+    bool m_bDebugTileKeys = false;
+    bool m_bVisible = true;
+    std::unique_ptr<GLBuffer> m_pIndexBuffer;
+    std::unique_ptr<GLBuffer> m_pVertexBuffer;
 
     std::vector<unsigned char> m_TileBuffer;
     std::string m_Name;
-    bool m_bDebugQuadSized;
-    std::int16_t m_DebugQuadWidth;
-    std::int16_t m_DebugQuadHeight;
-    std::uint64_t m_TilesUploaded;
-    std::uint64_t m_SlotsFreed;
+    bool m_bDebugQuadSized = false;
+    std::int16_t m_DebugQuadWidth = 0;
+    std::int16_t m_DebugQuadHeight = 0;
+    std::uint64_t m_TilesUploaded = 0;
+    std::uint64_t m_SlotsFreed = 0;
 };
 
 } // namespace mw

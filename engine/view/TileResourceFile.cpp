@@ -1,25 +1,30 @@
 #include "engine/view/TileResourceFile.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/ByteReader.h"
-#include "engine/files/FileSystem.h"
 #include "engine/files/Loader.h"
 #include "engine/files/PathRegistry.h"
 
 namespace mw {
 
-TileResourceFile::TileResourceFile()
-    : m_bInitialized(false), m_pTileData(nullptr), m_tileDataSize(0), m_header(), m_stored(), m_inflated() {}
+void TileResourceFile::FreeTileData::operator()(unsigned char* data) const { Loader::UnloadFile(data); }
 
-TileResourceFile::~TileResourceFile() { CloseTileData(); }
+void TileResourceFile::FreeInflater::operator()(libdeflate_decompressor* inflater) const {
+    libdeflate_free_decompressor(inflater);
+}
+
+TileResourceFile::TileResourceFile() {}
+
+TileResourceFile::~TileResourceFile() {}
 
 void TileResourceFile::CloseTileData() {
-    if (m_pTileData) FileSystem::FileClose(m_pTileData);
-    m_pTileData = nullptr;
+    m_pTileData.reset();
     m_tileDataSize = 0;
 }
 
@@ -53,24 +58,35 @@ void TileResourceFile::Open(const std::string& indexPath, const std::string& til
     CloseTileData();
     m_tileName = tilePath;
     if (tilePath.empty()) return;
-    m_pTileData = FileSystem::FileOpen(tilePath, "rb");
+    // Loaded once: every tile is then inflated from memory, without a seek and a read each.
+    std::uint32_t size = 0;
+    m_pTileData.reset(Loader::LoadFile(tilePath, &size));
     if (!m_pTileData) {
-        AutomationPrintf("TileResourceFile::Open: Cannot open [%s]", tilePath.c_str());
+        AutomationPrintf("TileResourceFile::Open: Cannot load [%s]", tilePath.c_str());
         return;
     }
-    if (!FileSystem::GetRegularFileSize(m_pTileData, m_tileDataSize)) {
-        AutomationPrintf("TileResourceFile::Open: Not a regular file [%s]", tilePath.c_str());
-        CloseTileData();
-    }
+    m_tileDataSize = size;
+    if (!m_pInflater) m_pInflater.reset(libdeflate_alloc_decompressor());
+    if (!m_pInflater) AutomationPrintf("TileResourceFile::Open: No memory to inflate tiles [%s]", tilePath.c_str());
+}
+
+bool TileResourceFile::RefuseIndex(const char* step, const char* format, ...) {
+    char fault[192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(fault, sizeof fault, format, args);
+    va_end(args);
+    AutomationPrintf("TileResourceFile::%s: %s [%s]", step, fault, m_indexName.c_str());
+    ClearIndex(m_indexName);
+    return false;
 }
 
 bool TileResourceFile::LoadTileIndexData(const std::string& path) {
     std::uint32_t size = 0;
     unsigned char* image = Loader::LoadFile(path, &size);
     if (!image) {
-        AutomationPrintf("TileResourceFile::LoadTileIndexData: Cannot load [%s]", path.c_str());
         ClearIndex(path);
-        return false;
+        return RefuseIndex("LoadTileIndexData", "Cannot load");
     }
     const bool ok = ParseTileIndexData(image, size, path.c_str());
     Loader::UnloadFile(image);
@@ -93,22 +109,13 @@ bool TileResourceFile::ParseTileIndexData(const void* bytes, std::size_t size, c
     r.Skip(4);
     h.pixelFormat = r.U16();
     r.Skip(2);
-    if (!r.Ok()) {
-        AutomationPrintf("TileResourceFile::ParseTileIndexData: Header cut short, %zu bytes [%s]", size,
-                         m_indexName.c_str());
-        return false;
-    }
-    if (!IsTilePixelFormat(h.pixelFormat)) {
-        AutomationPrintf("TileResourceFile::ParseTileIndexData: Pixel format %u is not a 16-bit tile format [%s]",
-                         h.pixelFormat, m_indexName.c_str());
-        return false;
-    }
+    if (!r.Ok()) return RefuseIndex("ParseTileIndexData", "Header cut short, %zu bytes", size);
+    if (!IsTilePixelFormat(h.pixelFormat))
+        return RefuseIndex("ParseTileIndexData", "Pixel format %u is not a 16-bit tile format", h.pixelFormat);
     const std::size_t count = static_cast<std::size_t>(h.tilesAcross) * h.tilesDown;
-    if (count > r.Remaining() / kEntrySize) {
-        AutomationPrintf("TileResourceFile::ParseTileIndexData: %ux%u tiles need %zu entry bytes, %zu present [%s]",
-                         h.tilesAcross, h.tilesDown, count * kEntrySize, r.Remaining(), m_indexName.c_str());
-        return false;
-    }
+    if (count > r.Remaining() / kEntrySize)
+        return RefuseIndex("ParseTileIndexData", "%ux%u tiles need %zu entry bytes, %zu present", h.tilesAcross,
+                           h.tilesDown, count * kEntrySize, r.Remaining());
     m_entries.resize(count);
     for (Entry& e : m_entries) {
         e.offset = r.U32();
@@ -144,8 +151,8 @@ bool TileResourceFile::LoadTile(std::uint16_t x, std::uint16_t y, unsigned char*
         if (length) std::memset(buffer, 0, length);
         return true;
     }
-    if (!m_pTileData) {
-        // Reported once when the file failed to open.
+    if (!m_pTileData || !m_pInflater) {
+        // Reported once when the file failed to load.
         if (length) std::memset(buffer, 0, length);
         return false;
     }
@@ -153,23 +160,23 @@ bool TileResourceFile::LoadTile(std::uint16_t x, std::uint16_t y, unsigned char*
     if (e->offset > m_tileDataSize || e->compressedSize > m_tileDataSize - e->offset) {
         return FailTile(x, y, buffer, length, "runs past the end of the tile data at offset", e->offset);
     }
-    // A long is 32 bits on the device: offsets past its range cannot be sought.
-    const long seekTo = static_cast<long>(e->offset);
-    if (seekTo < 0 || FileSystem::FileSeek(m_pTileData, seekTo, 0) != 0) {
-        return FailTile(x, y, buffer, length, "cannot seek to offset", e->offset);
-    }
-    const std::uint32_t got = FileSystem::FileRead(m_stored, 1, e->compressedSize, m_pTileData);
-    if (got != e->compressedSize) return FailTile(x, y, buffer, length, "short read, bytes", got);
 
-    uLongf inflated = kTileBytes;
-    const int result = uncompress(m_inflated, &inflated, m_stored, e->compressedSize);
-    if (result != Z_OK) {
-        return FailTile(x, y, buffer, length, "failed to inflate, zlib result", result);
+    // Straight into the caller's buffer when a whole tile fits there.
+    unsigned char* out = length >= kTileBytes ? buffer : m_inflated;
+    std::size_t inflated = 0;
+    const libdeflate_result result = libdeflate_zlib_decompress(m_pInflater.get(), m_pTileData.get() + e->offset,
+                                                                e->compressedSize, out, kTileBytes, &inflated);
+    if (result != LIBDEFLATE_SUCCESS) {
+        return FailTile(x, y, buffer, length, "failed to inflate, libdeflate result", result);
     }
     if (inflated != kTileBytes) {
-        AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) inflated to %lu of 2048 bytes [%s]", x, y,
-                         static_cast<unsigned long>(inflated), m_tileName.c_str());
-        std::memset(m_inflated + inflated, 0, kTileBytes - inflated);
+        AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) inflated to %zu of 2048 bytes [%s]", x, y, inflated,
+                         m_tileName.c_str());
+        std::memset(out + inflated, 0, kTileBytes - inflated);
+    }
+    if (out == buffer) {
+        if (length > kTileBytes) std::memset(buffer + kTileBytes, 0, length - kTileBytes);
+        return true;
     }
     const std::uint32_t copy = length < kTileBytes ? length : kTileBytes;
     if (copy) std::memcpy(buffer, m_inflated, copy);

@@ -3,16 +3,19 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+struct libdeflate_decompressor;
+
 namespace mw {
 
-// The files of a tiled background: the tile index (".til", loaded whole) and the tile
-// data ("-tiled.tex", kept open and read one tile at a time). Each tile is a zlib stream
-// that inflates to 2048 bytes (32 x 32 pixels of 16 bits). The index is checked against
-// the bytes present when it loads; every stored tile is checked before it is read.
+// The files of a tiled background: the tile index (".til") and the tile data
+// ("-tiled.tex"), both loaded whole when opened, so a tile is inflated straight from
+// memory. Each tile is a zlib stream that inflates to 2048 bytes (32 x 32 pixels of 16
+// bits). The index is checked against the bytes present when it loads; every stored tile
+// is checked against the tile data before it is inflated.
 class TileResourceFile {
 public:
     struct Header {
@@ -52,13 +55,14 @@ public:
     std::uint32_t GetTileKey(std::uint16_t x, std::uint16_t y) const;
 
     // Inflates tile (x, y) into length bytes of buffer. A tile stored with size 0 gives
-    // zeros without reading the file. Any fault (a tile outside the index, no tile file, a
-    // stored size over 2048 bytes or past the file's end, a short read, a failed inflate)
-    // prints a line and gives zeros; the answer is false then.
+    // zeros. Any fault (a tile outside the index, no tile data, a stored size over 2048
+    // bytes or past the data's end, a failed inflate) prints a line and gives zeros; the
+    // answer is false then.
     bool LoadTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length);
 
     bool IsInitialized() const { return m_bInitialized; }
     bool HasTileData() const { return m_pTileData != nullptr; }
+    std::uint32_t GetTileDataSize() const { return m_tileDataSize; }
     const Header& GetHeader() const { return m_header; }
     std::uint32_t GetTilesAcross() const { return m_header.tilesAcross; }
     std::uint32_t GetTilesDown() const { return m_header.tilesDown; }
@@ -71,18 +75,30 @@ public:
 private:
     void CloseTileData();
     void ClearIndex(const std::string& name);
+    // The index reader's one refusal: prints "TileResourceFile::<step>: <fault> [<index>]",
+    // leaves the index empty and answers false.
+    bool RefuseIndex(const char* step, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // The tile reader's one refusal: prints a line naming the tile, the fault and the tile
+    // file, gives zeros and answers false.
     bool FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length, const char* fault,
                   long long value);
 
-    bool m_bInitialized;
-    std::FILE* m_pTileData;
-    std::uint32_t m_tileDataSize;
-    Header m_header;
+    struct FreeTileData {
+        void operator()(unsigned char* data) const;
+    };
+    struct FreeInflater {
+        void operator()(libdeflate_decompressor* inflater) const;
+    };
+
+    bool m_bInitialized = false;
+    std::unique_ptr<unsigned char[], FreeTileData> m_pTileData; // the whole "-tiled.tex"
+    std::uint32_t m_tileDataSize = 0;
+    std::unique_ptr<libdeflate_decompressor, FreeInflater> m_pInflater;
+    Header m_header = {};
     std::vector<Entry> m_entries;
     std::string m_indexName;
     std::string m_tileName;
-    unsigned char m_stored[kTileBytes];
-    unsigned char m_inflated[kTileBytes];
+    unsigned char m_inflated[kTileBytes] = {};
 };
 
 } // namespace mw

@@ -1,6 +1,6 @@
 #include "framework/save/SaveGame_pf.h"
 
-#include "platform/DeviceProfile.h"
+#include "platform/profile/CPlayerProfile.h"
 #include "platform/title/CSystem.h"
 
 namespace mwfw {
@@ -8,9 +8,11 @@ namespace mwfw {
 std::int32_t SaveGame_pf::GetCurrentPlayerID() { return Wyx::CSystem().GetCurrentPlayerID(); }
 
 std::uint8_t SaveGame_pf::GetCurrentPlayerGrade() {
-    if (Wyx::IsNoPlayer(GetCurrentPlayerID())) return 255;
-    // The desktop stand-in keeps the current profile's grade in the device profile.
-    return static_cast<std::uint8_t>(platform::Profile().grade);
+    const std::int32_t player = GetCurrentPlayerID();
+    if (Wyx::IsNoPlayer(player)) return 255;
+    const std::uint32_t grade = Wyx::CPlayerProfile(player).GetGrade();
+    // The profile answers 0 to 8 or 255; anything else is no grade.
+    return grade <= Wyx::CPlayerProfile::kHighestGrade ? static_cast<std::uint8_t>(grade) : 255;
 }
 
 } // namespace mwfw

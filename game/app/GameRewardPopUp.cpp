@@ -46,7 +46,7 @@ GameRewardPopUp::GameRewardPopUp()
     : m_pPopUpData(new mw::TileAnimData("RewardPopUp", false, false)), m_pPopUpAnim(nullptr),
       m_pBadgeTextData(new mw::TileAnimData("RewardPopUpText", false, false)), m_pBadgeTextAnim(nullptr),
       m_pLevelUpTextData(new mw::TileAnimData("LevelUpText", false, false)), m_pLevelUpTextAnim(nullptr),
-      m_bNoticeRunning(false), m_bShowing(false) {
+      m_bShowing(false) {
     m_pPopUpAnim = m_pPopUpData->CreateCellAnimation();
     m_pPopUpAnim->Hold(kBadgeSequence);
     m_pPopUpAnim->SetAnchor(kOrigin);
@@ -67,25 +67,41 @@ GameRewardPopUp::GameRewardPopUp()
 }
 
 GameRewardPopUp::~GameRewardPopUp() {
-    m_Pending.clear();
+    // The notices end (texts hidden) while the animations are still there.
+    m_Sequencer.Empty();
     Drop(m_AnimEngine, m_pPopUpAnim, m_pPopUpData);
     Drop(m_AnimEngine, m_pBadgeTextAnim, m_pBadgeTextData);
     Drop(m_AnimEngine, m_pLevelUpTextAnim, m_pLevelUpTextData);
 }
 
+GameRewardPopUp::NoticeSeqItem::NoticeSeqItem(GameRewardPopUp& popUp, bool levelUp, unsigned char badge)
+    : m_PopUp(popUp), m_bLevelUp(levelUp), m_Badge(badge) {}
+
+void GameRewardPopUp::NoticeSeqItem::Initialize() {
+    if (m_bLevelUp) m_PopUp.BeginLevelUpNotice();
+    else m_PopUp.BeginBadgeNotice(m_Badge);
+}
+
+bool GameRewardPopUp::NoticeSeqItem::Update(std::uint32_t) { return m_PopUp.IsPopUpPlaying(); }
+
+void GameRewardPopUp::NoticeSeqItem::Terminate() { m_PopUp.EndNotice(); }
+
 void GameRewardPopUp::ShowBadge(unsigned char badge) {
-    m_Pending.push_back(Notice{false, badge});
+    m_Sequencer.AppendItem(new NoticeSeqItem(*this, false, badge));
     m_bShowing = true;
 }
 
 void GameRewardPopUp::ShowLevelUp() {
-    m_Pending.push_back(Notice{true, 0});
+    m_Sequencer.AppendItem(new NoticeSeqItem(*this, true, 0));
     m_bShowing = true;
 }
 
 bool GameRewardPopUp::IsNotificationShowing() const {
-    // A notice still queued behind one that just ended counts as showing.
-    return m_bShowing && (IsPopUpPlaying() || !m_Pending.empty());
+    // A notice still queued behind one that just ended counts as showing; the one that
+    // ended, still at the head until its end step, does not.
+    const mwfw::SequencerItem* head = m_Sequencer.GetHead();
+    const std::size_t waiting = m_Sequencer.GetCount() - (head && head->IsActive() ? 1 : 0);
+    return m_bShowing && (IsPopUpPlaying() || waiting != 0);
 }
 
 void GameRewardPopUp::BeginBadgeNotice(unsigned char badge) {
@@ -108,21 +124,6 @@ void GameRewardPopUp::EndNotice() {
     m_pLevelUpTextAnim->SetVisible(false);
 }
 
-void GameRewardPopUp::RunNotices() {
-    if (m_bNoticeRunning) {
-        if (IsPopUpPlaying()) return;
-        EndNotice();
-        m_bNoticeRunning = false;
-        return;
-    }
-    if (m_Pending.empty()) return;
-    const Notice notice = m_Pending.front();
-    m_Pending.pop_front();
-    if (notice.levelUp) BeginLevelUpNotice();
-    else BeginBadgeNotice(notice.badge);
-    m_bNoticeRunning = true;
-}
-
 void GameRewardPopUp::MoveTextsToPopUp() {
     const mw::Vector3 point = m_pPopUpAnim->GetPoint(kBadgeText, -1, mw::CURRENT_SEQUENCE_HASH);
     const mw::Vector3 at(point.x, point.y, mw::FixedPoint());
@@ -131,10 +132,10 @@ void GameRewardPopUp::MoveTextsToPopUp() {
 }
 
 void GameRewardPopUp::Update(std::uint32_t ms) {
-    RunNotices();
+    m_Sequencer.Update(ms);
     m_AnimEngine.Update(ms);
     MoveTextsToPopUp();
-    if (m_bShowing && !IsPopUpPlaying() && !m_bNoticeRunning && m_Pending.empty()) m_bShowing = false;
+    if (m_bShowing && !IsPopUpPlaying() && m_Sequencer.IsEmpty()) m_bShowing = false;
 }
 
 void GameRewardPopUp::Draw() { m_AnimEngine.Draw(); }

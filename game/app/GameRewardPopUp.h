@@ -1,13 +1,15 @@
 #ifndef GAME_GAMEREWARDPOPUP_H
 #define GAME_GAMEREWARDPOPUP_H
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 
 #include "engine/anim/AnimationEngine.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/screen/Window.h"
+#include "framework/sequencer/Sequencer.h"
+#include "framework/sequencer/SequencerItem.h"
 
 namespace game {
 
@@ -17,9 +19,10 @@ namespace game {
 // every scene and menu. Notices queue: each one shows for the length of "Badge", the
 // next starts after it.
 //
-// A notice runs in three steps, each a plain call: Begin...Notice (text shown on its
-// frame, jingle, "Badge" from its first frame), then waiting while IsPopUpPlaying, then
-// EndNotice (text hidden).
+// Each notice is one step of the pop-up's sequencer: it begins (Begin...Notice: the text
+// shown on its frame, the jingle, "Badge" from its first frame), runs while
+// IsPopUpPlaying, and ends (EndNotice: the text hidden) in the update that sees "Badge"
+// ended, so the next notice begins in the frame after.
 class GameRewardPopUp : public mw::Window {
 public:
     static constexpr const char* kBadgeSound = "h_TROM_BadgeSfx_6";
@@ -35,6 +38,7 @@ public:
     void ShowLevelUp();
     // A notice is queued or showing.
     bool IsNotificationShowing() const;
+    std::size_t GetQueuedNotices() const { return m_Sequencer.GetCount(); }
 
     // The sequencer, then the engine; the texts follow the pop-up's point "BadgeText".
     void Update(std::uint32_t ms) override;
@@ -51,13 +55,20 @@ public:
     mw::TileAnimation* GetLevelUpTextAnimation() const { return m_pLevelUpTextAnim; }
 
 private:
-    struct Notice {
-        bool levelUp;
-        unsigned char badge;
+    // One notice, from its beginning to its end.
+    class NoticeSeqItem : public mwfw::SequencerItem {
+    public:
+        NoticeSeqItem(GameRewardPopUp& popUp, bool levelUp, unsigned char badge);
+        void Initialize() override;
+        bool Update(std::uint32_t ms) override;
+        void Terminate() override;
+
+    private:
+        GameRewardPopUp& m_PopUp;
+        bool m_bLevelUp;
+        unsigned char m_Badge;
     };
 
-    // One step of the queued notices per frame, as a sequencer takes them.
-    void RunNotices();
     void MoveTextsToPopUp();
     static void PlaySound(const char* name);
 
@@ -68,9 +79,7 @@ private:
     mw::TileAnimation* m_pBadgeTextAnim;
     mw::TileAnimData* m_pLevelUpTextData;
     mw::TileAnimation* m_pLevelUpTextAnim;
-    // Stands in for the pop-up's sequencer: the notices not started yet.
-    std::deque<Notice> m_Pending;
-    bool m_bNoticeRunning;
+    mwfw::Sequencer m_Sequencer;
     bool m_bShowing;
 };
 

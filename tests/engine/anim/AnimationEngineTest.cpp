@@ -1,6 +1,7 @@
 // The animation engine's draw list: depth order, stable sorting, update and draw walks,
 // culling and picking.
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,13 +61,13 @@ protected:
 
 } // namespace
 
-TEST_F(AnimationEngineTest, AddedByWholeDepthThenSortedStably) {
+TEST_F(AnimationEngineTest, KeptInDepthOrderAsAnimationsAreAdded) {
     AnimationEngine engine;
     Probe a(&log, "a", 1.25), b(&log, "b", 2.0), c(&log, "c", 1.5);
     engine.AddAnimation(&a);
     engine.AddAnimation(&b);
-    engine.AddAnimation(&c); // key 1.0: before the 1.25 entry
-    EXPECT_EQ((std::vector<double>{1.5, 1.25, 2.0}), Depths(engine));
+    engine.AddAnimation(&c);
+    EXPECT_EQ((std::vector<double>{1.25, 1.5, 2.0}), Depths(engine)) << "in order before any update";
     engine.Update(16);
     EXPECT_EQ((std::vector<double>{1.25, 1.5, 2.0}), Depths(engine));
     EXPECT_EQ((std::vector<std::string>{"update a", "update c", "update b"}), log);
@@ -90,6 +91,45 @@ TEST_F(AnimationEngineTest, EqualDepthsKeepTheirInsertionRule) {
         log.clear();
         engine.Draw();
         EXPECT_EQ(c.drawn, log) << c.z;
+    }
+}
+
+// Depths changed, or animations added, between updates: the list ends as linking each new
+// one before the first entry deeper than its whole-number key, then a stable sort of the
+// whole list, would leave it, whichever animations moved and however far.
+TEST_F(AnimationEngineTest, AddsAndDepthChangesFileAsAStableSortWould) {
+    const int kCount = 40;
+    std::vector<std::unique_ptr<Probe>> probes;
+    AnimationEngine engine;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t range) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    // Few distinct depths, whole and fractional, so equal depths are common.
+    auto depth = [&next]() { return static_cast<double>(next(6)) * 0.5 - 1.0; };
+    for (int i = 0; i < kCount; ++i) {
+        probes.emplace_back(new Probe(&log, "p", depth()));
+        engine.AddAnimation(probes.back().get());
+    }
+    engine.Update(0);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<Animation*> expected = engine.GetAnimations();
+        // A few animations move (sometimes none, sometimes most of them).
+        const std::uint32_t moves = round % 3 ? 0 : round % 9 == 6 ? static_cast<std::uint32_t>(probes.size()) : next(5);
+        for (std::uint32_t m = 0; m < moves; ++m) probes[next(static_cast<std::uint32_t>(probes.size()))]->SetZ(depth());
+        // And some come in.
+        for (std::uint32_t added = round % 3 ? next(4) : 0; added > 0; --added) {
+            probes.emplace_back(new Probe(&log, "new", depth()));
+            const FixedPoint key = FixedPoint::FromRaw(probes.back()->GetDepth().Raw() & ~0xFFFF);
+            auto at = std::find_if(expected.begin(), expected.end(), [key](Animation* a) { return a->GetDepth() > key; });
+            expected.insert(at, probes.back().get());
+            engine.AddAnimation(probes.back().get());
+        }
+        std::stable_sort(expected.begin(), expected.end(), mw::AnimationComparer());
+        if (round % 2) engine.Update(0);
+        else engine.FindAnimation(mw::Vector2(), true);
+        ASSERT_EQ(expected, engine.GetAnimations()) << "round " << round;
     }
 }
 

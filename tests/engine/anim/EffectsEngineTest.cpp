@@ -1,6 +1,7 @@
 // The effects engine's two lists: order, updates, finishing and who deletes what.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,4 +126,103 @@ TEST(EffectsEngine, RemoveDestroyAndTheEngineGoingDeleteOnlyTheOwnedEffects) {
     log.clear();
     delete taken;
     EXPECT_EQ((Log{"~taken"}), log);
+}
+
+namespace {
+
+typedef std::function<void(Effect*)> Hook;
+
+// Runs a step of its own from inside its Update or Draw, and touches nothing after it, so
+// the step may delete the effect. The hooks belong to the test.
+class HookEffect : public LogEffect {
+public:
+    HookEffect(Log& log, const std::string& name, std::int32_t order, int updatesToFinish = -1)
+        : LogEffect(log, name, order, updatesToFinish) {}
+    void Update(std::uint32_t ms) override {
+        LogEffect::Update(ms);
+        if (onUpdate) (*onUpdate)(this);
+    }
+    void Draw(std::uint32_t& value) override {
+        LogEffect::Draw(value);
+        if (onDraw) (*onDraw)(this);
+    }
+    const Hook* onUpdate = nullptr;
+    const Hook* onDraw = nullptr;
+};
+
+} // namespace
+
+// An effect may take itself (or a neighbour) out of the engine from its own Update or
+// Draw, and may delete itself once out; the walk goes on to the effects after it, and
+// visits none that has gone.
+TEST(EffectsEngine, EffectsThatRemoveThemselvesOrOthersMidWalk) {
+    struct Case {
+        const char* what;
+        bool inDraw;
+        std::function<void(EffectsEngine&, Effect*, Effect*)> act; // (engine, self, next)
+        Log updates;
+        Log draws;
+    };
+    const Case cases[] = {
+        {"owned, removes and deletes itself in Update", false,
+         [](EffectsEngine& e, Effect* self, Effect*) { e.RemoveEffect(self); delete self; },
+         {"ua", "ub", "~b", "uc"}, {"da", "dc"}},
+        {"owned, removes itself in Draw", true,
+         [](EffectsEngine& e, Effect* self, Effect*) { e.RemoveEffect(self); delete self; },
+         {"ua", "ub", "uc"}, {"da", "db", "~b", "dc"}},
+        {"removes and deletes the effect after it in Update", false,
+         [](EffectsEngine& e, Effect*, Effect* next) { e.RemoveEffect(next); delete next; },
+         {"ua", "ub", "~c"}, {"da", "db"}},
+        {"removes the effect after it in Draw", true,
+         [](EffectsEngine& e, Effect*, Effect* next) { e.RemoveEffect(next); delete next; },
+         {"ua", "ub", "uc"}, {"da", "db", "~c"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log log;
+        EffectsEngine engine;
+        HookEffect* a = new HookEffect(log, "a", 0);
+        HookEffect* b = new HookEffect(log, "b", 1);
+        HookEffect* cc = new HookEffect(log, "c", 2);
+        engine.AddEffect(a);
+        engine.AddEffect(b);
+        engine.AddEffect(cc);
+        const Hook hook = [&engine, &c, cc](Effect* self) { c.act(engine, self, cc); };
+        (c.inDraw ? b->onDraw : b->onUpdate) = &hook;
+        engine.Update(16);
+        EXPECT_EQ(c.updates, log);
+        log.clear();
+        engine.Draw();
+        EXPECT_EQ(c.draws, log);
+        log.clear();
+        engine.DestroyEffects();
+    }
+}
+
+// A managed effect that leaves the engine in its Update is not asked whether it finished;
+// one that destroys the engine's own effects ends the walk cleanly.
+TEST(EffectsEngine, ManagedEffectsLeavingOrDestroyingMidWalk) {
+    Log log;
+    EffectsEngine engine;
+    HookEffect managed(log, "m", 0, 0);
+    HookEffect after(log, "n", 1);
+    engine.AddEffectManaged(&managed);
+    engine.AddEffectManaged(&after);
+    const Hook leave = [&engine](Effect* self) { engine.RemoveEffectManaged(self); };
+    managed.onUpdate = &leave;
+    engine.Update(16);
+    EXPECT_EQ((Log{"um", "un"}), log);
+    EXPECT_EQ(1u, engine.GetManagedEffects().size());
+    EXPECT_FALSE(engine.CanRemoveEffectManaged(&managed));
+
+    log.clear();
+    engine.AddEffect(new LogEffect(log, "owned", 5));
+    LogEffect last(log, "z", 2);
+    engine.AddEffectManaged(&last);
+    const Hook destroy = [&engine](Effect*) { engine.DestroyEffects(); };
+    after.onUpdate = &destroy;
+    engine.Update(16);
+    EXPECT_EQ((Log{"uowned", "un", "~owned"}), log) << "z left with the rest before its turn";
+    EXPECT_TRUE(engine.GetEffects().empty());
+    EXPECT_TRUE(engine.GetManagedEffects().empty());
 }

@@ -326,14 +326,18 @@ TEST_F(TileAnimTest, UnknownStorageKindHasNoFrameHolder) {
     EXPECT_EQ(1, sprite.GetCurrentFrame());
 }
 
-TEST_F(TileAnimTest, DeferredTextureIsSharedByPerFrameHolders) {
+TEST_F(TileAnimTest, DeferredTextureHoldersMakeTheirOwnTextureOnFirstUpload) {
     std::unique_ptr<mw::TileAnimData> data = FromSpec(HeroSpec(0, 22), false, true);
     std::unique_ptr<mw::TileAnimFrame> first = Holder(*data);
     std::unique_ptr<mw::TileAnimFrame> second = Holder(*data);
     EXPECT_EQ(second.get(), data->GetLastFrameHolder());
-    EXPECT_EQ(&data->GetTexture(), first->GetTexture());
+    EXPECT_NE(&data->GetTexture(), first->GetTexture());
+    EXPECT_NE(second->GetTexture(), first->GetTexture());
+    EXPECT_EQ(0u, first->GetTexture()->GetTextureId()) << "nothing is made before a frame is shown";
     ASSERT_TRUE(first->LoadFrame(0, 0));
-    EXPECT_NE(0u, data->GetTexture().GetTextureId());
+    EXPECT_NE(0u, first->GetTexture()->GetTextureId());
+    EXPECT_EQ(0u, second->GetTexture()->GetTextureId());
+    EXPECT_EQ(0u, data->GetTexture().GetTextureId());
     second.reset();
     EXPECT_EQ(nullptr, data->GetLastFrameHolder()) << "a destroyed holder is forgotten";
 }

@@ -4,12 +4,14 @@
 #include <GLES/gl.h>
 #include <dlfcn.h>
 
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/HashString.h"
 #include "engine/anim/AnimationEngine.h"
+#include "engine/anim/RectAnimation.h"
 #include "engine/gl/RenderBuffer2D.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
@@ -376,12 +378,44 @@ TEST_F(TileAnimDraw, SpritesSharingATextureDrawInOneCall) {
     }
 }
 
-TEST_F(TileAnimDraw, BatchFlushesAtTheVertexLimitBetweenATilesTriangles) {
-    // 57 tiles of 2 x 2 pixels in a row: 342 vertices.
+// Per-frame players of one data set with the deferred-texture flag each show their own
+// frame, batched or drawn one by one, and again on a later frame without a new upload.
+TEST_F(TileAnimDraw, DeferredPerFramePlayersEachShowTheirOwnFrame) {
+    const Rgba colours[3] = {kRed, kBlue, kGreen};
+    for (bool inMemory : {false, true}) {
+        for (Path path : {eBuffered, eImmediate}) {
+            SCOPED_TRACE(std::string(Name(path)) + (inMemory ? ", image in memory" : ", file"));
+            std::unique_ptr<mw::TileAnimData> data = FromSpec(
+                MakeSpriteSpec(16, 16, {{"Walk", 3}}, {0xFF0000FFu, 0x0000FFFFu, 0x00FF00FFu}, 0, 22), inMemory, true);
+            std::vector<std::unique_ptr<TileAnimation>> sprites;
+            mw::AnimationEngine engine;
+            for (int i = 0; i < 3; ++i) {
+                sprites.emplace_back(new TileAnimation(data.get()));
+                sprites[i]->Hold(HashConst("Walk"), i, false, false);
+                sprites[i]->SetPosition(F(10 + 40 * i), F(10), F(1 + i));
+                engine.AddAnimation(sprites[i].get());
+            }
+            for (int round = 0; round < 2; ++round) {
+                Clear();
+                if (path == eBuffered) {
+                    engine.Draw();
+                } else {
+                    for (auto& s : sprites) s->Draw();
+                }
+                const Image img = ReadScreen();
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_TRUE(Near(colours[i], img.At(18 + 40 * i, 18))) << "sprite " << i << " round " << round;
+            }
+        }
+    }
+}
+
+TEST_F(TileAnimDraw, BatchFlushesWholeTilesAtTheVertexLimit) {
+    // 342 tiles of 2 x 2 pixels in 6 rows of 57: 2052 vertices, one tile more than a batch.
     TileAnimSpec spec;
     spec.tileWidth = 2;
     spec.tileHeight = 2;
-    TileAnimImage strip(114, 2, 0xFFFFFFFFu);
+    TileAnimImage strip(114, 12, 0xFFFFFFFFu);
     spec.Sequence("Strip").Frame(strip);
     std::unique_ptr<mw::TileAnimData> data = FromSpec(spec);
     TileAnimation sprite(data.get());
@@ -390,15 +424,42 @@ TEST_F(TileAnimDraw, BatchFlushesAtTheVertexLimitBetweenATilesTriangles) {
     DrawRecorder recorder;
     mw::RenderBuffer2D batch;
     sprite.DrawBuffered(batch);
-    EXPECT_EQ(1u, batch.GetDrawCallCount()) << "flushed at 339 vertices";
-    EXPECT_EQ(3u, batch.GetVertexCount()) << "the 57th tile's second triangle waits";
+    EXPECT_EQ(1u, batch.GetDrawCallCount()) << "flushed at 2046 vertices";
+    EXPECT_EQ(6u, batch.GetVertexCount()) << "the last tile waits whole";
     batch.Flush();
     batch.Flush();
-    EXPECT_EQ((std::vector<GLsizei>{339, 3}), recorder.counts) << "an empty batch draws nothing";
+    EXPECT_EQ((std::vector<GLsizei>{2046, 6}), recorder.counts) << "an empty batch draws nothing";
     const Image img = ReadScreen();
-    for (int x = 20; x < 20 + 114; ++x) EXPECT_TRUE(Near(kWhite, img.At(x, 20))) << x;
-    EXPECT_TRUE(Near(kWhite, img.At(133, 21)));
+    for (int y = 20; y < 32; ++y)
+        for (int x = 20; x < 20 + 114; ++x) ASSERT_TRUE(Near(kWhite, img.At(x, y))) << x << "," << y;
     EXPECT_TRUE(Near(kBlack, img.At(134, 20)));
+    EXPECT_TRUE(Near(kBlack, img.At(20, 32)));
+}
+
+// Batched sprites around an animation drawn on its own: the batch gives GL its state back
+// before it, sets it again after, and every one shows in its own colours.
+TEST_F(TileAnimDraw, AnimationDrawnOnItsOwnBetweenBatchedSprites) {
+    std::unique_ptr<mw::TileAnimData> data = FromSpec(QuadrantSpec());
+    TileAnimation back(data.get()), front(data.get());
+    back.SetPosition(F(10), F(10), F(3));
+    front.SetPosition(F(110), F(10), F(1));
+    mw::RectAnimation box(F(20), F(20));
+    box.SetPosition(mw::Vector3(F(70), F(20), F(2)));
+    box.SetColor(mw::Vector3(F(0), F(1), F(0)));
+    mw::AnimationEngine engine;
+    engine.AddAnimation(&back);
+    engine.AddAnimation(&box);
+    engine.AddAnimation(&front);
+    Clear();
+    engine.Draw();
+    const Image img = ReadScreen();
+    for (int x : {10, 110}) {
+        EXPECT_TRUE(Near(kRed, img.At(x + 2, 12))) << x;
+        EXPECT_TRUE(Near(kBlue, img.At(x + 20, 12))) << x;
+        EXPECT_TRUE(Near(kWhite, img.At(x + 20, 30))) << x;
+    }
+    EXPECT_TRUE(Near(kGreen, img.At(70, 20))) << "drawn untextured in its own colour";
+    EXPECT_FALSE(engine.GetRenderBuffer().HoldsState());
 }
 
 TEST_F(TileAnimDraw, ImmediatePathDrawsLongLayersInRuns) {

@@ -151,6 +151,32 @@ TEST_F(CameraTest, TrackFollowsAVectorUntilSnappedOrReplaced) {
     EXPECT_EQ((std::vector<std::uint32_t>{1, 1, 1, 1}), heard.events);
 }
 
+// A null point to track ends the pan or track where the camera is, as a snap there would.
+TEST_F(CameraTest, TrackingNothingStopsWhereTheCameraIs) {
+    Camera cam;
+    Listener heard;
+    mw::CameraNotifier notifier = {&heard, &Listener::Hear};
+    cam.SetCallback(&notifier);
+    Vector3 player = V(100, 40);
+    cam.TrackToPosition(&player);
+    cam.Update(33);
+    const Vector3 reached = cam.GetPosition();
+    cam.TrackToPosition(nullptr);
+    EXPECT_FALSE(cam.IsPanning());
+    EXPECT_EQ(&cam.GetPanTarget(), cam.GetTarget());
+    EXPECT_EQ(reached, cam.GetPanTarget());
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 1}), heard.events) << "the track was cut short";
+    cam.Update(33);
+    cam.Stop();
+    EXPECT_EQ(reached, cam.GetPosition());
+
+    // Idle: nothing to cut short, nothing heard.
+    cam.TrackToPosition(nullptr);
+    cam.Update(33);
+    EXPECT_EQ((std::vector<std::uint32_t>{1, 1}), heard.events);
+    EXPECT_EQ(reached, cam.GetPosition());
+}
+
 TEST_F(CameraTest, NotifierWithoutAnObjectIsNotCalled) {
     Camera cam;
     Listener heard;

@@ -1,4 +1,5 @@
 // The tiled-background files: index decoding, tile inflation and refusal of damaged files.
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -222,6 +223,22 @@ TEST_F(TileResourceTest, ShortBufferGetsOnlyItsLength) {
     ASSERT_TRUE(f.LoadTile(1, 0, longer.data(), 3000));
     EXPECT_TRUE(std::equal(full.begin(), full.end(), longer.begin()));
     EXPECT_EQ(std::vector<unsigned char>(952, 0), std::vector<unsigned char>(longer.begin() + 2048, longer.end()));
+}
+
+// The tile data is read whole when opened: tiles come from memory afterwards, whatever
+// happens to the file.
+TEST_F(TileResourceTest, TileDataIsReadWholeWhenOpened) {
+    const TiledBackgroundSpec spec = SmallSpec();
+    const TiledBackgroundFiles files = WriteTiledBackground(spec);
+    mw::TileResourceFile f;
+    Open(f, files);
+    EXPECT_EQ(files.tex.size(), f.GetTileDataSize());
+    ASSERT_EQ(0, std::remove((Levels() + "/Bg-tiled.tex").c_str()));
+    std::vector<unsigned char> tile(2048, 0xCD);
+    for (int x = 3; x >= 0; --x) {
+        ASSERT_TRUE(f.LoadTile(x, 0, tile.data(), 2048)) << x;
+        EXPECT_EQ(EncodeBackgroundTile(spec.picture, x, 0, 2), tile) << x;
+    }
 }
 
 TEST_F(TileResourceTest, TileOutsideTheIndexIsRefused) {

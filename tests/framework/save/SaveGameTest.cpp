@@ -181,7 +181,8 @@ TEST_F(SaveGameTest, AResetGivesNewLevelDataForWhateverGradeTheProfileReports) {
             EXPECT_EQ(0u, save.GetData_ActivityCa(i));
             EXPECT_EQ(0u, save.GetData_ActivityPlayedTutorial(i));
         }
-        EXPECT_EQ(grade, save.GetData_Grade());
+        // A grade out of range is none to the player profile.
+        EXPECT_EQ(grade <= 8 ? grade : 255u, save.GetData_Grade());
     }
 }
 

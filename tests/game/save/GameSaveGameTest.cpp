@@ -116,7 +116,7 @@ TEST_F(GameSaveGameTest, TheGradeDecidesTheLevelData) {
         std::uint32_t level;
     } cases[] = {
         {2, 3, true, 5}, {3, 3, false, 0}, {3, 255, true, 1}, {255, 0, true, 2}, {8, 8, false, 0}, {0, 8, true, 10},
-        {4, 9, true, 1}, // not a grade of the table
+        {4, 9, true, 1}, // not a grade: the profile reports none
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored " << int(c.stored) << " profile " << c.profileGrade);
@@ -125,13 +125,23 @@ TEST_F(GameSaveGameTest, TheGradeDecidesTheLevelData) {
         WriteMain(stored.Bytes());
         auto save = Make();
         ASSERT_TRUE(save->ReadAllData());
-        SaveRecord want = SaveRecord(stored).Set("Grade", c.profileGrade & 0xFF);
+        SaveRecord want = SaveRecord(stored).Set("Grade", c.profileGrade <= 8 ? c.profileGrade : 255);
         if (c.reset) {
             want.Fill("ActivityLevel", c.level).Fill("ActivitySublevel", 1).Fill("ActivityRound", 0);
             want.Fill("ActivityCa", 0).Fill("ActivityWa", 0).Fill("ActivityPlayedTutorial", 0);
         }
         EXPECT_TRUE(SameFields(want, save->GetData()));
     }
+}
+
+// The grade is the player profile's: its file's when the device names none.
+TEST_F(GameSaveGameTest, TheGradeComesFromThePlayersProfile) {
+    profile->grade = 255;
+    dir.Write("Players/2/LP-TITLE-0001/PlayerProfile.txt", std::string("Grade=4\n"));
+    auto save = Make();
+    EXPECT_FALSE(save->ReadAllData());
+    EXPECT_EQ(4u, save->GetData_Grade());
+    EXPECT_EQ(6u, save->GetData_ActivityLevel(0));
 }
 
 TEST_F(GameSaveGameTest, ResetLevelDataFollowsAGradeChangeDuringTheRun) {

@@ -1,0 +1,102 @@
+#include "engine/level/LevelLoader.h"
+
+#include <cctype>
+
+#include "engine/core/AutomationPrintf.h"
+#include "engine/files/Loader.h"
+#include "engine/level/LevelStream.h"
+
+namespace mw {
+
+LevelLoader::LevelLoader(void* user, Callback callback)
+    : m_pStream(nullptr), m_pUser(user), m_Callback(callback), m_ChunkCount(0), m_bFault(false) {}
+
+LevelLoader::~LevelLoader() { delete m_pStream; }
+
+bool LevelLoader::Load(const std::string& path) {
+    m_ChunkCount = 0;
+    m_bFault = false;
+    if (!BufferStream(path)) return false;
+    CreateElements();
+    delete m_pStream;
+    m_pStream = nullptr;
+    return true;
+}
+
+bool LevelLoader::BufferStream(const std::string& path) {
+    m_Path = path;
+    if (path.empty()) {
+        AutomationPrintf("LevelLoader::Load: no level file\n");
+        return false;
+    }
+    std::uint32_t size = 0;
+    unsigned char* bytes = Loader::LoadFile(path, &size);
+    if (!bytes) {
+        AutomationPrintf("LevelLoader::Load: cannot read %s\n", path.c_str());
+        return false;
+    }
+    const std::string text(reinterpret_cast<const char*>(bytes), size);
+    Loader::UnloadFile(bytes);
+    delete m_pStream;
+    m_pStream = new std::istringstream(text);
+    return true;
+}
+
+void LevelLoader::CreateElements() {
+    if (!m_pStream) return;
+    std::istringstream& in = *m_pStream;
+    for (;;) {
+        std::uint32_t id = 0;
+        in >> id;
+        if (in.fail()) {
+            // Only whitespace left is the normal end; anything else is not an id.
+            if (!in.eof()) {
+                in.clear();
+                ReportFault(0, "not a chunk id");
+            }
+            return;
+        }
+        // An id that ends the text without a separator is not delivered.
+        if (in.eof()) return;
+        LoadElement(id);
+        if (in.fail()) {
+            const char* fault = LevelStream::GetFault(in);
+            ReportFault(id, fault ? fault : "chunk ends early or holds a value that is not a number");
+            return;
+        }
+    }
+}
+
+void LevelLoader::LoadElement(std::uint32_t chunkId) {
+    ++m_ChunkCount;
+    if (m_Callback && m_pStream) m_Callback(m_pUser, this, chunkId, *m_pStream);
+}
+
+const char* LevelLoader::GetChunkName(std::uint32_t chunkId) {
+    switch (chunkId) {
+    case kArena: return "Arena";
+    case kGlobal: return "Global";
+    case kAutomaticArena: return "AutomaticArena";
+    case kPath: return "Path";
+    case kWall: return "Wall";
+    case kLadder: return "Ladder";
+    case kPassThrough: return "PassThrough";
+    case kStringTable: return "StringTable";
+    default: return nullptr;
+    }
+}
+
+void LevelLoader::ReportFault(std::uint32_t chunkId, const char* fault) {
+    m_bFault = true;
+    const char* name = GetChunkName(chunkId);
+    if (chunkId == 0 && !name) {
+        AutomationPrintf("LevelLoader::Load: %s: stopped after chunk %u: %s\n", m_Path.c_str(),
+                         static_cast<unsigned>(m_ChunkCount), fault);
+    } else {
+        AutomationPrintf("LevelLoader::Load: %s: stopped at chunk %u (%s %u): %s\n", m_Path.c_str(),
+                         static_cast<unsigned>(m_ChunkCount), name ? name : "id", static_cast<unsigned>(chunkId),
+                         fault);
+    }
+}
+
+} // namespace mw

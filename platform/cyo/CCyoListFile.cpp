@@ -1,0 +1,290 @@
+#include "platform/cyo/CCyoListFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <sys/stat.h>
+
+#include <glibmm/ustring.h>
+
+#include "platform/atomic/AtomicFile.h"
+#include "platform/debug/CDebugKiv.h"
+
+namespace Wyx {
+
+namespace {
+
+const char* const kBlanks = " \t";
+
+// Faults go to the device's debug output, like every other service's.
+void DebugLine(const std::string& line) {
+    Vornak::Tavi::CDebugKiv debug(1024);
+    debug.SetDebugLevel(4);
+    debug.DebugOut(4, line.c_str());
+}
+
+std::string Trim(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string::npos) return std::string();
+    const std::size_t last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
+
+bool ParseU32(const std::string& text, std::uint32_t& value) {
+    if (text.empty() || text.size() > 10) return false;
+    std::uint64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFu) return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool HasControlCharacter(const std::string& line) {
+    for (char c : line) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u < 0x20 && c != '\t') || u == 0x7F) return true;
+    }
+    return false;
+}
+
+// Reads the lists line by line; every refusal goes through Fail.
+class Parser {
+public:
+    Parser(const std::string& source, std::vector<CyoList>& lists) : m_source(source), m_lists(lists) {}
+
+    void Line(const std::string& raw, std::size_t number) {
+        m_number = number;
+        std::string line = raw;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') return;
+        if (HasControlCharacter(trimmed)) return Fail("control character");
+        const std::size_t eq = trimmed.find('=');
+        if (eq == std::string::npos) return Fail("no '='");
+        const std::string key = Trim(trimmed.substr(0, eq));
+        const std::string value = Trim(trimmed.substr(eq + 1));
+        if (key == "List") return List(value);
+        if (m_skipping) return;
+        if (key == "Id") return Id(value);
+        if (key == "Completion") return Completion(value);
+        if (key == "Entry") return Entry(value);
+        Fail("unknown key \"" + key + "\"");
+    }
+
+    // Drops the lists that never got an id.
+    void Finish() {
+        for (std::size_t i = 0; i < m_lists.size();) {
+            if (m_lists[i].id.empty()) {
+                m_number = m_starts[i];
+                Fail("list " + std::to_string(m_lists[i].type) + " has no Id, left out");
+                m_lists.erase(m_lists.begin() + static_cast<std::ptrdiff_t>(i));
+                m_starts.erase(m_starts.begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+
+    bool Clean() const { return m_clean; }
+
+private:
+    void Fail(const std::string& fault) {
+        m_clean = false;
+        DebugLine("CCyoListFile: " + fault + " [" + m_source + ":" + std::to_string(m_number) + "]");
+    }
+
+    CyoList* Current() { return m_lists.empty() || m_skipping ? nullptr : &m_lists.back(); }
+
+    void List(const std::string& value) {
+        std::uint32_t type = 0;
+        m_skipping = true;
+        if (!ParseU32(value, type)) return Fail("bad list type \"" + value + "\", list left out");
+        if (!m_types.insert(type).second) {
+            return Fail("list " + std::to_string(type) + " given twice, the second left out");
+        }
+        m_skipping = false;
+        m_haveId = false;
+        m_haveCompletion = false;
+        CyoList list;
+        list.type = type;
+        m_lists.push_back(list);
+        m_starts.push_back(m_number);
+    }
+
+    void Id(const std::string& value) {
+        CyoList* list = Current();
+        if (!list) return Fail("Id outside a list");
+        if (m_haveId) return Fail("Id given twice");
+        if (value.empty()) return Fail("empty Id");
+        if (value.size() > CCyoListFile::kMaxTextSize) return Fail("Id longer than 255 bytes");
+        list->id = value;
+        m_haveId = true;
+    }
+
+    void Completion(const std::string& value) {
+        CyoList* list = Current();
+        if (!list) return Fail("Completion outside a list");
+        if (m_haveCompletion) return Fail("Completion given twice");
+        std::uint32_t count = 0;
+        if (!ParseU32(value, count)) return Fail("bad Completion \"" + value + "\"");
+        list->completion = count;
+        m_haveCompletion = true;
+    }
+
+    void Entry(const std::string& value) {
+        CyoList* list = Current();
+        if (!list) return Fail("Entry outside a list");
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t bar = value.find('|', start);
+            fields.push_back(Trim(value.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
+            if (bar == std::string::npos) break;
+            start = bar + 1;
+        }
+        if (fields.size() > 3) return Fail("Entry with more than three fields");
+        CyoEntry entry;
+        entry.value = fields[0];
+        if (entry.value.empty()) return Fail("Entry without a value");
+        if (fields.size() > 1) entry.audio = fields[1];
+        if (entry.value.size() > CCyoListFile::kMaxTextSize || entry.audio.size() > CCyoListFile::kMaxTextSize) {
+            return Fail("Entry text longer than 255 bytes");
+        }
+        if (fields.size() > 2 && !fields[2].empty() && !ParseU32(fields[2], entry.status)) {
+            return Fail("bad Entry status \"" + fields[2] + "\"");
+        }
+        list->entries.push_back(entry);
+    }
+
+    const std::string& m_source;
+    std::vector<CyoList>& m_lists;
+    std::vector<std::size_t> m_starts; // the "List=" line of each list
+    std::set<std::uint32_t> m_types;
+    std::size_t m_number = 0;
+    bool m_skipping = false;
+    bool m_haveId = false;
+    bool m_haveCompletion = false;
+    bool m_clean = true;
+};
+
+} // namespace
+
+bool CCyoListFile::SetFromText(const std::string& text, const std::string& source) {
+    m_Lists.clear();
+    if (text.size() > kMaxFileSize) {
+        DebugLine("CCyoListFile: File larger than " + std::to_string(kMaxFileSize) + " bytes [" + source + "]");
+        return false;
+    }
+    // Values end up in Glib::ustring, which assumes valid UTF-8.
+    if (text.find('\0') != std::string::npos || !Glib::ustring(text).validate()) {
+        DebugLine("CCyoListFile: Not UTF-8 text [" + source + "]");
+        return false;
+    }
+    Parser parser(source, m_Lists);
+    std::size_t pos = 0;
+    std::size_t number = 1;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        parser.Line(text.substr(pos, end - pos), number++);
+        pos = end + 1;
+    }
+    parser.Finish();
+    return parser.Clean();
+}
+
+std::string CCyoListFile::ToText() const {
+    std::string text;
+    for (const CyoList& list : m_Lists) {
+        text += "List=" + std::to_string(list.type) + "\n";
+        text += "Id=" + list.id + "\n";
+        text += "Completion=" + std::to_string(list.completion) + "\n";
+        for (const CyoEntry& entry : list.entries) {
+            text += "Entry=" + entry.value + "|" + entry.audio + "|" + std::to_string(entry.status) + "\n";
+        }
+    }
+    return text;
+}
+
+CCyoListFile::LoadResult CCyoListFile::Load(const std::string& path) {
+    m_Lists.clear();
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        if (errno == ENOENT) return LoadResult::Missing;
+        DebugLine("CCyoListFile: Cannot open (" + std::string(std::strerror(errno)) + ") [" + path + "]");
+        return LoadResult::Failed;
+    }
+    struct stat st;
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        DebugLine("CCyoListFile: Not a regular file [" + path + "]");
+        return LoadResult::Failed;
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
+        std::fclose(f);
+        DebugLine("CCyoListFile: File larger than " + std::to_string(kMaxFileSize) + " bytes [" + path + "]");
+        return LoadResult::TooBig;
+    }
+    // One byte more than the size tells a file that grew meanwhile.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    const std::size_t n = std::fread(&text[0], 1, text.size(), f);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        DebugLine("CCyoListFile: Read error [" + path + "]");
+        return LoadResult::Failed;
+    }
+    if (n > kMaxFileSize) {
+        DebugLine("CCyoListFile: File larger than " + std::to_string(kMaxFileSize) + " bytes [" + path + "]");
+        return LoadResult::TooBig;
+    }
+    text.resize(n);
+    SetFromText(text, path);
+    return LoadResult::Read;
+}
+
+bool CCyoListFile::Save(const std::string& path) const {
+    const std::string text = ToText();
+    if (text.size() > kMaxFileSize) {
+        DebugLine("CCyoListFile: Lists too large to write [" + path + "]");
+        return false;
+    }
+    FILE* f = fopenAtomic(path.c_str(), "wb");
+    if (f == nullptr) {
+        DebugLine("CCyoListFile: Cannot write [" + path + "]");
+        return false;
+    }
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+        fabandonAtomic(f);
+        DebugLine("CCyoListFile: Write failed [" + path + "]");
+        return false;
+    }
+    if (fcloseAtomic(f) != 0) {
+        DebugLine("CCyoListFile: Commit failed [" + path + "]");
+        return false;
+    }
+    return true;
+}
+
+const CyoList* CCyoListFile::Find(std::uint32_t type) const {
+    for (const CyoList& list : m_Lists) {
+        if (list.type == type) return &list;
+    }
+    return nullptr;
+}
+
+void CCyoListFile::Store(const CyoList& list) {
+    for (CyoList& old : m_Lists) {
+        if (old.type == list.type) {
+            old = list;
+            return;
+        }
+    }
+    m_Lists.push_back(list);
+}
+
+} // namespace Wyx
