@@ -1,7 +1,6 @@
 #include "game/menus/PlayAgain.h"
 
 #include "engine/anim/TileAnimData.h"
-#include "engine/core/AutomationPrintf.h"
 #include "engine/input/Buttons.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
@@ -10,9 +9,9 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "framework/scene/SceneManager.h"
-#include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
+#include "game/scenes/DoneSceneSeqItem.h"
 
 namespace game {
 
@@ -53,6 +52,10 @@ PlayAgain::PlayAgain(const char*, const char*)
     mwfw::Button* no = m_pNoButton;
     AddButton(yes, no, no, no, no, no, no);
     AddButton(no, yes, yes, yes, yes, yes, yes);
+}
+
+SceneMenu* PlayAgain::CreateSceneMenu(const GameSceneManager::MenuFlags&) {
+    return MakeSceneMenu(new PlayAgain(nullptr, nullptr));
 }
 
 PlayAgain::~PlayAgain() {
@@ -105,18 +108,8 @@ void PlayAgain::Activate() {
     m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, kPromptCategory, mwfw::kSeqIdUntagged,
                                                                true, kSoundPriority));
     const int choice = GetSelectedId();
-    if (choice == static_cast<int>(kYesId)) QueueDoneScene(mwfw::ExitReason::eBonus);
-    else if (choice == static_cast<int>(kNoId)) QueueDoneScene(mwfw::ExitReason::eBack);
-}
-
-void PlayAgain::QueueDoneScene(mwfw::ExitReason::eExitReason reason) {
-    mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance;
-    if (!manager) {
-        mw::AutomationPrintf("PlayAgain: no scene manager to end the scene\n");
-        return;
-    }
-    m_Sequencer.AppendItem(
-        mwfw::NewClassFuncSeqItemWithParam<&mwfw::SceneManager::DoneScene>(manager, reason, mwfw::kSeqIdDoneScene));
+    if (choice == static_cast<int>(kYesId)) m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eBonus));
+    else if (choice == static_cast<int>(kNoId)) m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eBack));
 }
 
 void PlayAgain::PlayClick() {

@@ -6,6 +6,8 @@
 
 #include "framework/scene/ExitReason.h"
 #include "framework/ui/Menu.h"
+#include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneMenu.h"
 
 namespace mw {
 class TileAnimData;
@@ -21,7 +23,8 @@ namespace game {
 // "M5_Background". Yes ends the scene with reason 6 (the game again), no with reason 5
 // (the way back). The d-pad does not move the selection, the menu key does nothing, and
 // every frame's input stops here. Each button stands at the background's point named for
-// the other one.
+// the other one. The game's scene manager builds it for scene 32 through CreateSceneMenu
+// (GameSceneManager::RegisterMenu).
 class PlayAgain : public mwfw::Menu {
 public:
     static constexpr std::uint32_t kYesId = 1;
@@ -40,6 +43,9 @@ public:
     PlayAgain(const char* dataFile, const char* background);
     ~PlayAgain() override;
 
+    // The menu of scene 32 as the game's scene manager hosts it.
+    static SceneMenu* CreateSceneMenu(const GameSceneManager::MenuFlags& flags);
+
     // Queues the prompt sound and then the question; nothing is selected.
     void Open() override;
     bool HandleInput() override;
@@ -51,8 +57,6 @@ public:
     mwfw::Button* GetNoButton() const { return m_pNoButton; }
 
 private:
-    // The scene-ending step, tagged as such on the menu's sequencer.
-    void QueueDoneScene(mwfw::ExitReason::eExitReason reason);
     static void PlayClick();
 
     std::string m_Question;

@@ -8,11 +8,19 @@
 #include <utility>
 #include <vector>
 
+#include <memory>
+
 #include "engine/screen/Window.h"
 #include "engine/screen/WindowManager.h"
-#include "framework/scene/SceneManager.h"
-#include "framework/scene/SimpleScene.h"
-#include "framework/sequencer/WaitSeqItem.h"
+#include "framework/ui/Menu.h"
+#include "game/app/GameSoundManager.h"
+#include "game/menus/GameExitPopUp.h"
+#include "game/menus/PlayAgain.h"
+#include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneMenu.h"
+#include "game/scenes/TileAnimScreenTransition.h"
+#include "platform/app/CAppManager.h"
+#include "tests/support/ProbeScene.h"
 #include "tests/support/SceneKit.h"
 #include "tests/support/TileAnimWriter.h"
 
@@ -96,53 +104,113 @@ inline void WriteTwoButtonSounds(testsupport::SceneKit& kit) {
     kit.WriteOgg("Audio/Music/LongTune", 6000);
 }
 
-// A scene manager that changes scenes the way the game's does: the change is covered by
-// a timed wait (the bubbles) rather than the framework's fade, so input still reaches
-// the windows meanwhile; every DoneScene asked is logged with its frame, none is dropped
-// on the way; and a window given as the exit pop-up is closed as each scene enters.
-class GameLikeManager : public mwfw::SceneManager {
+// The game's scene manager, with every DoneScene asked of it logged with its frame
+// (those it ignores during a change as well).
+class RecordingGameSceneManager : public game::GameSceneManager {
 public:
-    typedef std::function<mw::Scene*()> Factory;
-
-    bool CreateScene(std::uint32_t id) override {
-        std::map<std::uint32_t, Factory>::const_iterator it = factories.find(id);
-        if (it == factories.end()) return false;
-        m_pScene = it->second();
-        EnterScene();
-        return true;
-    }
-    void EnterScene() override {
-        SceneManager::EnterScene();
-        if (exitPopUp && exitPopUp->GetWindowState() != mw::Window::eClosed)
-            mw::WindowManager::sm_pInstance->CloseWindow(exitPopUp);
-    }
     void DoneScene(mwfw::ExitReason::eExitReason reason) override {
         reasons.push_back(reason);
         reasonFrames.push_back(frame ? frame() : 0);
-        SceneManager::DoneScene(reason);
+        GameSceneManager::DoneScene(reason);
     }
-    void QueueFadeOutEffect(mwfw::ExitReason::eExitReason) override {
-        m_Sequencer.AppendItem(new mwfw::WaitSeqItem(300, kSceneChangeId));
-    }
-    void QueueFadeInEffect() override { m_Sequencer.AppendItem(new mwfw::WaitSeqItem(300, kSceneChangeId)); }
 
-    std::map<std::uint32_t, Factory> factories;
     std::vector<mwfw::ExitReason::eExitReason> reasons;
     std::vector<int> reasonFrames;
     std::function<int()> frame;
-    mw::Window* exitPopUp = nullptr;
 };
 
-// A simple scene whose view is a menu it owns, as the game's scene factory hosts menus.
-template <typename MenuT>
-class MenuScene : public mwfw::SimpleScene {
+// The game's scene stack headless, as far as the two-button screens need it: the title's
+// sound manager, the bubble transition (which, unlike the framework's fade, lets input
+// through while it runs), the reward pop-up's art, and the game's scene manager with the
+// exit pop-up given to it. Scenes 16, 22 and 26 are probe scenes logging to `log`, menus
+// 29 and 30 blank menus, 32 the play-again menu.
+class GameMenuRig {
 public:
-    explicit MenuScene(MenuT* menu) : m_menu(menu) { SetView(menu); }
-    ~MenuScene() override { delete m_menu; }
-    MenuT* GetMenu() const { return m_menu; }
+    GameMenuRig() {
+        game::GameSoundManager::Create();
+        kit.reset(new testsupport::SceneKit());
+        testsupport::SceneKit* k = kit.get();
+        log.frame = [k] { return k->Frame(); };
+        WriteTwoButtonArt(*kit);
+        WriteTwoButtonSounds(*kit);
+        WriteStackArt();
+        game::TileAnimScreenTransition::Create();
+        mw::WindowManager::sm_pInstance->OpenWindow(game::TileAnimScreenTransition::sm_pInstance, true);
+
+        std::unique_ptr<RecordingGameSceneManager> owned(new RecordingGameSceneManager());
+        manager = owned.get();
+        manager->frame = [k] { return k->Frame(); };
+        std::unique_ptr<game::GameExitPopUp> popUpOwned(new game::GameExitPopUp());
+        popUp = popUpOwned.get();
+        manager->SetExitPopUp(std::move(popUpOwned));
+        for (std::uint32_t id : {16u, 22u, 26u}) {
+            manager->RegisterScene(id, [this, id](bool) -> mw::Scene* {
+                return probe = new testsupport::ProbeScene(&log, "S" + std::to_string(id));
+            });
+        }
+        for (std::uint32_t id : {29u, 30u}) {
+            manager->RegisterMenu(id, [this](const game::GameSceneManager::MenuFlags&) {
+                blankMenu = new mwfw::Menu(nullptr, nullptr);
+                return game::MakeSceneMenu(blankMenu);
+            });
+        }
+        manager->RegisterMenu(game::GameSceneManager::kPlayAgain, &game::PlayAgain::CreateSceneMenu);
+        kit->UseSceneManager(std::move(owned));
+    }
+    ~GameMenuRig() {
+        if (game::TileAnimScreenTransition::sm_pInstance)
+            mw::WindowManager::sm_pInstance->CloseWindow(game::TileAnimScreenTransition::sm_pInstance);
+        game::TileAnimScreenTransition::Destroy();
+        kit.reset();
+        CAppManager::Destroy();
+    }
+
+    // The scene of the id placed as current (no change before it), after its first frame.
+    void StartIn(std::uint32_t id) {
+        kit->Start(id);
+        kit->Pump();
+        kit->ClearClips();
+        log.lines.clear();
+    }
+    // The current menu of scene 32.
+    game::PlayAgain* PlayAgainMenu() const {
+        game::SceneMenu* menu = manager->GetCurrentMenu();
+        return menu && manager->GetSceneId() == game::GameSceneManager::kPlayAgain
+                   ? static_cast<game::SceneMenuOf<game::PlayAgain>*>(menu)->GetMenu()
+                   : nullptr;
+    }
+    bool Settled() const { return !manager->IsChangePending(); }
+    bool PopRequested() const { return CAppManager::Instance()->IsPopRequested(); }
+
+    testsupport::SceneLog log; // outlives the kit, which deletes the last scene
+    std::unique_ptr<testsupport::SceneKit> kit;
+    RecordingGameSceneManager* manager = nullptr;
+    game::GameExitPopUp* popUp = nullptr;
+    testsupport::ProbeScene* probe = nullptr;
+    mwfw::Menu* blankMenu = nullptr;
 
 private:
-    MenuT* m_menu;
+    void WriteStackArt() {
+        testsupport::TileAnimSpec bubble;
+        for (const char* name : {"FadeOut", "FadeIn"}) {
+            testsupport::TileAnimSequenceSpec& seq = bubble.Sequence(name);
+            for (int f = 0; f < 3; ++f) seq.Frame(testsupport::TileAnimImage::Solid(40, 40, 0xFF00FFFFu));
+            seq.PointOnAllFrames("Origin", {20, 20});
+        }
+        kit->WriteAnim("BubbleTransition", bubble);
+        testsupport::TileAnimSpec reward;
+        reward.Sequence("Badge")
+            .Frame(testsupport::TileAnimImage::Solid(8, 8, 0x406080FFu))
+            .PointOnAllFrames("Origin", {8, 8});
+        kit->WriteAnim("RewardPopUp", reward);
+        testsupport::TileAnimSpec names;
+        names.Sequence("Achieved")
+            .Frame(testsupport::TileAnimImage::Solid(8, 8, 0x808080FFu))
+            .PointOnAllFrames("Origin", {0, 0});
+        kit->WriteAnim("RewardPopUpText", names);
+        kit->WriteAnim("LevelUpText", names);
+        kit->WriteOgg("Audio/SFX/SFX_BubbleTransition", 200);
+    }
 };
 
 // The clips started with their names, in order, from a frame on.

@@ -1,5 +1,6 @@
-// The play-again menu as scene 32, hosted in a simple scene of a stack that changes
-// scenes the way the game does; 32 leads to 30 on every reason.
+// The play-again menu as scene 32 of the game's scene manager, built through its menu
+// registration and reached as in activity mode: a mini game (22) ends and leads to it.
+// Reason 6 leads back to the mini game, reason 5 to the activity picker (30).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,6 @@
 #include "framework/ui/Button.h"
 #include "game/menus/PlayAgain.h"
 #include "tests/game/menus/GameMenuKit.h"
-#include "tests/support/ProbeScene.h"
 
 namespace {
 
@@ -24,34 +24,31 @@ using Names = std::vector<std::string>;
 
 class PlayAgainTest : public ::testing::Test {
 protected:
-    PlayAgainTest() {
-        gamemenutest::WriteTwoButtonArt(kit);
-        gamemenutest::WriteTwoButtonSounds(kit);
-        std::unique_ptr<gamemenutest::GameLikeManager> owned(new gamemenutest::GameLikeManager);
-        manager = owned.get();
-        kit.UseSceneManager(std::move(owned));
-        manager->frame = [this] { return kit.Frame(); };
-        manager->factories[32] = [this] {
-            menu = new PlayAgain(nullptr, nullptr);
-            return new gamemenutest::MenuScene<PlayAgain>(menu);
-        };
-        manager->factories[30] = [] { return new testsupport::ProbeScene(nullptr, "Picker"); };
-        kit.AddScene({32, "PlayAgain", {30, 30, 30, 30, 30, 30, 30}, 0});
-        kit.AddScene({30, "Picker", {}, 0});
-        EXPECT_TRUE(kit.Start(32));
-        kit.Pump();
+    PlayAgainTest() : kit(*rig.kit), manager(*rig.manager) {
+        manager.SetGameMode(game::GameSceneManager::GameMode::eActivity);
+        Enter();
     }
 
-    // A key pressed for one frame.
-    void Choose(std::uint32_t key) {
-        kit.TapButtons(key);
+    // The mini game ends; the menu is made and the change that brought it has ended.
+    void Enter() {
+        kit.Start(22);
         kit.Pump();
+        ASSERT_NE(nullptr, rig.probe);
+        rig.probe->Finish();
+        ASSERT_TRUE(kit.PumpUntil([this] { return rig.PlayAgainMenu() != nullptr; }));
+        entered = kit.Frame();
+        menu = rig.PlayAgainMenu();
+        ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
+        manager.reasons.clear();
+        manager.reasonFrames.clear();
     }
-    bool Ended() const { return !manager->reasons.empty(); }
+    bool Ended() const { return !manager.reasons.empty(); }
 
-    testsupport::SceneKit kit;
-    gamemenutest::GameLikeManager* manager = nullptr;
+    gamemenutest::GameMenuRig rig;
+    testsupport::SceneKit& kit;
+    gamemenutest::RecordingGameSceneManager& manager;
     PlayAgain* menu = nullptr;
+    int entered = 0;
 };
 
 TEST_F(PlayAgainTest, ThePromptThenTheQuestionAndNothingSelected) {
@@ -61,7 +58,7 @@ TEST_F(PlayAgainTest, ThePromptThenTheQuestionAndNothingSelected) {
     const int promptEnded = FrameOf(kit, ClipRecord::kEnded, "h_TROM_PromptSfx_6");
     ASSERT_GT(promptEnded, 0);
     EXPECT_LE(promptEnded, FrameOf(kit, ClipRecord::kStarted, "PKNA0203"));
-    EXPECT_EQ((Names{"h_TROM_PromptSfx_6", "PKNA0203"}), kit.StartedClips());
+    EXPECT_EQ((Names{"h_TROM_PromptSfx_6", "PKNA0203"}), gamemenutest::StartedSince(kit, entered));
     // The buttons at the points named for each other.
     const mw::FixedPoint y(200), z(10);
     EXPECT_EQ(mw::Vector3(mw::FixedPoint(320), y, z), menu->GetYesButton()->GetPosition());
@@ -79,16 +76,20 @@ TEST_F(PlayAgainTest, ThePromptThenTheQuestionAndNothingSelected) {
 // reason 6 without waiting for the sound.
 TEST_F(PlayAgainTest, YesDuringTheQuestionCutsItAndEndsTheSceneAtOnce) {
     ASSERT_TRUE(kit.PumpUntil([this] { return kit.IsClipPlaying("PKNA0203"); }, 60));
-    Choose(mw::BUTTON_A);
+    kit.TapButtons(mw::BUTTON_A);
+    kit.Pump();
     const int chosen = kit.Frame();
     EXPECT_FALSE(kit.IsClipPlaying("PKNA0203"));
     EXPECT_EQ(chosen, FrameOf(kit, ClipRecord::kStarted, "h_TROM_MenuSelectSfx_6"));
     EXPECT_EQ(1, menu->GetSelectedId());
     EXPECT_EQ("Activate", menu->GetYesButton()->GetState());
     ASSERT_TRUE(kit.PumpUntil([this] { return Ended(); }, 5));
-    EXPECT_EQ(Reasons{ExitReason::eBonus}, manager->reasons);
-    EXPECT_LE(manager->reasonFrames[0], chosen + 2);
+    EXPECT_EQ(Reasons{ExitReason::eBonus}, manager.reasons);
+    EXPECT_LE(manager.reasonFrames[0], chosen + 2);
     EXPECT_TRUE(kit.IsClipPlaying("h_TROM_MenuSelectSfx_6"));
+    // Reason 6 is the game just played.
+    ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
+    EXPECT_EQ(22u, manager.GetSceneId());
 }
 
 TEST_F(PlayAgainTest, EachChoiceEndsTheSceneWithItsReason) {
@@ -98,26 +99,26 @@ TEST_F(PlayAgainTest, EachChoiceEndsTheSceneWithItsReason) {
         int x, y;
         ExitReason::eExitReason reason;
         int id;
+        std::uint32_t next;
     } cases[] = {
-        {"A", mw::BUTTON_A, -1, -1, ExitReason::eBonus, 1},
-        {"B", mw::BUTTON_B, -1, -1, ExitReason::eBack, 2},
-        {"tap yes", 0, 320, 200, ExitReason::eBonus, 1},
-        {"tap no", 0, 160, 200, ExitReason::eBack, 2},
+        {"A", mw::BUTTON_A, -1, -1, ExitReason::eBonus, 1, 22},
+        {"B", mw::BUTTON_B, -1, -1, ExitReason::eBack, 2, 30},
+        {"tap yes", 0, 320, 200, ExitReason::eBonus, 1, 22},
+        {"tap no", 0, 160, 200, ExitReason::eBack, 2, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (manager->GetSceneId() != 32) {
-            manager->reasons.clear();
-            ASSERT_TRUE(kit.Start(32));
-            kit.Pump();
+        if (manager.GetSceneId() != game::GameSceneManager::kPlayAgain) {
+            manager.DestroyScene();
+            Enter();
         }
         if (c.key) kit.TapButtons(c.key);
         else kit.Tap(c.x, c.y);
         ASSERT_TRUE(kit.PumpUntil([this] { return Ended(); }, 5));
         EXPECT_EQ(c.id, menu->GetSelectedId());
-        EXPECT_EQ(Reasons{c.reason}, manager->reasons);
-        ASSERT_TRUE(kit.PumpUntil([this] { return manager->GetSceneId() == 30 && !manager->IsChangePending(); }));
-        manager->DestroyScene();
+        EXPECT_EQ(Reasons{c.reason}, manager.reasons);
+        ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
+        EXPECT_EQ(c.next, manager.GetSceneId());
     }
 }
 
@@ -131,7 +132,7 @@ TEST_F(PlayAgainTest, OtherKeysAndATapBesideOnlyClickInCategorySeven) {
         else kit.Tap(240, 120); // on the background, beside both buttons
         kit.Pump();
         EXPECT_EQ(Names{"h_TROM_DefaultClickSfx_6"}, kit.StartedClips());
-        EXPECT_TRUE(mw::SoundManager::sm_pInstance->IsPlaying(7));
+        EXPECT_TRUE(mw::SoundManager::sm_pInstance->IsPlaying(PlayAgain::kClickCategory));
         EXPECT_EQ(-1, menu->GetSelectedId());
         EXPECT_TRUE(menu->GetYesButton()->IsActive());
         EXPECT_TRUE(menu->GetNoButton()->IsActive());
@@ -147,17 +148,21 @@ TEST_F(PlayAgainTest, OtherKeysAndATapBesideOnlyClickInCategorySeven) {
 }
 
 TEST_F(PlayAgainTest, ASecondPressAfterAChoiceChangesNothing) {
-    Choose(mw::BUTTON_B);
+    kit.TapButtons(mw::BUTTON_B);
+    kit.Pump();
     for (std::uint32_t key : {mw::BUTTON_A, mw::BUTTON_B, mw::BUTTON_HINT}) {
         kit.TapButtons(key);
         kit.Pump();
-        menu->Resume();
+        // Resumed by the manager meanwhile, it still takes no second choice.
+        manager.PauseScene();
+        manager.ResumeScene();
         menu->Activate();
     }
     kit.Tap(320, 200);
-    ASSERT_TRUE(kit.PumpUntil([this] { return manager->GetSceneId() == 30 && !manager->IsChangePending(); }));
-    EXPECT_EQ(Reasons{ExitReason::eBack}, manager->reasons);
-    const Names started = kit.StartedClips();
+    ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
+    EXPECT_EQ(30u, manager.GetSceneId());
+    EXPECT_EQ(Reasons{ExitReason::eBack}, manager.reasons);
+    const Names started = gamemenutest::StartedSince(kit, entered);
     EXPECT_EQ(1, std::count(started.begin(), started.end(), "h_TROM_MenuSelectSfx_6"));
     EXPECT_EQ(0, std::count(started.begin(), started.end(), "h_TROM_DefaultClickSfx_6"));
 }

@@ -5,8 +5,9 @@
 
 #include "framework/scene/ExitReason.h"
 #include "framework/ui/Menu.h"
-#include "game/app/ExitPopUpDialogue.h"
-#include "game/app/GameExitPopUp_pf.h"
+#include "game/menus/ExitPopUpDialogue.h"
+#include "game/menus/GameExitPopUp_pf.h"
+#include "game/scenes/ExitPopUp.h"
 
 namespace mw {
 class StreamingSound;
@@ -27,12 +28,13 @@ namespace game {
 // ExitPrompt with the scene that leaving leads to and pauses the current scene. Yes ends
 // the current scene with reason 0, or hands control back to the device when leaving
 // leads out of the title; no and the menu key resume the scene. Each button stands at
-// the background's point named for the other one.
+// the background's point named for the other one. The game's scene manager holds it as
+// its game::ExitPopUp (GameSceneManager::SetExitPopUp).
 //
-// While a scene change is already under way the pop-up prepares nothing and takes no
-// choice: it keeps its input locked until the manager closes it as the next scene
-// enters, so a home press during the change cannot end a scene a second time.
-class GameExitPopUp : public mwfw::Menu, public GameExitPopUp_pf {
+// While the scene manager is already ending the scene the pop-up prepares nothing and
+// takes no choice: it keeps its input locked until the manager closes it as the next
+// scene enters, so a home press during the change cannot end a scene a second time.
+class GameExitPopUp : public mwfw::Menu, public ExitPopUp, public GameExitPopUp_pf {
 public:
     static constexpr std::uint32_t kYesId = 1;
     static constexpr std::uint32_t kNoId = 2;
@@ -52,9 +54,10 @@ public:
     GameExitPopUp();
     ~GameExitPopUp() override;
 
+    mw::Window* GetWindow() override { return this; }
     // Sets the text and speaks the prompt for the scene that reason 0 leads to; called
     // right after the window was opened.
-    void ExitPrompt(unsigned long nextScene);
+    void ExitPrompt(std::uint32_t nextScene) override;
 
     // Unlocks the input and shows both buttons "Active"; the selection stays as the last
     // choice left it.
@@ -65,10 +68,11 @@ public:
     // The menu key: resume the scene and close, without a sound.
     void Back() override;
 
-    // A scene change is under way: the pop-up then takes no choice.
+    // The scene manager is ending the scene (or a scene change is under way): the pop-up
+    // then takes no choice.
     static bool IsSceneEnding();
 
-    unsigned long GetTargetScene() const { return m_TargetScene; }
+    std::uint32_t GetTargetScene() const { return m_TargetScene; }
     const ExitPopUpDialogue& GetDialogue() const { return m_Dialogue; }
     mw::StreamingSound* GetPromptSound() const { return m_pPromptSound; }
     mw::TileAnimation* GetTextAnimation() const { return m_pTextAnim; }
@@ -78,15 +82,13 @@ public:
 private:
     void StopPrompt();
     void QueueSound(const char* name);
-    // The scene-ending step, tagged as such on the pop-up's sequencer.
-    void QueueDoneScene(mwfw::ExitReason::eExitReason reason);
     void QueueResumeScene();
     void QueueClose();
     static void PlayClick();
 
     ExitPopUpDialogue m_Dialogue;
     mw::StreamingSound* m_pPromptSound;
-    unsigned long m_TargetScene;
+    std::uint32_t m_TargetScene;
     mw::TileAnimData* m_pTextData;
     mw::TileAnimation* m_pTextAnim;
     mw::TileAnimData* m_pYesData;

@@ -1,4 +1,4 @@
-#include "game/app/ExitPopUpDialogue.h"
+#include "game/menus/ExitPopUpDialogue.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/app/GameExitPopUp_pf.h"
+#include "game/menus/GameExitPopUp_pf.h"
 
 #include "platform/app/CAppManager.h"
 

@@ -1,8 +1,7 @@
-#include "game/app/GameExitPopUp.h"
+#include "game/menus/GameExitPopUp.h"
 
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
-#include "engine/core/AutomationPrintf.h"
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
 #include "engine/input/Controller.h"
@@ -18,6 +17,8 @@
 #include "framework/sequencer/FunctionSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
+#include "game/scenes/DoneSceneSeqItem.h"
+#include "game/scenes/GameSceneManager.h"
 
 namespace game {
 
@@ -86,6 +87,9 @@ GameExitPopUp::~GameExitPopUp() {
 }
 
 bool GameExitPopUp::IsSceneEnding() {
+    if (const GameSceneManager* game = GameSceneManager::Get())
+        if (game->IsSceneEnding()) return true;
+    // From the scene's end until the next one plays, which covers the game's flag.
     const mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance;
     return manager && manager->IsChangePending();
 }
@@ -99,7 +103,7 @@ void GameExitPopUp::Open() {
     Menu::Open();
 }
 
-void GameExitPopUp::ExitPrompt(unsigned long nextScene) {
+void GameExitPopUp::ExitPrompt(std::uint32_t nextScene) {
     if (IsSceneEnding()) {
         // The scene is being left already: no text, no prompt, and no choice until the
         // manager closes the pop-up as the next scene enters.
@@ -169,7 +173,7 @@ void GameExitPopUp::Activate() {
             m_Sequencer.AppendItem(new mwfw::FunctionSeqItem(&GameExitPopUp_pf::PopApp));
             return;
         }
-        QueueDoneScene(mwfw::ExitReason::eExitConfirmed);
+        m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eExitConfirmed));
         QueueClose();
     } else if (choice == static_cast<int>(kNoId)) {
         QueueSound(kBackSound);
@@ -196,16 +200,6 @@ void GameExitPopUp::StopPrompt() {
 void GameExitPopUp::QueueSound(const char* name) {
     m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, kSoundCategory, mwfw::kSeqIdUntagged, false,
                                                                kSoundPriority));
-}
-
-void GameExitPopUp::QueueDoneScene(mwfw::ExitReason::eExitReason reason) {
-    mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance;
-    if (!manager) {
-        mw::AutomationPrintf("GameExitPopUp: no scene manager to end the scene\n");
-        return;
-    }
-    m_Sequencer.AppendItem(
-        mwfw::NewClassFuncSeqItemWithParam<&mwfw::SceneManager::DoneScene>(manager, reason, mwfw::kSeqIdDoneScene));
 }
 
 void GameExitPopUp::QueueResumeScene() {
