@@ -1,0 +1,224 @@
+#include "game/menus/GameExitPopUp.h"
+
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimation.h"
+#include "engine/core/HashString.h"
+#include "engine/input/Buttons.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Input.h"
+#include "engine/screen/Screen.h"
+#include "engine/screen/ScreenManager.h"
+#include "engine/screen/WindowManager.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/StreamingSound.h"
+#include "framework/scene/SceneManager.h"
+#include "framework/sequencer/ClassFuncSeqItem.h"
+#include "framework/sequencer/ClassFuncSeqItemWithParam.h"
+#include "framework/sequencer/FunctionSeqItem.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/ui/Button.h"
+#include "game/scenes/DoneSceneSeqItem.h"
+#include "game/scenes/GameSceneManager.h"
+
+namespace game {
+
+const char* const GameExitPopUp::kBackground = "ExitPopUp";
+const char* const GameExitPopUp::kTextData = "ExitPopUpText";
+const char* const GameExitPopUp::kYesData = "YesButton";
+const char* const GameExitPopUp::kNoData = "NoButton";
+const char* const GameExitPopUp::kSelectSound = "h_TROM_MenuSelectSfx_6";
+const char* const GameExitPopUp::kBackSound = "h_TROM_BackSfx_6";
+const char* const GameExitPopUp::kClickSound = "h_TROM_DefaultClickSfx_6";
+
+namespace {
+
+const mw::FixedPoint kDepth(10);
+const std::uint32_t kOrigin = mw::HashConst("Origin");
+const std::uint32_t kMainText = mw::HashConst("Main");
+const std::uint32_t kExitText = mw::HashConst("Exit");
+const std::uint32_t kDpadAndShoulders = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
+                                        mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
+
+std::uint32_t PressedThisFrame() {
+    mw::Input* input = mw::Input::s_pInput;
+    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
+    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
+}
+
+} // namespace
+
+GameExitPopUp::GameExitPopUp()
+    : Menu(nullptr, kBackground), m_pPromptSound(nullptr), m_TargetScene(0),
+      m_pTextData(new mw::TileAnimData(kTextData, false, false)), m_pTextAnim(nullptr),
+      m_pYesData(new mw::TileAnimData(kYesData, false, false)), m_pYesButton(nullptr),
+      m_pNoData(new mw::TileAnimData(kNoData, false, false)), m_pNoButton(nullptr) {
+    CentreBackground();
+    // Each button stands at the point named for the other one.
+    m_pYesButton = new mwfw::Button(m_pYesData, m_AnimEngine, GetBackgroundPoint(kNoData, kDepth));
+    m_pYesButton->m_Id = kYesId;
+    m_pYesButton->Enable();
+    m_pNoButton = new mwfw::Button(m_pNoData, m_AnimEngine, GetBackgroundPoint(kYesData, kDepth));
+    m_pNoButton->m_Id = kNoId;
+    m_pNoButton->Enable();
+
+    m_pTextAnim = m_pTextData->CreateCellAnimation();
+    m_pTextAnim->SetPosition(GetBackgroundPoint("Text", kDepth));
+    m_pTextAnim->SetAnchor(kOrigin);
+    m_AnimEngine.AddAnimation(m_pTextAnim);
+
+    mwfw::Button* yes = m_pYesButton;
+    mwfw::Button* no = m_pNoButton;
+    AddButton(yes, yes, yes, no, no, no, no);
+    AddButton(no, no, no, yes, yes, yes, yes);
+}
+
+GameExitPopUp::~GameExitPopUp() {
+    // The steps point at this pop-up and its buttons.
+    m_Sequencer.Empty();
+    m_AnimEngine.RemoveAnimation(m_pTextAnim);
+    delete m_pTextAnim;
+    delete m_pTextData;
+    delete m_pYesButton;
+    delete m_pYesData;
+    delete m_pNoButton;
+    delete m_pNoData;
+    m_pSelected = nullptr;
+    StopPrompt();
+}
+
+bool GameExitPopUp::IsSceneEnding() {
+    if (const GameSceneManager* game = GameSceneManager::Get())
+        if (game->IsSceneEnding()) return true;
+    // From the scene's end until the next one plays, which covers the game's flag.
+    const mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance;
+    return manager && manager->IsChangePending();
+}
+
+void GameExitPopUp::Open() {
+    // A pop-up that chose during the last scene may act again once that change is over.
+    if (!IsSceneEnding()) ClearLeaving();
+    UnlockInput();
+    m_pYesButton->SetState(mwfw::Button::kActive);
+    m_pNoButton->SetState(mwfw::Button::kActive);
+    Menu::Open();
+}
+
+void GameExitPopUp::ExitPrompt(std::uint32_t nextScene) {
+    if (IsSceneEnding()) {
+        // The scene is being left already: no text, no prompt, and no choice until the
+        // manager closes the pop-up as the next scene enters.
+        BeginLeaving();
+        return;
+    }
+    ClearLeaving();
+    UnlockInput();
+    m_TargetScene = nextScene;
+    StopPrompt();
+    const char* prompt = nullptr;
+    if (nextScene == kMainMenuScene || nextScene == kActivityPickerScene) {
+        m_pTextAnim->Hold(kMainText);
+        prompt = m_Dialogue.GetPrompt().c_str();
+    } else if (nextScene == kLeaveTitleScene) {
+        m_pTextAnim->Hold(kExitText);
+        prompt = m_Dialogue.GetPrompt().c_str();
+    }
+    if (!prompt) return;
+    m_pPromptSound = new mw::StreamingSound(prompt, true);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(m_pPromptSound, kSoundCategory, false);
+}
+
+bool GameExitPopUp::HandleInput() {
+    // Leaving or resuming: every input stops here.
+    if (IsInputLocked()) return true;
+    const std::uint32_t pressed = PressedThisFrame();
+    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
+    const mw::Screen::MultiTouchState* touch =
+        screen && !screen->GetTouchList().empty() ? &screen->GetTouchList().front() : nullptr;
+    if (pressed & mw::BUTTON_A) {
+        Select(m_pYesButton);
+        Activate();
+    } else if (pressed & mw::BUTTON_B) {
+        Select(m_pNoButton);
+        Activate();
+    } else if (pressed & kDpadAndShoulders) {
+        return false;
+    } else if (pressed & mw::BUTTON_HINT) {
+        PlayClick();
+    } else if (touch && touch->m_bPressed) {
+        if (mwfw::Button* button = FindButton(touch->m_DownPosition)) {
+            Select(button);
+            Activate();
+        } else {
+            PlayClick();
+        }
+    }
+    return Menu::HandleInput();
+}
+
+void GameExitPopUp::Activate() {
+    Menu::Activate();
+    LockInput();
+    StopPrompt();
+    const int choice = GetSelectedId();
+    if (choice == static_cast<int>(kYesId)) {
+        if (!BeginLeaving()) return;
+        QueueSound(kSelectSound);
+        if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) {
+            sounds->StopBackgroundMusic();
+            for (std::uint32_t category = 1; category <= 10; ++category) sounds->Stop(category);
+        }
+        if (m_TargetScene == kLeaveTitleScene) {
+            if (mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance)
+                manager->m_TitleExitReason = mwfw::ExitReason::eExitConfirmed;
+            m_Sequencer.AppendItem(new mwfw::FunctionSeqItem(&GameExitPopUp_pf::PopApp));
+            return;
+        }
+        m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eExitConfirmed));
+        QueueClose();
+    } else if (choice == static_cast<int>(kNoId)) {
+        QueueSound(kBackSound);
+        QueueResumeScene();
+        QueueClose();
+    }
+}
+
+void GameExitPopUp::Back() {
+    LockInput();
+    // The question is withdrawn: it is not left talking over the resumed scene.
+    StopPrompt();
+    QueueResumeScene();
+    QueueClose();
+}
+
+void GameExitPopUp::StopPrompt() {
+    if (!m_pPromptSound) return;
+    m_pPromptSound->Stop();
+    delete m_pPromptSound;
+    m_pPromptSound = nullptr;
+}
+
+void GameExitPopUp::QueueSound(const char* name) {
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, kSoundCategory, mwfw::kSeqIdUntagged, false,
+                                                               kSoundPriority));
+}
+
+void GameExitPopUp::QueueResumeScene() {
+    if (mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance)
+        m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mwfw::SceneManager::ResumeScene>(manager));
+}
+
+void GameExitPopUp::QueueClose() {
+    if (mw::WindowManager* windows = mw::WindowManager::sm_pInstance)
+        m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&mw::WindowManager::CloseWindow>(
+            windows, static_cast<mw::Window*>(this)));
+}
+
+void GameExitPopUp::PlayClick() {
+    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
+    if (!sounds) return;
+    // The category plays its own copy.
+    mw::StreamingSound click(kClickSound, true);
+    sounds->Play(&click, kSoundCategory, true);
+}
+
+} // namespace game

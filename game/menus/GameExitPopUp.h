@@ -1,0 +1,102 @@
+#ifndef GAME_GAMEEXITPOPUP_H
+#define GAME_GAMEEXITPOPUP_H
+
+#include <cstdint>
+
+#include "framework/scene/ExitReason.h"
+#include "framework/ui/Menu.h"
+#include "game/menus/ExitPopUpDialogue.h"
+#include "game/menus/GameExitPopUp_pf.h"
+#include "game/scenes/ExitPopUp.h"
+
+namespace mw {
+class StreamingSound;
+class TileAnimData;
+class TileAnimation;
+} // namespace mw
+
+namespace mwfw {
+class Button;
+}
+
+namespace game {
+
+// The question whether to leave, asked when the child presses home or back in an
+// activity or the world: a yes and a no button over the background "ExitPopUp", a text
+// saying where leaving leads ("Main": to a menu, "Exit": out of the title) and one spoken
+// prompt. The scene manager keeps one for the whole run, opens it as a window, then calls
+// ExitPrompt with the scene that leaving leads to and pauses the current scene. Yes ends
+// the current scene with reason 0, or hands control back to the device when leaving
+// leads out of the title; no and the menu key resume the scene. Each button stands at
+// the background's point named for the other one. The game's scene manager holds it as
+// its game::ExitPopUp (GameSceneManager::SetExitPopUp).
+//
+// While the scene manager is already ending the scene the pop-up prepares nothing and
+// takes no choice: it keeps its input locked until the manager closes it as the next
+// scene enters, so a home press during the change cannot end a scene a second time.
+class GameExitPopUp : public mwfw::Menu, public ExitPopUp, public GameExitPopUp_pf {
+public:
+    static constexpr std::uint32_t kYesId = 1;
+    static constexpr std::uint32_t kNoId = 2;
+    static constexpr std::uint32_t kSoundCategory = 11;
+    static constexpr std::uint32_t kSoundPriority = 100;
+    static constexpr std::uint32_t kMainMenuScene = 29;
+    static constexpr std::uint32_t kActivityPickerScene = 30;
+    static constexpr std::uint32_t kLeaveTitleScene = 1;
+    static const char* const kBackground;
+    static const char* const kTextData;
+    static const char* const kYesData;
+    static const char* const kNoData;
+    static const char* const kSelectSound;
+    static const char* const kBackSound;
+    static const char* const kClickSound;
+
+    GameExitPopUp();
+    ~GameExitPopUp() override;
+
+    mw::Window* GetWindow() override { return this; }
+    // Sets the text and speaks the prompt for the scene that reason 0 leads to; called
+    // right after the window was opened.
+    void ExitPrompt(std::uint32_t nextScene) override;
+
+    // Unlocks the input and shows both buttons "Active"; the selection stays as the last
+    // choice left it.
+    void Open() override;
+    bool HandleInput() override;
+    // Locks the input and runs the chosen steps on the pop-up's sequencer.
+    void Activate() override;
+    // The menu key: resume the scene and close, without a sound.
+    void Back() override;
+
+    // The scene manager is ending the scene (or a scene change is under way): the pop-up
+    // then takes no choice.
+    static bool IsSceneEnding();
+
+    std::uint32_t GetTargetScene() const { return m_TargetScene; }
+    const ExitPopUpDialogue& GetDialogue() const { return m_Dialogue; }
+    mw::StreamingSound* GetPromptSound() const { return m_pPromptSound; }
+    mw::TileAnimation* GetTextAnimation() const { return m_pTextAnim; }
+    mwfw::Button* GetYesButton() const { return m_pYesButton; }
+    mwfw::Button* GetNoButton() const { return m_pNoButton; }
+
+private:
+    void StopPrompt();
+    void QueueSound(const char* name);
+    void QueueResumeScene();
+    void QueueClose();
+    static void PlayClick();
+
+    ExitPopUpDialogue m_Dialogue;
+    mw::StreamingSound* m_pPromptSound;
+    std::uint32_t m_TargetScene;
+    mw::TileAnimData* m_pTextData;
+    mw::TileAnimation* m_pTextAnim;
+    mw::TileAnimData* m_pYesData;
+    mwfw::Button* m_pYesButton;
+    mw::TileAnimData* m_pNoData;
+    mwfw::Button* m_pNoButton;
+};
+
+} // namespace game
+
+#endif
