@@ -69,6 +69,7 @@ const char* HostOptions::Usage() {
     return "usage: mwhost --module <library.so> [options]\n"
            "  --title <folder>       the title's installation folder\n"
            "  --data <folder>        root of the player data folders\n"
+           "  --shared-audio <folder> the device's shared sounds (h_TROM_*.ogg)\n"
            "  --player <id>          current player id (default 0)\n"
            "  --cheats on|off        debug features (default off)\n"
            "  --size <W>x<H>         screen size in pixels (default 480x272)\n"
@@ -104,6 +105,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
             titlePath = value;
         } else if (option == "--data") {
             dataPath = value;
+        } else if (option == "--shared-audio") {
+            sharedAudioPath = value;
         } else if (option == "--player") {
             ok = ParseS32(value, playerId);
         } else if (option == "--cheats") {

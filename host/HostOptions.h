@@ -12,6 +12,7 @@ struct HostOptions {
     std::string modulePath;
     std::string titlePath;
     std::string dataPath;
+    std::string sharedAudioPath;
     std::int32_t playerId = 0;
     bool cheats = false;
     std::uint16_t width = 480;

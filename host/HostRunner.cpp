@@ -8,6 +8,7 @@
 #include "host/PngWriter.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/display/Display.h"
 #include "platform/kernel/CKernelKiv.h"
 #include "platform/kernel/ManualClock.h"
@@ -108,6 +109,9 @@ void HostRunner::Pace(std::uint32_t frame, std::uint32_t frameStart) const {
             static_cast<std::uint32_t>(static_cast<std::uint64_t>(frame) * 1000u / m_options.fps);
         const std::uint32_t now = kernel.GetElapsedTimeAsMSecs();
         if (static_cast<std::int32_t>(frameEnd - now) > 0) platform::SetClock(frameEnd);
+        // Every clip that ended by now is reported before the next frame, not whenever
+        // the audio thread gets to it, so runs repeat exactly.
+        platform::audio::Sync();
         return;
     }
     const std::uint32_t period = 1000u / m_options.fps;

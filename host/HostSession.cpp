@@ -3,10 +3,12 @@
 #include "platform/DeviceProfile.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
+#include "platform/debug/DebugSink.h"
 #include "platform/display/Display.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputService.h"
 #include "platform/kernel/ManualClock.h"
+#include "platform/title/CMetaInfo.h"
 
 namespace host {
 
@@ -22,6 +24,36 @@ std::string LastPathPart(const std::string& path) {
     const std::size_t slash = p.find_last_of('/');
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
+
+// The package id the device would know from the title's installation: its description's,
+// else the folder's name, so that a title without one still has a player data folder.
+std::string PackageIdOf(const std::string& titlePath) {
+    if (titlePath.empty()) return std::string();
+    const Wyx::CMetaInfo description{Glib::ustring(titlePath)};
+    if (description.IsValid()) return description.GetPackageId().raw();
+    return LastPathPart(titlePath);
+}
+
+// Keeps the last debug line written while it is installed.
+class LastDebugLine {
+public:
+    LastDebugLine() : m_previous(platform::SetDebugSink({&LastDebugLine::Take, this})) {}
+    ~LastDebugLine() { platform::SetDebugSink(m_previous); }
+    LastDebugLine(const LastDebugLine&) = delete;
+    LastDebugLine& operator=(const LastDebugLine&) = delete;
+
+    const std::string& Line() const { return m_line; }
+
+private:
+    static void Take(void* self, const char* line) {
+        std::string text = line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        static_cast<LastDebugLine*>(self)->m_line = text;
+    }
+
+    platform::DebugSink m_previous;
+    std::string m_line;
+};
 
 } // namespace
 
@@ -49,6 +81,8 @@ void HostSession::FillProfile() const {
     platform::DeviceProfile& profile = platform::Profile();
     profile.titlePath = WithoutTrailingSlash(m_options.titlePath);
     profile.dataRoot = WithoutTrailingSlash(m_options.dataPath);
+    profile.sharedAudioPath = WithoutTrailingSlash(m_options.sharedAudioPath);
+    profile.packageId = PackageIdOf(profile.titlePath);
     profile.playerId = m_options.playerId;
     profile.cheatsEnabled = m_options.cheats;
     profile.screenWidth = m_options.width;
@@ -69,9 +103,15 @@ bool HostSession::LoadTitle(std::string& error) {
         error = "cannot load " + m_options.modulePath + ": " + error;
         return false;
     }
-    m_app = m_module.CreateApp();
+    std::string why;
+    {
+        // A module that cannot make its application says why on its debug output.
+        LastDebugLine lastLine;
+        m_app = m_module.CreateApp();
+        why = lastLine.Line();
+    }
     if (!m_app) {
-        error = m_options.modulePath + ": CreateApp made no application";
+        error = m_options.modulePath + ": CreateApp made no application" + (why.empty() ? "" : " (" + why + ")");
         return false;
     }
     return true;

@@ -18,10 +18,6 @@ if [ ! -f "$folder/.stamp" ] || [ "$manifest" -nt "$folder/.stamp" ] || [ build/
   touch "$folder/.stamp"
 fi
 
-if [ ! -f build/game/libfieldtrip.so ]; then
-  echo "The game module is not built yet; the engine, the desktop host and their tests are."
-  echo "The host can run its test module: build/host/mwhost --module build/tests/hostmodule/libmwhostmodule.so"
-  exit 0
-fi
 mkdir -p build/playerdata
-exec ./build/host/mwhost --module build/game/libfieldtrip.so --title "$folder/Title" --data build/playerdata "$@"
+exec ./build/host/mwhost --module build/game/libfieldtrip.so --title "$folder/Title" \
+  --shared-audio "$folder/Shared" --data build/playerdata "$@"

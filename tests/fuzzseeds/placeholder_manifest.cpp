@@ -21,7 +21,8 @@ MW_FUZZ_SEEDS(placeholder_manifest) {
         "  seq Select frames=4 size=64x32\n  callback Step 0:1 3:2\n"
         "sound SFX_BubbleTransition ms=400\nstream PKNA0001 ms=2500 folder=Audio/Dialogue\n"
         "shared h_TROM_MenuSelectSfx_6 ms=200\nfont VKCurry sizes=12,16,24\n"
-        "background Park_BG size=1024x272\nvideo Intro ms=3000 track=own\n"
+        "background Park_BG size=1024x272\nvideo Intro ms=3000 track=own size=240x136 fps=10\n"
+        "model ScreenTransition material=ScreenCapture\n"
         "text meta.inf PackageId=LP-PKG-FIELDTRIP-000000\\nShortName=Field Trip\n";
     seeds.push_back(Bytes(whole));
     seeds.push_back(Bytes(whole.substr(0, whole.size() / 2)));
@@ -29,5 +30,6 @@ MW_FUZZ_SEEDS(placeholder_manifest) {
     seeds.push_back(Bytes("anim A\npoint P 1 2\n"));
     seeds.push_back(Bytes("seq S\r\nsound A ms\r\n"));
     seeds.push_back(Bytes("text ../x y\ntext /abs y\n"));
+    seeds.push_back(Bytes("video V trak=own\nanim A sizes=1x1\n"));
     return seeds;
 }

@@ -16,88 +16,16 @@
 
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/PngWriter.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 using testsupport::Image;
 using testsupport::Rgba;
-
-struct RunResult {
-    int exitCode = -1;        // -1 when killed or timed out
-    std::string out;
-    std::string err;
-};
-
-// Runs program with args; env entries override the inherited environment (an empty
-// value removes the variable). Killed after timeoutMs.
-// onOutput, when given, sees the standard output gathered so far after each read.
-RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
-              int timeoutMs = 60000, const std::function<void(const std::string&)>& onOutput = nullptr) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (env.count(name) == 0) envText.push_back(entry);
-    }
-    for (const auto& kv : env) {
-        if (!kv.second.empty()) envText.push_back(kv.first + "=" + kv.second);
-    }
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const std::string& e : envText) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-
-    RunResult result;
-    int outPipe[2], errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    int open = 2;
-    while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            char buffer[4096];
-            const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            } else {
-                (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
-                if (i == 0 && onOutput) onOutput(result.out);
-            }
-        }
-    }
-    for (pollfd& f : fds) {
-        if (f.fd >= 0) close(f.fd);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    return result;
-}
+using testsupport::Lines;
+using testsupport::RunProgram;
+using testsupport::RunResult;
 
 // A private Xvfb server for one test, so that windows of tests running side by side
 // cannot take each other's focus (the host suspends a title whose window loses it).
@@ -148,13 +76,6 @@ private:
     std::string m_display;
 };
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
 
 // "frame <n> <ms>" for frames first..last at 30 frames per second from 0.
 std::vector<std::string> FrameLines(unsigned first, unsigned last) {
@@ -316,6 +237,16 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_EQ(r.out, "");
     }
+}
+
+// A module whose CreateApp returns nothing ends the run before it starts, and the host
+// passes on the module's own reason.
+TEST_F(HostTest, ModuleThatMakesNoApplicationIsRefusedWithItsReason) {
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "3"}), {{"MW_HOSTMODULE_THROW", "create"}});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("CreateApp made no application (CreateApp: asked to make nothing)"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(HostTest, CaptureThatCannotBeWrittenFailsTheRun) {

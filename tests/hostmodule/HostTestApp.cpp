@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/AutomationPrintf.h"
 #include "engine/core/GameHost.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
@@ -130,6 +131,13 @@ void HostTestApp::Resume() {
 #pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
 #endif
 extern "C" boost::shared_ptr<CAppInterface> CreateApp(void*) {
+    // A module that cannot make its application returns nothing and says why.
+    if (const char* spec = std::getenv("MW_HOSTMODULE_THROW")) {
+        if (std::string(spec) == "create") {
+            mw::AutomationPrintf("CreateApp: asked to make nothing\n");
+            return boost::shared_ptr<CAppInterface>();
+        }
+    }
     return boost::shared_ptr<CAppInterface>(new hostmodule::HostTestApp);
 }
 #if defined(__clang__)

@@ -15,6 +15,8 @@
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
+#include "platform/video/OggTheoraReader.h"
+#include "tools/titlegen/Label.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
 
@@ -55,6 +57,11 @@ TEST(Manifest, RefusesFaultyLinesNamingTheLine) {
         {"sound A ms", "not key=value"},
         {"wobble A", "unknown word"},
         {"text ../escape.txt hello", "outside the title folder"},
+        {"anim A sizes=4x4", "has no option \"sizes\""},
+        {"video V track=own colour=red", "has no option \"colour\""},
+        {"model M ms=10", "has no option \"ms\""},
+        {"anim A\nseq Idle frames=4 blank=4", "blank frame 4 is not in the sequence"},
+        {"anim A\nseq Idle frames=4 blank=1,,2", "bad sequence option"},
     };
     for (const auto& c : cases) {
         Manifest m;
@@ -69,7 +76,7 @@ TEST(Manifest, ReadsEntriesSequencesAndText) {
     Manifest m;
     std::string error;
     ASSERT_TRUE(titlegen::ParseManifest("# comment\nanim Hero size=40x20 anchor=centre   # trailing\n"
-                                        "  seq Walk frames=3\n  point Feet 20 20\n  rect Hotspot0 0 0 40 20\n"
+                                        "  seq Walk frames=3 blank=0,2\n  point Feet 20 20\n  rect Hotspot0 0 0 40 20\n"
                                         "  callback Step 0:1 2:7\n  seq Idle size=10x10\n"
                                         "text Data/a.txt one\\ntwo # not a comment\n",
                                         "m", m, error))
@@ -79,6 +86,7 @@ TEST(Manifest, ReadsEntriesSequencesAndText) {
     EXPECT_EQ("anim", hero.kind);
     ASSERT_EQ(2u, hero.sequences.size());
     EXPECT_EQ(3, hero.sequences[0].frames);
+    EXPECT_EQ((std::vector<int>{0, 2}), hero.sequences[0].blank);
     EXPECT_EQ(10, hero.sequences[1].width);
     ASSERT_EQ(1u, hero.sequences[0].callbacks.size());
     EXPECT_EQ(7u, hero.sequences[0].callbacks[0].values[1].second);
@@ -149,6 +157,50 @@ TEST_F(TitleGenTest, SoundsAreDeviceClipsOfTheirLength) {
     EXPECT_EQ("OggS", ReadText(dir / "Out/Shared/h_TROM_Click.ogg").substr(0, 4));
 }
 
+// A video is a Theora clip of the asked length with its own Vorbis track or none; the
+// engine's video service plays it to its end.
+TEST_F(TitleGenTest, VideosAreTheoraClipsOfTheirLengthWithOrWithoutTheirOwnTrack) {
+    std::string error;
+    ASSERT_TRUE(Generate("video Intro ms=2500 fps=10 size=160x96 track=own\nvideo Quiet ms=1000\n", error)) << error;
+    const std::string intro = ReadText(dir / "Out/Title/Video/Intro.ogg");
+    const std::string quiet = ReadText(dir / "Out/Title/Video/Quiet.ogg");
+    EXPECT_NE(std::string::npos, intro.find("theora"));
+    EXPECT_NE(std::string::npos, intro.find("vorbis"));
+    EXPECT_NE(std::string::npos, quiet.find("theora"));
+    EXPECT_EQ(std::string::npos, quiet.find("vorbis"));
+
+    // 2.5 s at 10 frames a second, every picture the entry's panel colour at its edge.
+    std::unique_ptr<platform::video::OggTheoraReader> reader =
+        platform::video::OggTheoraReader::OpenFile(dir / "Out/Title/Video/Intro.ogg");
+    ASSERT_NE(nullptr, reader);
+    EXPECT_EQ(160u, reader->Format().width);
+    EXPECT_EQ(96u, reader->Format().height);
+    EXPECT_EQ(10u, reader->Format().fpsNumerator / reader->Format().fpsDenominator);
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(reader->NextFrame());
+    ASSERT_TRUE(reader->ReadPicture(rgba));
+    const std::uint32_t colour = titlegen::ColourFor("Intro");
+    const std::size_t at = (20 * 160 + 20) * 4;
+    EXPECT_NEAR(int(colour >> 24), rgba[at], 24);
+    EXPECT_NEAR(int((colour >> 16) & 0xFF), rgba[at + 1], 24);
+    EXPECT_NEAR(int((colour >> 8) & 0xFF), rgba[at + 2], 24);
+    while (reader->NextFrame()) {
+    }
+    EXPECT_EQ(25u, reader->FramesRead());
+}
+
+TEST_F(TitleGenTest, ModelsAreOneQuadWithTheirMaterial) {
+    std::string error;
+    ASSERT_TRUE(Generate("model ScreenTransition material=ScreenCapture\n", error)) << error;
+    const std::string model = ReadText(dir / "Out/Title/Models/ScreenTransition.mmd");
+    // Materials are known by their name's hash.
+    const std::uint32_t hash = mw::HashString("ScreenCapture");
+    const std::string bytes = {char(hash), char(hash >> 8), char(hash >> 16), char(hash >> 24)};
+    EXPECT_NE(std::string::npos, model.find(bytes));
+    // Untextured: no texture name the title would then look for.
+    EXPECT_EQ(std::string::npos, model.find("skin"));
+}
+
 TEST_F(TitleGenTest, RefusesEntriesItCannotWriteSafely) {
     const char* cases[] = {
         "sound A folder=../x",
@@ -158,7 +210,10 @@ TEST_F(TitleGenTest, RefusesEntriesItCannotWriteSafely) {
         "sound A ms=0",
         "font F",
         "font F sizes=12,x",
-        "video V",
+        "video V track=both",
+        "video V ms=50",
+        "video V size=2000x100",
+        "model M material=",
         "sound A folder=Audio\nsound B folder=Audio\nstream A folder=Audio\nsound A2 folder=Audio/A.wav",
     };
     for (const char* text : cases) {

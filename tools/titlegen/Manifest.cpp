@@ -9,11 +9,34 @@ namespace titlegen {
 
 namespace {
 
-const char* const kEntryKinds[] = {"anim", "sound", "stream", "shared", "font", "background", "video", "text"};
+// Each entry kind with the options it takes; any other option is a typing error.
+const struct {
+    const char* kind;
+    const char* options[6];
+} kEntryKinds[] = {
+    {"anim", {"size", "anchor", "folder"}},
+    {"sound", {"ms", "hz", "folder"}},
+    {"stream", {"ms", "hz", "folder"}},
+    {"shared", {"ms", "hz", "folder"}},
+    {"font", {"sizes", "folder"}},
+    {"background", {"size", "folder"}},
+    {"video", {"ms", "track", "size", "fps", "hz", "folder"}},
+    {"model", {"material", "folder"}},
+    {"text", {}},
+};
 
 bool IsEntryKind(const std::string& word) {
-    for (const char* kind : kEntryKinds)
-        if (word == kind) return true;
+    for (const auto& entry : kEntryKinds)
+        if (word == entry.kind) return true;
+    return false;
+}
+
+bool TakesOption(const std::string& kind, const std::string& key) {
+    for (const auto& entry : kEntryKinds) {
+        if (kind != entry.kind) continue;
+        for (const char* option : entry.options)
+            if (option && key == option) return true;
+    }
     return false;
 }
 
@@ -38,6 +61,18 @@ bool ParseInt(const std::string& text, int& value) {
     if (!ParseInt(text, -32768, 32767, v)) return false;
     value = static_cast<int>(v);
     return true;
+}
+
+// "0,23" into its frame numbers (0 to 239).
+bool ParseFrameList(const std::string& text, std::vector<int>& frames) {
+    std::stringstream list(text);
+    std::string item;
+    while (std::getline(list, item, ',')) {
+        long frame = 0;
+        if (!ParseInt(item, 0, 239, frame)) return false;
+        frames.push_back(static_cast<int>(frame));
+    }
+    return !frames.empty();
 }
 
 std::string Unescape(const std::string& text) {
@@ -91,6 +126,8 @@ private:
         for (std::size_t i = 2; i < words.size(); ++i) {
             const std::size_t eq = words[i].find('=');
             if (eq == std::string::npos || eq == 0) return Fail("option \"" + words[i] + "\" is not key=value");
+            if (!TakesOption(words[0], words[i].substr(0, eq)))
+                return Fail("a " + words[0] + " entry has no option \"" + words[i].substr(0, eq) + "\"");
             entry.options.values.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
         }
         m_out.entries.push_back(entry);
@@ -142,10 +179,13 @@ private:
             if (key == "frames" && ParseInt(value, 1, 240, frames)) {
                 seq.frames = static_cast<int>(frames);
             } else if (key == "size" && ParseSize(value, seq.width, seq.height)) {
+            } else if (key == "blank" && ParseFrameList(value, seq.blank)) {
             } else {
                 return Fail("bad sequence option \"" + words[i] + "\"");
             }
         }
+        for (int frame : seq.blank)
+            if (frame >= seq.frames) return Fail("blank frame " + std::to_string(frame) + " is not in the sequence");
         anim->sequences.push_back(seq);
         return true;
     }

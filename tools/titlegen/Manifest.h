@@ -9,11 +9,14 @@ namespace titlegen {
 
 // The list of every asset the game loads, as the placeholder title folder provides them.
 // One entry per line; words are separated by blanks; "#" starts a comment. An entry line
-// starts with its kind and name and may carry key=value options; the lines after an
-// "anim" entry describe its sequences until the next entry.
+// starts with its kind and name and may carry key=value options (each kind takes only
+// its own: a misspelt option is refused); the lines after an "anim" entry describe its
+// sequences until the next entry. Every entry may name the folder it goes into
+// (folder=, inside the title folder, or the shared folder for "shared").
 //
 //   anim M1_Background size=480x272 anchor=centre
-//     seq Idle frames=1
+//     seq Idle frames=1                # also size=WxH; blank=0,23 leaves those frames
+//                                      # transparent
 //     point Origin 240 136
 //     rect Hotspot0 0 0 480 272     # picture pixels; "Bounds" is the engine's bounds series,
 //                                   # which covers the picture unless given
@@ -23,7 +26,9 @@ namespace titlegen {
 //   shared h_TROM_MenuSelectSfx_6 ms=200           # the device's shared sounds (.ogg)
 //   font VKCurry sizes=12,16,24
 //   background Park_BG size=1024x272
-//   video Intro ms=3000 track=own                  # own Vorbis track, or none
+//   video Intro ms=3000 track=own size=240x136 fps=10  # Video/<name>.ogg, Theora; its own
+//                                                  # Vorbis track (track=own) or none
+//   model ScreenTransition material=ScreenCapture  # Models/<name>.mmd, one untextured quad
 //   text meta.inf PackageId=LP-PKG-FIELDTRIP-000000\nShortName=Field Trip
 struct Options {
     std::vector<std::pair<std::string, std::string>> values;
@@ -52,6 +57,7 @@ struct CallbackEntry {
 struct SequenceEntry {
     std::string name;
     int frames = 1;
+    std::vector<int> blank; // frames left transparent (a pop-up's frames off the screen)
     int width = 0;  // 0: the animation's size
     int height = 0;
     std::vector<PointEntry> points;
@@ -60,7 +66,7 @@ struct SequenceEntry {
 };
 
 struct Entry {
-    std::string kind; // anim, sound, stream, shared, font, background, video, text
+    std::string kind; // anim, sound, stream, shared, font, background, video, model, text
     std::string name;
     Options options;
     std::vector<SequenceEntry> sequences; // anim only

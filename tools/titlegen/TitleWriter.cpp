@@ -1,5 +1,6 @@
 #include "tools/titlegen/TitleWriter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +9,9 @@
 #include <sys/stat.h>
 
 #include "tests/support/FontWriter.h"
+#include "tests/support/ModelFileWriter.h"
 #include "tests/support/OggWriter.h"
+#include "tests/support/TheoraWriter.h"
 #include "tests/support/TileAnimWriter.h"
 #include "tests/support/TiledBackgroundWriter.h"
 #include "tests/support/WavWriter.h"
@@ -74,6 +77,8 @@ public:
         if (m_entry.kind == "shared") return Stream(m_out.shared, "");
         if (m_entry.kind == "font") return Font();
         if (m_entry.kind == "background") return Background();
+        if (m_entry.kind == "video") return Video();
+        if (m_entry.kind == "model") return Model();
         if (m_entry.kind == "text") return Text();
         return Fail("cannot write a \"" + m_entry.kind + "\" entry");
     }
@@ -127,6 +132,10 @@ private:
             const int oy = anchor == "topleft" ? 0 : anchor == "centre" ? -h / 2 : -h;
             testsupport::TileAnimSequenceSpec& s = spec.Sequence(seq.name);
             for (int f = 0; f < seq.frames; ++f) {
+                if (std::find(seq.blank.begin(), seq.blank.end(), f) != seq.blank.end()) {
+                    s.Frame(testsupport::TileAnimImage(w, h, 0), ox, oy);
+                    continue;
+                }
                 const std::string line2 = seq.frames > 1 ? seq.name + " " + std::to_string(f + 1) : seq.name;
                 s.Frame(MakePanel(w, h, colour, m_entry.name, line2, f, seq.frames), ox, oy);
             }
@@ -234,6 +243,74 @@ private:
         testsupport::SaveTiledBackground(folder, m_entry.name, spec);
         Record(relative, m_entry.name + ".til");
         Record(relative, m_entry.name + "-tiled.tex");
+        return true;
+    }
+
+    // A Theora clip of labelled panels, one a second (the seconds shown on each), with
+    // its own Vorbis tone as the sound track or none.
+    bool Video() {
+        long ms = 0, fps = 0;
+        if (!Number("ms", 100, 60000, 3000, ms) || !Number("fps", 1, 30, 10, fps)) return false;
+        int width = 240, height = 136;
+        if (const std::string* size = m_entry.options.Find("size"))
+            if (!ParseSize(*size, width, height) || width > 1024 || height > 1024) return Fail("bad size " + *size);
+        const std::string* track = m_entry.options.Find("track");
+        if (track && *track != "own" && *track != "none") return Fail("track is own or none");
+
+        testsupport::TheoraVideoSpec spec;
+        spec.width = static_cast<std::uint32_t>(width);
+        spec.height = static_cast<std::uint32_t>(height);
+        spec.fpsNumerator = static_cast<std::uint32_t>(fps);
+        spec.quality = 40;
+        const long frames = std::max(1L, ms * fps / 1000);
+        const int seconds = static_cast<int>((frames + fps - 1) / fps);
+        const std::uint32_t colour = ColourFor(m_entry.name);
+        for (int second = 0; second < seconds; ++second) {
+            const long shown = std::min<long>(fps, frames - second * fps);
+            const testsupport::TileAnimImage panel =
+                MakePanel(width, height, colour, m_entry.name, std::to_string(second + 1) + " s", second, seconds);
+            testsupport::VideoPicture picture;
+            picture.width = spec.width;
+            picture.height = spec.height;
+            picture.repeats = static_cast<std::uint32_t>(shown - 1);
+            picture.rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    const std::uint32_t rgba = panel.At(x, y);
+                    picture.rgb.push_back(static_cast<std::uint8_t>(rgba >> 24));
+                    picture.rgb.push_back(static_cast<std::uint8_t>(rgba >> 16));
+                    picture.rgb.push_back(static_cast<std::uint8_t>(rgba >> 8));
+                }
+            }
+            spec.frames.push_back(picture);
+        }
+        if (track && *track == "own") {
+            spec.sound = Tone(kStreamRate, ms, false);
+            spec.soundRate = kStreamRate;
+        }
+        std::string folder, relative;
+        if (!Folder(m_out.title, "Video", folder, relative)) return false;
+        const std::string file = m_entry.name + ".ogg";
+        const std::vector<unsigned char> ogg = testsupport::MakeOggTheora(spec);
+        if (ogg.empty()) return Fail("the Theora encoder refused the clip");
+        if (!WriteBytes(folder + "/" + file, ogg)) return Fail("cannot write " + file);
+        Record(relative, file);
+        return true;
+    }
+
+    // One untextured quad over two keyframes, its material named as asked.
+    bool Model() {
+        testsupport::ModelFileSpec spec = testsupport::MakeTestModel(1, 2);
+        const std::string* material = m_entry.options.Find("material");
+        if (material && (material->empty() || material->size() > 31)) return Fail("a material name has 1 to 31 characters");
+        spec.materials.resize(1);
+        spec.materials[0].name = material ? *material : "Material";
+        spec.materials[0].texture.clear();
+        spec.materials[0].normals = 0;
+        std::string folder, relative;
+        if (!Folder(m_out.title, "Models", folder, relative)) return false;
+        testsupport::SaveModelFile(folder, m_entry.name, spec);
+        Record(relative, m_entry.name + ".mmd");
         return true;
     }
 

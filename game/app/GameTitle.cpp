@@ -1,0 +1,222 @@
+#include "game/app/GameTitle.h"
+
+#include "engine/anim/TileAnimation.h"
+#include "engine/core/GameHost.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Buttons.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/screen/WindowManager.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/StreamingSound.h"
+#include "framework/log/EnterData.h"
+#include "framework/log/LeaveData.h"
+#include "framework/log/Logger.h"
+#include "framework/scene/ExitReason.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "game/app/GameScenes.h"
+#include "game/app/GameSoundManager.h"
+#include "game/save/GameSaveGame.h"
+#include "game/scenes/GameSceneManager.h"
+#include "game/scenes/TileAnimScreenTransition.h"
+
+namespace game {
+
+namespace {
+
+const char* const kGlobal = "1.Global";
+const std::uint32_t kNoGrade = 255;
+// Scenes where home or back opens the exit prompt, and the mini games among them, which
+// handle back themselves.
+const std::uint32_t kFirstPromptScene = 13;
+const std::uint32_t kLastPromptScene = 26;
+const std::uint32_t kFirstMiniGame = 21;
+const std::uint32_t kLastMiniGame = 23;
+const std::uint32_t kSoundPriority = 100;
+
+mwfw::BadgeManager::Badge MakeBadge(std::uint32_t row) { return mwfw::BadgeManager::Badge{row, row + 1, 0}; }
+
+} // namespace
+
+mwfw::BadgeManager::Badge GameTitle::s_Badges[GameTitle::kBadgeCount] = {
+    MakeBadge(0),  MakeBadge(1),  MakeBadge(2),  MakeBadge(3),  MakeBadge(4),  MakeBadge(5),  MakeBadge(6),
+    MakeBadge(7),  MakeBadge(8),  MakeBadge(9),  MakeBadge(10), MakeBadge(11), MakeBadge(12), MakeBadge(13),
+    MakeBadge(14), MakeBadge(15), MakeBadge(16), MakeBadge(17), MakeBadge(18), MakeBadge(19), MakeBadge(20),
+    MakeBadge(21), MakeBadge(22), MakeBadge(23), MakeBadge(24)};
+
+GameTitle::GameTitle() : m_bQuitting(0) {}
+
+GameTitle::~GameTitle() {
+    // Queued steps go with the title, whether or not it was left.
+    m_Sequencer.Empty();
+}
+
+// --- Start-up --------------------------------------------------------------------------------
+
+void GameTitle::Enter() {
+    mwfw::Title::Enter();
+    CreateServices();
+    if (GameSaveGame* save = GameSaveGame::s_pSaveGame) save->ReadAllData();
+    LoadBadges();
+    mw::TileAnimation::SetDefaultFramesPerSecond(mw::FixedPoint(12));
+    LogTitleStart();
+
+    GameSceneManager* scenes = GameSceneManager::Get();
+    scenes->SetSceneData(scenes->GetSceneDataFromTable(kFirstScene));
+    scenes->CreateCurrScene();
+    CheckGrade();
+}
+
+void GameTitle::CreateServices() {
+    GameSoundManager::Create();
+    GameSceneManager::Create();
+    // A scene manager someone else made would not be the game's.
+    if (GameSceneManager* scenes = GameSceneManager::Get()) RegisterGameScenes(*scenes);
+    GameSaveGame::Create();
+    mwfw::Logger::Create();
+    TileAnimScreenTransition::Create();
+    mw::WindowManager::sm_pInstance->OpenWindow(TileAnimScreenTransition::sm_pInstance, true);
+}
+
+void GameTitle::LoadBadges() {
+    GameSaveGame* save = GameSaveGame::s_pSaveGame;
+    for (std::uint32_t badge = 0; badge < kBadgeCount; ++badge)
+        s_Badges[badge].m_bAwarded = save && save->GetData_Badge(static_cast<int>(badge)) ? 1 : 0;
+    mwfw::BadgeManager::sm_pInstance->SetBadges(s_Badges, kBadgeCount);
+}
+
+void GameTitle::LogTitleStart() {
+    const PackageRecord package = ReadPackageRecord();
+    const mwfw::EnterData record =
+        mwfw::EnterData::ForTitle(package.productId, 1, package.partNumber.c_str(), package.packageVersion.c_str());
+    mwfw::Logger::sm_pInstance->LogEnter("Title", record);
+}
+
+bool GameTitle::IsGradeReset(std::uint32_t playerGrade, std::uint32_t savedGrade) {
+    return playerGrade > savedGrade || (savedGrade == kNoGrade && playerGrade != kNoGrade);
+}
+
+void GameTitle::CheckGrade() {
+    GameSaveGame* save = GameSaveGame::s_pSaveGame;
+    if (save && IsGradeReset(GetPlayerGrade(), save->GetData_Grade())) save->ResetLevelData();
+}
+
+// --- Frames ------------------------------------------------------------------------------------
+
+void GameTitle::HandleInput() {
+    mwfw::Title::HandleInput();
+    // No home or back while the bubbles cover a scene change.
+    const TileAnimScreenTransition* transition = TileAnimScreenTransition::sm_pInstance;
+    if (transition && transition->IsTransitioning()) return;
+    mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
+    if (!controller) return;
+    const bool home = controller->GetTriggeredButtons(mw::BUTTON_HOME) != 0;
+    const bool back = controller->GetTriggeredButtons(mw::BUTTON_B) != 0;
+    if (!home && !back) return;
+    HandleHomeAndBack(home);
+}
+
+void GameTitle::HandleHomeAndBack(bool home) {
+    GameSceneManager* scenes = GameSceneManager::Get();
+    if (!scenes) return;
+    const std::uint32_t id = scenes->GetSceneId();
+    if (!home && id >= kFirstMiniGame && id <= kLastMiniGame) return;
+
+    if (id >= kFirstPromptScene && id <= kLastPromptScene) {
+        mw::Scene* scene = scenes->GetScene();
+        if (scene && !scene->IsInputLocked()) {
+            PlayHomeSound();
+            scenes->ExitPrompt();
+        }
+        return;
+    }
+    if (id == GameSceneManager::kMainMenu && home && !m_bQuitting) {
+        // Until the main menu has a class its place is an empty screen with no menu to
+        // lock input: home still leaves, so the child is never stuck there.
+        SceneMenu* menu = scenes->GetCurrentMenu();
+        if (!menu || !menu->IsInputLocked()) LeaveTitleFromMainMenu();
+    }
+}
+
+void GameTitle::LeaveTitleFromMainMenu() {
+    m_bQuitting = 1;
+    m_Sequencer.Empty();
+    m_Sequencer.AppendItem(
+        new mwfw::PlayStreamingSoundSeqItem(kHomeSound, kHomeSoundCategory, mwfw::kSeqIdUntagged, false, kSoundPriority));
+    m_Sequencer.AppendItem(NewPopAppItem());
+}
+
+void GameTitle::PlayHomeSound() {
+    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
+    if (!sounds) return;
+    // The category plays its own copy, so this one can go at once.
+    mw::StreamingSound sound(kHomeSound, false);
+    sounds->Play(&sound, kHomeSoundCategory, true);
+}
+
+std::uint32_t GameTitle::Update() {
+    const std::uint32_t ms = mwfw::Title::Update();
+    m_Sequencer.Update(ms);
+    return ms;
+}
+
+void GameTitle::Draw() { mwfw::Title::Draw(); }
+
+// --- Shut-down ---------------------------------------------------------------------------------
+
+void GameTitle::Leave() {
+    GameSceneManager* scenes = GameSceneManager::Get();
+    const std::uint32_t exitReason =
+        scenes ? scenes->m_TitleExitReason : static_cast<std::uint32_t>(mwfw::ExitReason::eLeaveTitle);
+    if (scenes) scenes->DoneScene(static_cast<mwfw::ExitReason::eExitReason>(exitReason));
+
+    if (GameSaveGame* save = GameSaveGame::s_pSaveGame) {
+        save->SetData_FirstActivation(false);
+        const mw::GameHost* host = mw::GameHost::s_pGameHost;
+        save->SetData_PlayTime(host ? host->GetCurrentMilliseconds() / 1000u : 0u);
+        save->WriteAllData();
+    }
+
+    // The title's own steps point at services that are about to go.
+    m_Sequencer.Empty();
+    GameSceneManager::Destroy();
+    GameSaveGame::Destroy();
+    if (TileAnimScreenTransition* bubbles = TileAnimScreenTransition::sm_pInstance) {
+        mw::WindowManager* windows = mw::WindowManager::sm_pInstance;
+        if (windows && bubbles->GetWindowState() != mw::Window::eClosed) windows->CloseWindow(bubbles);
+    }
+    TileAnimScreenTransition::Destroy();
+
+    if (mwfw::Logger* logger = mwfw::Logger::sm_pInstance) {
+        mwfw::LeaveData record;
+        record.m_Reason = m_bQuitting ? 0u : exitReason;
+        logger->LogLeave("Title", record);
+    }
+    mwfw::Logger::Destroy();
+    mwfw::Title::Leave();
+}
+
+// --- Settings ----------------------------------------------------------------------------------
+
+void GameTitle::RegisterSettings() {
+    mw::Settings* settings = mw::Settings::s_pSettings;
+    settings->RegisterBool("Unlock All Games", false, kGlobal);
+    settings->RegisterBool("Unlock All Unlockables", false, kGlobal);
+    settings->RegisterS32("Skip to Game Flow", -1, -1, 53, 1, kGlobal);
+    settings->RegisterReal("Set Speed Multiplier", mw::FixedPoint(1), mw::FixedPoint(1), mw::FixedPoint(3),
+                           mw::FixedPoint::FromRaw(0x1999), kGlobal);
+    settings->RegisterU32("Activity Game Level", 1, 1, 3, 1, kGlobal);
+    mwfw::Title::RegisterSettings();
+
+    settings->SetBoolValue("Throttle Framerate", true);
+    if (mw::GameHost* host = mw::GameHost::s_pGameHost) {
+        host->m_TargetFrameRate = 30;
+        host->m_FrameTicks = 2;
+    }
+    settings->SetU32Value("Background Music Level", 70);
+    settings->SetU32Value("Sound Duck Amount", 10);
+    settings->SetU32Value("Sound Duck Step", 4);
+}
+
+} // namespace game

@@ -1,0 +1,34 @@
+#ifndef GAME_GAMENISSCENE_H
+#define GAME_GAMENISSCENE_H
+
+#include <cstdint>
+
+#include "framework/scene/NisScene.h"
+
+namespace game {
+
+// A start-up cut-scene of the game: one animation anchored at its "Origin" in the middle
+// of the screen. It cannot be skipped until the title has once been left (the save
+// record's first-activation flag); afterwards the framework's skip inputs cut it short,
+// with a click. The d-pad, B and hint click whether or not it can be skipped.
+class GameNisScene : public mwfw::NisScene {
+public:
+    static constexpr const char* kClickSound = "h_TROM_DefaultClickSfx_6.ogg";
+    static constexpr std::uint32_t kClickCategory = 0;
+    // The d-pad, B and hint: these click.
+    static constexpr std::uint32_t kClickButtons = 0x3 | 0xC | 0x220;
+
+    explicit GameNisScene(const char* animData);
+    ~GameNisScene() override;
+
+    // The click, then the framework's skip (the scene completes).
+    void Skip() override;
+    // The framework's skip rule, then the click rule; always true.
+    bool HandleInput(mwfw::NisView& view) override;
+
+    static void PlayClick();
+};
+
+} // namespace game
+
+#endif

@@ -1,0 +1,195 @@
+#include "tests/game/app/GameAppRig.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/files/PathRegistry.h"
+#include "game/save/GameSaveGame.h"
+#include "platform/DeviceProfile.h"
+#include "platform/app/AllocOverideEnable.h"
+#include "platform/app/CAppManager.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/InputService.h"
+#include "tests/support/TempDir.h"
+#include "tools/titlegen/Manifest.h"
+#include "tools/titlegen/TitleWriter.h"
+
+namespace apptest {
+
+const char* const kPackageId = "LP-PKG-FIELDTRIP-000000";
+
+const std::string& PlaceholderFolder() {
+    // Written once; the folder goes when the suite ends.
+    static testsupport::TempDir folder;
+    static bool written = false;
+    if (!written) {
+        const std::vector<unsigned char> text = testsupport::ReadFileBytes(MW_PLACEHOLDER_MANIFEST);
+        titlegen::Manifest manifest;
+        std::string error;
+        std::vector<std::string> files;
+        if (!titlegen::ParseManifest(std::string(text.begin(), text.end()), "manifest", manifest, error) ||
+            !titlegen::WriteTitle(manifest, {folder / "Title", folder / "Shared"}, files, error)) {
+            std::fprintf(stderr, "placeholder title folder: %s\n", error.c_str());
+            std::abort();
+        }
+        written = true;
+    }
+    return folder.Path();
+}
+
+std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::vector<std::string>& files) {
+    const std::string title = dir / "Title";
+    std::filesystem::copy(PlaceholderFolder() + "/Title", title, std::filesystem::copy_options::recursive);
+    for (const std::string& file : files) std::filesystem::remove(title + "/" + file);
+    return title;
+}
+
+GameAppRig::GameAppRig(std::int32_t player, std::uint32_t grade, const std::string& titlePath) : clock(5000) {
+    platform::DeviceProfile& p = *profile;
+    p.backend = platform::Backend::Headless;
+    p.screenWidth = 480;
+    p.screenHeight = 272;
+    p.titlePath = titlePath.empty() ? PlaceholderFolder() + "/Title" : titlePath;
+    p.sharedAudioPath = PlaceholderFolder() + "/Shared";
+    p.packageId = kPackageId;
+    p.dataRoot = data.MakeDir("Players");
+    p.downloadsPath = data.MakeDir("Downloads");
+    p.playerId = player;
+    p.grade = grade;
+    CAppManager::Destroy();
+    platform::ResetAllocOverideEnableCount();
+    app.reset(new game::GameApp());
+}
+
+GameAppRig::~GameAppRig() {
+    if (m_entered) Exit();
+    app.reset();
+    CAppManager::Destroy();
+}
+
+void GameAppRig::Enter() {
+    m_startMs = clock.Now();
+    app->Enter();
+    m_entered = true;
+    ClearClips();
+}
+
+void GameAppRig::Frame() {
+    ++m_frame;
+    app->Update();
+    // As the host paces a headless run: frame n ends at n x 1000 / 30 ms.
+    const std::uint32_t end = m_startMs + m_frame * 1000u / 30u;
+    if (static_cast<std::int32_t>(end - clock.Now()) > 0) clock.Set(end);
+    platform::audio::Sync();
+}
+
+void GameAppRig::Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+bool GameAppRig::RunToScene(std::uint32_t id, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (SceneId() == id && !Scenes().IsChangePending()) return true;
+        Frame();
+    }
+    return SceneId() == id && !Scenes().IsChangePending();
+}
+
+void GameAppRig::Tap(std::uint32_t buttons) {
+    input.Press(buttons);
+    Frame();
+    input.Release(buttons);
+}
+
+void GameAppRig::Exit() {
+    m_entered = false;
+    app->Exit();
+}
+
+void GameAppRig::Place(std::uint32_t id) {
+    game::GameSceneManager& scenes = Scenes();
+    scenes.GetSequencer().Empty();
+    scenes.DestroyScene();
+    scenes.SetSceneData(scenes.GetSceneDataFromTable(id));
+    scenes.CreateCurrScene();
+    Frame();
+}
+
+std::uint32_t GameAppRig::SceneId() const {
+    game::GameSceneManager* scenes = game::GameSceneManager::Get();
+    return scenes ? scenes->GetSceneId() : 0;
+}
+
+std::string GameAppRig::PlayerFolder() const {
+    return profile->dataRoot + "/" + std::to_string(profile->playerId) + "/" + kPackageId;
+}
+
+std::vector<std::string> GameAppRig::LogLines() const {
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(PlayerFolder() + "/ActivityLog.txt");
+    std::vector<std::string> lines;
+    std::string line;
+    for (unsigned char c : bytes) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> GameAppRig::StartedClips() const {
+    std::vector<std::string> names;
+    for (const platform::audio::ClipEvent& event : platform::audio::ClipLog()) {
+        if (event.kind != platform::audio::ClipEvent::kStarted || event.path.empty()) continue;
+        names.push_back(event.path.substr(event.path.find_last_of('/') + 1));
+    }
+    return names;
+}
+
+void GameAppRig::ClearClips() { platform::audio::ClearClipLog(); }
+
+namespace {
+
+// The save game finds the player's folder through the path registry, as in the title.
+class PathsForSave {
+public:
+    PathsForSave() : m_own(!mw::PathRegistry::sm_pInstance) {
+        if (m_own) mw::PathRegistry::Create();
+    }
+    ~PathsForSave() {
+        if (m_own) mw::PathRegistry::Destroy();
+    }
+
+private:
+    bool m_own;
+};
+
+} // namespace
+
+SavedRecord ReadSave() {
+    PathsForSave paths;
+    SavedRecord record;
+    game::GameSaveGame save;
+    record.exists = save.ReadAllData();
+    record.firstActivation = save.GetData_FirstActivation();
+    record.playTime = save.GetData_PlayTime();
+    record.grade = save.GetData_Grade();
+    for (int badge = 0; badge < 25; ++badge)
+        if (save.GetData_Badge(badge)) record.badges.push_back(static_cast<std::uint32_t>(badge));
+    return record;
+}
+
+void WriteSave(bool firstActivation, const std::vector<int>& badges,
+               const std::function<void(game::GameSaveGame&)>& change) {
+    PathsForSave paths;
+    game::GameSaveGame save;
+    save.ReadAllData();
+    save.SetData_FirstActivation(firstActivation);
+    for (int badge : badges) save.SetData_Badge(badge, true);
+    if (change) change(save);
+    save.WriteAllData();
+}
+
+} // namespace apptest

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/game/app/GameAppRig.h"
+#include "tests/support/PngWriter.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+#include "tools/titlegen/Label.h"
+
+namespace apptest {
+namespace {
+
+using testsupport::Image;
+using testsupport::Rgba;
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The debug lines of a run that say an asset is missing. The engine's check of a
+// streamed sound looks in the title's Audio folders only; a device sound found in the
+// shared folder plays from there and is not missing.
+std::vector<std::string> MissingAssetLines(const std::string& output, const std::string& sharedFolder) {
+    const char* const faults[] = {"not found", "cannot find", "failed to find", "cannot open", "no such file"};
+    const std::string sharedAudio = "Failed to find audio: ";
+    std::vector<std::string> missing;
+    for (const std::string& line : testsupport::Lines(output)) {
+        const std::string lower = Lower(line);
+        bool fault = false;
+        for (const char* f : faults) fault = fault || lower.find(f) != std::string::npos;
+        if (!fault) continue;
+        if (line.compare(0, sharedAudio.size(), sharedAudio) == 0) {
+            std::string name = line.substr(sharedAudio.size());
+            if (name.find(".ogg") == std::string::npos) name += ".ogg";
+            if (testsupport::FileExists(sharedFolder + "/" + name)) continue;
+        }
+        missing.push_back(line);
+    }
+    return missing;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+Rgba PanelColour(const std::string& asset) {
+    const std::uint32_t c = titlegen::ColourFor(asset);
+    return Rgba{std::uint8_t(c >> 24), std::uint8_t(c >> 16), std::uint8_t(c >> 8), 255};
+}
+
+Rgba Darker(Rgba c) { return Rgba{std::uint8_t(c.r / 2), std::uint8_t(c.g / 2), std::uint8_t(c.b / 2), 255}; }
+
+bool Near(Rgba a, Rgba b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// A placeholder panel fills the whole screen, its border on the screen's edge: the
+// animation stands centred on its "Origin". The idle reward pop-up in the bottom-right
+// corner shows nothing.
+void ExpectFullScreenPanel(const Image& img, const std::string& asset, int tolerance) {
+    ASSERT_EQ(480, img.width);
+    ASSERT_EQ(272, img.height);
+    const Rgba panel = PanelColour(asset);
+    const int inside[][2] = {{30, 30}, {450, 30}, {30, 240}, {450, 200}, {300, 235}};
+    for (const auto& p : inside)
+        EXPECT_TRUE(Near(img.At(p[0], p[1]), panel, tolerance)) << asset << " at " << p[0] << "," << p[1];
+    const int border[][2] = {{2, 2}, {477, 136}, {240, 269}};
+    for (const auto& p : border)
+        EXPECT_TRUE(Near(img.At(p[0], p[1]), Darker(panel), tolerance)) << asset << " border at " << p[0] << "," << p[1];
+}
+
+class GameModuleHostTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Host(const std::vector<std::string>& extra) const {
+        std::vector<std::string> args = {MW_HOST_EXE,  "--module", MW_GAME_MODULE,      "--title",
+                                         Title(),      "--data",   m_dir / "Players", "--shared-audio",
+                                         Shared()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return args;
+    }
+    static std::string Title() { return PlaceholderFolder() + "/Title"; }
+    static std::string Shared() { return PlaceholderFolder() + "/Shared"; }
+    Image Capture(unsigned frame) const {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%04u.png", frame);
+        Image img;
+        EXPECT_TRUE(testsupport::ReadPng(m_dir / name, img)) << name;
+        return img;
+    }
+
+    testsupport::TempDir m_dir;
+};
+
+// The whole start-up in the host, headless: logo, title card and video by pixel, the
+// main menu's place reached, home there ends the title with the save written; nothing
+// the game loads is missing. A second start skips the scenes with A.
+TEST_F(GameModuleHostTest, HeadlessStartUpReachesTheMainMenuAndHomeLeavesWithTheSaveWritten) {
+    const std::string script = m_dir.Write("home.txt", "# home in the main menu\n480 press home\n482 release home\n");
+    const testsupport::RunResult r =
+        testsupport::RunProgram(Host({"--headless", "--frames", "900", "--input", script, "--capture", "30,150,300",
+                                      "--capture-dir", m_dir.Path()}));
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
+    EXPECT_EQ("", Join(MissingAssetLines(r.err, Shared())));
+    EXPECT_NE(std::string::npos, r.err.find("Video Started"));
+
+    ExpectFullScreenPanel(Capture(30), "TamoTitleLogo", 8);
+    ExpectFullScreenPanel(Capture(150), "GameTitleCard", 8);
+    // The video is lossy and fitted to the screen: only its panel colour counts.
+    const Image video = Capture(300);
+    EXPECT_TRUE(Near(video.At(240, 40), PanelColour("pkol_open_hd_TABR"), 24));
+
+    testsupport::ProfileScope profile;
+    profile->dataRoot = m_dir / "Players";
+    profile->playerId = 0;
+    profile->packageId = kPackageId;
+    const SavedRecord saved = ReadSave();
+    EXPECT_TRUE(saved.exists);
+    EXPECT_EQ(0u, saved.firstActivation);
+    EXPECT_GE(saved.playTime, 15u);
+
+    const std::string again = m_dir.Write("skip.txt",
+                                          "10 press a\n11 release a\n60 press a\n61 release a\n"
+                                          "120 press a\n121 release a\n200 press home\n202 release home\n");
+    const testsupport::RunResult later = testsupport::RunProgram(Host({"--headless", "--frames", "900", "--input", again}));
+    ASSERT_EQ(0, later.exitCode) << later.err;
+    EXPECT_NE(std::string::npos, later.err.find("the title popped itself")) << later.err;
+    EXPECT_NE(std::string::npos, later.err.find("h_TROM_DefaultClickSfx_6"));
+    EXPECT_EQ("", Join(MissingAssetLines(later.err, Shared())));
+}
+
+// The scan itself: a start-up without its video and voice is caught.
+TEST_F(GameModuleHostTest, MissingAssetsAreReported) {
+    testsupport::TempDir copy;
+    const std::string title =
+        PlaceholderTitleWithout(copy, {"Audio/Dialogue/PKVK0001.ogg", "Video/pkol_open_hd_TABR.ogg", "Fonts/Debug_7.fdata"});
+    std::vector<std::string> args = Host({"--headless", "--frames", "400"});
+    args[4] = title;
+    const testsupport::RunResult r = testsupport::RunProgram(args);
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const std::string missing = Join(MissingAssetLines(r.err, Shared()));
+    EXPECT_NE(std::string::npos, missing.find("Failed to find audio: PKVK0001")) << missing;
+    EXPECT_NE(std::string::npos, missing.find("Cannot find Intro Video")) << missing;
+    EXPECT_NE(std::string::npos, missing.find("Debug_7.fdata")) << missing;
+    EXPECT_EQ(std::string::npos, missing.find("h_TROM_")) << missing;
+}
+
+// What scripts/run.sh opens: the window backend (SDL's offscreen driver here) shows the
+// logo.
+TEST_F(GameModuleHostTest, WindowShowsTheLogo) {
+    const testsupport::RunResult r = testsupport::RunProgram(
+        Host({"--frames", "30", "--capture", "30", "--capture-dir", m_dir.Path()}),
+        {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""}, {"EGL_PLATFORM", ""}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    ExpectFullScreenPanel(Capture(30), "TamoTitleLogo", 8);
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,29 @@
+#ifndef TESTS_SUPPORT_RUNPROGRAM_H
+#define TESTS_SUPPORT_RUNPROGRAM_H
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct RunResult {
+    int exitCode = -1; // -1 when killed or timed out
+    std::string out;
+    std::string err;
+};
+
+// Runs a program (args[0] is its path) and gathers what it writes. env entries override
+// the inherited environment (an empty value removes the variable). Killed after
+// timeoutMs. onOutput, when given, sees the standard output gathered so far after each
+// read.
+RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                     int timeoutMs = 60000, const std::function<void(const std::string&)>& onOutput = nullptr);
+
+// The text's lines, without their newlines.
+std::vector<std::string> Lines(const std::string& text);
+
+} // namespace testsupport
+
+#endif
