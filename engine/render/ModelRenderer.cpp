@@ -15,6 +15,7 @@
 #include "engine/model/ModelSubMesh.h"
 #include "engine/model/Volume.h"
 #include "engine/render/GpuRenderFunction.h"
+#include "engine/world/World.h"
 
 namespace mw {
 
@@ -61,9 +62,10 @@ ModelRenderer::ModelRenderer()
     BuildVariants(m_RenderFunctions, std::make_integer_sequence<std::uint32_t, kVariantCount>());
 }
 
-// Instances still added stop telling a renderer that is gone.
+// Instances and tiles still added stop telling a renderer that is gone.
 ModelRenderer::~ModelRenderer() {
     for (ModelInstance* instance : m_Models) instance->RemoveListener(this);
+    for (WorldTileInstance* tile : m_WorldTiles) tile->RemoveListener(this);
 }
 
 RenderFunction* ModelRenderer::GetRenderFunction(std::uint32_t mask) const {
@@ -138,6 +140,18 @@ void ModelRenderer::UnRegisterMaterials(ModelInstance* instance) {
     for (std::uint32_t i = 0; i < file->GetMaterialCount(); ++i) UnRegisterMaterial(file->GetMaterial(i));
 }
 
+void ModelRenderer::RegisterMaterials(WorldTileInstance* tile) {
+    World* world = tile->GetWorld();
+    if (!world) return;
+    for (std::uint32_t i = 0; i < world->GetMaterialCount(); ++i) RegisterMaterial(world->GetMaterial(i));
+}
+
+void ModelRenderer::UnRegisterMaterials(WorldTileInstance* tile) {
+    World* world = tile->GetWorld();
+    if (!world) return;
+    for (std::uint32_t i = 0; i < world->GetMaterialCount(); ++i) UnRegisterMaterial(world->GetMaterial(i));
+}
+
 // Stable: batches that compare equal keep the order they were created in.
 void ModelRenderer::SortBatches() { m_SortedBatches.sort(SortByPriority); }
 
@@ -159,6 +173,39 @@ void ModelRenderer::Bind(ModelInstance* instance, bool skyBox) {
 
 void ModelRenderer::UnBind(ModelInstance* instance, bool skyBox) {
     for (RenderBatch* batch : m_SortedBatches) RemoveBindingsOf(skyBox ? batch->skyBoxMeshes : batch->modelMeshes, instance);
+}
+
+void ModelRenderer::Bind(WorldTileInstance* tile) {
+    const World* world = tile->GetWorld();
+    if (!world) return;
+    for (std::uint32_t s = 0; s < tile->GetSubMeshCount(); ++s) {
+        const TileSubMesh* subMesh = tile->GetSubMesh(s);
+        // The world's own record, never an override.
+        const Material* material = subMesh ? world->GetMaterial(subMesh->materialIndex) : nullptr;
+        RenderBatch* batch = material ? GetRenderBatch(material->id) : nullptr;
+        if (batch) batch->tileMeshes.push_back(TileSubMeshInstance{subMesh, tile, true});
+    }
+}
+
+void ModelRenderer::UnBind(WorldTileInstance* tile) {
+    for (RenderBatch* batch : m_SortedBatches) RemoveBindingsOf(batch->tileMeshes, tile);
+}
+
+void ModelRenderer::AddWorldTile(WorldTileInstance* tile) {
+    if (!tile || Contains(m_WorldTiles, tile)) return;
+    RegisterMaterials(tile);
+    SortBatches();
+    tile->AddListener(this);
+    m_WorldTiles.push_back(tile);
+    Bind(tile);
+}
+
+void ModelRenderer::RemoveWorldTile(WorldTileInstance* tile) {
+    if (!tile || !Contains(m_WorldTiles, tile)) return;
+    UnBind(tile);
+    UnRegisterMaterials(tile);
+    m_WorldTiles.erase(std::find(m_WorldTiles.begin(), m_WorldTiles.end(), tile));
+    tile->RemoveListener(this);
 }
 
 void ModelRenderer::AddModel(ModelInstance* instance) {
@@ -204,6 +251,12 @@ void ModelRenderer::OnEventOccurred(ModelInstance* instance, const EventData* da
     Bind(instance, false);
 }
 
+void ModelRenderer::OnEventOccurred(WorldTileInstance* tile, const EventData* data) {
+    if (!data || data->type != WorldTileEventData::kTileEventMaterialOverride || !Contains(m_WorldTiles, tile)) return;
+    UnBind(tile);
+    Bind(tile);
+}
+
 void ModelRenderer::Update(std::uint32_t elapsedMs) {
     if (m_pSkyBox && m_pCamera) m_pSkyBox->SetPosition(m_pCamera->m_Transformable.m_Position);
     PerformCulling();
@@ -212,10 +265,12 @@ void ModelRenderer::Update(std::uint32_t elapsedMs) {
 
 void ModelRenderer::PerformCulling() {
     if (!m_pCamera) {
+        for (WorldTileInstance* tile : m_WorldTiles) tile->SetCulled(false);
         for (ModelInstance* instance : m_Models) instance->SetCulled(false);
         return;
     }
     const Frustum& frustum = m_pCamera->m_Frustum;
+    for (WorldTileInstance* tile : m_WorldTiles) tile->SetCulled(!frustum.ContainsAxisAlignedBox(tile->GetTileBox()));
     for (ModelInstance* instance : m_Models)
         instance->SetCulled(!frustum.ContainsSphere(instance->m_Position, instance->GetBoundingRadius()));
 }
@@ -234,6 +289,12 @@ void ModelRenderer::CalculateBatchUsage() {
         batch->used = false;
         for (ModelSubMeshInstance& binding : batch->modelMeshes) {
             binding.enabled = IsDrawable(binding);
+            batch->used = batch->used || binding.enabled;
+        }
+        for (TileSubMeshInstance& binding : batch->tileMeshes) {
+            const WorldTileInstance* tile = binding.instance;
+            // A tile whose chunk is not loaded has nothing to draw.
+            binding.enabled = !tile->GetCulled() && tile->GetVisible() && tile->GetSubMeshVertices(*binding.subMesh);
             batch->used = batch->used || binding.enabled;
         }
     }
@@ -305,6 +366,11 @@ void ModelRenderer::Draw() {
         glDepthMask(m && m->transparent ? GL_FALSE : GL_TRUE);
         SetUpAlphaTest(*batch);
         batch->renderFunction->Begin(&batch->materialInstance, scratch, kScratchSize);
+        for (const TileSubMeshInstance& binding : batch->tileMeshes) {
+            if (binding.enabled)
+                batch->renderFunction->Draw(binding.instance, binding.subMesh,
+                                            binding.instance->GetSubMeshVertices(*binding.subMesh));
+        }
         for (const ModelSubMeshInstance& binding : batch->modelMeshes) {
             if (binding.enabled) DrawModelMesh(*batch->renderFunction, binding);
         }
@@ -335,6 +401,8 @@ void ModelRenderer::RenderBoundingBoxes() {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glEnableClientState(GL_VERTEX_ARRAY);
+    const Vector3 red(FixedPoint(1), FixedPoint(), FixedPoint());
+    for (WorldTileInstance* tile : m_WorldTiles) RenderBoundingBox(tile->GetTileBox(), red);
     const Vector3 green(FixedPoint(), FixedPoint(1), FixedPoint());
     for (ModelInstance* instance : m_Models) {
         const ModelFile* file = instance->m_pModelFile;

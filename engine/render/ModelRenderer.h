@@ -14,6 +14,7 @@
 #include "engine/model/ModelInstance.h"
 #include "engine/render/RenderBatch.h"
 #include "engine/render/RenderFunction.h"
+#include "engine/world/WorldTileInstance.h"
 
 namespace mw {
 
@@ -22,18 +23,19 @@ struct Box;
 struct Material;
 struct MeshRenderData;
 
-// Draws model instances with fixed-function GL, grouped by material. Every material of
-// everything added is registered under its id: one batch per id, whose variant is chosen
-// once from the flags of the material that created it. Batches are drawn in priority
-// order (opaque, alpha-tested, transparent, decals first within each), then by texture
-// name, then by id, each inside one Begin/End of its variant.
+// Draws model instances and the tiles of tiled worlds with fixed-function GL, grouped by
+// material. Every material of everything added is registered under its id: one batch per
+// id, whose variant is chosen once from the flags of the material that created it. Batches
+// are drawn in priority order (opaque, alpha-tested, transparent, decals first within
+// each), then by texture name, then by id, each inside one Begin/End of its variant: its
+// tile sub-meshes first, then its model sub-meshes.
 //
 // Each frame the owner sets the projection and view, then calls Update (culling against
 // m_pCamera when one is set, then the instances' own updates) and Draw. The renderer does
-// not own the instances or the camera; it listens to the added instances and rebinds one
-// whose material override changes. Instances are removed before they, or the renderer,
-// go.
-class ModelRenderer : public EventListener<ModelInstance> {
+// not own the instances, tiles or the camera; it listens to what is added and rebinds an
+// instance or tile whose material override changes. A tile draws only while its chunk is
+// loaded. Everything is removed before it, or the renderer, goes.
+class ModelRenderer : public EventListener<ModelInstance>, public EventListener<WorldTileInstance> {
 public:
     static const std::uint32_t kScratchSize = 4096;
     static const std::uint32_t kVariantCount = 32;
@@ -48,6 +50,9 @@ public:
     // Adding an instance twice, or removing one not added, changes nothing.
     void AddModel(ModelInstance* instance);
     void RemoveModel(ModelInstance* instance);
+    // Adding a tile twice, or removing one not added, changes nothing.
+    void AddWorldTile(WorldTileInstance* tile);
+    void RemoveWorldTile(WorldTileInstance* tile);
     // Null removes the sky box. The sky box is drawn first, with depth writes off, and
     // follows the camera; it is neither culled nor updated here.
     void SetSkyBox(ModelInstance* instance);
@@ -60,12 +65,14 @@ public:
     MaterialInstance* GetMaterialInstance(std::uint32_t nameHash);
 
     void OnEventOccurred(ModelInstance* instance, const EventData* data) override;
+    void OnEventOccurred(WorldTileInstance* tile, const EventData* data) override;
 
     // For tools and tests: the variant at a mask, a batch by material id, the draw order.
     RenderFunction* GetRenderFunction(std::uint32_t mask) const;
     RenderBatch* GetRenderBatch(std::uint32_t materialId) const;
     const std::list<RenderBatch*>& GetSortedBatches() const { return m_SortedBatches; }
     const std::vector<ModelInstance*>& GetModels() const { return m_Models; }
+    const std::vector<WorldTileInstance*>& GetWorldTiles() const { return m_WorldTiles; }
     ModelInstance* GetSkyBox() const { return m_pSkyBox; }
     // Texture 1, blend (alpha test or transparent) 2, decal 4, normals 8, colours 16.
     static std::uint32_t DetermineMask(const Material& material);
@@ -88,6 +95,10 @@ private:
     void DestroyBatch(RenderBatch* batch);
     void Bind(ModelInstance* instance, bool skyBox);
     void UnBind(ModelInstance* instance, bool skyBox);
+    void RegisterMaterials(WorldTileInstance* tile);
+    void UnRegisterMaterials(WorldTileInstance* tile);
+    void Bind(WorldTileInstance* tile);
+    void UnBind(WorldTileInstance* tile);
 
     void PerformCulling();
     void CalculateBatchUsage();
@@ -102,6 +113,7 @@ private:
     std::array<std::unique_ptr<RenderFunction>, kVariantCount> m_RenderFunctions;
     ModelInstance* m_pSkyBox;
     std::vector<ModelInstance*> m_Models;
+    std::vector<WorldTileInstance*> m_WorldTiles;
     std::map<std::uint32_t, std::unique_ptr<RenderBatch>> m_Batches;
     std::list<RenderBatch*> m_SortedBatches;
     std::unique_ptr<unsigned char[]> m_pScratch;

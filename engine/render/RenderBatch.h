@@ -5,6 +5,7 @@
 
 #include "engine/model/MaterialInstance.h"
 #include "engine/render/ModelSubMeshInstance.h"
+#include "engine/render/TileSubMeshInstance.h"
 
 namespace mw {
 
@@ -18,6 +19,7 @@ struct RenderBatch {
     RenderFunction* renderFunction = nullptr;
     std::vector<ModelSubMeshInstance> skyBoxMeshes;
     std::vector<ModelSubMeshInstance> modelMeshes;
+    std::vector<TileSubMeshInstance> tileMeshes;
     bool used = true;
 };
 
