@@ -189,6 +189,7 @@ bool World::Load(const std::string& name, std::uint32_t cacheSlotCount) {
         m_pInstances[index].Initialize(this, &m_Tiles[index], static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
                                        static_cast<std::uint16_t>(z));
     }
+    m_ChunkBytes.clear();
     if (m_RenderFile.Load(RenderFileName(name), cacheSlotCount)) MeasureChunks();
     return true;
 }

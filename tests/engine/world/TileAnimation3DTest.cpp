@@ -1,6 +1,7 @@
 // Billboards: the flattened unit vectors and the view numbers of a yaw table, the
 // sequence suffixes by view, facing the camera, the pitch table's nearest entry, and
 // replaying only when a view number changes.
+#include <GLES/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
+#include "engine/math/Quaternion.h"
 #include "engine/model/Camera3D.h"
 #include "engine/model/GraphicsUtil3D.h"
 #include "engine/world/TileAnimation3D.h"
@@ -179,4 +181,34 @@ TEST_F(TileAnimation3DTest, UpdateReplaysOnlyWhenAViewNumberChanges) {
     m_billboard.Update(0);
     EXPECT_EQ(mw::HashString("Idle90x0"), m_animation->GetCurrentSequenceHash());
     EXPECT_EQ(2, m_animation->GetCurrentFrame()); // the new view goes on from the frame reached
+}
+
+// Drawn through a camera, the sprite faces it from the front and from the side alike; a
+// sprite left unturned would be seen edge-on from the side and cover nothing.
+TEST_F(TileAnimation3DTest, TheSpriteIsDrawnFacingTheCameraFromEverySide) {
+    ASSERT_TRUE(m_gl.Ok());
+    m_billboard.m_pCamera = &m_camera;
+    m_billboard.SetPosition(V(0, 0, 0));
+    m_billboard.SetSequence("Idle");
+    auto redPixels = [this]() {
+        glViewport(0, 0, 32, 32);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        m_camera.ApplyProjection();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        m_camera.ApplyView();
+        m_billboard.Update(0);
+        m_billboard.Draw();
+        return m_gl.Read().Count(testsupport::Rgba{255, 0, 0, 255});
+    };
+    m_camera.SetPosition(V(0, 0, 10));
+    const std::size_t front = redPixels();
+    EXPECT_GT(front, 64u);
+    m_camera.SetPosition(V(10, 0, 0));
+    m_camera.RotateLocal(mw::Quaternion(V(0, 1, 0), FixedPoint(-90)));
+    ASSERT_GT(m_camera.m_Transformable.m_ZAxis.x.ToDouble(), 0.99); // looking along -x at it
+    const std::size_t side = redPixels();
+    EXPECT_NEAR(static_cast<double>(front), static_cast<double>(side), front / 10.0);
 }

@@ -338,8 +338,13 @@ TEST_F(WorldTest, VerticesOutsideTheirChunkAreNeverReached) {
     EXPECT_FALSE(world.LoadTile(0, 0, 0));
     EXPECT_TRUE(world.LoadTile(1, 0, 0));
     std::remove((m_dir / "Worlds/Gap.render").c_str());
+    // Loading over another world replaces it, its chunk file too.
     World alone;
+    ASSERT_TRUE(alone.Load(Save("Other", QuadWorld(3, 1, 1)), 0));
+    ASSERT_TRUE(alone.LoadTile(1, 0, 0));
     ASSERT_TRUE(alone.Load(path, 0));
+    EXPECT_EQ(2u, alone.GetTileCount());
+    EXPECT_FALSE(alone.GetRenderFile().IsLoaded());
     EXPECT_FALSE(alone.LoadTile(1, 0, 0));
     EXPECT_FALSE(alone.GetTileInstance(1, 0, 0)->IsLoaded());
 }
