@@ -2,13 +2,21 @@
 #define MWFW_SCREENTRANSITION_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/FixedPoint.h"
+#include "engine/render/ModelRenderer.h"
 #include "engine/screen/Fader.h"
 #include "engine/screen/Window.h"
 #include "framework/scene/ScreenTransition_pf.h"
+
+namespace mw {
+class MaterialInstance;
+class ModelFile;
+class ModelInstance;
+}
 
 namespace mwfw {
 
@@ -17,9 +25,11 @@ namespace mwfw {
 // over its duration. While a fade runs, and while the screen is left dark, the
 // transition counts as faded or transitioning, and the frame loop gives no window input.
 //
-// The model mode (a 3D model's animation over a captured copy of the screen) comes with
-// the model renderer: until then Initialize keeps the model's path and sizes the capture
-// buffer, and Play only ends the start delay.
+// With a model (Initialize with the path of "ScreenTransition.mmd") it also has a model
+// mode: Play runs one of the model's sequences over a copy of the screen that Capture put
+// into the model's "ScreenCapture" material, fading that material out at a given speed.
+// The model is drawn with blending, without lighting, face culling or depth test, in an
+// orthographic projection over the screen with y down.
 class ScreenTransition : public ScreenTransition_pf, public mw::Window {
     MW_DECLARE_RTTI
 public:
@@ -34,17 +44,26 @@ public:
     ScreenTransition();
     ~ScreenTransition() override;
 
-    // Cleanup, then with a model path: the screen's size and the capture buffer. A screen
-    // whose capture texture would not fit 16-bit sizes is refused (fade only).
+    // Cleanup, then with a model path: the screen's size, the capture buffer, the model
+    // through the model manager and its capture texture. A screen whose capture texture
+    // would not fit 16-bit sizes is refused (fade only); a model that does not load leaves
+    // the fade only.
     void Initialize(const std::string& path);
     // Towards full cover, or back to clear, over ms; restarts the start delay.
     void FadeOut(std::uint16_t ms);
     void FadeIn(std::uint16_t ms);
-    // Without a model only ends the start delay.
+    // Without a model only ends the start delay. With one: model mode, the capture fully
+    // opaque, the sequence named played from its start; speed is the capture's alpha
+    // removed per millisecond once the start delay is over.
     void Play(const char* sequence, mw::FixedPoint speed);
+    // Fade mode: the fade is over. Model mode: the model's sequence has ended.
     bool IsTransitionComplete() const;
-    // True while a fade runs and while the screen is not clear.
+    // Fade mode: true while a fade runs and while the screen is not clear. Model mode:
+    // true until the model's sequence has ended.
     bool IsFadedOrTransitioning() const;
+    // Copies the screen into the capture texture (nothing without one).
+    void Capture();
+    // Gives the model back to the model manager and frees the capture buffer.
     void Cleanup();
 
     void Update(std::uint32_t ms) override;
@@ -61,16 +80,31 @@ public:
     const std::vector<std::uint8_t>& GetCaptureBuffer() const { return m_CaptureBuffer; }
     std::uint32_t GetCaptureWidth() const { return m_Width; }
     std::uint32_t GetCaptureHeight() const { return m_Height; }
+    mw::ModelInstance* GetModelInstance() const { return m_pModelInstance.get(); }
+    mw::ModelRenderer& GetRenderer() { return m_Renderer; }
+    mw::MaterialInstance* GetCaptureMaterial() const { return m_pCaptureMaterial; }
+    bool IsCaptured() const { return m_bCaptured != 0; }
+    mw::FixedPoint GetModelFadeSpeed() const { return m_ModelFadeSpeed; }
 
 private:
+    bool LoadModel(std::uint32_t textureWidth, std::uint32_t textureHeight);
+    void UpdateModel(std::uint32_t ms);
+    void DrawModel();
+
     std::uint32_t m_StartDelay;
     std::uint32_t m_DelayCount;
     mw::Fader m_Fader;
     std::uint16_t m_FadeMs;
     bool m_bFadingIn;
     std::string m_ModelPath;
+    std::unique_ptr<mw::ModelInstance> m_pModelInstance;
+    mw::ModelFile* m_pModelFile;
+    mw::ModelRenderer m_Renderer;
+    mw::MaterialInstance* m_pCaptureMaterial;
     std::uint32_t m_Width;
     std::uint32_t m_Height;
+    std::uint32_t m_TextureWidth;
+    std::uint32_t m_TextureHeight;
     std::vector<std::uint8_t> m_CaptureBuffer;
     std::uint8_t m_bCaptured;
     std::uint8_t m_bFadeMode;

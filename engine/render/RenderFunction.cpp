@@ -1,0 +1,7 @@
+#include "engine/render/RenderFunction.h"
+
+namespace mw {
+
+RenderFunction::~RenderFunction() {}
+
+} // namespace mw

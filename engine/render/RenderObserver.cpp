@@ -1,0 +1,7 @@
+#include "engine/render/RenderObserver.h"
+
+namespace mw {
+
+RenderObserver* RenderObserver::sm_pInstance = nullptr;
+
+} // namespace mw
