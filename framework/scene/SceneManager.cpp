@@ -8,6 +8,7 @@
 #include "engine/screen/Window.h"
 #include "engine/screen/WindowManager.h"
 #include "engine/sound/SoundManager.h"
+#include "framework/scene/DebugSettingsScene.h"
 #include "framework/scene/FaderSeqItem.h"
 #include "framework/sequencer/ClassCheckBoolFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
@@ -78,6 +79,12 @@ void SceneManager::AddSceneRow(const SceneData* row) {
 bool SceneManager::CreateCurrScene() { return CreateScene(GetSceneId()); }
 
 bool SceneManager::CreateScene(std::uint32_t id) {
+    if (id == kSettingsSceneId) {
+        m_pScene = new DebugSettingsScene();
+        m_LastMissingScene = 0;
+        EnterScene();
+        return true;
+    }
     // Said once per id, not on every retry of the change's creation step.
     if (id != m_LastMissingScene) mw::AutomationPrintf("SceneManager::CreateScene: no scene for id %u\n", id);
     m_LastMissingScene = id;

@@ -35,6 +35,7 @@ public:
     // The scene-change steps carry this tag on the manager's sequencer.
     static const std::uint32_t kSceneChangeId;
     static constexpr std::uint16_t kFadeMs = 500;
+    static const std::uint32_t kSettingsSceneId = 3;
 
     SceneManager();
 
@@ -50,8 +51,8 @@ public:
     // A copy of the table row; a zero row and a debug line for an id without one.
     virtual SceneData GetSceneDataFromTable(std::uint32_t id);
     virtual bool CreateCurrScene();
-    // The framework makes no scene of its own yet (3, the settings scene, comes with the
-    // debug settings); the game's manager creates its scenes here.
+    // The framework's own scene is 3, the debug settings scene: made current and entered.
+    // Any other id fails (with a debug line); the game's manager creates its scenes here.
     virtual bool CreateScene(std::uint32_t id);
     virtual void PauseScene();
     virtual void ResumeScene();

@@ -4,12 +4,14 @@
 #include <memory>
 
 #include "engine/sound/SoundManager.h"
+#include "framework/scene/DebugSettingsScene.h"
 #include "framework/scene/SceneData.h"
 #include "framework/scene/SceneManager.h"
 #include "tests/support/DebugCapture.h"
 
 namespace {
 
+using mwfw::DebugSettingsScene;
 using mwfw::ExitReason;
 using mwfw::SceneData;
 using mwfw::SceneManager;
@@ -126,7 +128,9 @@ TEST(SceneManagerLifeTest, ConstructionSetsTheMusicAndTitleExitReasonAndDestruct
         EXPECT_EQ(100u, manager.GetBackgroundMusic().GetVolume());
         EXPECT_EQ(0, manager.GetBackgroundMusic().GetPan());
         EXPECT_TRUE(manager.GetBackgroundMusic().GetLoop());
-        EXPECT_FALSE(manager.CreateScene(3)); // the settings scene is not part of the framework yet
+        EXPECT_TRUE(manager.CreateScene(3)); // the framework's own scene: the debug settings
+        ASSERT_NE(nullptr, manager.GetScene());
+        EXPECT_EQ(&DebugSettingsScene::typeInfo, manager.GetScene()->GetTypeInfo());
         EXPECT_FALSE(manager.CreateCurrScene());
     }
     EXPECT_EQ(nullptr, mw::SoundManager::sm_pInstance->GetBackgroundMusic());
