@@ -1,5 +1,7 @@
 #include "game/app/GameScenes.h"
 
+#include "game/menus/LevelSelect.h"
+#include "game/menus/ThemeSelect.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/GameTitleCardNis.h"
 #include "game/scenes/GameVideoNis.h"
@@ -23,6 +25,9 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+    // Story mode's theme and level choice.
+    scenes.RegisterMenu(GameSceneManager::kLevelSelect, &LevelSelect::CreateSceneMenu);
+    scenes.RegisterMenu(GameSceneManager::kThemeSelect, &ThemeSelect::CreateSceneMenu);
 }
 
 } // namespace game

@@ -1,0 +1,177 @@
+#include "game/menus/LevelSelect.h"
+
+#include "engine/anim/TileAnimData.h"
+#include "engine/core/AutomationPrintf.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Buttons.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Input.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/StreamingSound.h"
+#include "framework/scene/ExitReason.h"
+#include "framework/scene/SceneManager.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/ui/Button.h"
+#include "game/save/GameSaveGame.h"
+#include "game/scenes/DoneSceneSeqItem.h"
+
+namespace game {
+
+const char* const LevelSelect::kBackground = "M6_Background";
+const char* const LevelSelect::kGreeting = "PKNA0015";
+
+namespace {
+
+const char* const kSelectSound = "h_TROM_MenuSelectSfx_6";
+const char* const kBackSound = "h_TROM_BackSfx_6";
+const char* const kHomeSound = "h_TROM_HomeSfx_6";
+const char* const kHintSound = "h_TROM_HintButtonSfx_6";
+const char* const kUnlockAllGames = "Unlock All Games";
+const char* const kLevelArt[LevelSelect::kLevels] = {"M6_A1Button", "M6_A2Button", "M6_A3Button"};
+const char* const kLevelPoints[LevelSelect::kLevels] = {"A1", "A2", "A3"};
+const char* const kLevelLines[LevelSelect::kLevels] = {"PKNA0016", "PKNA0016b", "PKNA0016c"};
+const mw::FixedPoint kLevelDepth(100);
+const mw::FixedPoint kBackDepth(10);
+
+const std::uint32_t kDirectionKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
+                                     mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
+
+std::uint32_t PressedThisFrame() {
+    mw::Input* input = mw::Input::s_pInput;
+    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
+    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
+}
+
+void PlayNow(const char* name, std::uint32_t category) {
+    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
+    if (!sounds) return;
+    mw::StreamingSound sound(name, true);
+    sounds->Play(&sound, category, true);
+}
+
+} // namespace
+
+LevelSelect::LevelSelect(const char*, const char*)
+    : Menu(nullptr, kBackground), m_pLevelButtons(), m_pLevelData(), m_pBackButton(nullptr),
+      m_pBackData(new mw::TileAnimData("BackButton", false, false)) {
+    CentreBackground();
+    for (std::uint32_t i = 0; i < kLevels; ++i) {
+        m_pLevelData[i] = new mw::TileAnimData(kLevelArt[i], false, false);
+        m_pLevelButtons[i] =
+            new mwfw::Button(m_pLevelData[i], m_AnimEngine, GetBackgroundPoint(kLevelPoints[i], kLevelDepth));
+        m_pLevelButtons[i]->Disable();
+        m_pLevelButtons[i]->m_Id = i + 1;
+    }
+    m_pBackButton = new mwfw::Button(m_pBackData, m_AnimEngine, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth));
+    m_pBackButton->Enable();
+    m_pBackButton->m_Id = kBackId;
+
+    mwfw::Button* l1 = m_pLevelButtons[0];
+    mwfw::Button* l2 = m_pLevelButtons[1];
+    mwfw::Button* l3 = m_pLevelButtons[2];
+    mwfw::Button* back = m_pBackButton;
+    AddButton(l1, back, l2, back, back, back, back);
+    AddButton(l2, l1, l3, back, back, back, back);
+    AddButton(l3, l2, l1, back, back, back, back);
+    AddButton(back, l1, l1, l1, l1, l1, l1);
+
+    ApplyLocks();
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kGreeting, kVoiceCategory, mwfw::kSeqIdUntagged, true,
+                                                               kSoundPriority));
+}
+
+LevelSelect::~LevelSelect() {
+    m_Sequencer.Empty();
+    for (std::uint32_t i = 0; i < kLevels; ++i) {
+        delete m_pLevelButtons[i];
+        delete m_pLevelData[i];
+    }
+    delete m_pBackButton;
+    delete m_pBackData;
+    m_pSelected = nullptr;
+}
+
+SceneMenu* LevelSelect::CreateSceneMenu(const GameSceneManager::MenuFlags&) {
+    return MakeSceneMenu(new LevelSelect(nullptr, nullptr));
+}
+
+void LevelSelect::ApplyLocks() {
+    const mw::Settings* settings = mw::Settings::s_pSettings;
+    std::uint32_t progress = 0;
+    if (settings && settings->GetBoolValue(kUnlockAllGames)) {
+        progress = kLevels;
+    } else {
+        const GameSceneManager* manager = GameSceneManager::Get();
+        const GameSaveGame* save = GameSaveGame::s_pSaveGame;
+        const std::uint32_t theme = manager ? manager->m_Theme : 0;
+        if (theme >= GameSaveGameData::kThemes) {
+            // Only a damaged state gets here; every level stays locked rather than reading
+            // past the record's three themes.
+            mw::AutomationPrintf("LevelSelect: theme %u out of range; every level locked\n", theme);
+        } else if (save) {
+            progress = save->GetData().ThemeProgress[theme];
+        }
+    }
+    for (std::uint32_t i = 0; i < kLevels; ++i) {
+        if (progress >= i + 1) Enable(m_pLevelButtons[i]);
+    }
+}
+
+bool LevelSelect::HandleInput() {
+    if (IsInputLocked()) return false;
+    const std::uint32_t pressed = PressedThisFrame();
+    if (pressed & kDirectionKeys) {
+        PlayNow(kSelectSound, kClickCategory);
+        if (!m_pSelected) {
+            Select(m_pLevelButtons[0]);
+            return true;
+        }
+    }
+    if (pressed & mw::BUTTON_HOME) {
+        PlayNow(kHomeSound, kKeyCategory);
+        Back();
+        return true;
+    }
+    if (pressed & mw::BUTTON_B) {
+        PlayNow(kBackSound, kKeyCategory);
+        Back();
+        return true;
+    }
+    if (pressed & mw::BUTTON_HINT) {
+        PlayNow(kHintSound, kClickCategory);
+        return true;
+    }
+    return Menu::HandleInput();
+}
+
+void LevelSelect::Activate() {
+    // The first choice ends the scene; the lock keeps B, home and a second choice out.
+    if (!BeginLeaving()) return;
+    Menu::Activate();
+    const int id = GetSelectedId();
+    m_Sequencer.Empty();
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, kVoiceCategory, mwfw::kSeqIdUntagged,
+                                                               false, kSoundPriority));
+    if (id >= 1 && id <= static_cast<int>(kLevels))
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kLevelLines[id - 1], kVoiceCategory,
+                                                                   mwfw::kSeqIdUntagged, true, kSoundPriority));
+    if (id == static_cast<int>(kBackId))
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, kVoiceCategory, mwfw::kSeqIdUntagged,
+                                                                   true, kSoundPriority));
+    m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
+}
+
+void LevelSelect::Invalid(mwfw::Button* button) {
+    Menu::Invalid(button);
+    m_Sequencer.Empty();
+    // The greeting plays as the category's own copy, which the sequencer no longer holds.
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Stop(kVoiceCategory);
+}
+
+void LevelSelect::Back() {
+    // Home and B both lead here; only the first ends the scene.
+    if (!BeginLeaving()) return;
+    if (mwfw::SceneManager::sm_pInstance) mwfw::SceneManager::sm_pInstance->DoneScene(mwfw::ExitReason::eBack);
+}
+
+} // namespace game

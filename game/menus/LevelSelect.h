@@ -1,0 +1,67 @@
+#ifndef GAME_LEVELSELECT_H
+#define GAME_LEVELSELECT_H
+
+#include <cstdint>
+
+#include "framework/ui/Menu.h"
+#include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneMenu.h"
+
+namespace mw {
+class TileAnimData;
+}
+
+namespace mwfw {
+class Button;
+}
+
+namespace game {
+
+// The level choice of the manager's current story theme (scene 34): three level buttons
+// down "M6_Background" and a back button. The levels the theme's progress has opened are
+// enabled, the others locked. A choice ends the scene with reason 2 once its select sound
+// has played (the manager then sets m_Level to the id and continues the story at the
+// current step; the back button's id 4 leads to the main menu); B and home end it at once
+// with reason 5. The story picks its level in the theme select, so only the debug settings
+// and tests reach this menu today.
+class LevelSelect : public mwfw::Menu {
+public:
+    static constexpr std::uint32_t kLevels = 3;
+    static constexpr std::uint32_t kBackId = 4;
+    static const char* const kBackground;
+    static const char* const kGreeting;
+    static constexpr std::uint32_t kVoiceCategory = 8;
+    static constexpr std::uint32_t kClickCategory = 7;
+    static constexpr std::uint32_t kKeyCategory = 11;
+    static constexpr std::uint32_t kSoundPriority = 100;
+
+    // Both names are not used.
+    LevelSelect(const char* dataFile, const char* background);
+    ~LevelSelect() override;
+
+    // The menu of scene 34 as the game's scene manager hosts it.
+    static SceneMenu* CreateSceneMenu(const GameSceneManager::MenuFlags& flags);
+
+    bool HandleInput() override;
+    // Once: the select sound, the level's line, then the scene ends.
+    void Activate() override;
+    // Touching a locked level silences the menu: its queue and its voice category.
+    void Invalid(mwfw::Button* button) override;
+    // Once: ends the scene with reason 5.
+    void Back() override;
+
+    mwfw::Button* GetLevelButton(std::uint32_t index) const { return index < kLevels ? m_pLevelButtons[index] : nullptr; }
+    mwfw::Button* GetBackButton() const { return m_pBackButton; }
+
+private:
+    void ApplyLocks();
+
+    mwfw::Button* m_pLevelButtons[kLevels];
+    mw::TileAnimData* m_pLevelData[kLevels];
+    mwfw::Button* m_pBackButton;
+    mw::TileAnimData* m_pBackData;
+};
+
+} // namespace game
+
+#endif
