@@ -1,5 +1,9 @@
 #include "game/app/GameScenes.h"
 
+#include "game/menus/ActivityPicker.h"
+#include "game/menus/BadgeMenu.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MicroModMenu.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/GameTitleCardNis.h"
 #include "game/scenes/GameVideoNis.h"
@@ -23,6 +27,11 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+
+    scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
+    scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
+    scenes.RegisterMenu(31, &BadgeMenu::CreateSceneMenu);
+    scenes.RegisterMenu(33, &MicroModMenu::CreateSceneMenu);
 }
 
 } // namespace game
