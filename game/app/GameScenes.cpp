@@ -4,6 +4,7 @@
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MicroModMenu.h"
+#include "game/menus/PlayAgain.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/GameTitleCardNis.h"
 #include "game/scenes/GameVideoNis.h"
@@ -31,6 +32,7 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
     scenes.RegisterMenu(31, &BadgeMenu::CreateSceneMenu);
+    scenes.RegisterMenu(GameSceneManager::kPlayAgain, &PlayAgain::CreateSceneMenu);
     scenes.RegisterMenu(33, &MicroModMenu::CreateSceneMenu);
 }
 

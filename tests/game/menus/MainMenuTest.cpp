@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,10 @@
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
 #include "framework/ui/Button.h"
+#include "game/menus/ActivityPicker.h"
+#include "game/menus/BadgeMenu.h"
 #include "game/menus/MainMenu.h"
+#include "game/menus/MicroModMenu.h"
 #include "tests/game/menus/MainMenuRig.h"
 
 namespace {
@@ -328,6 +332,35 @@ TEST(MainMenuTest, TheModLookNeedsTheSwitchAndTheFifthPack) {
         EXPECT_EQ(mw::HashConst(c.mod ? "Mod" : "Idle"), o.menu->GetBackground()->GetCurrentSequenceHash());
         EXPECT_EQ(gamemenutest::ToRgba(c.mod ? mainmenutest::kM1Mod : mainmenutest::kM1Idle),
                   o.Kit().Pixel(mainmenutest::kBeside.x, mainmenutest::kBeside.y));
+    }
+}
+
+// Without their art, the save, the badge table or the download service (a damaged title
+// folder, a failed start), the menus still stand up, open, run and take input.
+TEST(MainMenuTest, MenusStandUpWithoutTheirArtOrServices) {
+    testsupport::SceneKit kit;
+    const std::vector<std::function<mwfw::Menu*()>> menus = {
+        [] { return new MainMenu(true, true, true, nullptr, nullptr); },
+        [] { return new game::ActivityPicker(true, nullptr, nullptr); },
+        [] { return new game::BadgeMenu(true, nullptr, nullptr); },
+        [] { return new game::MicroModMenu(true, nullptr, nullptr); },
+    };
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        SCOPED_TRACE(i);
+        mwfw::Menu* menu = menus[i]();
+        menu->Open();
+        for (std::uint32_t key : {mw::BUTTON_HINT, mw::BUTTON_DPAD_DOWN, mw::BUTTON_A, mw::BUTTON_B}) {
+            kit.TapButtons(key);
+            kit.Pump();
+            menu->HandleInput();
+            menu->Update(33);
+            kit.Pump();
+        }
+        kit.Tap(100, 100);
+        kit.Pump();
+        menu->HandleInput();
+        menu->Update(33);
+        delete menu;
     }
 }
 
