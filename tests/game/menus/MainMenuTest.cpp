@@ -16,6 +16,7 @@
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MicroModMenu.h"
+#include "game/scenes/GameBadge.h"
 #include "tests/game/menus/MainMenuRig.h"
 
 namespace {
@@ -308,6 +309,37 @@ TEST(MainMenuTest, ATapChoosesAButtonWhichSpeaksAndLeadsOn) {
         EXPECT_EQ(c.next, o.rig.SceneId());
         EXPECT_EQ(c.mode, o.rig.manager->m_GameMode);
     }
+}
+
+// Through the game's scene manager: the first main menu greets; a badge won in the badge
+// book makes the next main menu point at the book; the tour flag reaches the record.
+TEST(MainMenuTest, ABadgeWonElsewherePointsTheNextMainMenuAtTheBook) {
+    Opened o(TourDone());
+    ASSERT_TRUE(o.WaitFor("PKNA0007", 5));
+    EXPECT_EQ(2, o.menu->GetSelectedId());
+    o.Kit().Tap(mainmenutest::kBadgePoint.x, mainmenutest::kBadgePoint.y);
+    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 31 && !o.rig.manager->IsChangePending(); }));
+    EXPECT_TRUE(o.rig.manager->AwardBadge(game::GameBadge::eFirstBadge));
+    o.Kit().ClearClips();
+    o.Kit().TapButtons(mw::BUTTON_B);
+    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 29 && !o.rig.manager->IsChangePending(); }));
+    MainMenu* later = o.rig.Menu<MainMenu>();
+    ASSERT_NE(nullptr, later);
+    o.Kit().Pump(3);
+    EXPECT_EQ(4, later->GetSelectedId());
+    const Names started = o.Kit().StartedClips();
+    EXPECT_EQ(1, std::count(started.begin(), started.end(), "h_TROM_AchievementNtfctnSfx_6"));
+    EXPECT_EQ(0, std::count(started.begin(), started.end(), "PKNA0007"));
+    // Back once more with nothing new: no pointer, no line.
+    later->Select(later->GetActivitiesButton());
+    later->Activate();
+    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 30 && !o.rig.manager->IsChangePending(); }));
+    o.Kit().TapButtons(mw::BUTTON_B);
+    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 29 && !o.rig.manager->IsChangePending(); }));
+    o.Kit().ClearClips();
+    o.Kit().Pump(5);
+    EXPECT_EQ(-1, o.rig.Menu<MainMenu>()->GetSelectedId());
+    EXPECT_TRUE(mainmenutest::MenuClips(o.Kit()).empty());
 }
 
 // The background's "Mod" look needs both the saved switch and pack "000005".
