@@ -1,6 +1,11 @@
 #include "game/app/GameScenes.h"
 
+#include "game/menus/ActivityPicker.h"
+#include "game/menus/BadgeMenu.h"
 #include "game/menus/LevelSelect.h"
+#include "game/menus/MainMenu.h"
+#include "game/menus/MicroModMenu.h"
+#include "game/menus/PlayAgain.h"
 #include "game/menus/ThemeSelect.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/GameTitleCardNis.h"
@@ -25,6 +30,12 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+
+    scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
+    scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
+    scenes.RegisterMenu(31, &BadgeMenu::CreateSceneMenu);
+    scenes.RegisterMenu(GameSceneManager::kPlayAgain, &PlayAgain::CreateSceneMenu);
+    scenes.RegisterMenu(33, &MicroModMenu::CreateSceneMenu);
     // Story mode's theme and level choice.
     scenes.RegisterMenu(GameSceneManager::kLevelSelect, &LevelSelect::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kThemeSelect, &ThemeSelect::CreateSceneMenu);

@@ -137,6 +137,35 @@ TEST_F(GameModuleHostTest, HeadlessStartUpReachesTheMainMenuAndHomeLeavesWithThe
     EXPECT_EQ("", Join(MissingAssetLines(later.err, Shared())));
 }
 
+// The menus in the host, headless: from the main menu into the activity picker, the badge
+// book and the extras, each left with B, by pixel; nothing they load is missing.
+TEST_F(GameModuleHostTest, HeadlessRunWalksFromTheMainMenuIntoEachMenuAndBack) {
+    const std::string script = m_dir.Write("walk.txt",
+                                           "560 tap 120 80\n690 press b\n692 release b\n"
+                                           "800 tap 360 200\n930 press b\n932 release b\n"
+                                           "1040 tap 120 200\n1170 press b\n1172 release b\n"
+                                           "1300 press home\n1302 release home\n");
+    const testsupport::RunResult r =
+        testsupport::RunProgram(Host({"--headless", "--frames", "1500", "--input", script, "--capture",
+                                      "540,680,920,1160,1290", "--capture-dir", m_dir.Path()}));
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
+    EXPECT_EQ("", Join(MissingAssetLines(r.err, Shared())));
+    const struct {
+        unsigned frame;
+        const char* background;
+    } shown[] = {{540, "M1_Background"}, {680, "M2_Background"}, {920, "M3_Background"},
+                 {1160, "M4_Background"}, {1290, "M1_Background"}};
+    for (const auto& s : shown) {
+        const Image img = Capture(s.frame);
+        ASSERT_EQ(480, img.width);
+        // Beside every button and element of the menu.
+        for (const auto& p : {std::make_pair(240, 250), std::make_pair(30, 180)})
+            EXPECT_TRUE(Near(img.At(p.first, p.second), PanelColour(s.background), 8))
+                << s.background << " at frame " << s.frame << ", " << p.first << "," << p.second;
+    }
+}
+
 // The scan itself: a start-up without its video and voice is caught.
 TEST_F(GameModuleHostTest, MissingAssetsAreReported) {
     testsupport::TempDir copy;

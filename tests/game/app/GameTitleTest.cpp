@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -221,7 +222,9 @@ TEST(GameTitleTest, HomeInTheMainMenuEndsTheTitleAfterItsSound) {
     // The placeholder's home sound lasts 400 ms.
     EXPECT_GE(rig.Now() - pressedAt, 400u);
     EXPECT_LE(rig.Now() - pressedAt, 600u);
-    EXPECT_EQ(std::vector<std::string>{"h_TROM_HomeSfx_6.ogg"}, rig.StartedClips());
+    // The main menu's own lines (its tour) may go on meanwhile.
+    const std::vector<std::string> clips = rig.StartedClips();
+    EXPECT_EQ(1, std::count(clips.begin(), clips.end(), "h_TROM_HomeSfx_6.ogg"));
 }
 
 TEST(GameTitleTest, SuspendPausesTheMusicAndSoundsUnlessTheExitPopUpIsOpen) {

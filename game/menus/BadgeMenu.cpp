@@ -1,0 +1,285 @@
+#include "game/menus/BadgeMenu.h"
+
+#include "engine/anim/AnimInfo.h"
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimation.h"
+#include "engine/core/HashString.h"
+#include "engine/input/Buttons.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Input.h"
+#include "engine/screen/Screen.h"
+#include "engine/screen/ScreenManager.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/StreamingSound.h"
+#include "framework/log/BadgeManager.h"
+#include "framework/scene/ExitReason.h"
+#include "framework/scene/SceneManager.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/ui/Button.h"
+
+namespace game {
+
+const char* const BadgeMenu::kBackground = "M3_Background";
+
+namespace {
+
+const char* const kFirstVisitLine = "PKNA0022";
+const char* const kAllBadgesLine = "PKNA0073";
+const char* const kSelectSound = "h_TROM_MenuSelectSfx_6";
+const char* const kClickSound = "h_TROM_DefaultClickSfx_6";
+const char* const kHintSound = "h_TROM_HintButtonSfx_6";
+const char* const kHomeSound = "h_TROM_HomeSfx_6";
+const char* const kBackSound = "h_TROM_BackSfx_6";
+
+const std::uint32_t kOpenCategory = 8;
+const std::uint32_t kBookCategory = 7;
+const std::uint32_t kSystemCategory = 11;
+
+const mw::FixedPoint kButtonDepth(10);
+const mw::FixedPoint kBadgeDepth(20);
+const std::uint32_t kOrigin = mw::HashConst("Origin");
+const std::uint32_t kHotspot = mw::HashConst("Hotspot0");
+const std::uint32_t kAchieved = mw::HashConst("Achieved");
+const std::uint32_t kUnachieved = mw::HashConst("Unachieved");
+const std::uint32_t kTally = mw::HashConst("Tally");
+const std::uint32_t kWithStar = mw::HashConst("WithStar");
+const char* const kSlotPoints[BadgeMenu::kSlots] = {"Badge1", "Badge2", "Badge3", "Badge4", "Badge5"};
+
+const std::uint32_t kClickKeys =
+    mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_A | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
+
+mw::Controller* PlayerController() {
+    mw::Input* input = mw::Input::s_pInput;
+    return input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
+}
+
+} // namespace
+
+BadgeMenu::BadgeMenu(bool firstVisit, const char*, const char*)
+    : Menu(nullptr, kBackground), m_pBackButton(nullptr), m_pBackData(nullptr), m_pSlots(),
+      m_pBadgeData(nullptr), m_pTally(nullptr), m_pTallyData(nullptr), m_pPageTurnButton(nullptr),
+      m_pPageTurnData(nullptr), m_pPreviousButton(nullptr), m_pPreviousData(nullptr), m_Page(1),
+      m_PageCount(kPageCount), m_bFirstVisit(firstVisit), m_bDone(false) {
+    CentreBackground();
+    if (m_pBackground && IsEarned(M3Dialogue::kBadges - 1))
+        m_pBackground->Hold(kWithStar, 0, m_pBackground->GetHFlip(), m_pBackground->GetVFlip());
+
+    m_pBackButton = MakeButton("BackButton", mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kButtonDepth), kBackId,
+                               m_pBackData);
+    m_pBadgeData = new mw::TileAnimData("M3_Badge", false, false);
+    for (int i = 0; i < kSlots; ++i) m_pSlots[i] = MakeAnimation(m_pBadgeData, kSlotPoints[i]);
+    m_pTallyData = new mw::TileAnimData("M3_BadgeTally", false, false);
+    m_pTally = MakeAnimation(m_pTallyData, "Tally");
+    m_pPageTurnButton =
+        MakeButton("M3_PageTurn", GetBackgroundPoint("PageTurn", kButtonDepth), kPageTurnId, m_pPageTurnData);
+    m_pPreviousButton =
+        MakeButton("M3_Previous", GetBackgroundPoint("Previous", kButtonDepth), kPreviousId, m_pPreviousData);
+
+    mwfw::Button* back = m_pBackButton;
+    mwfw::Button* turn = m_pPageTurnButton;
+    mwfw::Button* previous = m_pPreviousButton;
+    AddButton(back, turn, turn, turn, turn, back, turn);
+    AddButton(turn, previous, back, previous, previous, back, back);
+    AddButton(previous, back, back, turn, turn, back, back);
+
+    ShowTally();
+    ShowPage();
+}
+
+BadgeMenu::~BadgeMenu() {
+    m_Sequencer.Empty();
+    m_pSelected = nullptr;
+    if (m_pTally) m_AnimEngine.RemoveAnimation(m_pTally);
+    for (mw::TileAnimation* slot : m_pSlots) {
+        if (slot) m_AnimEngine.RemoveAnimation(slot);
+    }
+    delete m_pBackButton;
+    delete m_pPageTurnButton;
+    delete m_pPreviousButton;
+    delete m_pTally;
+    for (mw::TileAnimation* slot : m_pSlots) delete slot;
+    delete m_pBackData;
+    delete m_pBadgeData;
+    delete m_pTallyData;
+    delete m_pPageTurnData;
+    delete m_pPreviousData;
+}
+
+SceneMenu* BadgeMenu::CreateSceneMenu(const GameSceneManager::MenuFlags& flags) {
+    return MakeSceneMenu(new BadgeMenu(flags.firstVisit, nullptr, nullptr));
+}
+
+mwfw::Button* BadgeMenu::MakeButton(const char* file, const mw::Vector3& at, std::uint32_t id,
+                                    mw::TileAnimData*& data) {
+    data = new mw::TileAnimData(file, false, false);
+    mwfw::Button* button = new mwfw::Button(data, m_AnimEngine, at);
+    button->Enable();
+    button->m_Id = id;
+    return button;
+}
+
+mw::TileAnimation* BadgeMenu::MakeAnimation(mw::TileAnimData* data, const char* point) {
+    mw::TileAnimation* animation = data->CreateCellAnimation();
+    animation->SetAnchor(kOrigin);
+    animation->SetPosition(GetBackgroundPoint(point, kBadgeDepth));
+    m_AnimEngine.AddAnimation(animation);
+    return animation;
+}
+
+bool BadgeMenu::IsEarned(std::uint32_t badge) {
+    const mwfw::BadgeManager* badges = mwfw::BadgeManager::sm_pInstance;
+    return badges && badges->IsAwarded(badge);
+}
+
+std::uint32_t BadgeMenu::HeldBadges() {
+    const mwfw::BadgeManager* badges = mwfw::BadgeManager::sm_pInstance;
+    const std::uint32_t held = badges ? badges->GetAwardedCount() : 0;
+    return held < M3Dialogue::kBadges ? held : static_cast<std::uint32_t>(M3Dialogue::kBadges);
+}
+
+void BadgeMenu::ShowTally() {
+    if (m_pTally) m_pTally->Hold(kTally, static_cast<std::int32_t>(HeldBadges()), false, false);
+}
+
+void BadgeMenu::ShowPage() {
+    for (int i = 0; i < kSlots; ++i) {
+        const std::uint32_t badge = static_cast<std::uint32_t>((m_Page - 1) * kSlots + i);
+        mw::TileAnimation* slot = m_pSlots[i];
+        if (!slot) continue;
+        slot->SetVisible(badge < M3Dialogue::kBadges);
+        slot->Hold(IsEarned(badge) ? kAchieved : kUnachieved, static_cast<std::int32_t>(badge), false, false);
+    }
+}
+
+void BadgeMenu::Open() {
+    Menu::Open();
+    m_Sequencer.Empty();
+    if (m_bFirstVisit)
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kFirstVisitLine, kOpenCategory,
+                                                                   mwfw::kSeqIdUntagged, false, kSoundPriority));
+    if (HeldBadges() >= M3Dialogue::kBadges)
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kAllBadgesLine, kOpenCategory,
+                                                                   mwfw::kSeqIdUntagged, false, kSoundPriority));
+}
+
+bool BadgeMenu::HandleInput() {
+    if (IsInputLocked()) return true;
+    mw::Controller* controller = PlayerController();
+    const std::uint32_t pressed = controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
+    const std::uint32_t released = controller ? controller->GetReleasedButtons(0xFFFFFFFFu) : 0u;
+    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
+    const mw::Screen::MultiTouchState* touch =
+        screen && !screen->GetTouchList().empty() ? &screen->GetTouchList().front() : nullptr;
+
+    if (pressed & mw::BUTTON_HOME) {
+        PlayNow(kHomeSound, kSystemCategory);
+        return Menu::HandleInput();
+    }
+    if (pressed & mw::BUTTON_B) {
+        PlayNow(kBackSound, kSystemCategory);
+        return Menu::HandleInput();
+    }
+    if (touch && touch->m_bPressed) {
+        const mw::Vector2 p = touch->m_DownPosition;
+        if (mwfw::Button* button = FindButton(p)) {
+            Select(button);
+            Activate();
+            return true;
+        }
+        mw::Animation* hit = m_AnimEngine.FindAnimation(p, false);
+        if (!hit || !hit->GetVisible()) return true;
+        for (std::uint8_t i = 0; i < kSlots; ++i) {
+            mw::TileAnimation* slot = m_pSlots[i];
+            // Only the badge's own rectangle speaks, not every drawn tile of the slot.
+            if (hit == slot && slot->HasRect(kHotspot, -1, mw::CURRENT_SEQUENCE_HASH) &&
+                slot->HitTestBounds(p, kHotspot)) {
+                SayBadge(i);
+                return true;
+            }
+        }
+        PlayNow(kClickSound, kBookCategory);
+        return true;
+    }
+    if ((touch && touch->m_bReleased) || (released & mw::BUTTON_DPAD_RIGHT)) {
+        m_pPageTurnButton->SetState(mwfw::Button::kActive);
+        return Menu::HandleInput();
+    }
+    if (pressed & mw::BUTTON_DPAD_RIGHT) {
+        Select(m_pPageTurnButton);
+        Activate();
+        return true;
+    }
+    if (pressed & mw::BUTTON_DPAD_LEFT) {
+        Select(m_pPreviousButton);
+        Activate();
+        return true;
+    }
+    if (released & mw::BUTTON_DPAD_LEFT) {
+        m_pPreviousButton->SetState(mwfw::Button::kActive);
+        return true;
+    }
+    if (pressed & kClickKeys) {
+        PlayNow(kClickSound, kBookCategory);
+        return true;
+    }
+    if (pressed & mw::BUTTON_HINT) {
+        PlayNow(kHintSound, kBookCategory);
+        return true;
+    }
+    return Menu::HandleInput();
+}
+
+void BadgeMenu::Activate() {
+    Menu::Activate();
+    switch (GetSelectedId()) {
+    case kBackId:
+        PlayNow(kBackSound, kSystemCategory);
+        Back();
+        break;
+    case kPageTurnId:
+        TurnPage(true);
+        break;
+    case kPreviousId:
+        TurnPage(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void BadgeMenu::TurnPage(bool forward) {
+    // A description being spoken goes on.
+    if (forward) m_Page = m_Page >= m_PageCount ? 1 : m_Page + 1;
+    else m_Page = m_Page <= 1 ? m_PageCount : m_Page - 1;
+    PlayNow(kSelectSound, kBookCategory);
+    ShowPage();
+}
+
+void BadgeMenu::SayBadge(std::uint8_t slot) {
+    const std::uint32_t badge = static_cast<std::uint32_t>(slot + (m_Page - 1) * kSlots);
+    m_Sequencer.Empty();
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_Dialogue.ForBadge(badge, IsEarned(badge)),
+                                                               kBookCategory, mwfw::kSeqIdUntagged, false,
+                                                               kSoundPriority));
+}
+
+void BadgeMenu::Back() {
+    // The input stays open: a second B still clicks, and asks nothing more.
+    if (m_bDone) return;
+    m_bDone = true;
+    if (mwfw::SceneManager::sm_pInstance) mwfw::SceneManager::sm_pInstance->DoneScene(mwfw::ExitReason::eExitConfirmed);
+}
+
+void BadgeMenu::Resume() {
+    Deselect();
+    Menu::Resume();
+}
+
+void BadgeMenu::PlayNow(const char* name, std::uint32_t category) {
+    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
+    if (!sounds) return;
+    mw::StreamingSound sound(name, true);
+    sounds->Play(&sound, category, true);
+}
+
+} // namespace game

@@ -1,0 +1,95 @@
+#ifndef GAME_BADGEMENU_H
+#define GAME_BADGEMENU_H
+
+#include <cstdint>
+
+#include "framework/ui/Menu.h"
+#include "game/menus/M3Dialogue.h"
+#include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneMenu.h"
+
+namespace mw {
+class TileAnimData;
+class TileAnimation;
+} // namespace mw
+
+namespace mwfw {
+class Button;
+}
+
+namespace game {
+
+// The badge book (scene 31): the 25 badges five to a page on five pages over
+// "M3_Background", each earned ("Achieved") or not ("Unachieved"), a tally of the badges
+// held, page-turn (2) and previous-page (3) buttons that wrap, and a back button (1).
+// Touching a badge speaks what it is for, or what it was earned for. The book leaves only
+// by Back, with reason 0, once; it never locks its own input.
+class BadgeMenu : public mwfw::Menu {
+public:
+    static constexpr std::uint32_t kBackId = 1;
+    static constexpr std::uint32_t kPageTurnId = 2;
+    static constexpr std::uint32_t kPreviousId = 3;
+    static constexpr std::uint8_t kPageCount = 5;
+    static constexpr std::uint8_t kSlots = 5;
+    static constexpr std::uint32_t kSoundPriority = 100;
+    static const char* const kBackground;
+
+    // The names are not used.
+    BadgeMenu(bool firstVisit, const char* dataFile, const char* background);
+    ~BadgeMenu() override;
+
+    // The menu of scene 31 as the game's scene manager hosts it.
+    static SceneMenu* CreateSceneMenu(const GameSceneManager::MenuFlags& flags);
+
+    // The first visit's line, and the line for all 25 badges held.
+    void Open() override;
+    bool HandleInput() override;
+    // The back button goes back; the page buttons turn the page either way, wrapping.
+    void Activate() override;
+    // Ends the scene with reason 0, once.
+    void Back() override;
+    // Clears the selected look.
+    void Resume() override;
+
+    void ShowPage();
+    void ShowTally();
+    // Speaks the description of the badge in slot 0 to 4 of the page.
+    void SayBadge(std::uint8_t slot);
+
+    std::uint8_t GetPage() const { return m_Page; }
+    mwfw::Button* GetBackButton() const { return m_pBackButton; }
+    mwfw::Button* GetPageTurnButton() const { return m_pPageTurnButton; }
+    mwfw::Button* GetPreviousButton() const { return m_pPreviousButton; }
+    mw::TileAnimation* GetSlot(int slot) const { return slot >= 0 && slot < kSlots ? m_pSlots[slot] : nullptr; }
+    mw::TileAnimation* GetTally() const { return m_pTally; }
+    const M3Dialogue& GetDialogue() const { return m_Dialogue; }
+    // Whether the badge shows as earned (the debug setting "Award All Badges" too).
+    static bool IsEarned(std::uint32_t badge);
+
+private:
+    mwfw::Button* MakeButton(const char* file, const mw::Vector3& at, std::uint32_t id, mw::TileAnimData*& data);
+    mw::TileAnimation* MakeAnimation(mw::TileAnimData* data, const char* point);
+    void TurnPage(bool forward);
+    static void PlayNow(const char* name, std::uint32_t category);
+    static std::uint32_t HeldBadges();
+
+    M3Dialogue m_Dialogue;
+    mwfw::Button* m_pBackButton;
+    mw::TileAnimData* m_pBackData;
+    mw::TileAnimation* m_pSlots[kSlots];
+    mw::TileAnimData* m_pBadgeData;
+    mw::TileAnimation* m_pTally;
+    mw::TileAnimData* m_pTallyData;
+    mwfw::Button* m_pPageTurnButton;
+    mw::TileAnimData* m_pPageTurnData;
+    mwfw::Button* m_pPreviousButton;
+    mw::TileAnimData* m_pPreviousData;
+    std::uint8_t m_Page;
+    std::uint8_t m_PageCount;
+    bool m_bFirstVisit;
+    bool m_bDone;
+};
+
+} // namespace game
+
+#endif

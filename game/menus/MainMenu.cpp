@@ -1,0 +1,270 @@
+#include "game/menus/MainMenu.h"
+
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimation.h"
+#include "engine/core/HashString.h"
+#include "engine/files/DownloadManager.h"
+#include "engine/input/Buttons.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Input.h"
+#include "engine/screen/Screen.h"
+#include "engine/screen/ScreenManager.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/sound/StreamingSound.h"
+#include "framework/scene/ExitReason.h"
+#include "framework/sequencer/ClassFuncSeqItem.h"
+#include "framework/sequencer/ClassFuncSeqItemWithParam.h"
+#include "framework/sequencer/PlaySoundSeqItem.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/ui/Button.h"
+#include "game/save/GameSaveGame.h"
+#include "game/scenes/DoneSceneSeqItem.h"
+
+namespace game {
+
+const char* const MainMenu::kBackground = "M1_Background";
+const char* const MainMenu::kBubbles = "M1_AmbientBubbles";
+const char* const MainMenu::kModContentKey = "000005";
+
+namespace {
+
+const char* const kHintSound = "h_TROM_HintButtonSfx_6";
+const char* const kSelectSound = "h_TROM_MenuSelectSfx_6";
+const char* const kClickSound = "h_TROM_DefaultClickSfx_6";
+const char* const kBadgeSound = "h_TROM_AchievementNtfctnSfx_6";
+const char* const kNewContentLine = "PKNA0006";
+const char* const kGreetingLine = "PKNA0007";
+const char* const kExtrasHintLine = "PKNA0002";
+const char* const kBadgeBookHintLine = "PKNA0003";
+
+const std::uint32_t kPromptCategory = 8;
+const std::uint32_t kHintSoundCategory = 10;
+const std::uint32_t kNameCategory = 1;
+const std::uint32_t kClickCategory = 8;
+const std::uint32_t kBadgeSoundVolume = 100;
+
+const std::uint32_t kIdle = mw::HashConst("Idle");
+const std::uint32_t kMod = mw::HashConst("Mod");
+const std::uint32_t kOrigin = mw::HashConst("Origin");
+
+const std::uint32_t kSideKeys =
+    mw::BUTTON_DPAD_LEFT | mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
+
+std::uint32_t PressedThisFrame() {
+    mw::Input* input = mw::Input::s_pInput;
+    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
+    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
+}
+
+GameSaveGameData* Record() {
+    return GameSaveGame::s_pSaveGame ? &GameSaveGame::s_pSaveGame->GetData() : nullptr;
+}
+
+} // namespace
+
+MainMenu::MainMenu(bool firstVisit, bool newBadge, bool newContent, const char*, const char*)
+    : Menu(nullptr, kBackground), m_pActivitiesButton(nullptr), m_pActivitiesData(nullptr), m_pStoryButton(nullptr),
+      m_pStoryData(nullptr), m_pExtrasButton(nullptr), m_pExtrasData(nullptr), m_pBadgeBookButton(nullptr),
+      m_pBadgeBookData(nullptr), m_pBubbles(nullptr), m_bFirstVisit(firstVisit), m_bNewBadge(newBadge),
+      m_bNewContent(newContent) {
+    CentreBackground();
+    m_pActivitiesButton = MakeButton("M1_ActivityButton", "Activity", kActivitiesId, m_pActivitiesData);
+    m_pStoryButton = MakeButton("M1_StoryButton", "Story", kStoryId, m_pStoryData);
+    m_pExtrasButton = MakeButton("M1_MicroModButton", "MicroMod", kExtrasId, m_pExtrasData);
+    m_pBadgeBookButton = MakeButton("M1_BadgeButton", "Badge", kBadgeBookId, m_pBadgeBookData);
+
+    if (mw::TileAnimData* bubbles = m_AnimDataMap.GetAnimData(kBubbles)) {
+        m_pBubbles = bubbles->CreateCellAnimation();
+        m_AnimEngine.AddAnimation(m_pBubbles);
+        m_pBubbles->Play(kIdle, 0);
+        m_pBubbles->SetLoop(true);
+        m_pBubbles->SetAnchor(kOrigin);
+        m_pBubbles->SetPosition(mw::Vector3(GetScreenCentre(), mw::FixedPoint()));
+    }
+
+    mwfw::Button* story = m_pStoryButton;
+    mwfw::Button* activities = m_pActivitiesButton;
+    mwfw::Button* extras = m_pExtrasButton;
+    mwfw::Button* badge = m_pBadgeBookButton;
+    AddButton(story, extras, activities, extras, extras, extras, extras);
+    AddButton(activities, story, badge, extras, extras, extras, extras);
+    AddButton(extras, badge, story, badge, activities, activities, activities);
+    AddButton(badge, activities, extras, extras, extras, extras, extras);
+}
+
+MainMenu::~MainMenu() {
+    // Queued steps point at the buttons.
+    m_Sequencer.Empty();
+    m_pSelected = nullptr;
+    delete m_pActivitiesButton;
+    delete m_pActivitiesData;
+    delete m_pStoryButton;
+    delete m_pStoryData;
+    delete m_pExtrasButton;
+    delete m_pExtrasData;
+    delete m_pBadgeBookButton;
+    delete m_pBadgeBookData;
+    if (m_pBubbles) {
+        m_AnimEngine.RemoveAnimation(m_pBubbles);
+        delete m_pBubbles;
+    }
+}
+
+SceneMenu* MainMenu::CreateSceneMenu(const GameSceneManager::MenuFlags& flags) {
+    return MakeSceneMenu(new MainMenu(flags.firstVisit, flags.newBadge, flags.newContent, nullptr, nullptr));
+}
+
+mwfw::Button* MainMenu::MakeButton(const char* file, const char* point, std::uint32_t id, mw::TileAnimData*& data) {
+    data = new mw::TileAnimData(file, false, false);
+    mwfw::Button* button = new mwfw::Button(data, m_AnimEngine, GetBackgroundPoint(point, mw::FixedPoint()));
+    button->Enable();
+    button->m_Id = id;
+    return button;
+}
+
+void MainMenu::Open() {
+    Menu::Open();
+    GameSaveGameData* record = Record();
+    const mw::DownloadManager* downloads = mw::DownloadManager::Get();
+    if (m_pBackground && record && record->ModContentEnabled && downloads && downloads->IsDownloaded(kModContentKey))
+        m_pBackground->Hold(kMod, 0, m_pBackground->GetHFlip(), m_pBackground->GetVFlip());
+
+    if (!m_bFirstVisit) {
+        if (m_bNewContent) {
+            Select(m_pExtrasButton);
+            QueueLine(kNewContentLine, kPromptCategory, true);
+        } else if (m_bNewBadge) {
+            Select(m_pBadgeBookButton);
+            m_Sequencer.AppendItem(
+                new mwfw::PlaySoundSeqItem(kBadgeSound, kPromptCategory, mwfw::kSeqIdUntagged, false, kBadgeSoundVolume));
+        }
+        return;
+    }
+    // Without a save the tour is given, but cannot be remembered.
+    if (!record || !record->MainMenuTourDone) {
+        if (record) record->MainMenuTourDone = 1;
+        QueueTour();
+    } else if (m_bNewContent) {
+        Select(m_pExtrasButton);
+        QueueLine(kNewContentLine, kPromptCategory, true);
+    } else {
+        Select(m_pStoryButton);
+        QueueLine(kGreetingLine, kPromptCategory, true);
+    }
+}
+
+void MainMenu::QueueTour() {
+    const struct {
+        mwfw::Button* button;
+        const char* line;
+    } steps[] = {
+        {m_pStoryButton, "PKNA0004"},
+        {m_pActivitiesButton, "PKNA0005"},
+        {m_pBadgeBookButton, "PKNA0003"},
+        {m_pExtrasButton, "PKNA0002"},
+    };
+    for (const auto& step : steps) {
+        QueueSelect(step.button);
+        QueueLine(step.line, kPromptCategory, true);
+    }
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mwfw::Menu::Deselect>(this, kTourEndItemId));
+}
+
+bool MainMenu::HandleInput() {
+    if (IsInputLocked() || IsLeaving()) return false;
+    const std::uint32_t pressed = PressedThisFrame();
+    if (pressed & (mw::BUTTON_HINT | mw::BUTTON_B)) {
+        Hint();
+        return true;
+    }
+    if (pressed & (mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN)) {
+        m_Sequencer.Empty();
+        QueueLine(kSelectSound, kPromptCategory, false);
+        if (!m_pSelected) {
+            Select(m_pActivitiesButton);
+            return true;
+        }
+        return Menu::HandleInput();
+    }
+    if (pressed & kSideKeys) {
+        // Left, right and the shoulders never move the selection.
+        if (!m_pSelected) Select(m_pActivitiesButton);
+        PlayClick();
+        return true;
+    }
+    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
+    if (screen && !screen->GetTouchList().empty() && screen->GetTouchList().front().m_bPressed) {
+        mwfw::Button* button = FindButton(screen->GetTouchList().front().m_DownPosition);
+        if (!button) {
+            PlayClick();
+            return true;
+        }
+        if (button->IsEnabled()) Select(button);
+        else Invalid(button);
+        if (button == m_pSelected) {
+            Trigger();
+            Activate();
+        }
+        return true;
+    }
+    return Menu::HandleInput();
+}
+
+void MainMenu::Hint() {
+    // The tour's closing deselect (id 1) stays queued ahead of the hint.
+    const int selected = GetSelectedId();
+    m_Sequencer.TerminateItemID(mwfw::kSeqIdUntagged, true);
+    QueueLine(kHintSound, kHintSoundCategory, false);
+    if (selected == static_cast<int>(kExtrasId)) QueueLine(kExtrasHintLine, kPromptCategory, true);
+    else if (selected == static_cast<int>(kBadgeBookId)) QueueLine(kBadgeBookHintLine, kPromptCategory, true);
+    else QueueLine(m_Dialogue.Get(M1Dialogue::kHint), kNameCategory, false);
+}
+
+void MainMenu::Activate() {
+    Menu::Activate();
+    LockInput();
+    const int selected = GetSelectedId();
+    std::size_t entry = 0;
+    switch (selected) {
+    case kActivitiesId:
+        entry = M1Dialogue::kActivities;
+        break;
+    case kStoryId:
+        entry = M1Dialogue::kStory;
+        break;
+    case kExtrasId:
+        entry = M1Dialogue::kExtras;
+        break;
+    case kBadgeBookId:
+        entry = M1Dialogue::kBadgeBook;
+        break;
+    default:
+        UnlockInput();
+        return;
+    }
+    if (!BeginLeaving()) return;
+    m_Sequencer.Empty();
+    QueueLine(kSelectSound, kPromptCategory, true);
+    QueueLine(m_Dialogue.Get(entry), kNameCategory, true);
+    m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
+}
+
+void MainMenu::Back() {}
+
+void MainMenu::QueueLine(const char* name, std::uint32_t category, bool waits) {
+    m_Sequencer.AppendItem(
+        new mwfw::PlayStreamingSoundSeqItem(name, category, mwfw::kSeqIdUntagged, !waits, kSoundPriority));
+}
+
+void MainMenu::QueueSelect(mwfw::Button* button) {
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&mwfw::Menu::Select>(this, button));
+}
+
+void MainMenu::PlayClick() {
+    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
+    if (!sounds) return;
+    mw::StreamingSound click(kClickSound, true);
+    sounds->Play(&click, kClickCategory, true);
+}
+
+} // namespace game
