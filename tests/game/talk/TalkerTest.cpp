@@ -357,6 +357,36 @@ TEST_F(TalkerTest, AMissingClipOrListLeavesTheRestOfTheLine) {
     EXPECT_EQ(484u, Talker::GetLipSyncCount());
 }
 
+// A talker whose gesture or lip-flap art is missing from the title still plays its
+// lines: every gesture of the missing library has no frames, so the performance passes
+// over one segment per update and the character comes back as usual.
+TEST_F(TalkerTest, MissingArtLetsTheLineEndAndTheCharacterReturn) {
+    const struct {
+        const char* gestures;
+        const char* lipFlap;
+        int frames; // until the queue is empty, for PKQN0004's four segments
+    } cases[] = {
+        {"NoSuchGestureLib", "LipFlap", 2 + 4 + 1},
+        {"NoSuchGestureLib", "NoSuchLipFlap", 2 + 4 + 1},
+    };
+    TalkScene& scene = Start<TalkScene>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gestures) + " / " + c.lipFlap);
+        testsupport::DebugCapture debug;
+        Talker& talker = scene.AddTalker(c.gestures, c.lipFlap);
+        talker.PlayVo("PKQN0004", true, false, true);
+        EXPECT_EQ(c.frames, FramesUntilEmpty(scene));
+        EXPECT_TRUE(debug.Contains("Couldn't find sequence index by name: " +
+                                   std::to_string(HashString("RF_10Surprise"))));
+        EXPECT_TRUE(scene.character->GetVisible());
+        EXPECT_FALSE(talker.GetVoAnim()->GetVisible());
+        EXPECT_FALSE(talker.GetLipFlapAnim()->GetVisible());
+        kit.Pump();
+        EXPECT_EQ(ToRgba(kWhite), AtCharacter());
+        scene.talkers.pop_back();
+    }
+}
+
 // Cutting a tagged line while its gestures run stops them with the gesture still shown;
 // the character comes back only with the next Idle.
 TEST_F(TalkerTest, CuttingALineMidwayLeavesTheGestureUntilIdle) {
