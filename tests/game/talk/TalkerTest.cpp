@@ -296,6 +296,11 @@ TEST_F(TalkerTest, ALinePlaysItsClipAndGesturesThenTheCharacterReturns) {
     EXPECT_TRUE(talker.GetVoAnim()->GetVisible());
     EXPECT_TRUE(talker.GetLipFlapAnim()->GetVisible());
     EXPECT_TRUE(kit.StartedClips().empty());
+    // Shown in the character's place, the mouth on the gesture's "Mouth" point at its depth.
+    EXPECT_EQ(scene.character->GetPosition(), talker.GetVoAnim()->GetPosition());
+    EXPECT_EQ(talker.GetVoAnim()->GetPoint(HashString("Mouth"), -1, mw::CURRENT_SEQUENCE_HASH),
+              talker.GetLipFlapAnim()->GetPosition());
+    EXPECT_EQ(mw::FixedPoint(10), talker.GetLipFlapAnim()->GetPosition().z);
 
     kit.Pump();
     EXPECT_EQ(std::vector<std::string>{"PKPR0201"}, kit.StartedClips());
