@@ -392,6 +392,20 @@ TEST_F(TalkerTest, MissingArtLetsTheLineEndAndTheCharacterReturn) {
     }
 }
 
+// A gesture animation left looping (by its data or an owner) would repeat its first
+// segment for ever; setting a line up stops the loop, so the line ends on time.
+TEST_F(TalkerTest, ALoopingGestureAnimationStillStepsThroughTheLine) {
+    TalkScene& scene = Start<TalkScene>();
+    Talker& talker = scene.AddTalker();
+    talker.GetVoAnim()->SetLoop(true);
+    int total = 0;
+    for (const mwfw::hashlip& s : Talker::GetSequenceList("PKQN0004")) total += MsOf(s.name);
+    talker.PlayVo("PKQN0004", true, false, true);
+    EXPECT_EQ(2 + (total + 32) / 33 + 1, FramesUntilEmpty(scene));
+    EXPECT_FALSE(talker.GetVoAnim()->GetLoop());
+    EXPECT_TRUE(scene.character->GetVisible());
+}
+
 // Cutting a tagged line while its gestures run stops them with the gesture still shown;
 // the character comes back only with the next Idle.
 TEST_F(TalkerTest, CuttingALineMidwayLeavesTheGestureUntilIdle) {
