@@ -296,6 +296,11 @@ TEST_F(TalkerTest, ALinePlaysItsClipAndGesturesThenTheCharacterReturns) {
     EXPECT_TRUE(talker.GetVoAnim()->GetVisible());
     EXPECT_TRUE(talker.GetLipFlapAnim()->GetVisible());
     EXPECT_TRUE(kit.StartedClips().empty());
+    // Shown in the character's place, the mouth on the gesture's "Mouth" point at its depth.
+    EXPECT_EQ(scene.character->GetPosition(), talker.GetVoAnim()->GetPosition());
+    EXPECT_EQ(talker.GetVoAnim()->GetPoint(HashString("Mouth"), -1, mw::CURRENT_SEQUENCE_HASH),
+              talker.GetLipFlapAnim()->GetPosition());
+    EXPECT_EQ(mw::FixedPoint(10), talker.GetLipFlapAnim()->GetPosition().z);
 
     kit.Pump();
     EXPECT_EQ(std::vector<std::string>{"PKPR0201"}, kit.StartedClips());
@@ -355,6 +360,50 @@ TEST_F(TalkerTest, AMissingClipOrListLeavesTheRestOfTheLine) {
     EXPECT_TRUE(scene.character->GetVisible());
     EXPECT_FALSE(Talker::IsInSequenceList("PKNA0001"));
     EXPECT_EQ(484u, Talker::GetLipSyncCount());
+}
+
+// A talker whose gesture or lip-flap art is missing from the title still plays its
+// lines: every gesture of the missing library has no frames, so the performance passes
+// over one segment per update and the character comes back as usual.
+TEST_F(TalkerTest, MissingArtLetsTheLineEndAndTheCharacterReturn) {
+    const struct {
+        const char* gestures;
+        const char* lipFlap;
+        int frames; // until the queue is empty, for PKQN0004's four segments
+    } cases[] = {
+        {"NoSuchGestureLib", "LipFlap", 2 + 4 + 1},
+        {"NoSuchGestureLib", "NoSuchLipFlap", 2 + 4 + 1},
+    };
+    TalkScene& scene = Start<TalkScene>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gestures) + " / " + c.lipFlap);
+        testsupport::DebugCapture debug;
+        Talker& talker = scene.AddTalker(c.gestures, c.lipFlap);
+        talker.PlayVo("PKQN0004", true, false, true);
+        EXPECT_EQ(c.frames, FramesUntilEmpty(scene));
+        EXPECT_TRUE(debug.Contains("Couldn't find sequence index by name: " +
+                                   std::to_string(HashString("RF_10Surprise"))));
+        EXPECT_TRUE(scene.character->GetVisible());
+        EXPECT_FALSE(talker.GetVoAnim()->GetVisible());
+        EXPECT_FALSE(talker.GetLipFlapAnim()->GetVisible());
+        kit.Pump();
+        EXPECT_EQ(ToRgba(kWhite), AtCharacter());
+        scene.talkers.pop_back();
+    }
+}
+
+// A gesture animation left looping (by its data or an owner) would repeat its first
+// segment for ever; setting a line up stops the loop, so the line ends on time.
+TEST_F(TalkerTest, ALoopingGestureAnimationStillStepsThroughTheLine) {
+    TalkScene& scene = Start<TalkScene>();
+    Talker& talker = scene.AddTalker();
+    talker.GetVoAnim()->SetLoop(true);
+    int total = 0;
+    for (const mwfw::hashlip& s : Talker::GetSequenceList("PKQN0004")) total += MsOf(s.name);
+    talker.PlayVo("PKQN0004", true, false, true);
+    EXPECT_EQ(2 + (total + 32) / 33 + 1, FramesUntilEmpty(scene));
+    EXPECT_FALSE(talker.GetVoAnim()->GetLoop());
+    EXPECT_TRUE(scene.character->GetVisible());
 }
 
 // Cutting a tagged line while its gestures run stops them with the gesture still shown;
