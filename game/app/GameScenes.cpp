@@ -1,5 +1,9 @@
 #include "game/app/GameScenes.h"
 
+#include <memory>
+
+#include "game/menus/GameExitPopUp.h"
+#include "game/menus/PlayAgain.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/GameTitleCardNis.h"
 #include "game/scenes/GameVideoNis.h"
@@ -23,6 +27,10 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+    // After a mini game.
+    scenes.RegisterMenu(GameSceneManager::kPlayAgain, &PlayAgain::CreateSceneMenu);
+    // One pop-up for the whole run, opened by home and back.
+    scenes.SetExitPopUp(std::unique_ptr<ExitPopUp>(new GameExitPopUp()));
 }
 
 } // namespace game
