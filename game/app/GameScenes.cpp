@@ -1,7 +1,10 @@
 #include "game/app/GameScenes.h"
 
+#include <memory>
+
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
+#include "game/menus/GameExitPopUp.h"
 #include "game/menus/LevelSelect.h"
 #include "game/menus/MainMenu.h"
 #include "game/menus/MicroModMenu.h"
@@ -39,6 +42,8 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     // Story mode's theme and level choice.
     scenes.RegisterMenu(GameSceneManager::kLevelSelect, &LevelSelect::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kThemeSelect, &ThemeSelect::CreateSceneMenu);
+    // One pop-up for the whole run, opened by home and back.
+    scenes.SetExitPopUp(std::unique_ptr<ExitPopUp>(new GameExitPopUp()));
 }
 
 } // namespace game

@@ -432,6 +432,28 @@ TEST_F(MenuTest, APausedMenuNeitherAnimatesNorTakesInput) {
     EXPECT_NE(frame, anim->GetCurrentFrame());
 }
 
+// Where two hotspots overlap, the tap goes to the button drawn in front.
+TEST_F(MenuTest, ATapWhereButtonsOverlapTakesTheOneInFront) {
+    struct Case {
+        int secondDepth;
+        int chosen; // index
+    } cases[] = {{5, 1}, {20, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.secondDepth);
+        Start({true, true});
+        // The second button half over the first, nearer or farther than its depth 10.
+        B(1)->SetPosition(mw::Vector3(FixedPoint(X(0) + 20), FixedPoint(136), FixedPoint(c.secondDepth)));
+        kit.Tap(X(0) + 10, 136);
+        kit.Pump();
+        EXPECT_EQ(c.chosen + 1, menu->GetSelectedId());
+        EXPECT_EQ("Activate", State(c.chosen));
+        EXPECT_EQ(uitest::ToRgba(uitest::LookRgba("Activate")), kit.Pixel(X(0) + 10, 136));
+        kit.Pump();
+        mw::WindowManager::sm_pInstance->CloseWindow(&under);
+        kit.Manager().DestroyScene();
+    }
+}
+
 TEST_F(MenuTest, AButtonAddedTwiceKeepsItsFirstLinks) {
     Start({true, true, true}, 0);
     menu->AddButton(B(0), B(2), B(2), B(2), B(2), B(2), B(2));

@@ -323,3 +323,66 @@ TEST_F(GameExitPopUpTest, ADoubleBackInAMenuEndsItOnce) {
 }
 
 } // namespace
+
+namespace {
+
+using gamemenutest::GameMenuRig;
+using gamemenutest::RigOptions;
+
+bool PopUpOpen(const GameMenuRig& rig) { return rig.popUp->GetWindowState() != mw::Window::eClosed; }
+
+// The title's own registrations: home in an activity opens the game's pop-up, and a mini
+// game's end leads to the play-again menu rather than the main menu put in for a scene
+// without a class.
+TEST(GameExitPopUpTitleTest, TheTitleRegistersThePopUpAndPlayAgain) {
+    RigOptions options;
+    options.titleRegistrations = true;
+    GameMenuRig rig(options);
+    ASSERT_NE(nullptr, rig.popUp);
+    EXPECT_TRUE(rig.manager->HasSceneClass(game::GameSceneManager::kPlayAgain));
+    rig.StartIn(16);
+    rig.manager->ExitPrompt();
+    ASSERT_TRUE(PopUpOpen(rig));
+    EXPECT_EQ(29u, rig.popUp->GetTargetScene());
+    rig.kit->Pump();
+    EXPECT_TRUE(rig.kit->IsClipPlaying("PKNA0360"));
+    rig.kit->TapButtons(mw::BUTTON_A);
+    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == 29 && rig.Settled(); }));
+    EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, rig.manager->reasons);
+
+    rig.manager->SetGameMode(game::GameSceneManager::GameMode::eActivity);
+    rig.manager->DestroyScene();
+    rig.StartIn(22);
+    ASSERT_NE(nullptr, rig.probe);
+    rig.probe->Finish();
+    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == 32 && rig.Settled(); }));
+    game::SceneMenu* menu = rig.manager->GetCurrentMenu();
+    ASSERT_NE(nullptr, menu);
+    EXPECT_NE(nullptr, dynamic_cast<game::PlayAgain*>(menu->GetWindow()));
+}
+
+// Without its art the pop-up shows nothing to tap, but it still asks and the keys still
+// answer: a tap where the yes button would stand only clicks, A leaves.
+TEST(GameExitPopUpTitleTest, WithoutItsArtThePopUpStillAnswersTheKeys) {
+    RigOptions options;
+    options.twoButtonArt = false;
+    GameMenuRig rig(options);
+    rig.StartIn(16);
+    rig.manager->ExitPrompt();
+    ASSERT_TRUE(PopUpOpen(rig));
+    rig.kit->Pump();
+    EXPECT_TRUE(rig.kit->IsClipPlaying("PKNA0360"));
+    rig.kit->Tap(310, 166);
+    rig.kit->Pump(2);
+    rig.kit->Tap(0, 0);
+    rig.kit->Pump(2);
+    EXPECT_EQ(-1, rig.popUp->GetSelectedId());
+    EXPECT_TRUE(rig.manager->reasons.empty());
+    rig.kit->TapButtons(mw::BUTTON_A);
+    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == 29 && rig.Settled(); }));
+    EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, rig.manager->reasons);
+    const std::vector<std::string> started = rig.kit->StartedClips();
+    EXPECT_EQ(2, std::count(started.begin(), started.end(), "h_TROM_DefaultClickSfx_6"));
+}
+
+} // namespace

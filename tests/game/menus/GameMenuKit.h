@@ -13,6 +13,7 @@
 #include "engine/screen/Window.h"
 #include "engine/screen/WindowManager.h"
 #include "framework/ui/Menu.h"
+#include "game/app/GameScenes.h"
 #include "game/app/GameSoundManager.h"
 #include "game/menus/GameExitPopUp.h"
 #include "game/menus/PlayAgain.h"
@@ -124,14 +125,23 @@ public:
 // through while it runs), the reward pop-up's art, and the game's scene manager with the
 // exit pop-up given to it. Scenes 16, 22 and 26 are probe scenes logging to `log`, menus
 // 29 and 30 blank menus, 32 the play-again menu.
+//
+// With the title's registrations, the exit pop-up and scene 32 are those the title itself
+// registers (game::RegisterGameScenes) rather than the rig's own; without the art, the
+// two-button screens find none of their animations.
+struct RigOptions {
+    bool titleRegistrations = false;
+    bool twoButtonArt = true;
+};
+
 class GameMenuRig {
 public:
-    GameMenuRig() {
+    explicit GameMenuRig(RigOptions options = RigOptions()) {
         game::GameSoundManager::Create();
         kit.reset(new testsupport::SceneKit());
         testsupport::SceneKit* k = kit.get();
         log.frame = [k] { return k->Frame(); };
-        WriteTwoButtonArt(*kit);
+        if (options.twoButtonArt) WriteTwoButtonArt(*kit);
         WriteTwoButtonSounds(*kit);
         WriteStackArt();
         game::TileAnimScreenTransition::Create();
@@ -140,9 +150,14 @@ public:
         std::unique_ptr<RecordingGameSceneManager> owned(new RecordingGameSceneManager());
         manager = owned.get();
         manager->frame = [k] { return k->Frame(); };
-        std::unique_ptr<game::GameExitPopUp> popUpOwned(new game::GameExitPopUp());
-        popUp = popUpOwned.get();
-        manager->SetExitPopUp(std::move(popUpOwned));
+        if (options.titleRegistrations) {
+            game::RegisterGameScenes(*manager);
+            popUp = dynamic_cast<game::GameExitPopUp*>(manager->GetExitPopUp());
+        } else {
+            std::unique_ptr<game::GameExitPopUp> popUpOwned(new game::GameExitPopUp());
+            popUp = popUpOwned.get();
+            manager->SetExitPopUp(std::move(popUpOwned));
+        }
         for (std::uint32_t id : {16u, 22u, 26u}) {
             manager->RegisterScene(id, [this, id](bool) -> mw::Scene* {
                 return probe = new testsupport::ProbeScene(&log, "S" + std::to_string(id));
@@ -154,7 +169,8 @@ public:
                 return game::MakeSceneMenu(blankMenu);
             });
         }
-        manager->RegisterMenu(game::GameSceneManager::kPlayAgain, &game::PlayAgain::CreateSceneMenu);
+        if (!options.titleRegistrations)
+            manager->RegisterMenu(game::GameSceneManager::kPlayAgain, &game::PlayAgain::CreateSceneMenu);
         kit->UseSceneManager(std::move(owned));
     }
     ~GameMenuRig() {

@@ -167,4 +167,32 @@ TEST_F(PlayAgainTest, ASecondPressAfterAChoiceChangesNothing) {
     EXPECT_EQ(0, std::count(started.begin(), started.end(), "h_TROM_DefaultClickSfx_6"));
 }
 
+// Without its art the menu has nothing to tap: a tap where the no button would stand only
+// clicks, and the keys still choose.
+TEST(PlayAgainArtTest, WithoutItsArtTheKeysStillChoose) {
+    gamemenutest::RigOptions options;
+    options.twoButtonArt = false;
+    gamemenutest::GameMenuRig rig(options);
+    testsupport::SceneKit& kit = *rig.kit;
+    rig.manager->SetGameMode(game::GameSceneManager::GameMode::eActivity);
+    kit.Start(22);
+    kit.Pump();
+    ASSERT_NE(nullptr, rig.probe);
+    rig.probe->Finish();
+    ASSERT_TRUE(kit.PumpUntil([&] { return rig.PlayAgainMenu() != nullptr && rig.Settled(); }));
+    PlayAgain* menu = rig.PlayAgainMenu();
+    rig.manager->reasons.clear();
+    kit.ClearClips();
+    kit.Tap(160, 200);
+    kit.Pump(2);
+    const Names started = kit.StartedClips();
+    EXPECT_EQ(1, std::count(started.begin(), started.end(), "h_TROM_DefaultClickSfx_6"));
+    EXPECT_EQ(0, std::count(started.begin(), started.end(), "h_TROM_MenuSelectSfx_6"));
+    EXPECT_EQ(-1, menu->GetSelectedId());
+    EXPECT_TRUE(rig.manager->reasons.empty());
+    kit.TapButtons(mw::BUTTON_B);
+    ASSERT_TRUE(kit.PumpUntil([&] { return rig.manager->GetSceneId() == 30 && rig.Settled(); }));
+    EXPECT_EQ(Reasons{ExitReason::eBack}, rig.manager->reasons);
+}
+
 } // namespace
