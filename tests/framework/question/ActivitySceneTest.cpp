@@ -213,7 +213,7 @@ TEST_F(ActivitySceneTest, AgentsRunEveryFramePausedOrNotAndGoWithTheirScene) {
     EXPECT_FALSE(gone);
 
     mwfw::SceneManager::sm_pInstance->DoneScene(ExitReason::eCompleted);
-    EXPECT_TRUE(m_kit.PumpUntil([&] { return gone; }, 10));
+    EXPECT_TRUE(m_kit.PumpUntil([&] { return gone; }));
 }
 
 TEST_F(ActivitySceneTest, OneViewWhateverTheIndexAndTheContextsPointAtTheScenesOwnParts) {
