@@ -256,8 +256,8 @@ TEST(ActivitySceneDrawTest, WorldIsDrawnThroughTheCameraAndTheOverlayInScreenPix
         const mw::Vector2 viewSize = scene->GetActivityView().GetSize();
         EXPECT_EQ(size.first, viewSize.x.ToInt());
         EXPECT_EQ(size.second, viewSize.y.ToInt());
-        scene->NewAnimation("World", mw::Vector3(10, 10, 0), false);
-        scene->NewAnimation("Over", mw::Vector3(50, 10, 0), false, true);
+        mw::TileAnimation* world = scene->NewAnimation("World", mw::Vector3(10, 10, 0), false);
+        mw::TileAnimation* over = scene->NewAnimation("Over", mw::Vector3(50, 10, 0), false, true);
         kit.Pump();
         EXPECT_EQ((Rgba{255, 0, 0, 255}), kit.Kit().Pixel(15, 15)) << size.first;
         EXPECT_EQ((Rgba{0, 255, 0, 255}), kit.Kit().Pixel(55, 15)) << size.first;
@@ -271,6 +271,9 @@ TEST(ActivitySceneDrawTest, WorldIsDrawnThroughTheCameraAndTheOverlayInScreenPix
         ASSERT_TRUE(kit.ScreenPoint("World", "Origin", x, y));
         EXPECT_EQ(110, x);
         EXPECT_EQ(10, y);
+        // The scene keeps no list of what it made.
+        scene->DeleteAnimation(world);
+        scene->DeleteAnimation(over);
     }
 }
 
