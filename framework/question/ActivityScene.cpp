@@ -56,6 +56,7 @@ ActivityScene::ActivityScene(bool firstVisit)
     m_WorldAnimationContext = mw::AnimationContext(&m_AnimationEngine, &m_AnimDataMap);
     m_OverlayAnimationContext = mw::AnimationContext(&m_OverlayAnimationEngine, &m_AnimDataMap);
     m_PhysicsContext = mw::PhysicsContext(&m_PhysicsEngine, m_pCollisionPoolMap.get());
+    m_AgentContext = mw::AgentContext(&m_AgentEngine);
     m_ContextPool.m_pScene = this;
     m_ContextPool.m_pWorldAnimationContext = &m_WorldAnimationContext;
     m_ContextPool.m_pOverlayAnimationContext = &m_OverlayAnimationContext;
@@ -64,6 +65,8 @@ ActivityScene::ActivityScene(bool firstVisit)
 }
 
 ActivityScene::~ActivityScene() {
+    // Agents may still hold animations and collision pools of the scene.
+    m_AgentEngine.DestroyAllAgents();
     ActivityScene::TearDownPhysics();
     m_PhysicsContext.m_pCollisionPoolMap = nullptr;
     m_pCollisionPoolMap.reset();
@@ -74,6 +77,7 @@ ActivityScene::~ActivityScene() {
 void ActivityScene::Update(std::uint32_t ms) {
     m_AnimationEngine.Update(ms);
     m_OverlayAnimationEngine.Update(ms);
+    m_AgentEngine.Update(ms);
     if (m_bPhysicsSetUp) {
         PrePhysics();
         m_PhysicsEngine.step(1);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/agent/AgentEngine.h"
 #include "engine/anim/AnimDataMap.h"
 #include "engine/anim/AnimationEngine.h"
 #include "engine/math/Vector2.h"
@@ -110,6 +111,7 @@ public:
     mw::AnimDataMap& GetAnimDataMap() { return m_AnimDataMap; }
     mw::AnimationEngine& GetAnimationEngine() { return m_AnimationEngine; }
     mw::AnimationEngine& GetOverlayAnimationEngine() { return m_OverlayAnimationEngine; }
+    mw::AgentEngine& GetAgentEngine() { return m_AgentEngine; }
     mw::PhysicsEngine& GetPhysicsEngine() { return m_PhysicsEngine; }
     mw::CollisionPoolMap& GetCollisionPoolMap() { return *m_pCollisionPoolMap; }
     ActivityView& GetActivityView() { return m_View; }
@@ -140,6 +142,8 @@ protected:
     mw::AnimDataMap m_AnimDataMap;
     mw::AnimationEngine m_AnimationEngine;
     mw::AnimationEngine m_OverlayAnimationEngine;
+    // Updated every frame, paused or not; its agents are destroyed first when the scene goes.
+    mw::AgentEngine m_AgentEngine;
     mw::PhysicsEngine m_PhysicsEngine;
     std::uint8_t m_bPhysicsSetUp;
     std::uint8_t m_bStylusLocked;

@@ -25,7 +25,7 @@ mw::Vector3 ScreenCentre(mw::FixedPoint depth) {
     return mw::Vector3(mw::FixedPoint(size.x.ToInt() / 2), mw::FixedPoint(size.y.ToInt() / 2), depth);
 }
 
-void DeleteButton(ActivityButton*& button) {
+void DeleteButton(mwfw::Button*& button) {
     delete button;
     button = nullptr;
 }
@@ -73,8 +73,8 @@ mw::TileAnimation* GameActivityScene::NewHint(const char* name, const mw::Vector
     return animation;
 }
 
-ActivityButton* GameActivityScene::NewButton(const char* name, const mw::Vector3& position) {
-    ActivityButton* button = new ActivityButton(m_AnimDataMap.GetAnimData(name), m_AnimationEngine, position);
+mwfw::Button* GameActivityScene::NewButton(const char* name, const mw::Vector3& position) {
+    mwfw::Button* button = new mwfw::Button(m_AnimDataMap.GetAnimData(name), m_AnimationEngine, position);
     button->Enable();
     return button;
 }
@@ -119,7 +119,7 @@ void GameActivityScene::Resume() {
         m_pPauseOverlay->SetVisible(false);
         if (!IsExitPopUpOpen()) PlaySoundNow(kPromptSound, kPromptCategory);
     }
-    if (m_pBackButton) m_pBackButton->SetState(ActivityButton::kActive);
+    if (m_pBackButton) m_pBackButton->SetState(mwfw::Button::kActive);
     mwfw::ActivityScene::Resume();
 }
 
@@ -139,19 +139,19 @@ void GameActivityScene::PressedMenu() {}
 void GameActivityScene::StylusDown(const mw::Vector2& point) {
     if (m_pBackButton && m_pBackButton->HitTest(point, true, true)) {
         PlaySoundNow(kPromptSound, kPromptCategory);
-        m_pBackButton->SetState(ActivityButton::kTrigger);
+        m_pBackButton->SetState(mwfw::Button::kTrigger);
         if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
         else mw::AutomationPrintf("GameActivityScene::StylusDown: no game scene manager for the exit prompt\n");
         return;
     }
     if (!m_pHintButton) return;
     if (m_pHintButton->HitTest(point, true, true)) {
-        m_pHintButton->SetState(ActivityButton::kTrigger);
+        m_pHintButton->SetState(mwfw::Button::kTrigger);
         PressedHint();
         return;
     }
     if (!m_pPauseButton || !m_pPauseButton->HitTest(point, true, true)) return;
-    m_pPauseButton->SetState(ActivityButton::kTrigger);
+    m_pPauseButton->SetState(mwfw::Button::kTrigger);
     mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance;
     if (!manager) return;
     if (!IsPaused()) manager->PauseScene();
@@ -159,9 +159,9 @@ void GameActivityScene::StylusDown(const mw::Vector2& point) {
 }
 
 void GameActivityScene::StylusUp(const mw::Vector2&) {
-    if (m_pHintButton) m_pHintButton->SetState(ActivityButton::kActive);
-    if (m_pPauseButton) m_pPauseButton->SetState(ActivityButton::kActive);
-    if (m_pBackButton) m_pBackButton->SetState(ActivityButton::kActive);
+    if (m_pHintButton) m_pHintButton->SetState(mwfw::Button::kActive);
+    if (m_pPauseButton) m_pPauseButton->SetState(mwfw::Button::kActive);
+    if (m_pBackButton) m_pBackButton->SetState(mwfw::Button::kActive);
 }
 
 // --- Hints and the invalid-input window ----------------------------------------------------------

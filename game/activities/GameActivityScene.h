@@ -5,7 +5,7 @@
 
 #include "framework/question/ActivityScene.h"
 #include "framework/sequencer/Sequencer.h"
-#include "game/activities/ActivityButton.h"
+#include "framework/ui/Button.h"
 #include "game/activities/ActivityInvalidInputWindow.h"
 
 namespace mw {
@@ -94,11 +94,10 @@ protected:
     mwfw::Sequencer m_Sequencer;
     // Wide screens only; null otherwise.
     mw::TileAnimation* m_pPauseOverlay;
-    // The framework's button class is to replace ActivityButton here.
-    ActivityButton* m_pBackButton;
+    mwfw::Button* m_pBackButton;
     // Wide screens only; null otherwise.
-    ActivityButton* m_pHintButton;
-    ActivityButton* m_pPauseButton;
+    mwfw::Button* m_pHintButton;
+    mwfw::Button* m_pPauseButton;
     // Activities remember here that they have answered a d-pad press with the stylus
     // hint; the shell only clears it.
     bool m_bDpadPromptPlayed;
@@ -107,7 +106,7 @@ protected:
 private:
     // Hidden, held on the sequence's first frame, anchored at "Origin", in the world engine.
     mw::TileAnimation* NewHint(const char* name, const mw::Vector3& position, const char* sequence);
-    ActivityButton* NewButton(const char* name, const mw::Vector3& position);
+    mwfw::Button* NewButton(const char* name, const mw::Vector3& position);
     static bool IsExitPopUpOpen();
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/agent/Agent.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
@@ -13,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/screen/WindowManager.h"
 #include "framework/question/ActivityScene.h"
+#include "framework/scene/SceneManager.h"
 #include "platform/kernel/ManualClock.h"
 #include "tests/support/ActivityKit.h"
 
@@ -183,6 +185,37 @@ TEST_F(ActivitySceneTest, UpdateGoesOnWhilePausedAndStepsPhysicsOnlyOnceSetUp) {
     EXPECT_EQ(nullptr, blinker);
 }
 
+// Adds up the time it is given; says when it goes.
+class TimedAgent : public mw::Agent {
+public:
+    TimedAgent(mw::ContextPool& pool, std::uint32_t& total, bool& gone)
+        : mw::Agent(pool), m_total(total), m_gone(gone) {}
+    ~TimedAgent() override { m_gone = true; }
+    void Update(std::uint32_t ms) override { m_total += ms; }
+
+private:
+    std::uint32_t& m_total;
+    bool& m_gone;
+};
+
+TEST_F(ActivitySceneTest, AgentsRunEveryFramePausedOrNotAndGoWithTheirScene) {
+    ProbeActivity& scene = Start();
+    EXPECT_EQ(&scene.GetAgentEngine(), scene.GetContextPool()->m_pAgentContext->m_pAgentEngine);
+    std::uint32_t total = 0;
+    bool gone = false;
+    scene.GetAgentEngine().AddAgent(new TimedAgent(*scene.GetContextPool(), total, gone));
+    m_kit.Pump();
+    const std::uint32_t afterOne = total;
+    scene.Pause();
+    m_kit.Pump(3);
+    EXPECT_GT(afterOne, 0u);
+    EXPECT_EQ(afterOne * 4, total);
+    EXPECT_FALSE(gone);
+
+    mwfw::SceneManager::sm_pInstance->DoneScene(ExitReason::eCompleted);
+    EXPECT_TRUE(m_kit.PumpUntil([&] { return gone; }));
+}
+
 TEST_F(ActivitySceneTest, OneViewWhateverTheIndexAndTheContextsPointAtTheScenesOwnParts) {
     ProbeActivity& scene = Start();
     EXPECT_EQ(1u, scene.GetNumViews());
@@ -205,7 +238,8 @@ TEST_F(ActivitySceneTest, OneViewWhateverTheIndexAndTheContextsPointAtTheScenesO
     EXPECT_EQ(nullptr, scene.GetCollisionPoolMap().GetPool(mw::HashConst("Walls")));
 }
 
-// The world moves with the camera, the overlay does not; the camera starts centred.
+// The world moves with the camera, the overlay does not; the view covers the screen and its
+// camera starts centred.
 TEST(ActivitySceneDrawTest, WorldIsDrawnThroughTheCameraAndTheOverlayInScreenPixels) {
     for (const auto& size : {std::make_pair(320, 240), std::make_pair(480, 272)}) {
         testsupport::SceneKitOptions options;
@@ -219,8 +253,11 @@ TEST(ActivitySceneDrawTest, WorldIsDrawnThroughTheCameraAndTheOverlayInScreenPix
         const mw::Vector3 centre = scene->GetActivityView().GetCamera().GetPosition();
         EXPECT_EQ(size.first / 2, centre.x.ToInt());
         EXPECT_EQ(size.second / 2, centre.y.ToInt());
-        scene->NewAnimation("World", mw::Vector3(10, 10, 0), false);
-        scene->NewAnimation("Over", mw::Vector3(50, 10, 0), false, true);
+        const mw::Vector2 viewSize = scene->GetActivityView().GetSize();
+        EXPECT_EQ(size.first, viewSize.x.ToInt());
+        EXPECT_EQ(size.second, viewSize.y.ToInt());
+        mw::TileAnimation* world = scene->NewAnimation("World", mw::Vector3(10, 10, 0), false);
+        mw::TileAnimation* over = scene->NewAnimation("Over", mw::Vector3(50, 10, 0), false, true);
         kit.Pump();
         EXPECT_EQ((Rgba{255, 0, 0, 255}), kit.Kit().Pixel(15, 15)) << size.first;
         EXPECT_EQ((Rgba{0, 255, 0, 255}), kit.Kit().Pixel(55, 15)) << size.first;
@@ -234,6 +271,9 @@ TEST(ActivitySceneDrawTest, WorldIsDrawnThroughTheCameraAndTheOverlayInScreenPix
         ASSERT_TRUE(kit.ScreenPoint("World", "Origin", x, y));
         EXPECT_EQ(110, x);
         EXPECT_EQ(10, y);
+        // The scene keeps no list of what it made.
+        scene->DeleteAnimation(world);
+        scene->DeleteAnimation(over);
     }
 }
 

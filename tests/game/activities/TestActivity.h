@@ -76,9 +76,9 @@ public:
     void PressedHint() override { m_QuestionManager.SetState(mwfw::QuestionManager::ePlayHint); }
 
     // The shell's parts, for the tests.
-    game::ActivityButton* BackButton() const { return m_pBackButton; }
-    game::ActivityButton* HintButton() const { return m_pHintButton; }
-    game::ActivityButton* PauseButton() const { return m_pPauseButton; }
+    mwfw::Button* BackButton() const { return m_pBackButton; }
+    mwfw::Button* HintButton() const { return m_pHintButton; }
+    mwfw::Button* PauseButton() const { return m_pPauseButton; }
     mw::TileAnimation* PauseOverlay() const { return m_pPauseOverlay; }
     mw::TileAnimation* DPadHint() const { return m_pDPadHintAnim; }
     mw::TileAnimation* StylusHint() const { return m_pStylusHintAnim; }
