@@ -7,6 +7,8 @@
 
 namespace mw {
 
+class ByteReader;
+
 // One material of a model file, as decoded from its 172-byte record. Sub-meshes name
 // materials by index; render batches are keyed by id.
 struct Material {
@@ -30,6 +32,9 @@ struct Material {
     std::uint8_t colors;
     std::uint8_t alphaTest;
     std::uint8_t transparent;
+
+    // Decodes one record at the reader's position; model and world files share it.
+    void Read(ByteReader& r);
 };
 
 } // namespace mw

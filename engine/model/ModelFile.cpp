@@ -56,31 +56,7 @@ private:
         for (std::uint32_t i = 0; i < m_Header.materialCount; ++i) {
             ByteReader r(m_File.m_pImage.get(), m_File.m_ImageSize);
             r.Seek(m_Header.materialOffset + i * Material::kRecordSize);
-            Material& m = m_File.m_Materials[i];
-            m.id = r.U32();
-            m.nameHash = r.U32();
-            r.Skip(32);
-            FixedPoint* colours[4] = {m.ambient, m.diffuse, m.emission, m.specular};
-            for (FixedPoint* c : colours) {
-                for (int k = 0; k < 4; ++k) c[k] = FixedPoint::FromRaw(r.S32());
-            }
-            r.Skip(4);
-            r.Bytes(m.textureName, Material::kTextureNameSize);
-            // A name that fills its field is cut to keep its end.
-            m.textureName[Material::kTextureNameSize - 1] = '\0';
-            m.texTranslate[0] = FixedPoint::FromRaw(r.S32());
-            m.texTranslate[1] = FixedPoint::FromRaw(r.S32());
-            m.texRotate = FixedPoint::FromRaw(r.S32());
-            m.texScale[0] = FixedPoint::FromRaw(r.S32());
-            m.texScale[1] = FixedPoint::FromRaw(r.S32());
-            r.Skip(2);
-            m.wrapS = r.U8();
-            m.wrapT = r.U8();
-            m.decal = r.U8();
-            m.normals = r.U8();
-            m.colors = r.U8();
-            m.alphaTest = r.U8();
-            m.transparent = r.U8();
+            m_File.m_Materials[i].Read(r);
         }
         return true;
     }

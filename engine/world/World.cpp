@@ -25,33 +25,6 @@ struct FileCloser {
 };
 typedef std::unique_ptr<FILE, FileCloser> File;
 
-// The 172-byte material record shared with model files.
-void ReadMaterial(ByteReader& r, Material& m) {
-    m.id = r.U32();
-    m.nameHash = r.U32();
-    r.Skip(32);
-    FixedPoint* colours[4] = {m.ambient, m.diffuse, m.emission, m.specular};
-    for (FixedPoint* c : colours) {
-        for (int k = 0; k < 4; ++k) c[k] = FixedPoint::FromRaw(r.S32());
-    }
-    r.Skip(4);
-    r.Bytes(m.textureName, Material::kTextureNameSize);
-    m.textureName[Material::kTextureNameSize - 1] = '\0';
-    m.texTranslate[0] = FixedPoint::FromRaw(r.S32());
-    m.texTranslate[1] = FixedPoint::FromRaw(r.S32());
-    m.texRotate = FixedPoint::FromRaw(r.S32());
-    m.texScale[0] = FixedPoint::FromRaw(r.S32());
-    m.texScale[1] = FixedPoint::FromRaw(r.S32());
-    r.Skip(2);
-    m.wrapS = r.U8();
-    m.wrapT = r.U8();
-    m.decal = r.U8();
-    m.normals = r.U8();
-    m.colors = r.U8();
-    m.alphaTest = r.U8();
-    m.transparent = r.U8();
-}
-
 } // namespace
 
 // Decodes the world file's bytes into the world's records, checking each against them.
@@ -89,7 +62,7 @@ private:
         ByteReader r(m_Reader.Data(), m_Reader.Size());
         for (std::uint32_t i = 0; i < count; ++i) {
             r.Seek(offset + i * Material::kRecordSize);
-            ReadMaterial(r, m_World.m_Materials[i]);
+            m_World.m_Materials[i].Read(r);
         }
         return r.Ok() || Fail("Material table cut short");
     }
