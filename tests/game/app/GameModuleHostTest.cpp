@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/save/GameSaveGameData.h"
+#include "game/scenes/GameSceneData.h"
 #include "tests/game/app/GameAppRig.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/RunProgram.h"
@@ -163,6 +165,82 @@ TEST_F(GameModuleHostTest, HeadlessRunWalksFromTheMainMenuIntoEachMenuAndBack) {
         for (const auto& p : {std::make_pair(240, 250), std::make_pair(30, 180)})
             EXPECT_TRUE(Near(img.At(p.first, p.second), PanelColour(s.background), 8))
                 << s.background << " at frame " << s.frame << ", " << p.first << "," << p.second;
+    }
+}
+
+// Story mode in the host, headless, on a record as a finished first park trip leaves it
+// (the step reset, level 2 opened): main menu, story, the park's level panel with level 3
+// locked, a touch on it that does nothing, then level 2. Its first step's scene has no class
+// yet, so the manager asks for it and shows the main menu instead; nothing is missing.
+TEST_F(GameModuleHostTest, HeadlessRunGoesFromTheMainMenuThroughTheThemeSelectIntoALevel) {
+    {
+        testsupport::ProfileScope profile;
+        profile->dataRoot = m_dir / "Players";
+        profile->playerId = 0;
+        profile->packageId = kPackageId;
+        WriteSave(false, {}, [](game::GameSaveGame& save) {
+            game::GameSaveGameData& data = save.GetData();
+            data.ThemeProgress[0] = 2;
+            data.MainMenuTourDone = 1;
+        });
+    }
+    const std::string script = m_dir.Write("story.txt",
+                                           "10 press a\n11 release a\n60 press a\n61 release a\n"
+                                           "120 press a\n121 release a\n"
+                                           "240 tap 360 80\n400 tap 90 80\n"
+                                           "610 tap 370 215\n650 tap 240 215\n"
+                                           "860 press home\n862 release home\n");
+    const testsupport::RunResult r =
+        testsupport::RunProgram(Host({"--headless", "--frames", "1000", "--input", script, "--capture",
+                                      "230,390,600,645,840", "--capture-dir", m_dir.Path()}));
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
+    EXPECT_EQ("", Join(MissingAssetLines(r.err, Shared())));
+
+    // Level 2 spoke its line and asked for the park's first step; level 3 was never taken.
+    EXPECT_NE(std::string::npos, r.err.find("PKNA0016b")) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("PKNA0016c")) << r.err;
+    const std::uint32_t scene = game::GameSceneData::StepScene(game::GameSceneData::kThemeFirstStep[0]);
+    EXPECT_NE(std::string::npos, r.err.find("scene " + std::to_string(scene) + " has no class; the main menu instead"))
+        << r.err;
+
+    const struct {
+        unsigned frame;
+        const char* background;
+    } shown[] = {{230, "M1_Background"}, {390, "M7_Background"}, {840, "M1_Background"}};
+    for (const auto& s : shown) {
+        const Image img = Capture(s.frame);
+        ASSERT_EQ(480, img.width);
+        EXPECT_TRUE(Near(img.At(30, 180), PanelColour(s.background), 8)) << s.background << " at frame " << s.frame;
+    }
+    // The level buttons wait on the first of their six "SlideOn" frames until the park's
+    // panel opens; then levels 1 and 2 end on the last and the locked level 3 turns
+    // "Inactive", and stays so after its touch. A placeholder frame marks its place among
+    // the sequence's frames along its bottom edge: slot 0 for the first, slot 5 for the
+    // last, none for a one-frame sequence.
+    const char* const art[] = {"M6_A1Button", "M6_A2Button", "M6_A3Button"};
+    const int centreX[] = {110, 240, 370};
+    const struct {
+        unsigned frame;
+        bool firstMark[3];
+        bool lastMark[3];
+    } panels[] = {
+        {390, {true, true, true}, {false, false, false}},
+        {600, {false, false, false}, {true, true, false}},
+        {645, {false, false, false}, {true, true, false}},
+    };
+    for (const auto& p : panels) {
+        const Image img = Capture(p.frame);
+        ASSERT_EQ(480, img.width);
+        for (int i = 0; i < 3; ++i) {
+            // The button is 110 x 60, centred on its point at y 215; its marks run at 18 px
+            // slots from x 1, on the rows 57 and 58.
+            const int left = centreX[i] - 55, top = 215 - 30;
+            const Rgba panel = PanelColour(art[i]);
+            EXPECT_TRUE(Near(img.At(left + 7, top + 5), panel, 8)) << art[i] << " at frame " << p.frame;
+            EXPECT_EQ(p.firstMark[i], !Near(img.At(left + 9, top + 57), panel, 8)) << art[i] << " at frame " << p.frame;
+            EXPECT_EQ(p.lastMark[i], !Near(img.At(left + 99, top + 57), panel, 8)) << art[i] << " at frame " << p.frame;
+        }
     }
 }
 
