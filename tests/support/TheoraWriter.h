@@ -52,11 +52,11 @@ struct TheoraVideoSpec {
     std::function<void(std::vector<unsigned char>& infoHeader)> patchInfoHeader;
 };
 
-// An Ogg file with one Theora stream (libtheoraenc), and a Vorbis stream when the spec
+// An Ogg file with one Theora stream (libtheoraenc), and a Vorbis stream when the video
 // has sound, its pages interleaved in time order as a muxer would. Serial numbers and
-// encoder settings are fixed, so the same spec gives the same bytes. Empty when the
-// encoder refuses the spec.
-std::vector<unsigned char> MakeOggTheora(const TheoraVideoSpec& spec);
+// encoder settings are fixed, so the same description gives the same bytes. Empty when
+// the encoder refuses it.
+std::vector<unsigned char> MakeOggTheora(const TheoraVideoSpec& video);
 
 // A video of solid colours, one frame each, at the given size and frame rate.
 std::vector<unsigned char> MakeColourVideo(const std::vector<VideoRgb>& colours, std::uint32_t width,

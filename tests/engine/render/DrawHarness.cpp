@@ -31,7 +31,7 @@ std::int32_t Plus(std::int32_t a, std::int32_t b) { return Wrap(static_cast<std:
 std::int32_t Complement(std::int32_t x) { return Wrap(65536 - static_cast<std::int64_t>(x)); }
 std::int32_t RawOf(double v) { return static_cast<std::int32_t>(std::llround(v * 65536.0)); }
 
-// One keyframe as the reference sees it: the spec's numbers and the stored colour word.
+// One keyframe as the reference sees it: the written model's numbers and the stored colour word.
 struct Key {
     const MmdMeshFrame* frame = nullptr;
     std::uint32_t colourWord = 0;
@@ -76,7 +76,7 @@ struct Corner {
     std::uint32_t c;
 };
 
-// The corners of every triangle of the spec's one sub-mesh, in drawing order.
+// The corners of every triangle of the written model's one sub-mesh, in drawing order.
 std::vector<Corner> Corners(const testsupport::ModelFileSpec& spec) {
     std::vector<Corner> corners;
     for (const MmdTriangle& t : spec.meshes.at(0).subMeshes.at(0).triangles)

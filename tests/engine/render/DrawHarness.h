@@ -88,7 +88,7 @@ private:
 };
 
 // One model draw: the form (1, 2 or 4 keyframes), the keyframes as indices into the
-// spec (-1: none) and the factors, as the renderer would pass them.
+// written model (-1: none) and the factors, as the renderer would pass them.
 struct DrawCall {
     int form;
     int key[4];
@@ -97,7 +97,7 @@ struct DrawCall {
     std::int32_t w;
 };
 
-// The vertex stream the draw must hand to GL, worked out corner by corner from the spec
+// The vertex stream the draw must hand to GL, worked out corner by corner from the model
 // with plain integer arithmetic. Empty when nothing may be drawn.
 std::vector<unsigned char> Reference(std::uint32_t mask, const DrawModel& model, const DrawCall& call);
 
