@@ -5,26 +5,18 @@
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
-#include "engine/input/Controller.h"
-#include "engine/input/Input.h"
 #include "engine/math/Vector3.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/ScreenManager.h"
+#include "framework/scene/CutSceneSteps.h"
 #include "framework/scene/SceneManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
-#include "framework/sequencer/PlayAnimSequenceSeqItem.h"
-#include "framework/sequencer/PlayMemorySoundSeqItem.h"
-#include "framework/sequencer/PlaySoundSeqItem.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
-#include "framework/sequencer/WaitSeqItem.h"
 
 namespace mwfw {
 
 MW_DEFINE_RTTI(mwfw::NisScene, "NisScene", mw::Scene)
 
 namespace {
-
-const std::uint32_t kSkipButtons = 0x30 | 0xC0; // A, B and the shoulders
 
 // Loads a tile animation by name and places it at (0, 0) and the depth, holding the first
 // frame of the named sequence when the data has one.
@@ -92,14 +84,7 @@ void NisScene::Draw(NisView&) {
 }
 
 bool NisScene::HandleInput(NisView&) {
-    if (!m_bSkippable) return true;
-    mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
-    if (controller && controller->GetTriggeredButtons(kSkipButtons) != 0) {
-        Skip();
-        return true;
-    }
-    const mw::Screen* screen = mw::ScreenManager::Get();
-    if (screen && !screen->GetTouchList().empty() && screen->GetTouchList().front().m_bPressed) Skip();
+    if (m_bSkippable && CutSceneSkipPressed()) Skip();
     return true;
 }
 
@@ -116,23 +101,21 @@ bool NisScene::IsSkippable() const { return m_bSkippable; }
 void NisScene::SetSkippable(bool skippable) { m_bSkippable = skippable; }
 
 void NisScene::SeqAnim(mw::TileAnimation* animation, std::uint32_t sequence, bool noWait) {
-    m_Sequencer.AppendItem(new PlayAnimSequenceSeqItem(animation, sequence, 0, noWait));
+    AppendCutSceneAnim(m_Sequencer, animation, sequence, noWait);
 }
 
-void NisScene::SeqWait(int ms) {
-    m_Sequencer.AppendItem(new WaitSeqItem(ms < 0 ? 0u : static_cast<std::uint32_t>(ms)));
-}
+void NisScene::SeqWait(int ms) { AppendCutSceneWait(m_Sequencer, ms); }
 
 void NisScene::SeqSound(const std::string& name, bool noWait, std::uint32_t category) {
-    m_Sequencer.AppendItem(new PlaySoundSeqItem(name, category, kSeqIdUntagged, noWait, 100));
+    AppendCutSceneSound(m_Sequencer, name, noWait, category);
 }
 
 void NisScene::SeqStreamingSound(const std::string& name, bool noWait, std::uint32_t category) {
-    m_Sequencer.AppendItem(new PlayStreamingSoundSeqItem(name.c_str(), category, kSeqIdUntagged, noWait, 100));
+    AppendCutSceneStreamingSound(m_Sequencer, name, noWait, category);
 }
 
 void NisScene::SeqMemorySound(const std::string& name, bool noWait, std::uint32_t category) {
-    m_Sequencer.AppendItem(new PlayMemorySoundSeqItem(name.c_str(), category, kSeqIdUntagged, noWait, 100));
+    AppendCutSceneMemorySound(m_Sequencer, name, noWait, category);
 }
 
 void NisScene::SeqComplete() { m_Sequencer.AppendItem(NewClassFuncSeqItem<&NisScene::Complete>(this)); }

@@ -4,17 +4,11 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/PathRegistry.h"
-#include "engine/input/Controller.h"
-#include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/ScreenManager.h"
+#include "framework/scene/CutSceneSteps.h"
 #include "framework/scene/SceneManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
-#include "framework/sequencer/PlayAnimSequenceSeqItem.h"
-#include "framework/sequencer/PlayMemorySoundSeqItem.h"
-#include "framework/sequencer/PlaySoundSeqItem.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
-#include "framework/sequencer/WaitSeqItem.h"
 
 namespace mwfw {
 
@@ -22,7 +16,6 @@ MW_DEFINE_RTTI(mwfw::VideoNisScene, "VideoNisScene", mw::Scene)
 
 namespace {
 
-const std::uint32_t kSkipButtons = 0x30 | 0xC0; // A, B and the shoulders
 // The screen width that has its own cut of every video.
 const std::uint32_t kTabletWidth = 480;
 
@@ -113,14 +106,7 @@ void VideoNisScene::Skip() {
 void VideoNisScene::Draw(VideoNisView&) { m_Engine.Draw(); }
 
 bool VideoNisScene::HandleInput(VideoNisView&) {
-    if (!m_bSkippable) return true;
-    mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
-    if (controller && controller->GetTriggeredButtons(kSkipButtons) != 0) {
-        Skip();
-        return true;
-    }
-    const mw::Screen* screen = mw::ScreenManager::Get();
-    if (screen && !screen->GetTouchList().empty() && screen->GetTouchList().front().m_bPressed) Skip();
+    if (m_bSkippable && CutSceneSkipPressed()) Skip();
     return true;
 }
 
@@ -137,23 +123,21 @@ bool VideoNisScene::IsSkippable() const { return m_bSkippable; }
 void VideoNisScene::SetSkippable(bool skippable) { m_bSkippable = skippable; }
 
 void VideoNisScene::SeqAnim(mw::TileAnimation* animation, std::uint32_t sequence, bool noWait) {
-    m_Sequencer.AppendItem(new PlayAnimSequenceSeqItem(animation, sequence, 0, noWait));
+    AppendCutSceneAnim(m_Sequencer, animation, sequence, noWait);
 }
 
-void VideoNisScene::SeqWait(int ms) {
-    m_Sequencer.AppendItem(new WaitSeqItem(ms < 0 ? 0u : static_cast<std::uint32_t>(ms)));
-}
+void VideoNisScene::SeqWait(int ms) { AppendCutSceneWait(m_Sequencer, ms); }
 
 void VideoNisScene::SeqSound(const std::string& name, bool noWait, std::uint32_t category) {
-    m_Sequencer.AppendItem(new PlaySoundSeqItem(name, category, kSeqIdUntagged, noWait, 100));
+    AppendCutSceneSound(m_Sequencer, name, noWait, category);
 }
 
 void VideoNisScene::SeqStreamingSound(const std::string& name, bool noWait, std::uint32_t category) {
-    m_Sequencer.AppendItem(new PlayStreamingSoundSeqItem(name.c_str(), category, kSeqIdUntagged, noWait, 100));
+    AppendCutSceneStreamingSound(m_Sequencer, name, noWait, category);
 }
 
 void VideoNisScene::SeqMemorySound(const std::string& name, bool noWait, std::uint32_t category) {
-    m_Sequencer.AppendItem(new PlayMemorySoundSeqItem(name.c_str(), category, kSeqIdUntagged, noWait, 100));
+    AppendCutSceneMemorySound(m_Sequencer, name, noWait, category);
 }
 
 void VideoNisScene::SeqComplete() { m_Sequencer.AppendItem(NewClassFuncSeqItem<&VideoNisScene::Complete>(this)); }
