@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/cyo/CCyoListFile.h"
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 #include "platform/system/CSystemData.h"
 #include "platform/title/CSystem.h"
 
@@ -14,12 +14,7 @@ const char* const CCyo::kStatusFileName = "CurriculumStatus.txt";
 
 namespace {
 
-// Faults go to the device's debug output, like every other service's.
-void DebugLine(const std::string& line) {
-    Vornak::Tavi::CDebugKiv debug(1024);
-    debug.SetDebugLevel(4);
-    debug.DebugOut(4, line.c_str());
-}
+void DebugLine(const std::string& line) { platform::ReportLine(line); }
 
 } // namespace
 

@@ -9,7 +9,8 @@
 #include <glibmm/ustring.h>
 
 #include "platform/atomic/AtomicFile.h"
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
+#include "platform/text/PlainText.h"
 
 namespace Wyx {
 
@@ -17,31 +18,9 @@ namespace {
 
 const char* const kBlanks = " \t";
 
-// Faults go to the device's debug output, like every other service's.
-void DebugLine(const std::string& line) {
-    Vornak::Tavi::CDebugKiv debug(1024);
-    debug.SetDebugLevel(4);
-    debug.DebugOut(4, line.c_str());
-}
+void DebugLine(const std::string& line) { platform::ReportLine(line); }
 
-std::string Trim(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return std::string();
-    const std::size_t last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
-bool ParseU32(const std::string& text, std::uint32_t& value) {
-    if (text.empty() || text.size() > 10) return false;
-    std::uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (v > 0xFFFFFFFFu) return false;
-    value = static_cast<std::uint32_t>(v);
-    return true;
-}
+std::string Trim(const std::string& s) { return platform::Trim(s, kBlanks); }
 
 bool HasControlCharacter(const std::string& line) {
     for (char c : line) {
@@ -102,7 +81,7 @@ private:
     void List(const std::string& value) {
         std::uint32_t type = 0;
         m_skipping = true;
-        if (!ParseU32(value, type)) return Fail("bad list type \"" + value + "\", list left out");
+        if (!platform::ParseU32(value, type)) return Fail("bad list type \"" + value + "\", list left out");
         if (!m_types.insert(type).second) {
             return Fail("list " + std::to_string(type) + " given twice, the second left out");
         }
@@ -130,7 +109,7 @@ private:
         if (!list) return Fail("Completion outside a list");
         if (m_haveCompletion) return Fail("Completion given twice");
         std::uint32_t count = 0;
-        if (!ParseU32(value, count)) return Fail("bad Completion \"" + value + "\"");
+        if (!platform::ParseU32(value, count)) return Fail("bad Completion \"" + value + "\"");
         list->completion = count;
         m_haveCompletion = true;
     }
@@ -154,7 +133,7 @@ private:
         if (entry.value.size() > CCyoListFile::kMaxTextSize || entry.audio.size() > CCyoListFile::kMaxTextSize) {
             return Fail("Entry text longer than 255 bytes");
         }
-        if (fields.size() > 2 && !fields[2].empty() && !ParseU32(fields[2], entry.status)) {
+        if (fields.size() > 2 && !fields[2].empty() && !platform::ParseU32(fields[2], entry.status)) {
             return Fail("bad Entry status \"" + fields[2] + "\"");
         }
         list->entries.push_back(entry);

@@ -16,4 +16,6 @@ void Report(const char* format, ...) {
     Vornak::Tavi::CDebugKiv(0).DebugOut(1, line);
 }
 
+void ReportLine(const std::string& line) { Vornak::Tavi::CDebugKiv(0).DebugOut(1, line.c_str()); }
+
 } // namespace platform

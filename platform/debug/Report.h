@@ -4,9 +4,13 @@
 // How every part of platform/ reports a fault or an event worth a line: one line on the
 // device's debug output (CDebugKiv, level 1), so it reaches the terminal, the profile's
 // debug log and an installed sink alike. Lines longer than 511 bytes are cut.
+#include <string>
+
 namespace platform {
 
 void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same for a line already made, whole whatever its length.
+void ReportLine(const std::string& line);
 
 } // namespace platform
 

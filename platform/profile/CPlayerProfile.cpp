@@ -8,8 +8,9 @@
 
 #include "platform/DeviceProfile.h"
 #include "platform/atomic/AtomicFile.h"
-#include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 #include "platform/system/CSystemData.h"
+#include "platform/text/PlainText.h"
 
 namespace Wyx {
 
@@ -19,31 +20,9 @@ namespace {
 
 const char* const kBlanks = " \t\r";
 
-// Faults go to the device's debug output, like every other service's.
-void DebugLine(const std::string& line) {
-    Vornak::Tavi::CDebugKiv debug(1024);
-    debug.SetDebugLevel(4);
-    debug.DebugOut(4, line.c_str());
-}
+void DebugLine(const std::string& line) { platform::ReportLine(line); }
 
-std::string Trim(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return std::string();
-    const std::size_t last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
-bool ParseU32(const std::string& text, std::uint32_t& value) {
-    if (text.empty() || text.size() > 10) return false;
-    std::uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (v > 0xFFFFFFFFu) return false;
-    value = static_cast<std::uint32_t>(v);
-    return true;
-}
+std::string Trim(const std::string& s) { return platform::Trim(s, kBlanks); }
 
 bool IsGrade(std::uint32_t grade) {
     return grade <= CPlayerProfile::kHighestGrade || grade == CPlayerProfile::kNoGrade;
@@ -180,14 +159,14 @@ bool CPlayerProfile::SetFromText(const std::string& text, const std::string& sou
         if (key == "Grade") {
             if (haveGrade) {
                 fault(lineNumber, "repeated grade");
-            } else if (!ParseU32(value, number) || !IsGrade(number)) {
+            } else if (!platform::ParseU32(value, number) || !IsGrade(number)) {
                 fault(lineNumber, "grade not 0 to 8 or 255");
             } else {
                 m_Grade = number;
                 haveGrade = true;
             }
         } else if (key == "Badge") {
-            if (!ParseU32(value, number)) {
+            if (!platform::ParseU32(value, number)) {
                 fault(lineNumber, "badge id not a number");
             } else if (HasBadge(number)) {
                 fault(lineNumber, "repeated badge");

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/debug/Report.h"
+#include "platform/text/PlainText.h"
 
 namespace Wyx {
 
@@ -19,24 +20,7 @@ void Refuse(const std::string& path, const std::string& fault, const std::string
                      detail.c_str());
 }
 
-std::string Trim(const std::string& s) {
-    std::size_t first = s.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return std::string();
-    std::size_t last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
-
-bool ParseU32(const std::string& text, std::uint32_t& value) {
-    if (text.empty() || text.size() > 10) return false;
-    std::uint64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        v = v * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (v > 0xFFFFFFFFu) return false;
-    value = static_cast<std::uint32_t>(v);
-    return true;
-}
+std::string Trim(const std::string& s) { return platform::Trim(s, kBlanks); }
 
 // Reads at most limit + 1 bytes so an oversized file is seen as such without reading it all.
 bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& text, bool& tooBig) {
@@ -120,7 +104,7 @@ bool CMetaInfo::SetFromText(const std::string& text) {
         } else if (key == "ShortName") {
             shortName = value;
         } else if (key == "ProductId") {
-            if (!ParseU32(value, productId)) return Malformed(lineNumber, "ProductId is not a 32-bit number");
+            if (!platform::ParseU32(value, productId)) return Malformed(lineNumber, "ProductId is not a 32-bit number");
         } else if (key == "PartNumber") {
             partNumber = value;
         } else if (key == "PackageVersion") {
