@@ -87,10 +87,15 @@ void Menu::Draw() {
     glPopMatrix();
 }
 
-void Menu::HandleTouch() {
+const mw::Screen::MultiTouchState* Menu::FirstTouch() const {
     const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
-    if (!screen || screen->GetTouchList().empty()) return;
-    const mw::Screen::MultiTouchState& touch = screen->GetTouchList().front();
+    return screen && !screen->GetTouchList().empty() ? &screen->GetTouchList().front() : nullptr;
+}
+
+void Menu::HandleTouch() {
+    const mw::Screen::MultiTouchState* first = FirstTouch();
+    if (!first) return;
+    const mw::Screen::MultiTouchState& touch = *first;
     if (touch.m_bPressed) {
         if (Button* button = FindButton(touch.m_DownPosition)) {
             if (button->IsEnabled()) Select(button);

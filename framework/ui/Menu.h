@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationEngine.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/screen/Screen.h"
 #include "engine/screen/Window.h"
 #include "framework/sequencer/Sequencer.h"
 #include "framework/ui/MenuItem.h"
@@ -105,6 +106,8 @@ protected:
     bool BeginLeaving();
     // For a menu window that outlives its scene and is opened again for the next one.
     void ClearLeaving() { m_bLeaving = false; }
+    // The first touch of the menu's screen this frame; null when there is none.
+    const mw::Screen::MultiTouchState* FirstTouch() const;
     // The background anchored at "Origin" and placed at the screen's centre.
     void CentreBackground();
     // The background's point of that name on the frame shown, at the depth given.

@@ -8,7 +8,6 @@
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
-#include "engine/screen/ScreenManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "framework/log/BadgeManager.h"
@@ -167,9 +166,7 @@ bool BadgeMenu::HandleInput() {
     mw::Controller* controller = PlayerController();
     const std::uint32_t pressed = controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
     const std::uint32_t released = controller ? controller->GetReleasedButtons(0xFFFFFFFFu) : 0u;
-    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
-    const mw::Screen::MultiTouchState* touch =
-        screen && !screen->GetTouchList().empty() ? &screen->GetTouchList().front() : nullptr;
+    const mw::Screen::MultiTouchState* touch = FirstTouch();
 
     if (pressed & mw::BUTTON_HOME) {
         PlayNow(kHomeSound, kSystemCategory);

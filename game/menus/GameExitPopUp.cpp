@@ -7,7 +7,6 @@
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
-#include "engine/screen/ScreenManager.h"
 #include "engine/screen/WindowManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
@@ -131,9 +130,7 @@ bool GameExitPopUp::HandleInput() {
     // Leaving or resuming: every input stops here.
     if (IsInputLocked()) return true;
     const std::uint32_t pressed = PressedThisFrame();
-    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
-    const mw::Screen::MultiTouchState* touch =
-        screen && !screen->GetTouchList().empty() ? &screen->GetTouchList().front() : nullptr;
+    const mw::Screen::MultiTouchState* touch = FirstTouch();
     if (pressed & mw::BUTTON_A) {
         Select(m_pYesButton);
         Activate();

@@ -8,7 +8,6 @@
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
-#include "engine/screen/ScreenManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "framework/scene/ExitReason.h"
@@ -192,9 +191,9 @@ bool MainMenu::HandleInput() {
         PlayClick();
         return true;
     }
-    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
-    if (screen && !screen->GetTouchList().empty() && screen->GetTouchList().front().m_bPressed) {
-        mwfw::Button* button = FindButton(screen->GetTouchList().front().m_DownPosition);
+    const mw::Screen::MultiTouchState* touch = FirstTouch();
+    if (touch && touch->m_bPressed) {
+        mwfw::Button* button = FindButton(touch->m_DownPosition);
         if (!button) {
             PlayClick();
             return true;

@@ -8,7 +8,6 @@
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
-#include "engine/screen/ScreenManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "framework/scene/ExitReason.h"
@@ -146,9 +145,9 @@ bool MicroModMenu::HandleInput() {
         Back();
         return true;
     }
-    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
-    if (screen && !screen->GetTouchList().empty() && screen->GetTouchList().front().m_bPressed) {
-        const mw::Animation* hit = m_AnimEngine.FindAnimation(screen->GetTouchList().front().m_DownPosition, false);
+    const mw::Screen::MultiTouchState* touch = FirstTouch();
+    if (touch && touch->m_bPressed) {
+        const mw::Animation* hit = m_AnimEngine.FindAnimation(touch->m_DownPosition, false);
         if (hit) {
             for (std::uint8_t i = 0; i < kExtras; ++i) {
                 if (hit != m_pExtras[i]) continue;

@@ -11,7 +11,6 @@
 #include "engine/input/Input.h"
 #include "engine/math/Rectangle.h"
 #include "engine/screen/Screen.h"
-#include "engine/screen/ScreenManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "framework/scene/SceneManager.h"
@@ -257,11 +256,9 @@ bool ThemeSelect::InsideLevelButton(std::uint32_t index, const mw::Vector2& poin
 }
 
 bool ThemeSelect::HandlePanelTouch() {
-    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
-    if (!screen || screen->GetTouchList().empty()) return false;
-    const mw::Screen::MultiTouchState& touch = screen->GetTouchList().front();
-    if (!touch.m_bPressed) return false;
-    const mw::Vector2 point = touch.m_DownPosition;
+    const mw::Screen::MultiTouchState* touch = FirstTouch();
+    if (!touch || !touch->m_bPressed) return false;
+    const mw::Vector2 point = touch->m_DownPosition;
     for (std::uint32_t i = 0; i < kLevels; ++i) {
         const bool last = i + 1 == kLevels;
         if (InsideLevelButton(i, point)) {
