@@ -15,10 +15,10 @@ namespace testsupport {
 // and key lists), then one block per keyframe holding its vertex, colour and
 // texture-coordinate arrays. All little endian; fractions are 16.16.
 //
-//   ModelFileSpec spec = MakeTestModel(2, 6);          // 2 meshes, 6 keyframes
-//   spec.sequences.push_back(MakeSequence("Walk", {0, 1, 2, 3}, 4, 12.0, true));
-//   spec.markedOffsets = true;                         // arrays by marked offsets: streamable
-//   SaveModelFile(dir / "Title/Models", "Fish", spec); // Fish.mmd
+//   ModelFileSpec model = MakeTestModel(2, 6);           // 2 meshes, 6 keyframes
+//   model.sequences.push_back(MakeSequence("Walk", {0, 1, 2, 3}, 4, 12.0, true));
+//   model.markedOffsets = true;                          // arrays by marked offsets: streamable
+//   SaveModelFile(dir / "Title/Models", "Fish", model);  // Fish.mmd
 //
 // Arrays in keyframe blocks are addressed by plain offsets, or with markedOffsets by marked
 // ones (bit 31 set), which a file needs to be streamed; markedOffsets marks the triangle
