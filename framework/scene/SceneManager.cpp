@@ -17,6 +17,7 @@ namespace mwfw {
 
 SceneManager* SceneManager::sm_pInstance = nullptr;
 const std::uint32_t SceneManager::kSceneChangeId = mw::HashConst("SceneChange");
+const std::uint32_t SceneManager::kPlayStepId = mw::HashConst("ScenePlay");
 
 namespace {
 
@@ -30,7 +31,8 @@ SceneData ZeroRow() {
 
 SceneManager::SceneManager()
     : m_TitleExitReason(ExitReason::eLeaveTitle), m_pScene(nullptr), m_CurrentSceneData(ZeroRow()),
-      m_PendingSceneData(ZeroRow()), m_LastMissingScene(0) {
+      m_PendingSceneData(ZeroRow()), m_LastMissingScene(0), m_bPlayPending(false), m_bDeferred(false),
+      m_DeferredReason(ExitReason::eCompleted) {
     mw::AutomationPrintf("SceneManager::SceneManager()\n");
     m_BackgroundMusic.SetVolume(100);
     m_BackgroundMusic.SetPan(0);
@@ -99,18 +101,36 @@ void SceneManager::ResumeScene() {
     if (m_pScene) m_pScene->Resume();
 }
 
-bool SceneManager::IsChangePending() const { return m_Sequencer.HasSeqID(kSceneChangeId) != 0; }
+bool SceneManager::IsChangePending() const { return m_bPlayPending || m_Sequencer.HasSeqID(kSceneChangeId) != 0; }
 
-void SceneManager::DoneScene(ExitReason::eExitReason reason) {
-    const bool leavingTitle = reason == ExitReason::eLeaveTitle || m_TitleExitReason == ExitReason::eExitConfirmed;
-    if (!leavingTitle && IsChangePending()) {
+SceneManager::eRequest SceneManager::TakeRequest(ExitReason::eExitReason reason) const {
+    if (reason == ExitReason::eLeaveTitle || m_TitleExitReason == ExitReason::eExitConfirmed) return eCarryOut;
+    // The scene in front has not played yet: its request waits for the play step.
+    if (m_pScene && m_bPlayPending) return m_bDeferred ? eRefuse : eDefer;
+    // The scene being left still stands, or there is no scene between two.
+    if (IsChangePending()) return eRefuse;
+    return eCarryOut;
+}
+
+bool SceneManager::DoneScene(ExitReason::eExitReason reason) {
+    switch (TakeRequest(reason)) {
+    case eRefuse:
         mw::AutomationPrintf("SceneManager::DoneScene: a scene change is under way, reason %u ignored\n",
                              static_cast<unsigned>(reason));
-        return;
+        return false;
+    case eDefer:
+        mw::AutomationPrintf("SceneManager::DoneScene: reason %u waits for the scene's play step\n",
+                             static_cast<unsigned>(reason));
+        m_bDeferred = true;
+        m_DeferredReason = reason;
+        return true;
+    case eCarryOut:
+        break;
     }
     m_PendingSceneData = GetNextScene(reason);
     m_PendingSceneData.returnId = GetSceneId();
     LeaveScene(reason);
+    return true;
 }
 
 void SceneManager::EnterScene() {
@@ -118,8 +138,18 @@ void SceneManager::EnterScene() {
     m_pScene->AddListener(this);
     mw::Window* view = m_pScene->GetView(0);
     if (view && mw::WindowManager::sm_pInstance) mw::WindowManager::sm_pInstance->OpenWindow(view, false);
+    m_bPlayPending = true;
+    m_bDeferred = false;
     m_pScene->Enter();
-    m_Sequencer.AppendItem(NewClassFuncSeqItem<&SceneManager::PlayScene>(this, kSceneChangeId));
+    m_Sequencer.AppendItem(NewClassFuncSeqItem<&SceneManager::RunPlayStep>(this, kPlayStepId));
+}
+
+void SceneManager::RunPlayStep() {
+    PlayScene();
+    m_bPlayPending = false;
+    if (!m_bDeferred) return;
+    m_bDeferred = false;
+    DoneScene(m_DeferredReason);
 }
 
 void SceneManager::PlayScene() {
@@ -154,6 +184,9 @@ void SceneManager::DestroyScene() {
             mw::WindowManager::sm_pInstance->CloseWindow(view);
         delete scene;
     }
+    // A request waiting for a play step goes with its scene.
+    m_bPlayPending = false;
+    m_bDeferred = false;
     m_CurrentSceneData = m_PendingSceneData;
 }
 

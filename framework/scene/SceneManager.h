@@ -22,10 +22,13 @@ namespace mwfw {
 // the current row says where each reason leads. The game derives its manager from this
 // class: every step below calls the others through the virtual table.
 //
-// A change is in progress from DoneScene until the new scene's play step has run; a
-// further DoneScene meanwhile is ignored with a debug line (the queued steps are bound
-// to the scene the first change deletes). Leaving the title (reason 7, or the title's
-// exit reason 0) is never ignored.
+// A change is in progress from DoneScene until the new scene's play step has run. A
+// request from the scene that is current is never lost: one made before that scene's
+// play step has run (during the fade in, or from its own Play) is carried out right after
+// the play step. Only a request while the scene being left still stands, or while there
+// is no scene at all, is refused with a debug line (the queued steps are bound to the
+// scene the change deletes). Leaving the title (reason 7, or the title's exit reason 0)
+// is never refused.
 class SceneManager : public mw::EventListener<mw::Scene> {
 public:
     typedef std::map<std::uint32_t, const SceneData*> SceneTable;
@@ -34,6 +37,8 @@ public:
     static SceneManager* sm_pInstance;
     // The scene-change steps carry this tag on the manager's sequencer.
     static const std::uint32_t kSceneChangeId;
+    // The new scene's play step, queued behind the change's own steps.
+    static const std::uint32_t kPlayStepId;
     static constexpr std::uint16_t kFadeMs = 500;
     static const std::uint32_t kSettingsSceneId = 3;
 
@@ -56,7 +61,9 @@ public:
     virtual bool CreateScene(std::uint32_t id);
     virtual void PauseScene();
     virtual void ResumeScene();
-    virtual void DoneScene(ExitReason::eExitReason reason);
+    // True when the request was taken: carried out now, or after the current scene's play
+    // step; false when it was refused, so the caller may ask again.
+    virtual bool DoneScene(ExitReason::eExitReason reason);
     // Opens view 0, calls Enter and queues the play step.
     virtual void EnterScene();
     virtual void PlayScene();
@@ -69,6 +76,9 @@ public:
 
     // True from DoneScene until the play step of the next scene has run.
     bool IsChangePending() const;
+    // What DoneScene would do with a request now.
+    enum eRequest { eCarryOut, eDefer, eRefuse };
+    eRequest TakeRequest(ExitReason::eExitReason reason) const;
     bool HasSceneRow(std::uint32_t id) const { return m_SceneTable.count(id) != 0; }
     // Enters a static row under its id (the row itself is not copied).
     void AddSceneRow(const SceneData* row);
@@ -90,7 +100,15 @@ private:
     SceneManager(const SceneManager&) = delete;
     SceneManager& operator=(const SceneManager&) = delete;
 
+    // The play step: the scene's play, then a request it deferred.
+    void RunPlayStep();
+
     std::uint32_t m_LastMissingScene;
+    // Set when a scene is entered, cleared once its play step has run.
+    bool m_bPlayPending;
+    // A request of the current scene made before its play step.
+    bool m_bDeferred;
+    ExitReason::eExitReason m_DeferredReason;
 };
 
 } // namespace mwfw

@@ -114,8 +114,9 @@ bool VideoNisScene::IsComplete() { return m_bComplete; }
 
 void VideoNisScene::Complete() {
     if (m_bComplete) return;
-    m_bComplete = true;
-    if (SceneManager* manager = SceneManager::sm_pInstance) manager->DoneScene(ExitReason::eCompleted);
+    // Spent only when the manager took the request; a refused one may be made again.
+    SceneManager* manager = SceneManager::sm_pInstance;
+    m_bComplete = !manager || manager->DoneScene(ExitReason::eCompleted);
 }
 
 bool VideoNisScene::IsSkippable() const { return m_bSkippable; }

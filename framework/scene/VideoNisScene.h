@@ -50,7 +50,7 @@ public:
     // true.
     virtual bool HandleInput(VideoNisView& view);
     virtual bool IsComplete();
-    // Only the first call has an effect: DoneScene(2) on the scene manager.
+    // DoneScene(2) on the scene manager, until the manager has taken it once.
     virtual void Complete();
     virtual bool IsSkippable() const;
     virtual void SetSkippable(bool skippable);

@@ -221,8 +221,9 @@ void Menu::Prompt(Button* button) {
 void Menu::Invalid(Button*) {}
 
 void Menu::Back() {
+    const bool wasLocked = m_bInputLocked;
     if (!BeginLeaving()) return;
-    if (SceneManager::sm_pInstance) SceneManager::sm_pInstance->DoneScene(ExitReason::eBack);
+    if (!RequestSceneEnd(ExitReason::eBack)) CancelLeaving(wasLocked);
 }
 
 bool Menu::BeginLeaving() {
@@ -230,6 +231,16 @@ bool Menu::BeginLeaving() {
     if (m_bLeaving) return false;
     m_bLeaving = true;
     return true;
+}
+
+bool Menu::RequestSceneEnd(ExitReason::eExitReason reason) {
+    SceneManager* manager = SceneManager::sm_pInstance;
+    return !manager || manager->DoneScene(reason);
+}
+
+void Menu::CancelLeaving(bool inputWasLocked) {
+    m_bLeaving = false;
+    m_bInputLocked = inputWasLocked;
 }
 
 Button* Menu::GetSelected() { return m_pSelected; }

@@ -10,6 +10,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/Window.h"
+#include "framework/scene/ExitReason.h"
 #include "framework/sequencer/Sequencer.h"
 #include "framework/ui/MenuItem.h"
 
@@ -68,7 +69,7 @@ public:
     virtual void Prompt(Button* button);
     // A disabled button was touched.
     virtual void Invalid(Button* button);
-    // Locks the input and ends the scene with reason 5, once.
+    // Locks the input and ends the scene with reason 5, once the scene manager has taken it.
     virtual void Back();
     virtual Button* GetSelected();
     // The selection's id, or -1.
@@ -104,6 +105,11 @@ protected:
     // Records that this menu asked for its scene's end and locks its input; false when it
     // had asked already, so the caller asks nothing again.
     bool BeginLeaving();
+    // Asks the scene manager to end the scene with the reason; false when it refused the
+    // request (the scene is being left already), so nothing of the menu may stay spent.
+    static bool RequestSceneEnd(ExitReason::eExitReason reason);
+    // Undoes BeginLeaving after a refused request: the input lock as it was before.
+    void CancelLeaving(bool inputWasLocked);
     // For a menu window that outlives its scene and is opened again for the next one.
     void ClearLeaving() { m_bLeaving = false; }
     // The first touch of the menu's screen this frame; null when there is none.

@@ -263,8 +263,7 @@ void BadgeMenu::SayBadge(std::uint8_t slot) {
 void BadgeMenu::Back() {
     // The input stays open: a second B still clicks, and asks nothing more.
     if (m_bDone) return;
-    m_bDone = true;
-    if (mwfw::SceneManager::sm_pInstance) mwfw::SceneManager::sm_pInstance->DoneScene(mwfw::ExitReason::eExitConfirmed);
+    m_bDone = RequestSceneEnd(mwfw::ExitReason::eExitConfirmed);
 }
 
 void BadgeMenu::Resume() {

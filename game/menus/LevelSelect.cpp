@@ -170,8 +170,9 @@ void LevelSelect::Invalid(mwfw::Button* button) {
 
 void LevelSelect::Back() {
     // Home and B both lead here; only the first ends the scene.
+    const bool wasLocked = IsInputLocked();
     if (!BeginLeaving()) return;
-    if (mwfw::SceneManager::sm_pInstance) mwfw::SceneManager::sm_pInstance->DoneScene(mwfw::ExitReason::eBack);
+    if (!RequestSceneEnd(mwfw::ExitReason::eBack)) CancelLeaving(wasLocked);
 }
 
 } // namespace game

@@ -177,8 +177,7 @@ void MicroModMenu::Activate() {
 
 void MicroModMenu::Back() {
     if (m_bDone) return;
-    m_bDone = true;
-    if (mwfw::SceneManager::sm_pInstance) mwfw::SceneManager::sm_pInstance->DoneScene(mwfw::ExitReason::eExitConfirmed);
+    m_bDone = RequestSceneEnd(mwfw::ExitReason::eExitConfirmed);
 }
 
 void MicroModMenu::SayMod(std::uint8_t index) {

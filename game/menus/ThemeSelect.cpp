@@ -322,12 +322,14 @@ void ThemeSelect::Invalid(mwfw::Button* button) {
 
 void ThemeSelect::Back() {
     if (m_bDone) return;
+    const bool wasLocked = IsInputLocked();
     m_bDone = true;
     BeginLeaving();
     Select(m_pBackButton);
-    if (mwfw::SceneManager::sm_pInstance)
-        mwfw::SceneManager::sm_pInstance->DoneScene(m_bPanelShown ? mwfw::ExitReason::eSettings
-                                                                  : mwfw::ExitReason::eBack);
+    if (!RequestSceneEnd(m_bPanelShown ? mwfw::ExitReason::eSettings : mwfw::ExitReason::eBack)) {
+        m_bDone = false;
+        CancelLeaving(wasLocked);
+    }
 }
 
 void ThemeSelect::LevelSelect() {

@@ -271,13 +271,10 @@ void GameSceneManager::PlayScene() {
     }
 }
 
-void GameSceneManager::DoneScene(ExitReason::eExitReason reason) {
-    const bool leavingTitle = reason == ExitReason::eLeaveTitle || m_TitleExitReason == ExitReason::eExitConfirmed;
-    if (!leavingTitle && IsChangePending()) {
-        // The framework says why and ignores it; nothing of the game's happens either.
-        SceneManager::DoneScene(reason);
-        return;
-    }
+bool GameSceneManager::DoneScene(ExitReason::eExitReason reason) {
+    // A request refused, or one that waits for the scene's play step, changes nothing of
+    // the game's yet: a deferred one comes back through here when it is carried out.
+    if (TakeRequest(reason) != eCarryOut) return SceneManager::DoneScene(reason);
     m_SceneEnding = 1;
     const std::uint32_t id = GetSceneId();
     if (m_GameMode == GameMode::eStory && IsActivity(id) &&
@@ -285,7 +282,7 @@ void GameSceneManager::DoneScene(ExitReason::eExitReason reason) {
         Save()->SetData_SceneCompleted(static_cast<int>(id), true);
         Save()->SetData_SceneUnlocked(static_cast<int>(id), true);
     }
-    SceneManager::DoneScene(reason);
+    return SceneManager::DoneScene(reason);
 }
 
 void GameSceneManager::LeaveScene(ExitReason::eExitReason reason) {

@@ -83,7 +83,7 @@ public:
     bool CreateScene(std::uint32_t id) override;
     void PauseScene() override;
     void ResumeScene() override;
-    void DoneScene(mwfw::ExitReason::eExitReason reason) override;
+    bool DoneScene(mwfw::ExitReason::eExitReason reason) override;
     void EnterScene() override;
     void PlayScene() override;
     void LeaveScene(mwfw::ExitReason::eExitReason reason) override;

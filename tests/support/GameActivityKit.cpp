@@ -14,9 +14,9 @@ namespace testsupport {
 // The game's manager, keeping every scene ending asked of it.
 class GameActivityKit::RecordingManager : public game::GameSceneManager {
 public:
-    void DoneScene(mwfw::ExitReason::eExitReason reason) override {
+    bool DoneScene(mwfw::ExitReason::eExitReason reason) override {
         reasons.push_back(reason);
-        GameSceneManager::DoneScene(reason);
+        return GameSceneManager::DoneScene(reason);
     }
 
     std::vector<mwfw::ExitReason::eExitReason> reasons;

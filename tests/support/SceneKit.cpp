@@ -36,9 +36,9 @@ public:
         return true;
     }
 
-    void DoneScene(mwfw::ExitReason::eExitReason reason) override {
+    bool DoneScene(mwfw::ExitReason::eExitReason reason) override {
         m_reasons.push_back(reason);
-        SceneManager::DoneScene(reason);
+        return SceneManager::DoneScene(reason);
     }
 
     std::map<std::uint32_t, SceneFactory> m_factories;

@@ -35,9 +35,9 @@ bool ProbeSceneManager::CreateScene(std::uint32_t id) {
     return true;
 }
 
-void ProbeSceneManager::DoneScene(mwfw::ExitReason::eExitReason reason) {
+bool ProbeSceneManager::DoneScene(mwfw::ExitReason::eExitReason reason) {
     reasons.push_back(reason);
-    SceneManager::DoneScene(reason);
+    return SceneManager::DoneScene(reason);
 }
 
 void TestTitle::Enter() {

@@ -23,7 +23,7 @@ namespace apptest {
 class ProbeSceneManager : public mwfw::SceneManager {
 public:
     bool CreateScene(std::uint32_t id) override;
-    void DoneScene(mwfw::ExitReason::eExitReason reason) override;
+    bool DoneScene(mwfw::ExitReason::eExitReason reason) override;
 
     testsupport::ProbeScene* Probe() { return static_cast<testsupport::ProbeScene*>(m_pScene); }
 

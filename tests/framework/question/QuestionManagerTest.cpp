@@ -39,7 +39,10 @@ typedef QuestionManager::eState State;
 // The scene manager's part the question manager uses: the scene endings asked.
 class EndingRecorder : public mwfw::SceneManager {
 public:
-    void DoneScene(ExitReason::eExitReason reason) override { reasons.push_back(reason); }
+    bool DoneScene(ExitReason::eExitReason reason) override {
+        reasons.push_back(reason);
+        return true;
+    }
     std::vector<ExitReason::eExitReason> reasons;
 };
 

@@ -149,10 +149,10 @@ TEST_F(SceneChangeTest, SecondDoneSceneDuringAChangeIsIgnored) {
     a->Finish();
     testsupport::DebugCapture debug;
     kit.Pump(9);
-    kit.Manager().DoneScene(ExitReason::eBack); // while fading out
-    kit.Pump(15);                              // A is deleted in frame 25
+    EXPECT_FALSE(kit.Manager().DoneScene(ExitReason::eBack)); // while fading out
+    kit.Pump(15);                                            // A is deleted in frame 25
     ASSERT_EQ(nullptr, kit.CurrentScene());
-    kit.Manager().DoneScene(ExitReason::eBonus); // between destruction and creation
+    EXPECT_FALSE(kit.Manager().DoneScene(ExitReason::eBonus)); // between destruction and creation
     ASSERT_TRUE(kit.PumpUntil([&] { return !kit.Manager().IsChangePending(); }, 60));
     EXPECT_EQ(2u, debug.Count("SceneManager::DoneScene: a scene change is under way"));
     EXPECT_EQ((Lines{"0 A Enter", "1 A Play", "1 A LockInput", "24 A Leave", "25 A deleted", "26 B Enter",
@@ -166,6 +166,84 @@ TEST_F(SceneChangeTest, SecondDoneSceneDuringAChangeIsIgnored) {
     ASSERT_TRUE(kit.PumpUntil([&] { return !kit.Manager().IsChangePending(); }, 60));
     EXPECT_EQ(10u, kit.Manager().GetSceneId()); // B's row has no entries: back where it came from
     EXPECT_EQ(11u, kit.Manager().GetSceneData().returnId);
+}
+
+// The new scene takes input before its play step has run (two frames after the fade in
+// here, longer under the game's bubbles). A request it makes then is not lost: it is
+// carried out right after the play step; one made later at once. Either way B plays
+// once, then is left, and its row (no entries) leads back to A.
+TEST(SceneChangeRequestTest, RequestOfTheNewSceneBeforeItsPlayStepIsCarriedOutAfterIt) {
+    for (int frame = 26; frame <= 51; ++frame) {
+        SCOPED_TRACE(testing::Message() << "request after frame " << frame);
+        SceneLog own;
+        testsupport::SceneKit k;
+        own.frame = [&k] { return k.Frame(); };
+        ProbeScene* first = nullptr;
+        ProbeScene* second = nullptr;
+        k.AddScene({10, "A", {0, 0, 11, 0, 0, 12, 12}, 0}, [&] { return first = new ProbeScene(&own, "A"); });
+        k.AddScene({11, "B", {}, 0}, [&] { return second = new ProbeScene(&own, "B"); });
+        k.Start(10);
+        k.Pump();
+        first->Finish();
+        while (k.Frame() < frame) k.Pump();
+        ASSERT_NE(nullptr, second); // made in frame 26
+        testsupport::DebugCapture debug;
+        EXPECT_TRUE(k.Manager().DoneScene(ExitReason::eBack));
+        ASSERT_TRUE(k.PumpUntil([&] { return k.Manager().GetSceneId() == 10 && !k.Manager().IsChangePending(); }, 80));
+        const int carried = std::max(frame, 49); // B plays in frame 49
+        EXPECT_EQ((Lines{"49 B Play"}), own.With(" B Play"));
+        EXPECT_EQ((Lines{std::to_string(carried) + " B LockInput"}), own.With(" B LockInput"));
+        EXPECT_EQ(0u, debug.Count("a scene change is under way"));
+        EXPECT_EQ(11u, k.Manager().GetSceneData().returnId);
+    }
+}
+
+// A scene may end from its own Play: the first scene (played in the first frame) and a
+// scene reached through a change both go on to their next row, right after playing.
+TEST(SceneChangeRequestTest, SceneEndingFromItsPlayGoesToItsNextRow) {
+    const struct {
+        const char* name;
+        bool first; // A ends from its Play; otherwise B, reached from A
+        std::uint32_t next, returnId;
+    } cases[] = {{"the first scene", true, 11, 10}, {"a scene reached through a change", false, 10, 11}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneLog own;
+        testsupport::SceneKit k;
+        own.frame = [&k] { return k.Frame(); };
+        int playsA = 0;
+        std::vector<bool> taken;
+        ProbeScene* first = nullptr;
+        k.AddScene({10, "A", {0, 0, 11, 0, 0, 12, 12}, 0}, [&] {
+            first = new ProbeScene(&own, "A");
+            first->onPlay = [&] {
+                if (c.first && ++playsA == 1) taken.push_back(k.Manager().DoneScene(ExitReason::eCompleted));
+            };
+            return first;
+        });
+        k.AddScene({11, "B", {}, 0}, [&] {
+            ProbeScene* scene = new ProbeScene(&own, "B");
+            if (!c.first) scene->onPlay = [&] { taken.push_back(k.Manager().DoneScene(ExitReason::eBack)); };
+            return scene;
+        });
+        k.Start(10);
+        k.Pump();
+        if (!c.first) first->Finish();
+        ASSERT_TRUE(k.PumpUntil(
+            [&] {
+                const mwfw::SceneData row = k.Manager().GetSceneData();
+                return row.id == c.next && row.returnId == c.returnId && !k.Manager().IsChangePending();
+            },
+            120));
+        EXPECT_EQ(std::vector<bool>{true}, taken);
+        const std::string ended = c.first ? "A" : "B";
+        const std::vector<std::string> lines = own.With(" " + ended + " ");
+        ASSERT_GE(lines.size(), 2u);
+        const std::string playFrame = lines[1].substr(0, lines[1].find(' '));
+        EXPECT_EQ(playFrame + " " + ended + " Play", lines[1]);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(playFrame + " " + ended + " LockInput", lines[2]);
+    }
 }
 
 TEST(SceneChangeTitleTest, LeavingTheTitleOnlyLeavesTheScene) {

@@ -365,9 +365,9 @@ public:
         EnterScene();
         return true;
     }
-    void DoneScene(ExitReason::eExitReason reason) override {
+    bool DoneScene(ExitReason::eExitReason reason) override {
         reasons.push_back(reason);
-        SceneManager::DoneScene(reason);
+        return SceneManager::DoneScene(reason);
     }
     void QueueFadeOutEffect(ExitReason::eExitReason) override {
         m_Sequencer.AppendItem(new mwfw::WaitSeqItem(500, kSceneChangeId));
@@ -411,6 +411,54 @@ TEST_F(MenuTest, ADoubleBackDuringTheBubblesEndsTheSceneOnce) {
     EXPECT_EQ(std::vector<ExitReason::eExitReason>{ExitReason::eBack}, manager.reasons);
     EXPECT_TRUE(kit.PumpUntil([&] { return manager.GetSceneId() == 41 && !manager.IsChangePending(); }));
     EXPECT_EQ(std::vector<ExitReason::eExitReason>{ExitReason::eBack}, manager.reasons);
+}
+
+// B on a menu that has just been made, before its play step (its input is live under the
+// bubbles), is taken and leads on once the menu has played. B on a menu whose scene is
+// being left already is refused, and spends nothing: the menu neither stays locked nor
+// counts itself as leaving, and a second B asks again.
+TEST(MenuBackTest, BackIsTakenBeforeThePlayStepAndARefusedBackSpendsNothing) {
+    for (bool beingLeft : {false, true}) {
+        SCOPED_TRACE(beingLeft ? "the menu's scene is being left" : "before the menu's play step");
+        testsupport::SceneKit k;
+        k.WriteAnim("TestButton", uitest::ButtonSpec(40, 20));
+        k.WriteAnim("TestBackground", uitest::BackgroundSpec());
+        RowMenu* made = nullptr;
+        Lines own;
+        const std::vector<bool> two = {true, true};
+        std::unique_ptr<BubbleManager> owned(new BubbleManager([&](std::uint32_t id) -> mw::Scene* {
+            if (id != 40) return new testsupport::ProbeScene(nullptr, "Next");
+            made = new RowMenu(two, own);
+            return new MenuScene(made);
+        }));
+        BubbleManager& manager = *owned;
+        k.UseSceneManager(std::move(owned));
+        k.AddScene({40, "Menu", {41, 41, 41, 41, 41, 41, 41}, 0}, nullptr);
+        k.AddScene({41, "Next", {}, 0}, nullptr);
+        ASSERT_TRUE(k.Start(40));
+        std::vector<ExitReason::eExitReason> expected = {ExitReason::eBack};
+        if (beingLeft) {
+            k.Pump();
+            ASSERT_TRUE(manager.DoneScene(ExitReason::eCompleted));
+            for (int press = 0; press < 2; ++press) {
+                k.TapButtons(mw::BUTTON_B);
+                k.Pump();
+                EXPECT_FALSE(made->IsLeaving());
+                EXPECT_FALSE(made->IsInputLocked());
+                k.Pump(); // B up again
+            }
+            expected = {ExitReason::eCompleted, ExitReason::eBack, ExitReason::eBack};
+        } else {
+            k.TapButtons(mw::BUTTON_B); // taken in the first frame, before the play step
+            k.Pump();
+            EXPECT_TRUE(made->IsLeaving());
+            // Asked once; the manager carries it out through the same call after the play.
+            expected = {ExitReason::eBack, ExitReason::eBack};
+        }
+        EXPECT_EQ(expected, manager.reasons);
+        EXPECT_TRUE(k.PumpUntil([&] { return manager.GetSceneId() == 41 && !manager.IsChangePending(); }, 120));
+        EXPECT_EQ(40u, manager.GetSceneData().returnId);
+    }
 }
 
 TEST_F(MenuTest, APausedMenuNeitherAnimatesNorTakesInput) {

@@ -109,10 +109,10 @@ inline void WriteTwoButtonSounds(testsupport::SceneKit& kit) {
 // (those it ignores during a change as well).
 class RecordingGameSceneManager : public game::GameSceneManager {
 public:
-    void DoneScene(mwfw::ExitReason::eExitReason reason) override {
+    bool DoneScene(mwfw::ExitReason::eExitReason reason) override {
         reasons.push_back(reason);
         reasonFrames.push_back(frame ? frame() : 0);
-        GameSceneManager::DoneScene(reason);
+        return GameSceneManager::DoneScene(reason);
     }
 
     std::vector<mwfw::ExitReason::eExitReason> reasons;

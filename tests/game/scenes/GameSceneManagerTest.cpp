@@ -374,6 +374,41 @@ TEST(GameSceneManagerTest, LeavingAnActivityCountsMarksAndSaves) {
     }
 }
 
+// An activity that ends before its play step has run (its input is live under the
+// bubbles' fade in) or from its own Play is not dropped: the leave follows the play step,
+// and the game's bookkeeping (marked, counted, saved) happens once, when it is carried out.
+TEST(GameSceneManagerTest, AnActivityEndingBeforeOrFromItsPlayStepIsCarriedOutAfterIt) {
+    for (bool fromPlay : {false, true}) {
+        SCOPED_TRACE(fromPlay ? "from its Play" : "before its play step");
+        GameSceneRig rig;
+        scenetest::TestGameSceneManager& m = rig.Manager();
+        game::GameSaveGameData& record = rig.Record();
+        m.Place(18, 26);
+        std::vector<bool> taken;
+        if (fromPlay) {
+            ASSERT_NE(nullptr, rig.Probe());
+            rig.Probe()->onPlay = [&] { taken.push_back(m.DoneScene(ExitReason::eCompleted)); };
+        } else {
+            taken.push_back(m.DoneScene(ExitReason::eCompleted));
+            EXPECT_EQ(0, record.SceneCompleted[18]) << "nothing of the game's before it is carried out";
+            EXPECT_FALSE(m.IsSceneEnding());
+        }
+        const int writes = rig.Save().writes;
+        ASSERT_TRUE(rig.Settle());
+        EXPECT_EQ(std::vector<bool>{true}, taken);
+        EXPECT_EQ(26u, m.GetSceneId());
+        EXPECT_EQ(18u, m.GetSceneData().returnId);
+        EXPECT_EQ(writes + 1, rig.Save().writes);
+        EXPECT_EQ(1, record.SceneCount[18]);
+        EXPECT_EQ(1, record.SceneCompleted[18]);
+        const std::vector<std::string> lines = rig.log.With(" S18 ");
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ("1 S18 Play", lines[1]);
+        EXPECT_EQ("1 S18 LockInput", lines[2]);
+        EXPECT_FALSE(rig.Covered());
+    }
+}
+
 TEST(GameSceneManagerTest, PauseHoldsTheMusicAndCategoriesOneToTenAndResumeReleasesElevenToo) {
     GameSceneRig rig;
     testsupport::SceneKit& kit = rig.Kit();
