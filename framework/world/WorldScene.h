@@ -42,7 +42,8 @@ class WorldSceneView;
 // updates run.
 //
 // An arena that the agent engine deletes (one of its agents destroyed it) is forgotten:
-// its number stays in the table, empty, and the walk goes on without it.
+// its number stays in the table, empty. Without a next arena the world ends as usual;
+// without a current one the walk stays where it is.
 //
 // The subclass supplies the engines (it fills the context pool), its view, SetupWorld
 // (usually LoadLevel then InitCurrentArenas) and FinishWorld, calls TransitionArenas as

@@ -411,6 +411,11 @@ TEST_F(WorldSceneTest, AnArenaDestroyedByItsOwnAgentIsForgotten) {
                 EXPECT_EQ(nullptr, world.GetArenas().at(c.arena));
                 EXPECT_NE(world.GetCurrentArena() == nullptr, world.GetNextArena() == nullptr);
                 EXPECT_EQ(-1, world.FindArenaIndex(nullptr));
+                // Starting the walk again at the empty number loads nothing.
+                world.SetArenaCounter(c.arena);
+                world.InitCurrentArenas();
+                EXPECT_EQ(nullptr, world.GetCurrentArena());
+                EXPECT_EQ(nullptr, world.GetNextArena());
             }
             // Only the wrecker went, with its arena.
             ASSERT_EQ(1u, ledger.deleted.size());
