@@ -295,6 +295,56 @@ TEST(AudioMixer, MixOfAFixedClipSetIsPinnedSampleForSample) {
     EXPECT_EQ(0x0262e7cbfdca2eb8ull, Digest(out, ends)) << std::hex << Digest(out, ends);
 }
 
+// A source that only hands out frames one at a time (as a streamed file does), with values
+// beyond 16 bits such as a downmix of many channels can give: the mixer takes them as they
+// come, scaled in 64 bits and saturated only in the output.
+class RampSource : public platform::audio::ClipSource {
+public:
+    explicit RampSource(std::size_t frames) : m_frames(frames) {}
+    std::uint32_t Rate() const override { return kRate; }
+    bool Next(std::int32_t& left, std::int32_t& right) override {
+        if (m_position >= m_frames) return false;
+        left = static_cast<std::int32_t>(m_position * 97 % 90001) - 45000;
+        right = -left / 3;
+        ++m_position;
+        return true;
+    }
+    bool Rewind() override {
+        m_position = 0;
+        return true;
+    }
+
+private:
+    std::size_t m_frames;
+    std::size_t m_position = 0;
+};
+
+TEST(AudioMixer, FrameByFrameSourcesMixTheirWideFramesInAnyBlocks) {
+    const std::size_t frames = 700;
+    for (std::size_t block : {1u, 333u, 4096u}) {
+        SCOPED_TRACE(block);
+        AudioMixer mixer(kRate);
+        std::vector<ClipEnd> ends;
+        ClipParams p = Looping(1);
+        p.volume = 50;
+        const tAudioID id = mixer.Start(std::unique_ptr<platform::audio::ClipSource>(new RampSource(frames)), p, ends);
+        std::vector<std::int16_t> out;
+        MixUntilQuiet(mixer, out, ends, block, 100000);
+        ASSERT_GE(out.size(), 2 * 2 * frames);
+        for (std::size_t i = 0; i < 2 * frames; ++i) {
+            const std::int64_t left = static_cast<std::int64_t>(i % frames * 97 % 90001) - 45000;
+            const std::int64_t gain = 50ll * 100 * 100 * 65536 / 1000000;
+            const std::int64_t want[2] = {left * gain / 65536, (-left / 3) * gain / 65536};
+            for (int side = 0; side < 2; ++side)
+                ASSERT_EQ(std::max<std::int64_t>(-32768, std::min<std::int64_t>(32767, want[side])), out[2 * i + side])
+                    << "frame " << i << " side " << side;
+        }
+        for (std::size_t i = 2 * 2 * frames; i < out.size(); ++i) ASSERT_EQ(0, out[i]);
+        ASSERT_EQ(1u, ends.size());
+        EXPECT_EQ(id, ends[0].id);
+    }
+}
+
 TEST(AudioMixer, LoopWrapsWithoutGapOrMessage) {
     AudioMixer mixer(kRate);
     const Clip clip = Constant(1000, 8000);
