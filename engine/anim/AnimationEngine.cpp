@@ -20,6 +20,7 @@ AnimationEngine::EntryList::iterator AnimationEngine::FirstDeeper(FixedPoint dep
 }
 
 void AnimationEngine::Link(EntryList& from, EntryList::iterator node, EntryList::iterator pos) {
+    m_bOrderStale = true;
     m_Entries.splice(pos, from, node);
     const std::map<std::int32_t, EntryList::iterator>::iterator first = m_FirstAtDepth.find(node->depth.Raw());
     if (first == m_FirstAtDepth.end()) m_FirstAtDepth.emplace(node->depth.Raw(), node);
@@ -27,6 +28,7 @@ void AnimationEngine::Link(EntryList& from, EntryList::iterator node, EntryList:
 }
 
 void AnimationEngine::Unlink(EntryList& to, EntryList::iterator node) {
+    m_bOrderStale = true;
     const std::map<std::int32_t, EntryList::iterator>::iterator first = m_FirstAtDepth.find(node->depth.Raw());
     if (first != m_FirstAtDepth.end() && first->second == node) {
         const EntryList::iterator next = std::next(node);
@@ -69,7 +71,23 @@ std::vector<Animation*> AnimationEngine::GetAnimations() const {
     return list;
 }
 
+void AnimationEngine::RefreshOrder() {
+    if (!m_bOrderStale) return;
+    m_Order.clear();
+    for (const Entry& e : m_Entries) m_Order.push_back(Filed{e.animation, e.depth});
+    m_bOrderStale = false;
+}
+
 void AnimationEngine::Settle() {
+    RefreshOrder();
+    bool moved = false;
+    for (const Filed& f : m_Order) {
+        if (f.animation->GetDepth() != f.depth) {
+            moved = true;
+            break;
+        }
+    }
+    if (!moved) return;
     // Number the entries and take out, in list order, those whose depth changed.
     std::uint32_t ordinal = 0;
     for (EntryList::iterator it = m_Entries.begin(); it != m_Entries.end();) {
@@ -91,7 +109,8 @@ void AnimationEngine::Settle() {
 
 void AnimationEngine::Update(std::uint32_t ms) {
     Settle();
-    for (Entry& e : m_Entries) e.animation->Update(ms);
+    RefreshOrder();
+    for (const Filed& f : m_Order) f.animation->Update(ms);
 }
 
 void AnimationEngine::Draw() {
@@ -110,8 +129,9 @@ void AnimationEngine::Draw() {
     glColor4x(0x10000, 0x10000, 0x10000, 0x10000);
     glDisable(GL_CULL_FACE);
 
-    for (EntryList::reverse_iterator it = m_Entries.rbegin(); it != m_Entries.rend(); ++it) {
-        Animation* a = it->animation;
+    RefreshOrder();
+    for (std::size_t i = m_Order.size(); i-- > 0;) {
+        Animation* a = m_Order[i].animation;
         if (!a->GetVisible()) continue;
         if (a->IsOnScreen(m_visibleBounds)) a->DrawBuffered(m_Batch);
         else a->UnloadOffscreenResources();

@@ -438,11 +438,26 @@ Rectangle TileAnimation::GetRect(const RectSeries* series, int frame) const {
         b(static_cast<int>(r.bottom));
     if (m_XRotation == FixedPoint() && m_YRotation == FixedPoint() && m_ZRotation == FixedPoint()) {
         // Unturned, a corner's x depends on its x alone and its y on its y: two of each
-        // give the same box as the four corners.
-        const Vector3 lt = VectorAnimationSpaceToWorld(Vector3(l, t, FixedPoint()), frame);
-        const Vector3 rb = VectorAnimationSpaceToWorld(Vector3(rt, b, FixedPoint()), frame);
-        return Rectangle(lt.x < rb.x ? lt.x : rb.x, lt.y < rb.y ? lt.y : rb.y, lt.x > rb.x ? lt.x : rb.x,
-                         lt.y > rb.y ? lt.y : rb.y);
+        // give the same box as the four corners. The steps are those of
+        // VectorAnimationSpaceToWorld, with the anchor looked up once: this runs for every
+        // sprite of an engine every frame (culling).
+        const Vector3 a = GetAnimationPoint(m_pAnchorSeries, frame);
+        const FixedPoint ax = Signed(m_HFlipSign, a.x), ay = Signed(m_VFlipSign, a.y);
+        FixedPoint x0 = Signed(m_HFlipSign, l) - ax, x1 = Signed(m_HFlipSign, rt) - ax;
+        FixedPoint y0 = Signed(m_VFlipSign, t) - ay, y1 = Signed(m_VFlipSign, b) - ay;
+        if (m_HScale != kOne) {
+            x0 = x0 * m_HScale;
+            x1 = x1 * m_HScale;
+        }
+        if (m_VScale != kOne) {
+            y0 = y0 * m_VScale;
+            y1 = y1 * m_VScale;
+        }
+        x0 = x0 + ax + m_WorldPosition.x;
+        x1 = x1 + ax + m_WorldPosition.x;
+        y0 = y0 + ay + m_WorldPosition.y;
+        y1 = y1 + ay + m_WorldPosition.y;
+        return Rectangle(x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, x0 > x1 ? x0 : x1, y0 > y1 ? y0 : y1);
     }
     const Vector3 corners[4] = {Vector3(l, t, FixedPoint()), Vector3(rt, t, FixedPoint()), Vector3(l, b, FixedPoint()),
                                 Vector3(rt, b, FixedPoint())};
@@ -678,24 +693,33 @@ public:
     void BeginLayer(FixedPoint alpha, FixedPoint depth) {
         m_Alpha = static_cast<std::uint8_t>((alpha * FixedPoint(255)).ToInt());
         m_Depth = depth;
+        m_Z = (m_Depth + m_T.position.z).Raw();
     }
     void Tile(const TileAnimation::TileQuad& q) {
+        if (!m_bTurned) {
+            // Each vertex written whole from registers, in the batch's order c0, c1, c2, c2,
+            // c1, c3 (copying a vertex just written would read back a store in flight).
+            const std::int32_t x0 = PlaceX(FixedPoint(q.left)).Raw(), x1 = PlaceX(FixedPoint(q.right)).Raw();
+            const std::int32_t y0 = PlaceY(FixedPoint(q.top)).Raw(), y1 = PlaceY(FixedPoint(q.bottom)).Raw();
+            const std::int32_t z = m_Z;
+            const std::uint8_t r = m_Red, g = m_Green, b = m_Blue, a = m_Alpha;
+            RenderBuffer2D::Vertex* v = m_Buffer.ReserveQuad();
+            v[0] = RenderBuffer2D::Vertex{x0, y0, z, q.uLeft, q.vTop, r, g, b, a};
+            v[1] = RenderBuffer2D::Vertex{x1, y0, z, q.uRight, q.vTop, r, g, b, a};
+            v[2] = RenderBuffer2D::Vertex{x0, y1, z, q.uLeft, q.vBottom, r, g, b, a};
+            v[3] = RenderBuffer2D::Vertex{x0, y1, z, q.uLeft, q.vBottom, r, g, b, a};
+            v[4] = RenderBuffer2D::Vertex{x1, y0, z, q.uRight, q.vTop, r, g, b, a};
+            v[5] = RenderBuffer2D::Vertex{x1, y1, z, q.uRight, q.vBottom, r, g, b, a};
+            return;
+        }
         Vector3 c[4];
-        if (m_bTurned) {
+        {
             const FixedPoint x0(q.left), y0(q.top), x1(q.right), y1(q.bottom);
             c[0] = Vector3(x0, y0, m_Depth);
             c[1] = Vector3(x1, y0, m_Depth);
             c[2] = Vector3(x0, y1, m_Depth);
             c[3] = Vector3(x1, y1, m_Depth);
             for (Vector3& p : c) Place(p);
-        } else {
-            const FixedPoint x0 = PlaceX(FixedPoint(q.left)), x1 = PlaceX(FixedPoint(q.right));
-            const FixedPoint y0 = PlaceY(FixedPoint(q.top)), y1 = PlaceY(FixedPoint(q.bottom));
-            const FixedPoint z = m_Depth + m_T.position.z;
-            c[0] = Vector3(x0, y0, z);
-            c[1] = Vector3(x1, y0, z);
-            c[2] = Vector3(x0, y1, z);
-            c[3] = Vector3(x1, y1, z);
         }
         RenderBuffer2D::Vertex* v = m_Buffer.ReserveQuad();
         Put(v[0], c[0], q.uLeft, q.vTop);
@@ -753,6 +777,7 @@ private:
     std::uint8_t m_Red, m_Green, m_Blue;
     std::uint8_t m_Alpha = 0;
     FixedPoint m_Depth;
+    std::int32_t m_Z = 0; // the layer's depth plus the sprite's
 };
 
 } // namespace
