@@ -2,6 +2,8 @@
 
 #include <GLES/gl.h>
 
+#include <cstring>
+
 #include "engine/gl/GLTexture.h"
 #include "engine/anim/PointSeries.h"
 #include "engine/anim/RectSeries.h"
@@ -694,6 +696,8 @@ public:
         m_Alpha = static_cast<std::uint8_t>((alpha * FixedPoint(255)).ToInt());
         m_Depth = depth;
         m_Z = (m_Depth + m_T.position.z).Raw();
+        const unsigned char colour[4] = {m_Red, m_Green, m_Blue, m_Alpha};
+        std::memcpy(&m_Colour, colour, 4);
     }
     void Tile(const TileAnimation::TileQuad& q) {
         if (!m_bTurned) {
@@ -701,15 +705,18 @@ public:
             // c1, c3 (copying a vertex just written would read back a store in flight).
             const std::int32_t x0 = PlaceX(FixedPoint(q.left)).Raw(), x1 = PlaceX(FixedPoint(q.right)).Raw();
             const std::int32_t y0 = PlaceY(FixedPoint(q.top)).Raw(), y1 = PlaceY(FixedPoint(q.bottom)).Raw();
-            const std::int32_t z = m_Z;
-            const std::uint8_t r = m_Red, g = m_Green, b = m_Blue, a = m_Alpha;
-            RenderBuffer2D::Vertex* v = m_Buffer.ReserveQuad();
-            v[0] = RenderBuffer2D::Vertex{x0, y0, z, q.uLeft, q.vTop, r, g, b, a};
-            v[1] = RenderBuffer2D::Vertex{x1, y0, z, q.uRight, q.vTop, r, g, b, a};
-            v[2] = RenderBuffer2D::Vertex{x0, y1, z, q.uLeft, q.vBottom, r, g, b, a};
-            v[3] = RenderBuffer2D::Vertex{x0, y1, z, q.uLeft, q.vBottom, r, g, b, a};
-            v[4] = RenderBuffer2D::Vertex{x1, y0, z, q.uRight, q.vTop, r, g, b, a};
-            v[5] = RenderBuffer2D::Vertex{x1, y1, z, q.uRight, q.vBottom, r, g, b, a};
+            // A vertex is three pairs of words, (x, y), (z, u) and (v, colour): four (x, y),
+            // two (z, u) and two (v, colour) pairs make the six, stored pair by pair.
+            const std::uint64_t xy0 = Pair(x0, y0), xy1 = Pair(x1, y0), xy2 = Pair(x0, y1), xy3 = Pair(x1, y1);
+            const std::uint64_t zuL = Pair(m_Z, q.uLeft), zuR = Pair(m_Z, q.uRight);
+            const std::uint64_t vcT = Pair(q.vTop, m_Colour), vcB = Pair(q.vBottom, m_Colour);
+            unsigned char* v = reinterpret_cast<unsigned char*>(m_Buffer.ReserveQuad());
+            Put(v, xy0, zuL, vcT);
+            Put(v + 24, xy1, zuR, vcT);
+            Put(v + 48, xy2, zuL, vcB);
+            Put(v + 72, xy2, zuL, vcB);
+            Put(v + 96, xy1, zuR, vcT);
+            Put(v + 120, xy3, zuR, vcB);
             return;
         }
         Vector3 c[4];
@@ -732,6 +739,18 @@ public:
     void EndLayer() {}
 
 private:
+    // Two consecutive words of a vertex as one 8-byte value, in memory order.
+    static std::uint64_t Pair(std::int32_t first, std::int32_t second) {
+        const std::int32_t words[2] = {first, second};
+        std::uint64_t pair;
+        std::memcpy(&pair, words, 8);
+        return pair;
+    }
+    static void Put(unsigned char* v, std::uint64_t xy, std::uint64_t zu, std::uint64_t vc) {
+        std::memcpy(v, &xy, 8);
+        std::memcpy(v + 8, &zu, 8);
+        std::memcpy(v + 16, &vc, 8);
+    }
     void Put(RenderBuffer2D::Vertex& v, const Vector3& p, std::int32_t u, std::int32_t t) const {
         v.x = p.x.Raw();
         v.y = p.y.Raw();
@@ -778,6 +797,7 @@ private:
     std::uint8_t m_Alpha = 0;
     FixedPoint m_Depth;
     std::int32_t m_Z = 0; // the layer's depth plus the sprite's
+    std::int32_t m_Colour = 0; // the four colour bytes as one word
 };
 
 } // namespace
