@@ -7,6 +7,25 @@
 
 namespace mw {
 
+namespace {
+
+// The animations live wherever their owners put them: a walk over thousands of them waits
+// on memory unless it asks for the next ones early. A tile animation's fields span a few
+// cache lines.
+const std::size_t kPrefetchAhead = 6;
+const std::size_t kPrefetchBytes = 320;
+
+void Prefetch(const Animation* a) {
+#if defined(__GNUC__)
+    const char* p = reinterpret_cast<const char*>(a);
+    for (std::size_t offset = 0; offset < kPrefetchBytes; offset += 64) __builtin_prefetch(p + offset);
+#else
+    (void)a;
+#endif
+}
+
+} // namespace
+
 AnimationEngine::AnimationEngine()
     : m_bDepthTest(true), m_bAlphaTest(true),
       m_visibleBounds(FixedPoint(-1000), FixedPoint(-1000), FixedPoint(32000), FixedPoint(32000)) {}
@@ -110,7 +129,11 @@ void AnimationEngine::Settle() {
 void AnimationEngine::Update(std::uint32_t ms) {
     Settle();
     RefreshOrder();
-    for (const Filed& f : m_Order) f.animation->Update(ms);
+    const std::size_t n = m_Order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) Prefetch(m_Order[i + kPrefetchAhead].animation);
+        m_Order[i].animation->Update(ms);
+    }
 }
 
 void AnimationEngine::Draw() {
@@ -131,6 +154,7 @@ void AnimationEngine::Draw() {
 
     RefreshOrder();
     for (std::size_t i = m_Order.size(); i-- > 0;) {
+        if (i >= kPrefetchAhead) Prefetch(m_Order[i - kPrefetchAhead].animation);
         Animation* a = m_Order[i].animation;
         if (!a->GetVisible()) continue;
         if (a->IsOnScreen(m_visibleBounds)) a->DrawBuffered(m_Batch);

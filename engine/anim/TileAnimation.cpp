@@ -689,8 +689,9 @@ public:
 
     BufferedTiles(RenderBuffer2D& buffer, const Transform& t, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
         : m_Buffer(buffer), m_T(t), m_Turns(t.xTurn, t.yTurn, -t.zTurn),
-          m_bTurned(t.xTurn != FixedPoint() || t.yTurn != FixedPoint() || t.zTurn != FixedPoint()), m_Red(red),
-          m_Green(green), m_Blue(blue) {}
+          m_bTurned(t.xTurn != FixedPoint() || t.yTurn != FixedPoint() || t.zTurn != FixedPoint()),
+          m_bPlain(!m_bTurned && t.hFlipSign > 0 && t.vFlipSign > 0 && t.hScale == kOne && t.vScale == kOne),
+          m_Offset(t.position.x - t.anchor.x, t.position.y - t.anchor.y), m_Red(red), m_Green(green), m_Blue(blue) {}
 
     void BeginLayer(FixedPoint alpha, FixedPoint depth) {
         m_Alpha = static_cast<std::uint8_t>((alpha * FixedPoint(255)).ToInt());
@@ -703,8 +704,20 @@ public:
         if (!m_bTurned) {
             // Each vertex written whole from registers, in the batch's order c0, c1, c2, c2,
             // c1, c3 (copying a vertex just written would read back a store in flight).
-            const std::int32_t x0 = PlaceX(FixedPoint(q.left)).Raw(), x1 = PlaceX(FixedPoint(q.right)).Raw();
-            const std::int32_t y0 = PlaceY(FixedPoint(q.top)).Raw(), y1 = PlaceY(FixedPoint(q.bottom)).Raw();
+            std::int32_t x0, x1, y0, y1;
+            if (m_bPlain) {
+                // Neither flipped nor scaled: a corner is its pixel moved by the sprite's
+                // offset (position less anchor), snapped.
+                x0 = SnapToPixel(FixedPoint(q.left) + m_Offset.x).Raw();
+                x1 = SnapToPixel(FixedPoint(q.right) + m_Offset.x).Raw();
+                y0 = SnapToPixel(FixedPoint(q.top) + m_Offset.y).Raw();
+                y1 = SnapToPixel(FixedPoint(q.bottom) + m_Offset.y).Raw();
+            } else {
+                x0 = PlaceX(FixedPoint(q.left)).Raw();
+                x1 = PlaceX(FixedPoint(q.right)).Raw();
+                y0 = PlaceY(FixedPoint(q.top)).Raw();
+                y1 = PlaceY(FixedPoint(q.bottom)).Raw();
+            }
             // A vertex is three pairs of words, (x, y), (z, u) and (v, colour): four (x, y),
             // two (z, u) and two (v, colour) pairs make the six, stored pair by pair.
             const std::uint64_t xy0 = Pair(x0, y0), xy1 = Pair(x1, y0), xy2 = Pair(x0, y1), xy3 = Pair(x1, y1);
@@ -793,6 +806,8 @@ private:
     Transform m_T;
     Turns m_Turns;
     bool m_bTurned;
+    bool m_bPlain;     // unturned, unflipped, unscaled
+    Vector2 m_Offset;  // position less anchor, for plain sprites
     std::uint8_t m_Red, m_Green, m_Blue;
     std::uint8_t m_Alpha = 0;
     FixedPoint m_Depth;
