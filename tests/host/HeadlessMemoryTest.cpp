@@ -4,16 +4,27 @@
 
 #include <GLES/gl.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own count of live heap bytes.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 #include "platform/display/Display.h"
 #include "tests/support/HeadlessGL.h"
 
 namespace {
 
-// Resident memory of this process in bytes; 0 when it cannot be read.
+// Memory this process holds, in bytes; 0 when it cannot be read. Under the address
+// sanitizer freed blocks stay resident in its quarantine, so there the live heap, where
+// the driver's stored frames would be, is what is measured.
 long long ResidentBytes() {
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<long long>(__sanitizer_get_current_allocated_bytes());
+#endif
     std::FILE* f = std::fopen("/proc/self/statm", "r");
     if (!f) return 0;
     long long size = 0, resident = 0;

@@ -395,6 +395,6 @@ TEST_F(CanvasFilesTest, SaveToGalleryStoresThePictureAsAPng) {
 
     m_profile->playerId = -1;
     debug.Clear();
-    EXPECT_FALSE(fresh.SaveToGallery(false));
+    EXPECT_FALSE(levels.SaveToGallery(false));
     EXPECT_TRUE(debug.Contains("Canvas::SaveToGallery() failed"));
 }
