@@ -1,4 +1,4 @@
-#include "game/app/GameRewardPopUp.h"
+#include "game/scenes/GameRewardPopUp.h"
 
 #include "engine/anim/AnimInfo.h"
 #include "engine/core/HashString.h"
