@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Settings.h"
-#include "engine/physics/AbstractConstraint.h"
-#include "engine/physics/CollisionPool.h"
-#include "engine/physics/HeightMap.h"
+#include "engine/physics/constraints/AbstractConstraint.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine_pf.h"
 

@@ -10,7 +10,7 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/scene/Scene.h"
 #include "engine/screen/WindowManager.h"
 #include "framework/question/ActivityScene.h"
