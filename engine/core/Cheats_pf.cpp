@@ -1,10 +1,10 @@
-#include "engine/physics/PhysicsEngine_pf.h"
+#include "engine/core/Cheats_pf.h"
 
 #include "platform/title/CSystem.h"
 
 namespace mw {
 
-bool PhysicsEngine_pf::AreCheatsEnabled() {
+bool Cheats_pf::AreEnabled() {
     Wyx::CSystem system;
     return system.AreCheatsEnabled();
 }
