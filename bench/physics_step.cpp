@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "engine/core/RTTIBase.h"
-#include "engine/physics/AbstractConstraint.h"
-#include "engine/physics/CircleHull.h"
-#include "engine/physics/CollisionDetector.h"
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/constraints/AbstractConstraint.h"
+#include "engine/physics/hulls/CircleHull.h"
+#include "engine/physics/collision/CollisionDetector.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/PolyHull.h"
-#include "engine/physics/RectangleHull.h"
-#include "engine/physics/RotateRectHull.h"
+#include "engine/physics/hulls/PolyHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
+#include "engine/physics/hulls/RotateRectHull.h"
 
 namespace {
 

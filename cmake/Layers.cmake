@@ -25,16 +25,21 @@ function(mw_publish_headers target scope)
 endfunction()
 
 # mw_library(<name> <folder> [DEPS <target>...] [SOURCES_EXCLUDE <regex>])
-# A static library from <folder>/*.cpp that publishes <folder>/*.h; header-only folders
-# give an interface library. Folders are relative to the current source folder.
+# A static library from the .cpp files of <folder> and its sub-folders that publishes their
+# .h files; header-only folders give an interface library. Folders are relative to the
+# current source folder.
 function(mw_library name folder)
   cmake_parse_arguments(arg "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${arg_DEPS})
     mw_publish_headers(${name} PUBLIC ${headers})
+    # The include rules' check (top CMakeLists.txt) runs before any library compiles.
+    if(TARGET mw_layer_check)
+      add_dependencies(${name} mw_layer_check)
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${arg_DEPS})

@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "engine/core/HashString.h"
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "framework/level/Arena.h"
 #include "framework/level/ScrollerScene.h"
 #include "framework/level/SpawnPointFactory.h"

@@ -5,7 +5,7 @@
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/math/Rectangle.h"
-#include "engine/physics/HullCallback.h"
+#include "engine/physics/collision/CollisionInfo.h"
 #include "engine/physics/PhysicsEngine.h"
 #include "engine/scene/AnimationContext.h"
 #include "engine/scene/ContextPool.h"

@@ -7,9 +7,9 @@
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/CollisionNotifier.h"
+#include "engine/physics/collision/CollisionInfo.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 
 namespace mw {
 

@@ -6,9 +6,17 @@
 
 #include "engine/gl/GLTexture.h"
 #include "engine/model/Material.h"
-#include "engine/model/MaterialEntry.h"
 
 namespace mw {
+
+struct Material;
+
+// One material record held by a material instance, with how often it was added and not
+// yet removed.
+struct MaterialEntry {
+    Material* material; // not owned
+    std::uint32_t refCount;
+};
 
 // The material state of one render batch: the material records of every asset that share
 // one material id, each with a use count. The first record added is the current material

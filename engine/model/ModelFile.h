@@ -8,18 +8,113 @@
 #include <vector>
 
 #include "engine/math/FixedPoint.h"
-#include "engine/model/FileFrame.h"
-#include "engine/model/KeyFrame.h"
 #include "engine/model/Material.h"
 #include "engine/model/MeshRenderData.h"
-#include "engine/model/ModelFileHeader.h"
-#include "engine/model/ModelMesh.h"
-#include "engine/model/ModelSubMesh.h"
-#include "engine/model/ModelTriangle.h"
-#include "engine/model/Sequence.h"
-#include "engine/model/Vertex.h"
 
 namespace mw {
+
+// The 84-byte header of a ".mmd" model file, as decoded. Offsets are byte offsets from the
+// start of the file (0: none); the words the system does not use are not kept.
+struct ModelFileHeader {
+    static const std::uint32_t kSize = 84;
+
+    std::uint32_t materialCount;
+    std::uint32_t materialOffset;    // materialCount records of 172 bytes
+    std::uint32_t auxOffset;         // not used
+    std::uint32_t meshCount;
+    std::uint32_t meshOffset;        // meshCount entries of 52 bytes
+    std::uint32_t sequenceCount;
+    std::uint32_t sequenceOffset;    // sequenceCount records of 60 bytes
+    std::uint32_t keyFrameCount;
+    std::uint32_t keyFrameOffset;    // keyFrameCount entries of 16 bytes
+    std::uint32_t largestKeyFrame;   // bytes of the largest keyframe block: one cache slot
+    std::uint32_t staticSize;        // bytes after the header that hold every table
+    std::uint32_t aux2Offset;        // not used
+    std::uint32_t keyFrameDataOffset; // where the keyframe blocks begin
+};
+
+// A cache slot of a streamed model file: the keyframe block it holds (its file offset and
+// size; offset 0 and size 0 while never used) and how many users it has. A slot at count 0
+// keeps its data until it is reused.
+struct FileFrame {
+    std::uint32_t fileOffset;
+    std::uint32_t size;
+    unsigned char* buffer; // largestKeyFrame bytes inside the model file's slot block
+    std::uint32_t refCount;
+};
+
+// A keyframe entry: the block of vertex, colour and texture-coordinate arrays it owns
+// (dataOffset is also the cache key when the file streams) and its table of per-mesh
+// data. index and firstMeshData, worked out at load, are its place in the keyframe table
+// and where its per-mesh entries sit in the model file's list.
+struct KeyFrame {
+    static const std::uint32_t kSize = 16;
+
+    std::uint32_t dataSize;
+    std::uint32_t dataOffset;
+    std::uint32_t meshDataOffset;
+    std::uint32_t index;
+    std::uint32_t firstMeshData;
+};
+
+// A named run through keyframes. id is what ModelInstance::Play looks for (the name's
+// hash); firstKey, worked out at load, is where its key list sits in the model file's list.
+struct Sequence {
+    static const std::uint32_t kSize = 60;
+
+    std::uint32_t id;
+    FixedPoint frameRate;      // frames per second
+    std::uint32_t framesPerKey; // frames from one keyframe to the next
+    std::uint32_t keyCount;
+    std::uint32_t keyListOffset;
+    std::uint8_t loop;
+    std::uint32_t firstKey;
+};
+
+// A compressed vertex: one byte a coordinate (0 to 255, decompressed by its keyframe's
+// scale and offset) and the index of its normal in g_NormalTable.
+struct Vertex {
+    static const std::uint32_t kSize = 4;
+
+    std::uint8_t x;
+    std::uint8_t y;
+    std::uint8_t z;
+    std::uint8_t normalIndex;
+};
+
+// One triangle, corners in the order stored. The vertex index selects the compressed
+// vertex and the vertex colour of a keyframe; the other the texture coordinate.
+struct ModelTriangle {
+    static const std::uint32_t kSize = 12;
+
+    std::uint16_t vertexIndex[3];
+    std::uint16_t texCoordIndex[3];
+};
+
+// Part of a mesh drawn with one material. triangleOffset is the word as stored (it may be
+// a marked offset); firstTriangle, worked out at load, is where the decoded triangles sit
+// in the model file's list.
+struct ModelSubMesh {
+    static const std::uint32_t kSize = 12;
+
+    std::uint32_t triangleCount;
+    std::uint32_t triangleOffset;
+    std::uint32_t materialIndex;
+    std::uint32_t firstTriangle;
+};
+
+// A mesh entry of a model file: its sub-meshes. The last three fields are worked out at
+// load: where its sub-meshes sit in the model file's list, and how many vertices and
+// texture coordinates its triangles index (the length of its arrays in every keyframe).
+struct ModelMesh {
+    static const std::uint32_t kSize = 52;
+
+    std::uint32_t subMeshCount;
+    std::uint32_t subMeshOffset;
+    std::uint32_t firstSubMesh;
+    std::uint32_t vertexCount;
+    std::uint32_t texCoordCount;
+};
 
 // One loaded ".mmd" model: meshes of sub-meshes and triangles, their materials, the
 // keyframes that give every mesh its compressed vertices, and the sequences that run

@@ -4,19 +4,73 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/EventData.h"
 #include "engine/core/EventSource.h"
 #include "engine/core/NoCopy.h"
 #include "engine/math/FixedPoint.h"
-#include "engine/model/Animation3D.h"
-#include "engine/model/FrameTupple.h"
 #include "engine/model/Material.h"
-#include "engine/model/ModelEventData.h"
 #include "engine/model/ModelFile.h"
-#include "engine/model/SequenceInstance.h"
 #include "engine/model/Transformable.h"
 #include "engine/model/Volume.h"
 
 namespace mw {
+
+// Something drawn in 3D: its placement, whether it is shown and whether culling dropped
+// it, and its object-space bounds.
+class Animation3D {
+public:
+    virtual Transformable& GetTransformable() = 0;
+    virtual const Transformable& GetTransformable() const = 0;
+    virtual bool GetVisible() const = 0;
+    virtual void SetVisible(bool visible) = 0;
+    virtual bool GetCulled() const = 0;
+    virtual void SetCulled(bool culled) = 0;
+    virtual const Volume& GetBoundingVolume() const = 0;
+    virtual FixedPoint GetBoundingRadius() const = 0;
+
+protected:
+    ~Animation3D() {}
+};
+
+// The pose of one sequence: keyframe a at the interval's start, b the next one, and t the
+// share of a (1.0 shows a exactly, 0 shows b).
+struct FrameTupple {
+    const KeyFrame* a;
+    const KeyFrame* b;
+    FixedPoint t;
+};
+
+// One sequence as an instance plays it: its clock and the keyframe interval the clock is
+// in (from key keyIndex to the next one), all in milliseconds.
+struct SequenceInstance {
+    const Sequence* sequence;
+    std::uint32_t keyIndex;
+    std::uint32_t keyStart;
+    std::uint32_t keyEnd;
+    std::uint32_t time;
+};
+
+struct Material;
+
+// What a model instance tells its listeners. The listener receives the EventData part:
+// read type, then static_cast to ModelEventData for the rest.
+struct ModelEventData : EventData {
+    enum eModelEvent {
+        kModelEventPlay = 0,            // a sequence started: from (null for a cut), to
+        kModelEventBlendDone = 1,       // a cross-fade ended (or a cut was made): from, to
+        kModelEventMaterialChanged = 2, // materialIndex, oldMaterial, newMaterial
+    };
+
+    explicit ModelEventData(eModelEvent code)
+        : EventData(code, 0), from(nullptr), to(nullptr), materialIndex(0), oldMaterial(nullptr),
+          newMaterial(nullptr) {}
+
+    const Sequence* from;
+    const Sequence* to;
+    std::uint32_t materialIndex;
+    const Material* oldMaterial;
+    const Material* newMaterial;
+};
 
 // One placed, animated copy of a model file. It keeps a clock per sequence, steps through
 // the sequence's keyframes at its frame rate (at most one step per update: a long frame

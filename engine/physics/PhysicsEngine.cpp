@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Cheats_pf.h"
 #include "engine/core/Settings.h"
-#include "engine/physics/AbstractConstraint.h"
-#include "engine/physics/CollisionPool.h"
-#include "engine/physics/HeightMap.h"
+#include "engine/physics/constraints/AbstractConstraint.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/PhysicsEngine_pf.h"
 
 namespace mw {
 
@@ -165,13 +164,13 @@ void PhysicsEngine::checkResolveFlags() {
 }
 
 void PhysicsEngine::Draw() {
-    if (PhysicsEngine_pf::AreCheatsEnabled() && m_bDraw) {
+    if (Cheats_pf::AreEnabled() && m_bDraw) {
         Draw(Vector2());
     }
 }
 
 void PhysicsEngine::Draw(const Vector2& offset) {
-    if (!PhysicsEngine_pf::AreCheatsEnabled()) return;
+    if (!Cheats_pf::AreEnabled()) return;
     const bool drawSetting = Settings::s_pSettings && Settings::s_pSettings->GetBoolValue("Draw Physics");
     if (!m_bDraw && !drawSetting) return;
     for (CollisionPool* pool : m_Pools) {

@@ -5,18 +5,26 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/NoCopy.h"
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Prealloc.h"
-#include "engine/physics/ProjectedHull.h"
+#include "engine/physics/collision/CollisionPool.h"
 
 namespace mw {
 
 struct Particle;
 class AbstractConstraint;
 class CollisionPool;
-class HeightMap;
+
+// Terrain hook of the physics engine. The engine owns and deletes it and hands it to the
+// pools' height-map test, which has no effect in this title; it carries no data.
+class HeightMap : public NoCopy {
+public:
+    HeightMap() {}
+    ~HeightMap() override {}
+};
 
 // A scene's 2D physics world. It keeps lists of particles, collision pools and
 // constraints (all owned by their creators) and steps them with position Verlet

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/core/AutomationPrintf.h"
-#include "engine/physics/AbstractConstraint.h"
-#include "engine/physics/AbstractHull.h"
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/constraints/AbstractConstraint.h"
+#include "engine/physics/hulls/AbstractHull.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
 

@@ -11,8 +11,6 @@
 #include "engine/model/DirectionalLight.h"
 #include "engine/model/Material.h"
 #include "engine/model/ModelFile.h"
-#include "engine/model/ModelMesh.h"
-#include "engine/model/ModelSubMesh.h"
 #include "engine/model/Volume.h"
 #include "engine/render/GpuRenderFunction.h"
 #include "engine/world/World.h"

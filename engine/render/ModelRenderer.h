@@ -10,7 +10,6 @@
 
 #include "engine/core/EventSource.h"
 #include "engine/math/Vector3.h"
-#include "engine/model/FrameTupple.h"
 #include "engine/model/ModelInstance.h"
 #include "engine/render/RenderBatch.h"
 #include "engine/render/RenderFunction.h"

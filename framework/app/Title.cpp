@@ -1,5 +1,6 @@
 #include "framework/app/Title.h"
 
+#include "engine/core/Cheats_pf.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/RandomExhaustiveBase.h"
 #include "engine/core/Settings.h"
@@ -16,7 +17,6 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/SoundPlayer.h"
 #include "engine/text/FontManager.h"
-#include "framework/app/Title_pf.h"
 #include "framework/log/BadgeManager.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneData.h"
@@ -86,7 +86,7 @@ void Title::HandleInput() {
     const ScreenTransition* transition = ScreenTransition::sm_pInstance;
     if (transition && transition->IsFadedOrTransitioning()) return;
     mw::WindowManager::sm_pInstance->HandleInput();
-    if (Title_pf::AreCheatsEnabled()) HandleDebugGestures();
+    if (mw::Cheats_pf::AreEnabled()) HandleDebugGestures();
 }
 
 void Title::UpdateStatistics() {
@@ -153,7 +153,7 @@ std::uint32_t Title::Update() {
     if (SceneManager* scenes = SceneManager::sm_pInstance) scenes->Update(ms);
     mw::WindowManager::sm_pInstance->Update(ms);
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Update(ms);
-    if (Title_pf::AreCheatsEnabled() && mw::DebugOverlay::sm_pInstance) mw::DebugOverlay::sm_pInstance->Update(ms);
+    if (mw::Cheats_pf::AreEnabled() && mw::DebugOverlay::sm_pInstance) mw::DebugOverlay::sm_pInstance->Update(ms);
     return ms;
 }
 
@@ -161,7 +161,7 @@ void Title::Draw() {
     mw::WindowManager* windows = mw::WindowManager::sm_pInstance;
     windows->Clear();
     windows->Draw();
-    if (Title_pf::AreCheatsEnabled()) {
+    if (mw::Cheats_pf::AreEnabled()) {
         PrintStatistics();
         if (mw::DebugOverlay* overlay = mw::DebugOverlay::sm_pInstance) overlay->Draw();
     }

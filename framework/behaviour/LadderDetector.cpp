@@ -1,9 +1,9 @@
 #include "framework/behaviour/LadderDetector.h"
 
-#include "engine/physics/CollisionInfo.h"
-#include "engine/physics/HullCallback.h"
+#include "engine/physics/collision/CollisionInfo.h"
+#include "engine/physics/collision/CollisionInfo.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 
 namespace mwfw {
 

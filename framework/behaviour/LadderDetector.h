@@ -5,8 +5,8 @@
 
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/CollisionNotifier.h"
-#include "engine/physics/Interval.h"
+#include "engine/physics/collision/CollisionInfo.h"
+#include "engine/physics/collision/CollisionInfo.h"
 
 namespace mw {
 class CollisionPool;

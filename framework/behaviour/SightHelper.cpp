@@ -1,7 +1,7 @@
 #include "framework/behaviour/SightHelper.h"
 
-#include "engine/physics/CollisionPool.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/collision/CollisionPool.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "framework/level/PlatformerCharacter.h"
 
 namespace mwfw {

@@ -6,7 +6,7 @@
 
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/Ray.h"
+#include "engine/physics/collision/Ray.h"
 
 namespace mw {
 class AbstractHull;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/physics/CollisionNotifier.h"
+#include "engine/physics/collision/CollisionInfo.h"
 
 namespace mw {
 class RectangleHull;

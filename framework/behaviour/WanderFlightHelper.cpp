@@ -2,7 +2,7 @@
 
 #include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
-#include "engine/physics/CollisionPoolMap.h"
+#include "engine/physics/collision/CollisionPoolMap.h"
 #include "engine/scene/ContextPool.h"
 #include "engine/scene/PhysicsContext.h"
 #include "framework/behaviour/SightHelper.h"

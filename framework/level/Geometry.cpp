@@ -2,11 +2,11 @@
 
 #include "engine/level/LevelStream.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/PolyHull.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/PolyHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 
 namespace mwfw {
 

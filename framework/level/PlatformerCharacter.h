@@ -9,7 +9,7 @@
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/ResolveHandler.h"
+#include "engine/physics/collision/CollisionInfo.h"
 #include "framework/level/Facing.h"
 
 namespace mw {

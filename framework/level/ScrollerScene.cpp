@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include "engine/core/AutomationPrintf.h"
+#include "engine/core/Cheats_pf.h"
 #include "engine/core/EventData.h"
 #include "engine/files/PathRegistry.h"
 #include "engine/input/Buttons.h"
@@ -18,7 +19,6 @@
 #include "framework/level/AutomaticArena.h"
 #include "framework/level/LadderAgent.h"
 #include "framework/level/PassThroughAgent.h"
-#include "framework/level/ScrollerScene_pf.h"
 #include "framework/level/WallAgent.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneManager.h"
@@ -237,7 +237,7 @@ bool ScrollerScene::HandleInput(ScrollerView& view) {
         }
     }
     mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
-    if (controller && ScrollerScene_pf::AreCheatsEnabled() && controller->GetHeldButtons(kLeftShoulder) != 0 &&
+    if (controller && mw::Cheats_pf::AreEnabled() && controller->GetHeldButtons(kLeftShoulder) != 0 &&
         controller->GetTriggeredButtons(kDpadRight) != 0) {
         if (SceneManager::sm_pInstance) SceneManager::sm_pInstance->DoneScene(ExitReason::eCompleted);
         return true;

@@ -17,7 +17,7 @@
 #include "engine/core/StopWatch.h"
 #include "engine/math/Rectangle.h"
 #include "engine/math/Vector2.h"
-#include "engine/physics/CollisionPoolMap.h"
+#include "engine/physics/collision/CollisionPoolMap.h"
 #include "engine/physics/PhysicsEngine.h"
 #include "engine/scene/AgentContext.h"
 #include "engine/scene/AnimationContext.h"

@@ -1,8 +1,8 @@
 #include "framework/level/Volume.h"
 
-#include "engine/physics/CollisionPool.h"
-#include "engine/physics/CollisionPoolMap.h"
-#include "engine/physics/HullCallback.h"
+#include "engine/physics/collision/CollisionPool.h"
+#include "engine/physics/collision/CollisionPoolMap.h"
+#include "engine/physics/collision/CollisionInfo.h"
 #include "engine/physics/PhysicsEngine.h"
 #include "engine/scene/ContextPool.h"
 #include "engine/scene/PhysicsContext.h"

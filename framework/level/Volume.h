@@ -6,9 +6,9 @@
 #include "engine/agent/Entity.h"
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/CollisionNotifier.h"
+#include "engine/physics/collision/CollisionInfo.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 
 namespace mw {
 struct CollisionInfo;

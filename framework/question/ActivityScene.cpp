@@ -4,6 +4,7 @@
 
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
+#include "engine/core/Cheats_pf.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
@@ -12,7 +13,6 @@
 #include "engine/math/Rectangle.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/ScreenManager.h"
-#include "framework/question/ActivityScene_pf.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneManager.h"
 
@@ -138,7 +138,7 @@ bool ActivityScene::HandleInput(ActivityView& view) {
             if (pad->m_Triggered & button.bit) (this->*button.press)();
     }
 
-    if (ActivityScene_pf::AreCheatsEnabled()) DebugSkips(pad ? pad->m_Triggered : 0u, pad ? pad->m_Held : 0u);
+    if (mw::Cheats_pf::AreEnabled()) DebugSkips(pad ? pad->m_Triggered : 0u, pad ? pad->m_Held : 0u);
 
     if (pad && !DPadLocked()) {
         const std::uint32_t dpad = mw::BUTTON_DPAD_LEFT | mw::BUTTON_DPAD_RIGHT | mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN;

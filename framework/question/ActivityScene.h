@@ -10,7 +10,7 @@
 #include "engine/anim/AnimationEngine.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/CollisionPoolMap.h"
+#include "engine/physics/collision/CollisionPoolMap.h"
 #include "engine/physics/PhysicsEngine.h"
 #include "engine/scene/AgentContext.h"
 #include "engine/scene/AnimationContext.h"

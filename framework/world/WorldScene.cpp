@@ -5,6 +5,7 @@
 #include "engine/agent/AgentEngine.h"
 #include "engine/agent/Character.h"
 #include "engine/anim/AnimationEngine.h"
+#include "engine/core/Cheats_pf.h"
 #include "engine/core/EventData.h"
 #include "engine/files/PathRegistry.h"
 #include "engine/input/Controller.h"
@@ -25,7 +26,6 @@
 #include "framework/level/ScrollerScene.h"
 #include "framework/level/WallAgent.h"
 #include "framework/world/WorldSceneView.h"
-#include "framework/world/WorldScene_pf.h"
 
 namespace mwfw {
 
@@ -198,7 +198,7 @@ void WorldScene::UnloadLevel() {
 
 bool WorldScene::HandleInput(WorldSceneView&) {
     mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
-    if (!controller || !WorldScene_pf::AreCheatsEnabled() || controller->GetHeldButtons(kLeftShoulder) == 0) {
+    if (!controller || !mw::Cheats_pf::AreEnabled() || controller->GetHeldButtons(kLeftShoulder) == 0) {
         return false;
     }
     if (controller->GetTriggeredButtons(kDpadRight) != 0) {

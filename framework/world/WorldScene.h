@@ -15,7 +15,7 @@
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Rectangle.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "engine/scene/ContextPool.h"
 #include "engine/scene/Scene.h"
 #include "engine/view/ScrollableQuad.h"

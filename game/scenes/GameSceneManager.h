@@ -8,9 +8,9 @@
 
 #include "engine/screen/Window.h"
 #include "framework/scene/SceneManager.h"
-#include "game/app/GameRewardPopUp.h"
 #include "game/scenes/ExitPopUp.h"
 #include "game/scenes/GameBadge.h"
+#include "game/scenes/GameRewardPopUp.h"
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/SceneMenu.h"
 

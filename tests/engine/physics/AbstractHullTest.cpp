@@ -1,11 +1,11 @@
-#include "engine/physics/AbstractHull.h"
+#include "engine/physics/hulls/AbstractHull.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/CollisionInfo.h"
-#include "engine/physics/HullCallback.h"
+#include "engine/physics/collision/CollisionInfo.h"
+#include "engine/physics/collision/CollisionInfo.h"
 #include "engine/physics/Particle.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 

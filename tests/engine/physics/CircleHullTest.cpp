@@ -1,12 +1,12 @@
-#include "engine/physics/CircleHull.h"
+#include "engine/physics/hulls/CircleHull.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/CollisionDetector.h"
+#include "engine/physics/collision/CollisionDetector.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physicstest;

@@ -1,4 +1,4 @@
-#include "engine/physics/CollisionDetector.h"
+#include "engine/physics/collision/CollisionDetector.h"
 
 #include <cmath>
 #include <vector>
@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/RTTIBase.h"
-#include "engine/physics/CircleHull.h"
+#include "engine/physics/hulls/CircleHull.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/PolyHull.h"
-#include "engine/physics/RectangleHull.h"
-#include "engine/physics/RotateRectHull.h"
+#include "engine/physics/hulls/PolyHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
+#include "engine/physics/hulls/RotateRectHull.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physicstest;

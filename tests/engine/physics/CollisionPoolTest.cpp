@@ -1,4 +1,4 @@
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/collision/CollisionPool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,15 +13,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/RTTIBase.h"
-#include "engine/physics/AbstractConstraint.h"
-#include "engine/physics/CircleHull.h"
-#include "engine/physics/CollisionNotifier.h"
-#include "engine/physics/CollisionPoolMap.h"
-#include "engine/physics/HeightMap.h"
-#include "engine/physics/HullCallback.h"
-#include "engine/physics/Particle.h"
+#include "engine/physics/constraints/AbstractConstraint.h"
+#include "engine/physics/hulls/CircleHull.h"
+#include "engine/physics/collision/CollisionInfo.h"
+#include "engine/physics/collision/CollisionPoolMap.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/collision/CollisionInfo.h"
+#include "engine/physics/Particle.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/DebugCapture.h"
 

@@ -1,8 +1,8 @@
-#include "engine/physics/CollisionResolver.h"
+#include "engine/physics/collision/CollisionResolver.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/CircleHull.h"
+#include "engine/physics/hulls/CircleHull.h"
 #include "engine/physics/Particle.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 

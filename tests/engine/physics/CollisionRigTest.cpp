@@ -1,5 +1,5 @@
 // Collision rigs driven by tile animations generated in code.
-#include "engine/physics/CollisionRig.h"
+#include "engine/physics/collision/CollisionRig.h"
 
 #include <memory>
 #include <string>
@@ -12,9 +12,9 @@
 #include "engine/core/RTTIBase.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HeadlessGL.h"

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/BiasedVectorConstraint.h"
+#include "engine/physics/constraints/BiasedVectorConstraint.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/RopeConstraint.h"
-#include "engine/physics/SpringConstraint.h"
-#include "engine/physics/StickConstraint.h"
-#include "engine/physics/VectorConstraint.h"
+#include "engine/physics/constraints/RopeConstraint.h"
+#include "engine/physics/constraints/SpringConstraint.h"
+#include "engine/physics/constraints/StickConstraint.h"
+#include "engine/physics/constraints/VectorConstraint.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physicstest;

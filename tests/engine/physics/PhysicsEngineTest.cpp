@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/AbstractConstraint.h"
-#include "engine/physics/HeightMap.h"
+#include "engine/physics/constraints/AbstractConstraint.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/Prealloc.h"
-#include "engine/physics/ProjectedHull.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physicstest;

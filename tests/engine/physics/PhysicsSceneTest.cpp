@@ -7,11 +7,11 @@
 
 #include "engine/core/HashString.h"
 #include "engine/core/RTTIBase.h"
-#include "engine/physics/CollisionPool.h"
-#include "engine/physics/CollisionPoolMap.h"
+#include "engine/physics/collision/CollisionPool.h"
+#include "engine/physics/collision/CollisionPoolMap.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physicstest;

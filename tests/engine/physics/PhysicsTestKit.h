@@ -7,7 +7,7 @@
 #include "engine/math/FixedPoint.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
 

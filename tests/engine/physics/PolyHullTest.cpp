@@ -1,13 +1,13 @@
-#include "engine/physics/PolyHull.h"
+#include "engine/physics/hulls/PolyHull.h"
 
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/CircleHull.h"
-#include "engine/physics/CollisionDetector.h"
+#include "engine/physics/hulls/CircleHull.h"
+#include "engine/physics/collision/CollisionDetector.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physicstest;

@@ -1,4 +1,4 @@
-#include "engine/physics/Ray.h"
+#include "engine/physics/collision/Ray.h"
 
 #include <memory>
 #include <vector>
@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/RTTIBase.h"
-#include "engine/physics/CircleHull.h"
-#include "engine/physics/CollisionPool.h"
+#include "engine/physics/hulls/CircleHull.h"
+#include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physicstest;

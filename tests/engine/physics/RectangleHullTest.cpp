@@ -1,14 +1,14 @@
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/math/Real.h"
-#include "engine/physics/CircleHull.h"
-#include "engine/physics/CollisionDetector.h"
+#include "engine/physics/hulls/CircleHull.h"
+#include "engine/physics/collision/CollisionDetector.h"
 #include "engine/physics/Particle.h"
-#include "engine/physics/RotateRectHull.h"
-#include "engine/physics/SpringRectangleHull.h"
-#include "engine/physics/TumbleRectangleHull.h"
+#include "engine/physics/hulls/RotateRectHull.h"
+#include "engine/physics/hulls/SpringRectangleHull.h"
+#include "engine/physics/hulls/TumbleRectangleHull.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 
 using namespace physicstest;

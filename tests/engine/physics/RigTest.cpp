@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/RTTIBase.h"
-#include "engine/physics/CollisionPool.h"
-#include "engine/physics/HullCallback.h"
+#include "engine/physics/collision/CollisionPool.h"
+#include "engine/physics/collision/CollisionInfo.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/RectangleHull.h"
-#include "engine/physics/StickConstraint.h"
+#include "engine/physics/hulls/RectangleHull.h"
+#include "engine/physics/constraints/StickConstraint.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
 #include "tests/support/DebugCapture.h"
 

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/HashString.h"
-#include "engine/physics/CollisionPool.h"
-#include "engine/physics/CollisionPoolMap.h"
+#include "engine/physics/collision/CollisionPool.h"
+#include "engine/physics/collision/CollisionPoolMap.h"
 #include "engine/physics/Particle.h"
 #include "engine/physics/PhysicsEngine.h"
-#include "engine/physics/PolyHull.h"
-#include "engine/physics/RectangleHull.h"
+#include "engine/physics/hulls/PolyHull.h"
+#include "engine/physics/hulls/RectangleHull.h"
 #include "framework/level/Geometry.h"
 #include "framework/level/LadderAgent.h"
 #include "framework/level/PassThroughAgent.h"

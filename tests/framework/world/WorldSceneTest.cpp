@@ -14,7 +14,7 @@
 #include "engine/core/HashString.h"
 #include "engine/files/PathRegistry.h"
 #include "engine/input/Buttons.h"
-#include "engine/physics/CollisionPoolMap.h"
+#include "engine/physics/collision/CollisionPoolMap.h"
 #include "engine/physics/PhysicsEngine.h"
 #include "engine/scene/AgentContext.h"
 #include "engine/scene/AnimationContext.h"

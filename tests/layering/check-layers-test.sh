@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The include check on small generated trees: each case is one file with one include line,
+# and the refusal the check must print for it (empty: the check must pass it).
+# Usage: check-layers-test.sh <check-layers.sh>
+set -u
+check=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+
+# file | include line | refusal expected (a part of the check's message), or nothing
+cases=(
+  'engine/physics/Probe.cpp|#include "engine/physics/Probe.h"|'
+  'engine/physics/Probe.cpp|#include "../model/ModelFile.h"|relative or absolute include'
+  'game/scenes/Probe.h|#include "../app/GameApp.h"|relative or absolute include'
+  'framework/ui/Probe.cpp|#include "../../engine/text/Font.h"|relative or absolute include'
+  'engine/anim/Probe.cpp|#include "engine/anim/../text/Font.h"|relative or absolute include'
+  'engine/anim/Probe.cpp|#include "/usr/include/engine/text/Font.h"|relative or absolute include'
+  'engine/anim/Probe.cpp|#include <platform/audio/Audio.h>|platform header outside a _pf half'
+  'engine/anim/Probe_pf.cpp|#include <platform/audio/Audio.h>|project header in angle brackets'
+  'game/app/Probe.cpp|#include <engine/text/Font.h>|project header in angle brackets'
+  'engine/anim/Probe_pf.cpp|#include "platform/audio/Audio.h"|'
+  'engine/anim/Probe.cpp|#include "platform/audio/Audio.h"|platform header outside a _pf half'
+  'framework/ui/Probe.h|#  include "platform/display/Display.h"|platform header outside a _pf half'
+  'game/menus/Probe.cpp|#include "platform/title/Title.h"|platform header outside a _pf half'
+  'engine/screen/Probe_pf.cpp|#include <SDL2/SDL.h>|window-system or device header'
+  'framework/scene/Probe.cpp|#include <EGL/egl.h>|window-system or device header'
+  'engine/input/Probe.cpp|#include <linux/input.h>|window-system or device header'
+  'engine/gl/Probe.cpp|#include <GLES/gl.h>|'
+)
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file line expected <<<"$entry"
+  tree=$tmp/tree
+  rm -rf "$tree"
+  mkdir -p "$tree/$(dirname "$file")"
+  printf '%s\n' "$line" >"$tree/$file"
+  output=$("$check" "$tree" 2>&1)
+  status=$?
+  if [ -z "$expected" ]; then
+    if [ $status -ne 0 ]; then
+      echo "FAIL: $file: '$line' was refused: $output"
+      failures=$((failures + 1))
+    fi
+  elif [ $status -ne 1 ] || ! grep -qF "$expected" <<<"$output" || ! grep -qF "$file" <<<"$output"; then
+    echo "FAIL: $file: '$line' expected '$expected', got status $status: $output"
+    failures=$((failures + 1))
+  fi
+done
+
+if [ $failures -ne 0 ]; then
+  echo "$failures of ${#cases[@]} cases failed"
+  exit 1
+fi
+echo "all ${#cases[@]} cases as expected"
