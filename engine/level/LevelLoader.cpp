@@ -35,6 +35,8 @@ bool LevelLoader::BufferStream(const std::string& path) {
         AutomationPrintf("LevelLoader::Load: cannot read %s\n", path.c_str());
         return false;
     }
+    // Sized by the byte count, not a terminator: the buffer need not end in one, and a
+    // stray zero byte must not cut the level short. The copy lets the buffer go at once.
     const std::string text(reinterpret_cast<const char*>(bytes), size);
     Loader::UnloadFile(bytes);
     delete m_pStream;
@@ -46,6 +48,8 @@ void LevelLoader::CreateElements() {
     if (!m_pStream) return;
     std::istringstream& in = *m_pStream;
     for (;;) {
+        // Unsigned: most chunk ids (that of "Global" among them) lie above the
+        // signed range and would fail a signed read.
         std::uint32_t id = 0;
         in >> id;
         if (in.fail()) {
@@ -56,9 +60,13 @@ void LevelLoader::CreateElements() {
             }
             return;
         }
-        // An id that ends the text without a separator is not delivered.
+        // An id that ends the text without a separator is not delivered: a file cut
+        // inside an id would otherwise deliver a shorter, wrong one.
         if (in.eof()) return;
         LoadElement(id);
+        // A reader that met a short or malformed body leaves the stream failed. Going on
+        // would read the rest of that body as chunk ids, so loading stops here and the
+        // chunks built so far stay.
         if (in.fail()) {
             const char* fault = LevelStream::GetFault(in);
             ReportFault(id, fault ? fault : "chunk ends early or holds a value that is not a number");
@@ -68,6 +76,7 @@ void LevelLoader::CreateElements() {
 }
 
 void LevelLoader::LoadElement(std::uint32_t chunkId) {
+    // Counted before the reader runs, so a fault report names the chunk that failed.
     ++m_ChunkCount;
     if (m_Callback && m_pStream) m_Callback(m_pUser, this, chunkId, *m_pStream);
 }

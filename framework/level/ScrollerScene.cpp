@@ -4,7 +4,6 @@
 
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/Cheats_pf.h"
-#include "engine/core/EventData.h"
 #include "engine/files/PathRegistry.h"
 #include "engine/input/Buttons.h"
 #include "engine/input/Controller.h"
@@ -35,6 +34,12 @@ const std::uint32_t kDpadRight = 0x4;
 
 // The smallest path: its point count, one point of six values and its trigger count.
 const std::uint32_t kMinPathTokens = 8;
+
+// Builds the automatic arena; a deleted arena's number goes with it (nothing walks by
+// number here); the global arena is released first at unload.
+ArenaSet::Rules ArenaRules(const ScrollerSceneInitData& data) {
+    return ArenaSet::Rules{true, data.cellWidth, data.cellHeight, false, false};
+}
 
 template <typename T>
 void DeleteTag(T*& instance) {
@@ -67,10 +72,8 @@ ScrollerScene::ScrollerScene(std::uint32_t sceneId, ScrollerSceneInitData data)
       m_WallGeometry(data.wallCapacity, data.wallCapacity),
       m_LadderGeometry(data.ladderCapacity, data.ladderCapacity),
       m_PassThroughGeometry(data.passThroughCapacity, data.passThroughCapacity),
-      m_pGlobalArena(nullptr),
-      m_pAutomaticArena(nullptr),
-      m_bLevelLoaded(0),
-      m_ArenaWatch([this](mw::Agent* arena) { ForgetArena(arena); }) {
+      m_ArenaSet(*this, m_ContextPool, ArenaRules(data)),
+      m_bLevelLoaded(0) {
     m_ContextPool.m_bFilled = 1;
     m_ContextPool.m_pScene = this;
     m_ContextPool.m_pWorldAnimationContext = &m_WorldAnimationContext;
@@ -99,18 +102,18 @@ void ScrollerScene::Enter() {
     }
     LoadLevel(path);
     mw::Camera& camera = m_View.GetCamera();
-    if (!m_pGlobalArena) {
+    const Arena* global = m_ArenaSet.GetGlobal();
+    if (!global) {
         mw::AutomationPrintf("ScrollerScene::Enter: level has no Global chunk: no world bounds\n");
         m_WorldBounds = mw::Rectangle();
         camera.SetClampBounds(m_WorldBounds, false);
         return;
     }
-    const Arena& global = *m_pGlobalArena;
-    m_WorldBounds = mw::Rectangle(mw::FixedPoint(global.GetLeft()), mw::FixedPoint(global.GetTop()),
-                                  mw::FixedPoint(global.GetRight()), mw::FixedPoint(global.GetBottom()));
-    mw::AutomationPrintf("Setting world boundaries (%d,%d) (%d,%d)\n", static_cast<int>(global.GetLeft()),
-                         static_cast<int>(global.GetTop()), static_cast<int>(global.GetRight()),
-                         static_cast<int>(global.GetBottom()));
+    m_WorldBounds = mw::Rectangle(mw::FixedPoint(global->GetLeft()), mw::FixedPoint(global->GetTop()),
+                                  mw::FixedPoint(global->GetRight()), mw::FixedPoint(global->GetBottom()));
+    mw::AutomationPrintf("Setting world boundaries (%d,%d) (%d,%d)\n", static_cast<int>(global->GetLeft()),
+                         static_cast<int>(global->GetTop()), static_cast<int>(global->GetRight()),
+                         static_cast<int>(global->GetBottom()));
     camera.SetClampBounds(m_WorldBounds, true);
 }
 
@@ -127,36 +130,10 @@ void ScrollerScene::LoadLevel(const std::string& path) {
     if (m_bLevelLoaded) return;
     mw::LevelLoader loader(this, &mw::LevelLoaderCallback<ScrollerScene, &ScrollerScene::FunFileLoaderCallback>);
     loader.Load(path);
-    if (m_pGlobalArena) {
-        m_pGlobalArena->Load();
-        m_AgentEngine.AddAgent(m_pGlobalArena);
-    }
-    if (m_pAutomaticArena) {
-        m_pAutomaticArena->Load();
-        m_AgentEngine.AddAgent(m_pAutomaticArena);
-    }
-    m_AgentEngine.Update(0);
+    // The numbered arenas stay unloaded: the subclass decides when their agents exist.
+    m_ArenaSet.LoadStandingArenas();
     LoadBackgrounds(GetLevelBackgroundFile(m_SceneId));
     m_bLevelLoaded = 1;
-}
-
-void ScrollerScene::ReleaseArena(Arena*& arena) {
-    if (!arena) return;
-    arena->Unload();
-    m_AgentEngine.DoRemoveAgent(arena);
-    m_ArenaWatch.Unwatch(arena);
-    // Anything else still holding it (a queued request) forgets it before it goes.
-    arena->FireEvent(arena, mw::EventData(mw::Agent::kEventDeleted, 0));
-    delete arena;
-    arena = nullptr;
-}
-
-void ScrollerScene::ForgetArena(mw::Agent* arena) {
-    if (arena == m_pGlobalArena) m_pGlobalArena = nullptr;
-    if (arena == m_pAutomaticArena) m_pAutomaticArena = nullptr;
-    for (auto it = m_Arenas.begin(); it != m_Arenas.end();) {
-        it = it->second == arena ? m_Arenas.erase(it) : std::next(it);
-    }
 }
 
 void ScrollerScene::UnloadLevel() {
@@ -169,12 +146,7 @@ void ScrollerScene::UnloadLevel() {
     DeleteTag(WallAgent::s_wallInstance);
     DeleteTag(LadderAgent::s_ladderInstance);
     DeleteTag(PassThroughAgent::s_Instance);
-    ReleaseArena(m_pGlobalArena);
-    Arena* automatic = m_pAutomaticArena;
-    m_pAutomaticArena = nullptr;
-    ReleaseArena(automatic);
-    for (auto& entry : m_Arenas) ReleaseArena(entry.second);
-    m_Arenas.clear();
+    m_ArenaSet.ReleaseAll();
     m_bLevelLoaded = 0;
 }
 
@@ -192,17 +164,9 @@ void ScrollerScene::UpdatePhysics() {
     PostPhysics();
 }
 
-void ScrollerScene::PrePhysics() {
-    if (m_pGlobalArena) m_pGlobalArena->PrePhysics();
-    if (m_pAutomaticArena) m_pAutomaticArena->PrePhysics();
-    for (auto& entry : m_Arenas) entry.second->PrePhysics();
-}
+void ScrollerScene::PrePhysics() { m_ArenaSet.PrePhysics(); }
 
-void ScrollerScene::PostPhysics() {
-    if (m_pGlobalArena) m_pGlobalArena->PostPhysics();
-    if (m_pAutomaticArena) m_pAutomaticArena->PostPhysics();
-    for (auto& entry : m_Arenas) entry.second->PostPhysics();
-}
+void ScrollerScene::PostPhysics() { m_ArenaSet.PostPhysics(); }
 
 void ScrollerScene::Draw(ScrollerView& view) {
     glMatrixMode(GL_PROJECTION);
@@ -273,46 +237,8 @@ void ScrollerScene::DrawBackgrounds() {
 void ScrollerScene::DrawForegrounds() {}
 
 bool ScrollerScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkId, std::istringstream& stream) {
+    if (ArenaSet::IsArenaChunk(chunkId)) return m_ArenaSet.ReadChunk(chunkId, stream);
     switch (chunkId) {
-    case mw::LevelLoader::kArena: {
-        Arena* arena = new Arena(*this, stream);
-        if (!arena->IsReadOk()) {
-            delete arena;
-            return true;
-        }
-        const std::int32_t number = static_cast<std::int32_t>(m_Arenas.size());
-        m_Arenas[number] = arena;
-        m_ArenaWatch.Watch(arena);
-        arena->Init();
-        arena->SetArenaIndex(number);
-        return true;
-    }
-    case mw::LevelLoader::kGlobal: {
-        Arena* arena = new Arena(*this, stream);
-        if (!arena->IsReadOk()) {
-            delete arena;
-            return true;
-        }
-        // A later chunk replaces the earlier arena, which must not leak.
-        ReleaseArena(m_pGlobalArena);
-        m_pGlobalArena = arena;
-        m_ArenaWatch.Watch(arena);
-        arena->Init();
-        return true;
-    }
-    case mw::LevelLoader::kAutomaticArena: {
-        AutomaticArena* arena = new AutomaticArena(*this, stream, m_CellWidth, m_CellHeight);
-        if (!arena->IsReadOk()) {
-            delete arena;
-            return true;
-        }
-        Arena* old = m_pAutomaticArena;
-        ReleaseArena(old);
-        m_pAutomaticArena = arena;
-        m_ArenaWatch.Watch(arena);
-        arena->Init();
-        return true;
-    }
     case mw::LevelLoader::kPath:
         ReadPathChunk(stream, m_pPaths, m_PathCount);
         return true;

@@ -9,7 +9,6 @@
 
 #include "engine/agent/AgentEngine.h"
 #include "engine/agent/AgentFactoryManager.h"
-#include "engine/agent/DeletionWatch.h"
 #include "engine/anim/AnimDataMap.h"
 #include "engine/anim/AnimationEngine.h"
 #include "engine/core/EventSource.h"
@@ -25,6 +24,7 @@
 #include "engine/scene/PhysicsContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/view/ScrollableQuad.h"
+#include "framework/level/ArenaSet.h"
 #include "framework/level/Geometry.h"
 #include "framework/level/ScrollerSceneInitData.h"
 #include "framework/level/ScrollerView.h"
@@ -107,9 +107,9 @@ public:
     Geometry& GetWallGeometry() { return m_WallGeometry; }
     Geometry& GetLadderGeometry() { return m_LadderGeometry; }
     Geometry& GetPassThroughGeometry() { return m_PassThroughGeometry; }
-    Arena* GetGlobalArena() const { return m_pGlobalArena; }
-    AutomaticArena* GetAutomaticArena() const { return m_pAutomaticArena; }
-    const std::map<std::int32_t, Arena*>& GetArenas() const { return m_Arenas; }
+    Arena* GetGlobalArena() const { return m_ArenaSet.GetGlobal(); }
+    AutomaticArena* GetAutomaticArena() const { return m_ArenaSet.GetAutomatic(); }
+    const std::map<std::int32_t, Arena*>& GetArenas() const { return m_ArenaSet.GetNumbered(); }
     mw::Path* GetPaths() const { return m_pPaths.get(); }
     std::uint32_t GetPathCount() const { return m_PathCount; }
     const mw::Rectangle& GetWorldBounds() const { return m_WorldBounds; }
@@ -120,10 +120,6 @@ public:
     bool IsLevelLoaded() const { return m_bLevelLoaded != 0; }
 
 protected:
-    // Unloads the arena, takes it out of the agent engine and deletes it; clears the pointer.
-    void ReleaseArena(Arena*& arena);
-    // Drops every pointer to an arena that is being deleted elsewhere.
-    void ForgetArena(mw::Agent* arena);
     bool ReadGeometry(Geometry& geometry, std::uint32_t chunkId, mw::RTTIBase* tag, std::istringstream& stream);
 
     mw::ContextPool m_ContextPool;
@@ -153,12 +149,11 @@ protected:
     Geometry m_WallGeometry;
     Geometry m_LadderGeometry;
     Geometry m_PassThroughGeometry;
-    Arena* m_pGlobalArena;
-    AutomaticArena* m_pAutomaticArena;
-    std::map<std::int32_t, Arena*> m_Arenas;
+    // The global, automatic and numbered arenas; built after the agent engine it
+    // feeds, so it goes first.
+    ArenaSet m_ArenaSet;
     mw::Rectangle m_WorldBounds;
     std::uint8_t m_bLevelLoaded;
-    mw::DeletionWatch m_ArenaWatch;
 };
 
 } // namespace mwfw

@@ -6,7 +6,6 @@
 #include "engine/agent/Character.h"
 #include "engine/anim/AnimationEngine.h"
 #include "engine/core/Cheats_pf.h"
-#include "engine/core/EventData.h"
 #include "engine/files/PathRegistry.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
@@ -39,6 +38,10 @@ const std::uint32_t kDpadLeft = 0x8;
 // Alpha test threshold of the foreground: 655 / 65536, about 0.01.
 const std::int32_t kForegroundAlphaRef = 655;
 
+// The automatic arena is not used here; the walk goes by number, so a deleted arena
+// leaves its number empty; the numbered arenas go before the global one at unload.
+const ArenaSet::Rules kArenaRules{false, 0, 0, true, true};
+
 template <typename T>
 void DeleteTag(T*& instance) {
     delete instance;
@@ -58,7 +61,7 @@ WorldScene::WorldScene(std::uint32_t sceneId)
       m_Foreground(32, 0),
       m_bHasForeground(false),
       m_PathCount(0),
-      m_pGlobalArena(nullptr),
+      m_ArenaSet(*this, m_ContextPool, kArenaRules, [this](mw::Agent* arena) { ForgetArena(arena); }),
       m_pCurrentArena(nullptr),
       m_pNextArena(nullptr),
       m_pActiveArena(nullptr),
@@ -70,8 +73,7 @@ WorldScene::WorldScene(std::uint32_t sceneId)
       m_bSceneLockDown(false),
       m_bNextArenaRequested(false),
       m_bForcedTransition(false),
-      m_pTrackedCharacter(nullptr),
-      m_ArenaWatch([this](mw::Agent* arena) { ForgetArena(arena); }) {
+      m_pTrackedCharacter(nullptr) {
     for (Barrier& b : m_Barriers) {
         b.hull.Initialize(&b.particle, mw::FixedPoint(6), mw::FixedPoint(6), mw::FixedPoint(), mw::FixedPoint(1),
                           nullptr, WallAgent::s_wallInstance, mw::FixedPoint(256));
@@ -80,10 +82,6 @@ WorldScene::WorldScene(std::uint32_t sceneId)
 }
 
 WorldScene::~WorldScene() { UnloadLevel(); }
-
-mw::AgentEngine* WorldScene::AgentEngine() const {
-    return m_ContextPool.m_pAgentContext ? m_ContextPool.m_pAgentContext->m_pAgentEngine : nullptr;
-}
 
 void WorldScene::Enter() {
     SetupWorld();
@@ -147,35 +145,16 @@ void WorldScene::LoadLevel(const std::string& path) {
     RegisterFactories();
     mw::LevelLoader loader(this, &mw::LevelLoaderCallback<WorldScene, &WorldScene::FunFileLoaderCallback>);
     loader.Load(path);
-    mw::AgentEngine* engine = AgentEngine();
-    if (m_pGlobalArena) {
-        m_pGlobalArena->Load();
-        if (engine) engine->AddAgent(m_pGlobalArena);
-    }
-    if (engine) engine->Update(0);
+    // The numbered arenas are loaded by the walk (InitCurrentArenas).
+    m_ArenaSet.LoadStandingArenas();
     PreLoadAssets();
     m_bLevelLoaded = true;
 }
 
-void WorldScene::ReleaseArena(Arena*& arena) {
-    if (!arena) return;
-    arena->Unload();
-    if (mw::AgentEngine* engine = AgentEngine()) engine->DoRemoveAgent(arena);
-    m_ArenaWatch.Unwatch(arena);
-    arena->FireEvent(arena, mw::EventData(mw::Agent::kEventDeleted, 0));
-    delete arena;
-    arena = nullptr;
-}
-
 void WorldScene::ForgetArena(mw::Agent* arena) {
-    if (arena == m_pGlobalArena) m_pGlobalArena = nullptr;
     if (arena == m_pCurrentArena) m_pCurrentArena = nullptr;
     if (arena == m_pNextArena) m_pNextArena = nullptr;
     if (arena == m_pActiveArena) m_pActiveArena = nullptr;
-    // Its number stays: the walk goes by number.
-    for (auto& entry : m_Arenas) {
-        if (entry.second == arena) entry.second = nullptr;
-    }
 }
 
 void WorldScene::UnloadLevel() {
@@ -188,11 +167,9 @@ void WorldScene::UnloadLevel() {
     m_pCurrentArena = nullptr;
     m_pNextArena = nullptr;
     m_pActiveArena = nullptr;
-    // Each arena leaves the agent engine as it goes (a loaded one unloads first).
-    for (auto& entry : m_Arenas) ReleaseArena(entry.second);
-    m_Arenas.clear();
-    // The global arena went into the engine with the level, and goes with it.
-    ReleaseArena(m_pGlobalArena);
+    // Each arena leaves the agent engine as it goes (a loaded one unloads first); the
+    // global arena went into the engine with the level, and goes with it.
+    m_ArenaSet.ReleaseAll();
     m_bLevelLoaded = false;
 }
 
@@ -246,43 +223,14 @@ bool WorldScene::HasPermissionToUpdate(LockHolder::eLockHolder holder) const {
 }
 
 bool WorldScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkId, std::istringstream& stream) {
+    if (ArenaSet::IsArenaChunk(chunkId)) return m_ArenaSet.ReadChunk(chunkId, stream);
     switch (chunkId) {
-    case mw::LevelLoader::kArena: {
-        Arena* arena = new Arena(*this, stream);
-        if (!arena->IsReadOk()) {
-            delete arena;
-            return true;
-        }
-        const std::int32_t number = static_cast<std::int32_t>(m_Arenas.size());
-        m_Arenas[number] = arena;
-        m_ArenaWatch.Watch(arena);
-        arena->SetArenaIndex(number);
-        arena->Init();
-        return true;
-    }
-    case mw::LevelLoader::kGlobal: {
-        Arena* arena = new Arena(*this, stream);
-        if (!arena->IsReadOk()) {
-            delete arena;
-            return true;
-        }
-        ReleaseArena(m_pGlobalArena);
-        m_pGlobalArena = arena;
-        m_ArenaWatch.Watch(arena);
-        arena->Init();
-        return true;
-    }
     case mw::LevelLoader::kPath:
         ScrollerScene::ReadPathChunk(stream, m_pPaths, m_PathCount);
         return true;
     case mw::LevelLoader::kStringTable:
         m_StringTable.Initialize(stream);
         return true;
-    case mw::LevelLoader::kAutomaticArena: {
-        // Not used here: read whole, so its fields are not taken for chunk ids.
-        Arena skipped(*this, stream);
-        return false;
-    }
     case mw::LevelLoader::kWall:
     case mw::LevelLoader::kLadder:
     case mw::LevelLoader::kPassThrough: {
@@ -311,37 +259,31 @@ void WorldScene::LoadBackgrounds(const std::string& name) {
     }
 }
 
-void WorldScene::LoadArena(Arena* arena) {
-    if (!arena) return;
-    arena->Load();
-    if (mw::AgentEngine* engine = AgentEngine()) engine->AddAgent(arena);
-}
-
 void WorldScene::SetBoundsFrom(const Arena& arena) {
     m_WorldBounds = mw::Rectangle(mw::FixedPoint(arena.GetLeft()), mw::FixedPoint(arena.GetTop()),
                                   mw::FixedPoint(arena.GetRight()), mw::FixedPoint(arena.GetBottom()));
 }
 
 void WorldScene::InitCurrentArenas() {
-    const std::int32_t count = static_cast<std::int32_t>(m_Arenas.size());
+    const std::int32_t count = m_ArenaSet.GetNumberedCount();
     // A level without numbered arenas has nothing to walk through.
     if (count == 0) return;
     if (m_ArenaCounter >= count || m_ArenaCounter < 0) m_ArenaCounter = 0;
-    m_pCurrentArena = m_Arenas[m_ArenaCounter];
-    m_pNextArena = m_ArenaCounter + 1 < count ? m_Arenas[m_ArenaCounter + 1] : nullptr;
+    m_pCurrentArena = m_ArenaSet.GetNumbered(m_ArenaCounter);
+    m_pNextArena = m_ArenaCounter + 1 < count ? m_ArenaSet.GetNumbered(m_ArenaCounter + 1) : nullptr;
     if (!m_pCurrentArena) {
         // Deleted by its own agents: nothing to walk from here.
         m_pNextArena = nullptr;
         m_pActiveArena = nullptr;
         return;
     }
-    LoadArena(m_pCurrentArena);
+    m_ArenaSet.LoadArena(m_pCurrentArena);
     const Arena& current = *m_pCurrentArena;
     m_WorldBounds.top = mw::FixedPoint(current.GetTop());
     m_WorldBounds.bottom = mw::FixedPoint(current.GetBottom());
     m_WorldBounds.left = mw::FixedPoint(current.GetLeft() < 0 ? 0 : current.GetLeft());
     if (m_pNextArena) {
-        LoadArena(m_pNextArena);
+        m_ArenaSet.LoadArena(m_pNextArena);
         m_WorldBounds.right = mw::FixedPoint(m_pNextArena->GetRight());
     } else {
         m_WorldBounds.right = mw::FixedPoint(current.GetRight());
@@ -370,10 +312,10 @@ void WorldScene::TransitionArenas(WorldSceneView& view) {
     m_pCurrentArena = m_pNextArena;
     m_pActiveArena = m_pNextArena;
     SetBoundsFrom(*m_pCurrentArena);
-    const std::int32_t count = static_cast<std::int32_t>(m_Arenas.size());
-    m_pNextArena = m_ArenaCounter + 1 < count ? m_Arenas[m_ArenaCounter + 1] : nullptr;
-    LoadArena(m_pNextArena);
-    if (mw::AgentEngine* engine = AgentEngine()) engine->RemoveAgent(former);
+    const std::int32_t count = m_ArenaSet.GetNumberedCount();
+    m_pNextArena = m_ArenaCounter + 1 < count ? m_ArenaSet.GetNumbered(m_ArenaCounter + 1) : nullptr;
+    m_ArenaSet.LoadArena(m_pNextArena);
+    if (mw::AgentEngine* engine = m_ArenaSet.GetAgentEngine()) engine->RemoveAgent(former);
     former->Unload();
     m_bNextArenaRequested = false;
     ArenaTransitionOccurred();
@@ -396,7 +338,7 @@ void WorldScene::TrackCharacter(mw::Camera* camera, mw::Character* character) {
 std::int32_t WorldScene::FindArenaIndex(Arena* arena) {
     if (!arena) return -1;
     std::int32_t place = 0;
-    for (const auto& entry : m_Arenas) {
+    for (const auto& entry : m_ArenaSet.GetNumbered()) {
         if (entry.second == arena) return place;
         ++place;
     }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "engine/agent/AgentFactoryManager.h"
-#include "engine/agent/DeletionWatch.h"
 #include "engine/core/EventSource.h"
 #include "engine/core/Path.h"
 #include "engine/core/StopWatch.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/ContextPool.h"
 #include "engine/scene/Scene.h"
 #include "engine/view/ScrollableQuad.h"
+#include "framework/level/ArenaSet.h"
 #include "framework/level/StringTable.h"
 #include "framework/world/LockHolder.h"
 
@@ -101,10 +101,10 @@ public:
     Arena* GetCurrentArena() const { return m_pCurrentArena; }
     Arena* GetNextArena() const { return m_pNextArena; }
     Arena* GetActiveArena() const { return m_pActiveArena; }
-    Arena* GetGlobalArena() const { return m_pGlobalArena; }
+    Arena* GetGlobalArena() const { return m_ArenaSet.GetGlobal(); }
     std::int32_t GetArenaCounter() const { return m_ArenaCounter; }
     void SetArenaCounter(std::int32_t counter) { m_ArenaCounter = counter; }
-    const std::map<std::int32_t, Arena*>& GetArenas() const { return m_Arenas; }
+    const std::map<std::int32_t, Arena*>& GetArenas() const { return m_ArenaSet.GetNumbered(); }
     const mw::Rectangle& GetWorldBounds() const { return m_WorldBounds; }
     const mw::StopWatch& GetStopWatch() const { return m_StopWatch; }
     bool HasForeground() const { return m_bHasForeground; }
@@ -121,10 +121,7 @@ protected:
         mw::RectangleHull hull;
     };
 
-    mw::AgentEngine* AgentEngine() const;
-    void LoadArena(Arena* arena);
-    void ReleaseArena(Arena*& arena);
-    // Drops every pointer to an arena that is being deleted elsewhere.
+    // Drops the walk's pointers to an arena that is being deleted elsewhere.
     void ForgetArena(mw::Agent* arena);
     void SetBoundsFrom(const Arena& arena);
 
@@ -137,8 +134,8 @@ protected:
     StringTable m_StringTable;
     std::unique_ptr<mw::Path[]> m_pPaths;
     std::uint32_t m_PathCount;
-    std::map<std::int32_t, Arena*> m_Arenas;
-    Arena* m_pGlobalArena;
+    // The global and numbered arenas; the walk below points into it.
+    ArenaSet m_ArenaSet;
     Arena* m_pCurrentArena;
     Arena* m_pNextArena;
     Arena* m_pActiveArena;
@@ -153,7 +150,6 @@ protected:
     bool m_bNextArenaRequested;
     bool m_bForcedTransition;
     mw::Character* m_pTrackedCharacter;
-    mw::DeletionWatch m_ArenaWatch;
 };
 
 } // namespace mwfw
