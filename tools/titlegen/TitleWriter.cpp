@@ -8,13 +8,13 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "tests/support/FontWriter.h"
-#include "tests/support/ModelFileWriter.h"
-#include "tests/support/OggWriter.h"
-#include "tests/support/TheoraWriter.h"
-#include "tests/support/TileAnimWriter.h"
-#include "tests/support/TiledBackgroundWriter.h"
-#include "tests/support/WavWriter.h"
+#include "tools/writers/FontWriter.h"
+#include "tools/writers/ModelFileWriter.h"
+#include "tools/writers/OggWriter.h"
+#include "tools/writers/TheoraWriter.h"
+#include "tools/writers/TileAnimWriter.h"
+#include "tools/writers/TiledBackgroundWriter.h"
+#include "tools/writers/WavWriter.h"
 #include "tools/titlegen/Label.h"
 
 namespace titlegen {
