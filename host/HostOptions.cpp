@@ -79,6 +79,10 @@ const char* HostOptions::Usage() {
            "  --input <script>       buttons and touches per frame (headless)\n"
            "  --capture <frames>     frames to save as PNG, e.g. 1,10,20-25\n"
            "  --capture-dir <folder> where captures go (default .): frame_<nnnn>.png\n"
+           "  --frame-hashes <file>  one line per frame: its number and a hash of its pixels\n"
+           "  --content-pack <folder> a downloaded-content pack of the player (repeatable)\n"
+           "  --seed <n>             the device's time of day at the start, in seconds, which\n"
+           "                         seeds the title's random numbers (headless default 1)\n"
            "  F9 suspends and resumes the title in the window.\n";
 }
 
@@ -124,6 +128,15 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
             ok = ParseFrameList(value, captureFrames);
         } else if (option == "--capture-dir") {
             captureDir = value;
+        } else if (option == "--frame-hashes") {
+            ok = !value.empty();
+            frameHashesPath = value;
+        } else if (option == "--content-pack") {
+            ok = !value.empty();
+            contentPacks.push_back(value);
+        } else if (option == "--seed") {
+            ok = ParseU32(value, seed);
+            seedGiven = ok;
         } else {
             error = "unknown option " + option;
             return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -23,7 +24,14 @@ struct HostOptions {
     std::string inputScriptPath;
     std::set<std::uint32_t> captureFrames; // 1 is the first frame
     std::string captureDir = ".";
+    std::string frameHashesPath;           // one line per frame: "<frame> <hash>"
+    std::vector<std::string> contentPacks; // the player's downloaded-content folders
+    bool seedGiven = false;
+    std::uint32_t seed = 0;                // the time of day at the start, in seconds
     bool help = false;
+
+    // The headless host's time of day when no --seed is given, so its runs repeat.
+    static const std::uint32_t kHeadlessSeed = 1;
 
     // False, with the reason in error, for an unknown option, a missing or bad value,
     // a missing --module, or a capture frame after the last of --frames.

@@ -15,7 +15,32 @@
 
 namespace host {
 
+HostRunner::~HostRunner() {
+    if (m_pHashes) std::fclose(m_pHashes);
+}
+
+std::uint64_t HostRunner::HashFrame(std::uint16_t width, std::uint16_t height, const std::vector<std::uint8_t>& rgba) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](std::uint8_t byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    add(static_cast<std::uint8_t>(width));
+    add(static_cast<std::uint8_t>(width >> 8));
+    add(static_cast<std::uint8_t>(height));
+    add(static_cast<std::uint8_t>(height >> 8));
+    for (std::uint8_t byte : rgba) add(byte);
+    return hash;
+}
+
 int HostRunner::Run() {
+    if (!m_options.frameHashesPath.empty()) {
+        m_pHashes = std::fopen(m_options.frameHashesPath.c_str(), "w");
+        if (!m_pHashes) {
+            std::fprintf(stderr, "mwhost: cannot write %s\n", m_options.frameHashesPath.c_str());
+            return kSetupFailed;
+        }
+    }
     HostSession session(m_options);
     std::string error;
     if (!session.LoadScript(error) || !session.LoadTitle(error)) {
@@ -34,6 +59,11 @@ int HostRunner::Run() {
     if (m_bTitleFailed) return kTitleFailed;
     if (!CallTitle("Exit", frame, [&] { session.App().Exit(); })) return kTitleFailed;
     session.ReleaseTitle();
+    if (m_pHashes && std::fclose(m_pHashes) != 0) {
+        std::fprintf(stderr, "mwhost: cannot write %s\n", m_options.frameHashesPath.c_str());
+        m_bCaptureFailed = true;
+    }
+    m_pHashes = nullptr;
     ReportEnd();
     return m_bCaptureFailed ? kCaptureFailed : kOk;
 }
@@ -84,13 +114,30 @@ bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
 
     const bool capture = m_options.captureFrames.count(frame) != 0;
     if (!m_bSuspended) {
-        if (capture) platform::display::RequestCapture();
+        if (capture || m_pHashes) platform::display::RequestCapture();
         if (!CallTitle("Update", frame, [&] { session.App().Update(); })) return false;
         ++m_updates;
-        if (capture && !SaveCapture(frame)) m_bCaptureFailed = true;
-    } else if (capture) {
-        std::fprintf(stderr, "mwhost: frame %u: suspended, nothing drawn to capture\n", frame);
-        m_bCaptureFailed = true;
+        if (capture || m_pHashes) {
+            std::vector<std::uint8_t> rgba;
+            std::uint16_t width = 0;
+            std::uint16_t height = 0;
+            if (!GrabFrame(frame, rgba, width, height)) {
+                m_bCaptureFailed = true;
+                WriteHashLine(frame, "none");
+            } else {
+                if (capture && !SaveCapture(frame, rgba, width, height)) m_bCaptureFailed = true;
+                char hash[20];
+                std::snprintf(hash, sizeof hash, "%016llx",
+                              static_cast<unsigned long long>(HashFrame(width, height, rgba)));
+                WriteHashLine(frame, hash);
+            }
+        }
+    } else {
+        if (capture) {
+            std::fprintf(stderr, "mwhost: frame %u: suspended, nothing drawn to capture\n", frame);
+            m_bCaptureFailed = true;
+        }
+        WriteHashLine(frame, "suspended");
     }
     m_lastFrame = frame;
 
@@ -119,16 +166,23 @@ void HostRunner::Pace(std::uint32_t frame, std::uint32_t frameStart) const {
     if (spent < period) kernel.TaskSleep(period - spent);
 }
 
-bool HostRunner::SaveCapture(std::uint32_t frame) {
-    std::vector<std::uint8_t> rgba;
-    std::uint16_t width = 0;
-    std::uint16_t height = 0;
+bool HostRunner::GrabFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba, std::uint16_t& width,
+                           std::uint16_t& height) {
     // The frame as it was presented; a frame that was not swapped is read as it stands.
     if (!platform::display::TakeCapture(rgba, width, height) &&
         !platform::display::ReadPixels(rgba, width, height)) {
         std::fprintf(stderr, "mwhost: frame %u: no display to capture\n", frame);
         return false;
     }
+    return true;
+}
+
+void HostRunner::WriteHashLine(std::uint32_t frame, const char* text) {
+    if (m_pHashes) std::fprintf(m_pHashes, "%u %s\n", frame, text);
+}
+
+bool HostRunner::SaveCapture(std::uint32_t frame, const std::vector<std::uint8_t>& rgba, std::uint16_t width,
+                             std::uint16_t height) {
     char name[32];
     std::snprintf(name, sizeof name, "/frame_%04u.png", frame);
     const std::string path = m_options.captureDir + name;

@@ -2,8 +2,10 @@
 #define HOST_HOSTRUNNER_H
 
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "host/HostOptions.h"
 
@@ -23,7 +25,14 @@ public:
     enum ExitCode { kOk = 0, kSetupFailed = 1, kCaptureFailed = 2, kTitleFailed = 3 };
 
     explicit HostRunner(const HostOptions& options) : m_options(options) {}
+    ~HostRunner();
+    HostRunner(const HostRunner&) = delete;
+    HostRunner& operator=(const HostRunner&) = delete;
     int Run();
+
+    // FNV-1a (64-bit) over the width and height (16-bit little-endian each) and the RGBA
+    // bytes: the frame hash of --frame-hashes.
+    static std::uint64_t HashFrame(std::uint16_t width, std::uint16_t height, const std::vector<std::uint8_t>& rgba);
 
 private:
     // One frame: events, suspend and resume, the update and its capture. False when the
@@ -32,13 +41,19 @@ private:
     void ApplySuspend(HostSession& session, bool suspend, std::uint32_t frame);
     // Waits (window) or moves the manual clock (headless) to the end of the frame.
     void Pace(std::uint32_t frame, std::uint32_t frameStart) const;
-    bool SaveCapture(std::uint32_t frame);
+    // The frame just drawn, as captured at its swap or read as it stands.
+    bool GrabFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba, std::uint16_t& width, std::uint16_t& height);
+    bool SaveCapture(std::uint32_t frame, const std::vector<std::uint8_t>& rgba, std::uint16_t width,
+                     std::uint16_t height);
+    // One line of the --frame-hashes file: the hash, or the word for a frame not drawn.
+    void WriteHashLine(std::uint32_t frame, const char* text);
     // Calls into the title; an exception it lets out is reported and ends the run.
     bool CallTitle(const char* what, std::uint32_t frame, const std::function<void()>& call);
     // The summary line, and the capture frames the run never reached.
     void ReportEnd();
 
     const HostOptions& m_options;
+    std::FILE* m_pHashes = nullptr;
     bool m_bCaptureFailed = false;
     bool m_bTitleFailed = false;
     bool m_bSuspended = false;

@@ -64,6 +64,11 @@ HostSession::HostSession(const HostOptions& options) : m_options(options) {
     CAppManager::Destroy();
     platform::ResetAllocOverideEnableCount();
     if (m_options.headless) platform::SetClock(0);
+    // The title seeds its random numbers from the time of day: pinned, the same seed
+    // gives the same draws, and with the manual clock the same dates.
+    if (m_options.seedGiven || m_options.headless) {
+        platform::PinCalendarClock(m_options.seedGiven ? m_options.seed : HostOptions::kHeadlessSeed);
+    }
     platform::input::Start();
     platform::input::Reset();
 }
@@ -74,6 +79,7 @@ HostSession::~HostSession() {
     platform::input::Reset();
     platform::input::Stop();
     if (m_options.headless) platform::UseManualClock(false);
+    platform::UseRealCalendarClock();
 }
 
 void HostSession::FillProfile() const {
@@ -87,6 +93,7 @@ void HostSession::FillProfile() const {
     profile.cheatsEnabled = m_options.cheats;
     profile.screenWidth = m_options.width;
     profile.screenHeight = m_options.height;
+    for (const std::string& pack : m_options.contentPacks) profile.contentPacks.push_back(WithoutTrailingSlash(pack));
     profile.backend = m_options.headless ? platform::Backend::Headless : platform::Backend::Window;
 }
 

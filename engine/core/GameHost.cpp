@@ -1,7 +1,6 @@
 #include "engine/core/GameHost.h"
 
-#include <cstdlib>
-#include <ctime>
+#include "engine/math/RandomSource.h"
 
 namespace mw {
 
@@ -48,18 +47,17 @@ std::uint32_t GameHost::GetFramePeriodMs() const {
 }
 
 void GameHost::SetRandomSeed(std::uint32_t seed) {
-    std::srand(seed);
+    RandomSource::Seed(seed);
 }
 
 std::uint32_t GameHost::GenerateRandomSeed() {
-    const std::uint32_t seed = static_cast<std::uint32_t>(std::time(nullptr));
-    std::srand(seed);
+    const std::uint32_t seed = GetTimeOfDaySeconds();
+    RandomSource::Seed(seed);
     return seed;
 }
 
 std::uint32_t GameHost::GetRandomU32(std::uint32_t n) {
-    if (n == 0) return 0;
-    return static_cast<std::uint32_t>(std::rand()) % n;
+    return RandomSource::Draw(n);
 }
 
 } // namespace mw

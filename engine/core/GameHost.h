@@ -40,11 +40,12 @@ public:
     // 0 when no rate is set.
     std::uint32_t GetFramePeriodMs() const;
 
-    // The standard library's generator, shared by every random draw of the system.
+    // The system's one generator (RandomSource), shared by every random draw.
     static void SetRandomSeed(std::uint32_t seed);
-    // Seeds the generator from the time of day in seconds and returns that seed.
+    // Seeds the generator from the device's time of day in seconds and returns that
+    // seed (the headless host pins the time of day, so its runs repeat).
     static std::uint32_t GenerateRandomSeed();
-    // A number in 0 .. n-1 (0 without drawing when n is 0).
+    // A number in 0 .. n-1 (0 without drawing when n is 0; n = 1 still draws).
     static std::uint32_t GetRandomU32(std::uint32_t n);
 
     std::uint32_t m_StartTime = 0;

@@ -17,6 +17,8 @@ public:
 protected:
     std::uint32_t GetKernelMilliseconds() const;
     void KernelSleep(std::uint32_t ms) const;
+    // The device's calendar clock in whole seconds since 1970.
+    static std::uint32_t GetTimeOfDaySeconds();
 
 private:
     Vornak::Tavi::CKernelKiv m_Kernel;

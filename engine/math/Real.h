@@ -29,7 +29,7 @@ FixedPoint sqrt(FixedPoint x);
 std::uint32_t u64_sqrt(std::uint64_t a);
 // The angle of (x, y) in RADIANS, -pi..pi.
 FixedPoint atan2(FixedPoint y, FixedPoint x);
-// A draw from lo to hi (hi itself in a few draws out of 2^31), from rand().
+// A draw from lo to hi (hi itself in a few draws out of 2^31), from the RandomSource.
 FixedPoint rand_real(FixedPoint lo, FixedPoint hi);
 
 } // namespace mw

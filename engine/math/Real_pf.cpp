@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/math/RandomSource.h"
+
 namespace mw {
 
 // round(sin(i / 4 degrees) * 65536), worked out in double precision (single precision
@@ -158,10 +160,11 @@ FixedPoint atan2(FixedPoint y, FixedPoint x) {
     return FixedPoint(std::atan2(fy, fx));
 }
 
-// rand() / 2^31 as a 16.16 fraction in single precision: the largest draws round up to
-// 1.0, so hi itself comes out now and then.
+// A raw 31-bit draw / 2^31 as a 16.16 fraction in single precision: the largest draws
+// round up to 1.0, so hi itself comes out now and then.
 FixedPoint rand_real(FixedPoint lo, FixedPoint hi) {
-    const float draw = static_cast<float>(std::rand()) * (1.0f / 2147483648.0f) * 65536.0f;
+    const std::uint32_t raw = RandomSource::Draw(RandomSource::kRawRange);
+    const float draw = static_cast<float>(raw) * (1.0f / 2147483648.0f) * 65536.0f;
     const FixedPoint f = FixedPoint::FromRaw(static_cast<std::int32_t>(draw));
     return lo + f * (hi - lo);
 }

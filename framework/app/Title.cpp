@@ -1,6 +1,7 @@
 #include "framework/app/Title.h"
 
 #include "engine/core/GameHost.h"
+#include "engine/core/RandomExhaustiveBase.h"
 #include "engine/core/Settings.h"
 #include "engine/debug/DebugOverlay.h"
 #include "engine/files/DownloadManager.h"
@@ -31,6 +32,18 @@ namespace {
 
 const std::uint32_t kShoulders = 0x80 | 0x40;
 const std::uint32_t kHint = 0x200;
+
+const char* const kDisableShuffling = "Disable Random Exhaustive Shuffling";
+
+// The debug setting is the one switch of every shuffle bag.
+void ApplyShufflingSetting(void*, const char* name) {
+    if (const mw::Settings* settings = mw::Settings::s_pSettings) {
+        mw::RandomExhaustiveBase::SetAllShufflingEnabled(!settings->GetBoolValue(name));
+    }
+}
+
+// The object only has to be set for the registry to notify.
+mw::SettingChangedNotifier s_shufflingNotifier = {&s_shufflingNotifier, &ApplyShufflingSetting, 0};
 
 } // namespace
 
@@ -219,7 +232,8 @@ void Title::RegisterSettings() {
     settings->RegisterBool("Throttle Framerate", false, "2.Debug");
     settings->RegisterBool("Erase Save Game", false, "2.Debug");
     settings->RegisterBool("Award All Badges", false, "1.Global");
-    settings->RegisterBool("Disable Random Exhaustive Shuffling", false, "1.Global");
+    settings->RegisterBool(kDisableShuffling, false, "1.Global", &s_shufflingNotifier);
+    ApplyShufflingSetting(nullptr, kDisableShuffling);
     settings->RegisterBool("Print FPS", false, "2.Debug");
 }
 

@@ -1,7 +1,6 @@
 #include "framework/canvas/Brush.h"
 
-#include <cstdlib>
-
+#include "engine/core/GameHost.h"
 #include "engine/math/Real.h"
 #include "engine/math/Vector2.h"
 #include "framework/canvas/Color.h"
@@ -183,7 +182,7 @@ FixedPoint Brush::Total() const { return m_iDomain == 0 ? m_tStrokeSize.m_Time :
 FixedPoint Brush::RandomLaw(const BrushParam& p, FixedPoint min, FixedPoint max) const {
     const int n = p.m_Steps.ToInt();
     if (n < 2) return min;
-    const int k = std::rand() % n;
+    const int k = static_cast<int>(mw::GameHost::GetRandomU32(static_cast<std::uint32_t>(n)));
     return min + (FixedPoint(k) * (max - min)) / FixedPoint(n - 1);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/AutomationPrintf.h"
+#include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
 #include "engine/scene/Scene.h"
 #include "engine/screen/Window.h"
@@ -119,6 +120,10 @@ void SceneManager::EnterScene() {
     mw::Window* view = m_pScene->GetView(0);
     if (view && mw::WindowManager::sm_pInstance) mw::WindowManager::sm_pInstance->OpenWindow(view, false);
     m_pScene->Enter();
+    // Lets scripted runs find where each scene starts.
+    const mw::GameHost* host = mw::GameHost::s_pGameHost;
+    mw::AutomationPrintf("scene %u entered at frame %u\n", static_cast<unsigned>(GetSceneId()),
+                         host ? static_cast<unsigned>(host->m_FrameCount) : 0u);
     m_Sequencer.AppendItem(NewClassFuncSeqItem<&SceneManager::PlayScene>(this, kSceneChangeId));
 }
 

@@ -13,6 +13,10 @@ std::uint32_t CKernelKiv::GetElapsedTimeAsMSecs() const {
     return platform::ClockNowMs();
 }
 
+std::uint32_t CKernelKiv::GetTimeOfDaySeconds() const {
+    return platform::CalendarSeconds();
+}
+
 void CKernelKiv::TaskSleep(std::uint32_t ms) const {
     if (platform::IsManualClock()) {
         platform::AdvanceClock(ms);

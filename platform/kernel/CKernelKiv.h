@@ -18,6 +18,10 @@ public:
     // platform/kernel/ManualClock.h when that is on).
     std::uint32_t GetElapsedTimeAsMSecs() const;
 
+    // The calendar clock in whole seconds since 1970 (platform::CalendarSeconds, which
+    // the headless host pins).
+    std::uint32_t GetTimeOfDaySeconds() const;
+
     // Suspends the calling thread for about ms milliseconds; with the manual clock on,
     // advances the manual clock by ms instead.
     void TaskSleep(std::uint32_t ms) const;

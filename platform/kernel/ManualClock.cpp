@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <mutex>
 
 namespace platform {
 
@@ -18,6 +19,18 @@ std::uint32_t RealClockMs() {
     const std::uint64_t ms = static_cast<std::uint64_t>(ts.tv_sec) * 1000u +
                              static_cast<std::uint64_t>(ts.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(ms);
+}
+
+struct CalendarPin {
+    std::mutex mutex;
+    bool pinned = false;
+    std::uint32_t seconds = 0;
+    std::uint32_t kernelMs = 0; // the kernel clock when pinned
+};
+
+CalendarPin& Pin() {
+    static CalendarPin pin;
+    return pin;
 }
 
 } // namespace
@@ -53,6 +66,27 @@ std::uint32_t ClockNowMs() {
     const std::uint64_t v = s_manualClock.load();
     if (v & kManualBit) return static_cast<std::uint32_t>(v);
     return RealClockMs();
+}
+
+void PinCalendarClock(std::uint32_t seconds) {
+    CalendarPin& pin = Pin();
+    std::lock_guard<std::mutex> lock(pin.mutex);
+    pin.pinned = true;
+    pin.seconds = seconds;
+    pin.kernelMs = ClockNowMs();
+}
+
+void UseRealCalendarClock() {
+    CalendarPin& pin = Pin();
+    std::lock_guard<std::mutex> lock(pin.mutex);
+    pin.pinned = false;
+}
+
+std::uint32_t CalendarSeconds() {
+    CalendarPin& pin = Pin();
+    std::lock_guard<std::mutex> lock(pin.mutex);
+    if (!pin.pinned) return static_cast<std::uint32_t>(std::time(nullptr));
+    return pin.seconds + (ClockNowMs() - pin.kernelMs) / 1000u;
 }
 
 } // namespace platform

@@ -26,6 +26,15 @@ void AdvanceClock(std::uint32_t ms);
 // The clock's reading in milliseconds (what CKernelKiv::GetElapsedTimeAsMSecs returns).
 std::uint32_t ClockNowMs();
 
+// The calendar clock: whole seconds since 1970, what the title reads as the time of day
+// (its random seeds among others). Real by default. PinCalendarClock(s) makes it read s
+// now and from then on s plus the whole seconds the kernel clock above has moved since,
+// so under the manual clock it is as repeatable as the frames; UseRealCalendarClock
+// undoes it.
+void PinCalendarClock(std::uint32_t seconds);
+void UseRealCalendarClock();
+std::uint32_t CalendarSeconds();
+
 } // namespace platform
 
 #endif

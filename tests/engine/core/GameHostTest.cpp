@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/GameHost.h"
+#include "platform/kernel/ManualClock.h"
 #include "tests/support/ManualClock.h"
+#include "tests/support/ScriptedRandom.h"
 
 using mw::FixedPoint;
 using mw::GameHost;
@@ -16,6 +18,11 @@ struct HostScope {
     ~HostScope() { GameHost::Destroy(); }
     GameHost& operator*() const { return *GameHost::s_pGameHost; }
     GameHost* operator->() const { return GameHost::s_pGameHost; }
+};
+
+struct CalendarPin {
+    explicit CalendarPin(std::uint32_t seconds) { platform::PinCalendarClock(seconds); }
+    ~CalendarPin() { platform::UseRealCalendarClock(); }
 };
 
 } // namespace
@@ -113,42 +120,64 @@ TEST(GameHost, FrameLengths) {
     }
 }
 
-TEST(GameHost, RandomNumbersComeFromTheSeededGenerator) {
-    const std::uint32_t bounds[] = {1, 2, 7, 1000, 0x80000000u, 0xFFFFFFFFu};
-    GameHost::SetRandomSeed(1234);
-    std::vector<std::uint32_t> first;
-    for (std::uint32_t n : bounds) {
-        const std::uint32_t r = GameHost::GetRandomU32(n);
-        EXPECT_LT(r, n);
-        first.push_back(r);
+TEST(GameHost, ASeedGivesTheSameDrawsOnEveryPlatform) {
+    // The generator is a defined one (PCG, 64-bit state): these are its first raw
+    // 31-bit values for seed 1234, whatever the C library.
+    const std::uint32_t raw[] = {1326752084u, 104804337u, 597860261u, 1624871055u};
+    struct Case {
+        std::uint32_t n;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0x80000000u, "the whole raw range"},
+        {0xFFFFFFFFu, "a bound above the raw range"},
+        {1000, "a small bound takes the raw value modulo n"},
+        {7, "an odd bound"},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        GameHost::SetRandomSeed(1234);
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(raw[i] % cases[i].n, GameHost::GetRandomU32(cases[i].n)) << cases[i].what << ", pass " << pass;
+        }
     }
-    // The same seed replays the same numbers, each rand() taken modulo n.
-    GameHost::SetRandomSeed(1234);
-    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], GameHost::GetRandomU32(bounds[i]));
-    std::srand(1234);
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        EXPECT_EQ(static_cast<std::uint32_t>(std::rand()) % bounds[i], first[i]);
-    }
+    GameHost::SetRandomSeed(1235);
+    EXPECT_NE(raw[0], GameHost::GetRandomU32(0x80000000u)) << "the next seed starts elsewhere";
 }
 
 TEST(GameHost, ZeroDrawsNothingAndOneDrawsANumber) {
-    std::srand(99);
-    const int a = std::rand();
-    const int b = std::rand();
-
-    GameHost::SetRandomSeed(99);
+    testsupport::ScriptedRandom random(99);
     EXPECT_EQ(0u, GameHost::GetRandomU32(0));
-    EXPECT_EQ(a, std::rand()) << "GetRandomU32(0) must not draw";
-
-    GameHost::SetRandomSeed(99);
+    EXPECT_TRUE(random.Log().empty()) << "GetRandomU32(0) must not draw";
     EXPECT_EQ(0u, GameHost::GetRandomU32(1));
-    EXPECT_EQ(b, std::rand()) << "GetRandomU32(1) draws one number";
+    EXPECT_EQ((std::vector<testsupport::Draw>{{1, 0}}), random.Log()) << "GetRandomU32(1) draws one number";
 }
 
-TEST(GameHost, GeneratedSeedCanBeStoredAndReplayed) {
-    const std::uint32_t seed = GameHost::GenerateRandomSeed();
-    EXPECT_NE(0u, seed);
+TEST(GameHost, GeneratedSeedIsTheTimeOfDayAndReplays) {
+    // Real calendar: some time after 2020.
+    const std::uint32_t now = GameHost::GenerateRandomSeed();
+    EXPECT_GT(now, 1577836800u);
+
+    // The device's calendar reading, which the headless host pins, is the seed.
+    testsupport::ManualClockScope clock(500);
+    const CalendarPin pin(1700000000u);
+    EXPECT_EQ(1700000000u, GameHost::GenerateRandomSeed());
     const std::uint32_t a = GameHost::GetRandomU32(1000000);
-    GameHost::SetRandomSeed(seed);
+    clock.Advance(2999);
+    EXPECT_EQ(1700000002u, GameHost::GenerateRandomSeed()) << "the pinned calendar moves with the kernel clock";
+    clock.Advance(1);
+    EXPECT_EQ(1700000003u, GameHost::GenerateRandomSeed());
+    GameHost::SetRandomSeed(1700000000u);
     EXPECT_EQ(a, GameHost::GetRandomU32(1000000));
+
+    // A new host seeds itself from the calendar, so a pinned calendar repeats its draws.
+    clock.Set(500);
+    std::vector<std::uint32_t> runs[2];
+    for (std::vector<std::uint32_t>& run : runs) {
+        GameHost::SetRandomSeed(run.size() + 77); // whatever came before
+        HostScope host;
+        for (int i = 0; i < 5; ++i) run.push_back(GameHost::GetRandomU32(1u << 20));
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    GameHost::SetRandomSeed(1700000000u);
+    EXPECT_EQ(GameHost::GetRandomU32(1u << 20), runs[0][0]) << "seeded with the calendar's reading";
 }

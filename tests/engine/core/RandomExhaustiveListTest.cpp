@@ -10,6 +10,7 @@
 #include "engine/core/GameHost.h"
 #include "engine/core/RandomExhaustiveList.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/ScriptedRandom.h"
 
 using mw::GameHost;
 using mw::RandomExhaustiveBase;
@@ -77,22 +78,23 @@ TEST_F(ShuffleBag, EveryPassIsAPermutation) {
 }
 
 TEST_F(ShuffleBag, OrderIsTheForwardFisherYatesOverTheHostGenerator) {
-    const std::uint32_t seeds[] = {1, 42, 20240601};
-    for (std::uint32_t seed : seeds) {
-        // The reference: for i = 1 .. n-1, swap i with rand() % (i + 1).
-        std::srand(seed);
+    // Scripted draws j(i) for i = 1 .. 6: entry i swaps with entry j(i), drawn below i + 1.
+    const std::vector<std::vector<std::uint32_t>> scripts = {
+        {0, 0, 0, 0, 0, 0},
+        {1, 2, 3, 4, 5, 6},
+        {1, 0, 2, 1, 5, 3},
+    };
+    for (const std::vector<std::uint32_t>& script : scripts) {
         std::vector<std::string> expected = {"a", "b", "c", "d", "e", "f", "g"};
-        for (std::size_t i = 1; i < expected.size(); ++i) {
-            std::swap(expected[i], expected[static_cast<std::uint32_t>(std::rand()) % (i + 1)]);
-        }
-        const int nextAfter = std::rand();
+        for (std::size_t i = 1; i < expected.size(); ++i) std::swap(expected[i], expected[script[i - 1]]);
 
-        GameHost::SetRandomSeed(seed);
+        testsupport::ScriptedRandom random;
+        random.Push(script);
         RandomExhaustiveList<std::string> bag;
         for (const char* s : {"a", "b", "c", "d", "e", "f", "g"}) bag.Add(s);
         bag.Start();
-        EXPECT_EQ(nextAfter, std::rand()) << "seed " << seed << ": exactly n-1 numbers drawn";
-        EXPECT_EQ(expected, Draw(bag, 7)) << "seed " << seed;
+        EXPECT_EQ((std::vector<std::uint32_t>{2, 3, 4, 5, 6, 7}), random.Bounds()) << "exactly n-1 draws, below i + 1";
+        EXPECT_EQ(expected, Draw(bag, 7));
     }
 }
 
@@ -118,12 +120,10 @@ TEST_F(ShuffleBag, ValuesAddedLaterJoinTheCurrentPass) {
 }
 
 TEST_F(ShuffleBag, TinyBags) {
-    GameHost::SetRandomSeed(3);
-    const int before = std::rand();
-    GameHost::SetRandomSeed(3);
+    testsupport::ScriptedRandom random;
     RandomExhaustiveList<int> one = Bag(1);
     one.Start();
-    EXPECT_EQ(before, std::rand()) << "a single value draws no random number";
+    EXPECT_TRUE(random.Log().empty()) << "a single value draws no random number";
     EXPECT_EQ((std::vector<int>{1, 1, 1}), Draw(one, 3));
 
     // Drawing from an empty bag is a caller's fault: a default value and a debug line.

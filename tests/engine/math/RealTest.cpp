@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <random>
 
+#include "engine/math/RandomSource.h"
 #include "tests/engine/math/MathPrinters.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace {
 
@@ -331,7 +333,7 @@ TEST(Atan2, RadiansTruncated) {
 }
 
 TEST(RandReal, StaysInRange) {
-    std::srand(12345);
+    mw::RandomSource::Seed(12345);
     const FixedPoint lo(-2.5), hi(3);
     for (int i = 0; i < 20000; ++i) {
         ASSERT_EQ(mw::rand_real(lo, lo), lo);
@@ -341,6 +343,27 @@ TEST(RandReal, StaysInRange) {
         const FixedPoint reversed = mw::rand_real(hi, lo);
         ASSERT_GE(reversed, lo);
         ASSERT_LE(reversed, hi);
+    }
+}
+
+TEST(RandReal, DrawsOneRawNumberFromTheRandomSource) {
+    struct Case {
+        std::uint32_t raw;
+        std::int32_t expected; // rand_real(-2.0, 6.0)
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, -2 * 65536, "the smallest draw gives lo"},
+        {0x40000000u, 2 * 65536, "half the range gives the middle"},
+        {testsupport::ScriptedRandom::RawForFraction(FixedPoint::FromRaw(0x4000)), 0, "a quarter"},
+        {0x7FFFFFC0u, 6 * 65536, "the draws that round up to 2^31 in single precision give hi"},
+        {0x7FFFFFFFu, 6 * 65536, "the largest draw gives hi"},
+        {0x7FFFFFBFu, 6 * 65536 - 8, "the largest draw below the rounding gives just under hi"},
+    };
+    for (const Case& c : cases) {
+        testsupport::ScriptedRandom random(1, {c.raw});
+        EXPECT_EQ(c.expected, mw::rand_real(FixedPoint(-2), FixedPoint(6)).Raw()) << c.what;
+        EXPECT_EQ((std::vector<testsupport::Draw>{{mw::RandomSource::kRawRange, c.raw}}), random.Log()) << c.what;
     }
 }
 
