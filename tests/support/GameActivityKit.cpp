@@ -184,7 +184,7 @@ bool GameActivityKit::WriteFromManifest(const std::vector<std::string>& names) {
     std::vector<std::string> written;
     std::string error;
     const platform::DeviceProfile& profile = platform::Profile();
-    if (!titlegen::WriteTitle(some, {profile.titlePath, profile.sharedAudioPath}, written, error)) {
+    if (!titlegen::WriteTitle(some, {profile.titlePath, profile.sharedAudioPath, ""}, written, error)) {
         ADD_FAILURE() << error;
         return false;
     }
