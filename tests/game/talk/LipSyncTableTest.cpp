@@ -2,6 +2,7 @@
 // the lists written out, and the shapes every list keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -19,27 +20,60 @@ using game::Talker;
 using mwfw::hashlip;
 using Segments = std::vector<hashlip>;
 
-// Each gesture, who uses it, and whether the mouth always moves during it.
+// Each gesture: its occurrences in the whole table, those with the mouth moving, and its
+// occurrences per speaker (QN, PR, MT, VK). A speaker uses the gestures it has a count of.
+const char* const kSpeakerOrder[] = {"QN", "PR", "MT", "VK"};
 const struct {
     const char* name;
-    const char* speakers;
-    bool alwaysSpoken;
-} kGestureUse[] = {
-    {"F_12ArmsOut", "QN PR MT", true},    {"F_16ArmsOut", "QN PR MT", true},   {"S_12ArmsOut", "QN PR MT", true},
-    {"S_16ArmsOut", "QN PR MT", true},    {"F_15ClaspHands", "QN PR", true},   {"F_25ClaspHands", "QN PR", true},
-    {"S_15ClaspHands", "QN", true},       {"S_25ClaspHands", "QN PR", true},   {"F_15Giggle", "QN PR", false},
-    {"F_19Giggle", "QN", true},           {"S_15Giggle", "QN PR", false},      {"F_10HeadShift", "QN PR", false},
-    {"S_10HeadShift", "QN PR", false},    {"F_4Idle", "QN PR MT", false},      {"F_6Idle", "VK", false},
-    {"F_8Idle", "QN PR MT", false},       {"F_12Idle", "QN PR MT", false},     {"F_24Idle", "QN PR MT", false},
-    {"S_4Idle", "QN PR MT", false},       {"S_8Idle", "QN PR MT", false},      {"S_12Idle", "QN PR MT", true},
-    {"S_24Idle", "QN PR MT", true},       {"F_6IdleTalk", "VK", false},        {"F_12IdleTalk", "VK", false},
-    {"F_20LookAbout", "QN PR MT", true},  {"F_24LookAbout", "MT", true},       {"F_28LookAbout", "QN PR", true},
-    {"S_20LookAbout", "QN PR", true},     {"S_24LookAbout", "MT", true},       {"S_28LookAbout", "QN", true},
-    {"F_5LookToFront", "QN PR MT", false}, {"S_5LookToSide", "QN PR", false},  {"F_14Nod", "QN PR MT", false},
-    {"F_19Nod", "QN PR", true},           {"S_14Nod", "QN MT", true},          {"S_19Nod", "QN MT", true},
-    {"F_13Point", "QN PR MT", true},      {"F_20Point", "QN PR MT", true},     {"S_13Point", "QN PR MT", true},
-    {"S_20Point", "QN PR MT", true},      {"F_12Shh", "VK", false},            {"F_10Surprise", "QN PR MT", true},
-    {"F_15Surprise", "QN PR MT", true},   {"S_10Surprise", "QN PR MT", true},  {"S_15Surprise", "MT", true},
+    int occurrences;
+    int mouth;
+    int perSpeaker[4];
+} kGestureFigures[] = {
+    {"F_12ArmsOut", 40, 40, {15, 3, 22, 0}},
+    {"F_16ArmsOut", 66, 66, {24, 14, 28, 0}},
+    {"S_12ArmsOut", 13, 13, {5, 2, 6, 0}},
+    {"S_16ArmsOut", 19, 19, {5, 7, 7, 0}},
+    {"F_15ClaspHands", 12, 12, {7, 5, 0, 0}},
+    {"F_25ClaspHands", 24, 24, {17, 7, 0, 0}},
+    {"S_15ClaspHands", 6, 6, {6, 0, 0, 0}},
+    {"S_25ClaspHands", 7, 7, {5, 2, 0, 0}},
+    {"F_15Giggle", 9, 8, {4, 5, 0, 0}},
+    {"F_19Giggle", 1, 1, {1, 0, 0, 0}},
+    {"S_15Giggle", 6, 5, {4, 2, 0, 0}},
+    {"F_10HeadShift", 33, 31, {25, 8, 0, 0}},
+    {"S_10HeadShift", 15, 14, {6, 9, 0, 0}},
+    {"F_4Idle", 277, 108, {43, 51, 183, 0}},
+    {"F_6Idle", 42, 0, {0, 0, 0, 42}},
+    {"F_8Idle", 134, 103, {29, 24, 81, 0}},
+    {"F_12Idle", 81, 80, {5, 7, 69, 0}},
+    {"F_24Idle", 69, 68, {1, 3, 65, 0}},
+    {"S_4Idle", 94, 40, {22, 29, 43, 0}},
+    {"S_8Idle", 42, 30, {8, 18, 16, 0}},
+    {"S_12Idle", 20, 20, {4, 6, 10, 0}},
+    {"S_24Idle", 6, 6, {1, 1, 4, 0}},
+    {"F_6IdleTalk", 25, 0, {0, 0, 0, 25}},
+    {"F_12IdleTalk", 81, 0, {0, 0, 0, 81}},
+    {"F_20LookAbout", 12, 12, {8, 3, 1, 0}},
+    {"F_24LookAbout", 3, 3, {0, 0, 3, 0}},
+    {"F_28LookAbout", 8, 8, {5, 3, 0, 0}},
+    {"S_20LookAbout", 3, 3, {1, 2, 0, 0}},
+    {"S_24LookAbout", 1, 1, {0, 0, 1, 0}},
+    {"S_28LookAbout", 1, 1, {1, 0, 0, 0}},
+    {"F_5LookToFront", 35, 16, {23, 9, 3, 0}},
+    {"S_5LookToSide", 31, 24, {24, 7, 0, 0}},
+    {"F_14Nod", 12, 11, {9, 2, 1, 0}},
+    {"F_19Nod", 13, 13, {11, 2, 0, 0}},
+    {"S_14Nod", 7, 7, {3, 0, 4, 0}},
+    {"S_19Nod", 3, 3, {2, 0, 1, 0}},
+    {"F_13Point", 61, 61, {12, 8, 41, 0}},
+    {"F_20Point", 100, 100, {16, 22, 62, 0}},
+    {"S_13Point", 19, 19, {2, 10, 7, 0}},
+    {"S_20Point", 18, 18, {6, 2, 10, 0}},
+    {"F_12Shh", 1, 0, {0, 0, 0, 1}},
+    {"F_10Surprise", 47, 47, {30, 9, 8, 0}},
+    {"F_15Surprise", 28, 28, {4, 4, 20, 0}},
+    {"S_10Surprise", 10, 10, {5, 1, 4, 0}},
+    {"S_15Surprise", 6, 6, {0, 0, 6, 0}},
 };
 
 // The lists known as recorded: gesture, colon, mouth flag.
@@ -211,11 +245,10 @@ TEST(LipSyncTableTest, EveryListKeepsTheShapesOfTheRecordings) {
     const std::map<std::string, Segments> table = FilledTable();
     std::map<std::string, std::set<std::string>> allowed, used; // speaker -> gestures
     std::set<std::string> alwaysSpoken;
-    for (const auto& g : kGestureUse) {
-        std::stringstream speakers(g.speakers);
-        std::string s;
-        while (speakers >> s) allowed[s].insert(g.name);
-        if (g.alwaysSpoken) alwaysSpoken.insert(g.name);
+    for (const auto& g : kGestureFigures) {
+        for (int s = 0; s < 4; ++s)
+            if (g.perSpeaker[s] > 0) allowed[kSpeakerOrder[s]].insert(g.name);
+        if (g.mouth == g.occurrences) alwaysSpoken.insert(g.name);
     }
     const std::map<std::string, std::size_t> longest = {{"QN", 12}, {"PR", 10}, {"MT", 10}, {"VK", 7}};
     const std::set<std::string> vkFirst = {"F_12IdleTalk", "F_6IdleTalk"};
@@ -284,6 +317,146 @@ TEST(LipSyncTableTest, EveryListKeepsTheShapesOfTheRecordings) {
     for (const auto& s : allowed) {
         EXPECT_EQ(s.second, used[s.first]) << "gestures of " << s.first;
     }
+}
+
+// The figures the recordings' lists are known to have, over the whole table: what each
+// speaker says, how long the lists are, which way the characters face, where side runs
+// open and close, and how lists begin and end.
+TEST(LipSyncTableTest, TheWholeTableHasTheRecordingsFigures) {
+    const std::map<std::string, Segments> table = FilledTable();
+
+    std::map<std::string, int> occurrences, mouth;
+    std::map<std::pair<std::string, std::string>, int> perSpeaker; // gesture, speaker
+    std::map<std::string, int> segments, speakerMouth, longest;
+    std::map<std::size_t, int> lengths;
+    for (const auto& entry : table) {
+        const std::string speaker = Speaker(entry.first);
+        segments[speaker] += static_cast<int>(entry.second.size());
+        longest[speaker] = std::max(longest[speaker], static_cast<int>(entry.second.size()));
+        lengths[entry.second.size()]++;
+        for (const hashlip& s : entry.second) {
+            occurrences[s.name]++;
+            perSpeaker[{s.name, speaker}]++;
+            if (s.mouth) {
+                mouth[s.name]++;
+                speakerMouth[speaker]++;
+            }
+        }
+    }
+    for (const auto& g : kGestureFigures) {
+        SCOPED_TRACE(g.name);
+        EXPECT_EQ(g.occurrences, occurrences[g.name]);
+        EXPECT_EQ(g.mouth, mouth[g.name]);
+        for (int s = 0; s < 4; ++s) {
+            EXPECT_EQ(g.perSpeaker[s], (perSpeaker[{g.name, kSpeakerOrder[s]}])) << kSpeakerOrder[s];
+        }
+    }
+    EXPECT_EQ(45u, occurrences.size()) << "no gesture outside the 45";
+
+    const struct {
+        const char* speaker;
+        int segments;
+        int mouth;
+        int longest;
+    } speakers[] = {{"QN", 399, 315, 12}, {"PR", 287, 225, 10}, {"MT", 706, 552, 10}, {"VK", 149, 0, 7}};
+    for (const auto& s : speakers) {
+        SCOPED_TRACE(s.speaker);
+        EXPECT_EQ(s.segments, segments[s.speaker]);
+        EXPECT_EQ(s.mouth, speakerMouth[s.speaker]);
+        EXPECT_EQ(s.longest, longest[s.speaker]);
+    }
+    const std::map<std::size_t, int> expectedLengths = {{1, 124}, {2, 110}, {3, 71}, {4, 62},
+                                                        {5, 51},  {6, 29},  {7, 14}, {8, 9},
+                                                        {9, 7},   {10, 4},  {11, 2}, {12, 1}};
+    EXPECT_EQ(expectedLengths, lengths);
+
+    // Facing, and every side run by how it opens and how it ends.
+    std::map<std::string, int> facing;   // "front", "side PR", "both QN", ...
+    std::map<std::string, int> runKinds; // how the run opens / how it ends
+    int runs = 0, listsWithRuns = 0, longestOtherRun = 0;
+    std::map<std::string, int> turnToFront; // what comes before "F_5LookToFront"
+    for (const auto& entry : table) {
+        const Segments& list = entry.second;
+        int side = 0, listRuns = 0;
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (IsSide(list[i])) ++side;
+            if (list[i].name == "F_5LookToFront") turnToFront[i == 0 ? "opens a list" : "follows a side run"]++;
+        }
+        const std::string speaker = Speaker(entry.first);
+        if (side == 0) facing["front"]++;
+        else if (side == static_cast<int>(list.size())) facing["side " + speaker]++;
+        else facing["both " + speaker]++;
+        for (std::size_t i = 0; i < list.size();) {
+            if (!IsSide(list[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < list.size() && IsSide(list[end])) ++end;
+            const std::string opens = list[i].name == "S_5LookToSide" ? (i == 0 ? "turn at start" : "turn after front")
+                                                                      : (i == 0 ? "list start" : "inside");
+            const std::string ends = end == list.size() ? "list end" : list[end].name;
+            runKinds[opens + " / " + ends]++;
+            if (entry.first != "PKQN0037") longestOtherRun = std::max(longestOtherRun, static_cast<int>(end - i));
+            ++listRuns;
+            i = end;
+        }
+        runs += listRuns;
+        listsWithRuns += listRuns > 0 ? 1 : 0;
+    }
+    const std::map<std::string, int> expectedFacing = {{"front", 375}, {"side PR", 45}, {"side MT", 20},
+                                                       {"side QN", 8},  {"both QN", 26}, {"both PR", 7},
+                                                       {"both MT", 3}};
+    EXPECT_EQ(expectedFacing, facing);
+    EXPECT_EQ(110, runs);
+    EXPECT_EQ(109, listsWithRuns);
+    const std::map<std::string, int> expectedRuns = {
+        {"turn at start / F_5LookToFront", 22}, {"turn at start / list end", 1},
+        {"turn after front / F_5LookToFront", 5}, {"turn after front / list end", 3},
+        {"list start / list end", 72},          {"list start / F_5LookToFront", 6},
+        {"inside / F_10Surprise", 1},
+    };
+    EXPECT_EQ(expectedRuns, runKinds);
+    EXPECT_LT(longestOtherRun, 11) << "PKQN0037's run of 11 is the longest";
+    const std::map<std::string, int> expectedTurns = {{"opens a list", 2}, {"follows a side run", 33}};
+    EXPECT_EQ(expectedTurns, turnToFront);
+
+    // How lists begin and end.
+    std::map<std::string, int> talkerFirst, vkFirst, vkLast, silentEnds;
+    int silentEnd = 0, allSpoken = 0, usualVinKel = 0;
+    for (const auto& entry : table) {
+        const Segments& list = entry.second;
+        if (Speaker(entry.first) == "VK") {
+            vkFirst[list.front().name]++;
+            vkLast[list.back().name]++;
+            if (list == Parse("F_12IdleTalk:0, F_6Idle:0")) ++usualVinKel;
+            continue;
+        }
+        talkerFirst[list.front().name]++;
+        if (!list.back().mouth) {
+            ++silentEnd;
+            silentEnds[list.back().name]++;
+        }
+        bool all = true;
+        for (const hashlip& s : list) all = all && s.mouth;
+        allSpoken += all ? 1 : 0;
+    }
+    const std::map<std::string, int> favourites = {
+        {"F_20Point", 38}, {"F_24Idle", 36}, {"F_10Surprise", 35}, {"F_8Idle", 33}};
+    for (const auto& f : talkerFirst) {
+        if (favourites.count(f.first)) EXPECT_EQ(favourites.at(f.first), f.second) << f.first;
+        else EXPECT_LT(f.second, 33) << f.first << " opens fewer lists than the four favourites";
+    }
+    EXPECT_EQ(82, silentEnd);
+    EXPECT_EQ(50, silentEnds["F_4Idle"]);
+    for (const auto& e : silentEnds) {
+        EXPECT_LE(e.second, 50) << e.first;
+    }
+    EXPECT_EQ(198, allSpoken);
+    EXPECT_EQ((std::map<std::string, int>{{"F_12IdleTalk", 72}, {"F_6IdleTalk", 8}}), vkFirst);
+    EXPECT_EQ((std::map<std::string, int>{{"F_6Idle", 34}, {"F_12IdleTalk", 29}, {"F_6IdleTalk", 16}, {"F_12Shh", 1}}),
+              vkLast);
+    EXPECT_EQ(23, usualVinKel);
 }
 
 // Later fills find the table filled and change nothing; the lists handed out are copies.
