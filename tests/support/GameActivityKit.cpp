@@ -71,51 +71,75 @@ const titlegen::Manifest* PlaceholderManifest() {
 
 } // namespace
 
-GameActivityKit::GameActivityKit(const SceneKitOptions& options)
-    : ActivityKit(WithTitleSettings(options)), m_pManager(nullptr), m_pExitPopUp(nullptr) {
-    // The framework title's services that the kit's stack does not bring.
+SceneKitOptions GameStack::Options(SceneKitOptions options) { return WithTitleSettings(options); }
+
+GameStack::GameStack(SceneKit& kit, std::unique_ptr<game::GameSceneManager> manager) : m_kit(kit) {
+    // The framework title's services that the scene kit does not bring.
     mw::FontManager::Create();
     mw::DownloadManager::Create();
     mwfw::BadgeManager::Create();
     std::vector<std::string> titleArt = {"BubbleTransition"};
     for (const titlegen::Entry& entry : PlaceholderManifest() ? PlaceholderManifest()->entries : std::vector<titlegen::Entry>())
         if (entry.kind == "font") titleArt.push_back(entry.name);
-    WriteFromManifest(titleArt);
+    WritePlaceholderAssets(titleArt);
 
-    std::unique_ptr<RecordingManager> manager(new RecordingManager());
-    m_pManager = manager.get();
-    m_kit->UseSceneManager(std::move(manager));
-
-    // The title's start-up from its services on, the first scene left to Start.
+    m_kit.UseSceneManager(std::move(manager));
+    // The title's start-up from its services on, the first scene left to the test.
     game::GameTitle::CreateServices();
-    // In place of the game's pop-up that the title gave the manager.
-    std::unique_ptr<ExitPromptRecorder> popUp(new ExitPromptRecorder());
-    m_pExitPopUp = popUp.get();
-    m_pExitPopUp->SetScreen(mw::ScreenManager::Get());
-    m_pManager->SetExitPopUp(std::move(popUp));
     if (!mwfw::StyleManager::sm_pInstance) mwfw::StyleManager::Create();
     game::GameSaveGame::s_pSaveGame->ReadAllData();
     game::GameTitle::LoadBadges();
     m_defaultFps = mw::TileAnimation::DefaultFPS;
     mw::TileAnimation::SetDefaultFramesPerSecond(mw::FixedPoint(12));
-
-    WriteShellArt();
-    m_kit->ClearClips();
 }
 
-GameActivityKit::~GameActivityKit() {
+GameStack::~GameStack() {
     // The scenes (and the manager) go first: they may still write to the save and the log.
-    m_kit->DestroySceneManager();
+    m_kit.DestroySceneManager();
     game::GameTitle::DestroyServices();
     mwfw::StyleManager::Destroy();
     mwfw::Logger::Destroy();
     mwfw::BadgeManager::Destroy();
     mw::DownloadManager::Destroy();
     mw::FontManager::Destroy();
-    m_kit.reset();
     // The rate is the process's: later stacks in this binary start from the engine's own.
     mw::TileAnimation::SetDefaultFramesPerSecond(m_defaultFps);
 }
+
+bool WritePlaceholderAssets(const std::vector<std::string>& names) {
+    const titlegen::Manifest* all = PlaceholderManifest();
+    if (!all) return false;
+    titlegen::Manifest some;
+    std::set<std::string> missing(names.begin(), names.end());
+    for (const titlegen::Entry& entry : all->entries) {
+        if (!missing.count(entry.name)) continue;
+        some.entries.push_back(entry);
+    }
+    for (const titlegen::Entry& entry : some.entries) missing.erase(entry.name);
+    for (const std::string& name : missing) ADD_FAILURE() << "\"" << name << "\" is not in the placeholder manifest";
+    std::vector<std::string> written;
+    std::string error;
+    const platform::DeviceProfile& profile = platform::Profile();
+    if (!titlegen::WriteTitle(some, {profile.titlePath, profile.sharedAudioPath, ""}, written, error)) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    return missing.empty();
+}
+
+GameActivityKit::GameActivityKit(const SceneKitOptions& options)
+    : ActivityKit(GameStack::Options(options)), m_pManager(new RecordingManager()), m_pExitPopUp(nullptr),
+      m_stack(*m_kit, std::unique_ptr<game::GameSceneManager>(m_pManager)) {
+    // In place of the game's pop-up that the title gave the manager.
+    std::unique_ptr<ExitPromptRecorder> popUp(new ExitPromptRecorder());
+    m_pExitPopUp = popUp.get();
+    m_pExitPopUp->SetScreen(mw::ScreenManager::Get());
+    m_pManager->SetExitPopUp(std::move(popUp));
+    WriteShellArt();
+    m_kit->ClearClips();
+}
+
+GameActivityKit::~GameActivityKit() {}
 
 bool GameActivityKit::Start(std::uint32_t sceneId, ActivityFactory factory) {
     m_pManager->RegisterScene(sceneId, [this, factory](bool firstVisit) -> mw::Scene* { return Made(factory(firstVisit)); });
@@ -170,26 +194,7 @@ void GameActivityKit::WriteShellArt() {
     WritePanel("LevelUpText", PanelSpec(8, 8, 0u, {"Achieved"}).NoHotspot());
 }
 
-bool GameActivityKit::WriteFromManifest(const std::vector<std::string>& names) {
-    const titlegen::Manifest* all = PlaceholderManifest();
-    if (!all) return false;
-    titlegen::Manifest some;
-    std::set<std::string> missing(names.begin(), names.end());
-    for (const titlegen::Entry& entry : all->entries) {
-        if (!missing.count(entry.name)) continue;
-        some.entries.push_back(entry);
-    }
-    for (const titlegen::Entry& entry : some.entries) missing.erase(entry.name);
-    for (const std::string& name : missing) ADD_FAILURE() << "\"" << name << "\" is not in the placeholder manifest";
-    std::vector<std::string> written;
-    std::string error;
-    const platform::DeviceProfile& profile = platform::Profile();
-    if (!titlegen::WriteTitle(some, {profile.titlePath, profile.sharedAudioPath, ""}, written, error)) {
-        ADD_FAILURE() << error;
-        return false;
-    }
-    return missing.empty();
-}
+bool GameActivityKit::WriteFromManifest(const std::vector<std::string>& names) { return WritePlaceholderAssets(names); }
 
 int GameActivityKit::GestureFrames(const std::string& gesture) {
     // "F_12ArmsOut": the number after the set's letter.

@@ -2,6 +2,7 @@
 #define TESTS_SUPPORT_GAMEACTIVITYKIT_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,29 @@ struct GameSoundFirst {
     GameSoundFirst();
 };
 
+// The game's services over a scene kit, set up and taken down by the title's own code
+// (GameTitle::RegisterSettings through Options, CreateServices, LoadBadges,
+// DestroyServices), with the framework title's font, download and badge managers, the
+// placeholder title's fonts and bubble art, and 12 animation frames a second (put back
+// when the stack goes). The manager given becomes the scene kit's.
+class GameStack {
+public:
+    static SceneKitOptions Options(SceneKitOptions options);
+    GameStack(SceneKit& kit, std::unique_ptr<game::GameSceneManager> manager);
+    ~GameStack();
+    GameStack(const GameStack&) = delete;
+    GameStack& operator=(const GameStack&) = delete;
+
+private:
+    SceneKit& m_kit;
+    mw::FixedPoint m_defaultFps;
+};
+
+// Writes the placeholder manifest's entries of these names (any kind) into the current
+// title and shared folders, as the title generator does; false (with a failure added)
+// when a name is not in the manifest or an entry cannot be written.
+bool WritePlaceholderAssets(const std::vector<std::string>& names);
+
 // The activity kit on the game's stack, set up by the title's own code: the title's
 // settings (GameTitle::RegisterSettings), sound manager, scene manager with every scene
 // class, save game (read, so a new game unless the test wrote one), style manager,
@@ -103,9 +127,7 @@ public:
     void WriteShellArt();
 
     // --- Art from the placeholder title ------------------------------------------------
-    // Writes the placeholder manifest's entries of these names (any kind) into the kit's
-    // title and shared folders, as the title generator does; false (with a failure
-    // added) when a name is not in the manifest or an entry cannot be written.
+    // WritePlaceholderAssets into this kit's folders.
     bool WriteFromManifest(const std::vector<std::string>& names);
     // A talker's art for these voice lines: the gesture library holds, for every gesture
     // of their lip-sync lists, "L<gesture>" and "R<gesture>" of as many frames as the
@@ -130,7 +152,7 @@ private:
 
     RecordingManager* m_pManager;
     ExitPromptRecorder* m_pExitPopUp;
-    mw::FixedPoint m_defaultFps;
+    GameStack m_stack;
 };
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 #define TOOLS_TITLEGEN_TITLEWRITER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/titlegen/Manifest.h"
@@ -13,9 +14,11 @@ namespace titlegen {
 // into, each as <packs>/<name> with its "meta.inf" and its "Files" (by default "Packs"
 // beside the title folder).
 struct OutputFolders {
+    OutputFolders(std::string titleFolder, std::string sharedFolder, std::string packsFolder = std::string())
+        : title(std::move(titleFolder)), shared(std::move(sharedFolder)), packs(std::move(packsFolder)) {}
     std::string title;
     std::string shared;
-    std::string packs;
+    std::string packs; // empty: "Packs" beside the title folder
 };
 
 // Where a pack entry's folder goes.
