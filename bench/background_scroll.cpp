@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +25,8 @@
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TiledBackgroundWriter.h"
+
+#include "BenchReport.h"
 
 namespace {
 
@@ -187,48 +188,21 @@ BENCHMARK(BM_ScrolledFrame)->Arg(1)->Arg(4)->Arg(8)->Arg(32)->Arg(64)->Unit(benc
 BENCHMARK(BM_ScrollUpdateOnly)->Arg(1)->Arg(4)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollFloor)->Arg(1)->Arg(4)->Arg(8)->Arg(32)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's time per iteration so the ratio of the medians can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
-                cpuTimes[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
-            }
-    }
-    static double Median(const std::map<std::string, std::vector<double>>& all, const std::string& name) {
-        auto it = all.find(name);
-        if (it == all.end() || it->second.empty()) return 0;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-    std::map<std::string, std::vector<double>> times;
-    std::map<std::string, std::vector<double>> cpuTimes;
-};
-
-} // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nscrolled frame / floor (the same uploads from inflated pixels, the same draw), medians:\n");
+void Summary(const benchreport::Reporter& r) {
+    std::printf("\nscrolled frame / floor (the same uploads from inflated pixels, the same draw), medians (quantile spread):\n");
     // With LP_NUM_THREADS=0 llvmpipe draws on this thread, and the processor-time ratio is
     // the steadier one on a busy machine.
     for (int speed : {1, 4, 8, 32, 64}) {
         const std::string arg = "/" + std::to_string(speed);
-        const double e = RatioReporter::Median(reporter.times, "BM_ScrolledFrame" + arg),
-                     f = RatioReporter::Median(reporter.times, "BM_ScrollFloor" + arg);
-        const double ec = RatioReporter::Median(reporter.cpuTimes, "BM_ScrolledFrame" + arg),
-                     fc = RatioReporter::Median(reporter.cpuTimes, "BM_ScrollFloor" + arg);
-        if (e > 0 && f > 0 && fc > 0)
-            std::printf("  %2d px a frame: %.2fx  (%.1f us against %.1f us); processor time %.2fx\n", speed, e / f, e, f,
-                        ec / fc);
+        const benchreport::Spread e = r.Real("BM_ScrolledFrame" + arg), f = r.Real("BM_ScrollFloor" + arg);
+        if (e.Empty() || f.Empty()) continue;
+        const benchreport::Ratio cpu = benchreport::Divide(r.Cpu("BM_ScrolledFrame" + arg), r.Cpu("BM_ScrollFloor" + arg));
+        std::printf("  %2d px a frame: %s  (%.1f us against %.1f us); processor time %s\n", speed,
+                    benchreport::Format(benchreport::Divide(e, f)).c_str(), e.Median(), f.Median(),
+                    benchreport::Format(cpu).c_str());
     }
-    benchmark::Shutdown();
-    return 0;
 }
+
+} // namespace
+
+int main(int argc, char** argv) { return benchreport::Run(argc, argv, Summary); }

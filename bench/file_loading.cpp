@@ -1,4 +1,5 @@
 // Whole-file loading, asset search and streamed chunk loading (cache hits and misses).
+#include "BenchReport.h"
 #include <benchmark/benchmark.h>
 
 #include "engine/files/Loader.h"
@@ -79,3 +80,6 @@ void BM_StreamedChunkMiss(benchmark::State& state) {
 BENCHMARK(BM_StreamedChunkMiss)->Arg(0)->Arg(1);
 
 } // namespace
+
+// Interleaved repetitions, medians (BenchReport.h).
+int main(int argc, char** argv) { return benchreport::Run(argc, argv); }

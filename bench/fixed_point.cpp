@@ -1,4 +1,5 @@
 // Fixed-point maths against the same work in float, over arrays of varied inputs.
+#include "BenchReport.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -183,3 +184,6 @@ BENCHMARK(BM_Atan2_Fixed);
 BENCHMARK(BM_Atan2_Float);
 BENCHMARK(BM_Normalize_Fixed);
 BENCHMARK(BM_Normalize_Float);
+
+// Interleaved repetitions, medians (BenchReport.h).
+int main(int argc, char** argv) { return benchreport::Run(argc, argv); }

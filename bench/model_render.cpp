@@ -2,13 +2,15 @@
 // lit, textured model, drawn at one keyframe and while cross-fading four keyframes) beside
 // the floor for the same triangles: the vertices the renderer produced, captured once and
 // handed to GL directly in one glDrawArrays with the same state. The ratio of the two is
-// the renderer's cost of expanding compressed keyframes in fixed point; it is printed after
-// the runs.
+// the renderer's cost of expanding compressed keyframes in fixed point. Each runs with the
+// pixel fill (fill:1) and without it (fill:0: a 1 x 1 scissor on both sides), the
+// processor's work a device pays while its GPU fills. The ratios are printed after the
+// runs, from the medians of interleaved repetitions (BenchReport.h).
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -24,6 +26,8 @@
 #include "tests/support/ModelFileWriter.h"
 #include "tests/support/TempDir.h"
 
+#include "BenchReport.h"
+
 namespace {
 
 const int kSizes[] = {2000, 5000};
@@ -31,6 +35,16 @@ const int kSizes[] = {2000, 5000};
 testsupport::HeadlessGL& GL() {
     static testsupport::HeadlessGL s_gl(480, 272);
     return s_gl;
+}
+
+// Without fill every triangle (and the clear) is cut to one pixel.
+void SetFill(bool fill) {
+    if (fill) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
 }
 
 void SetUp3D() {
@@ -116,11 +130,13 @@ void RendererFrame(benchmark::State& state, bool crossFade) {
     const int n = static_cast<int>(state.range(0));
     Scene scene(n, crossFade);
     SetUp3D();
+    SetFill(state.range(1) != 0);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         scene.renderer.Draw();
         glFinish();
     }
+    SetFill(true);
     state.counters["triangles/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -137,6 +153,7 @@ void BM_DirectGL(benchmark::State& state) {
     const std::vector<unsigned char> vertices = capture.bytes;
     const GLsizei stride = static_cast<GLsizei>(capture.stride);
     const GLfixed ambient[4] = {0xE666, 0xE666, 0xE666, 0x10000};
+    SetFill(state.range(1) != 0);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_LIGHTING);
@@ -163,44 +180,38 @@ void BM_DirectGL(benchmark::State& state) {
         glDisable(GL_DEPTH_TEST);
         glFinish();
     }
+    SetFill(true);
     state.counters["triangles/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_Renderer)->Arg(2000)->Arg(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_RendererCrossFade)->Arg(2000)->Arg(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DirectGL)->Arg(2000)->Arg(5000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+const std::vector<std::int64_t> kSizeArgs(std::begin(kSizes), std::end(kSizes));
+BENCHMARK(BM_Renderer)->ArgsProduct({kSizeArgs, {1, 0}})->ArgNames({"n", "fill"})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererCrossFade)->ArgsProduct({kSizeArgs, {1, 0}})->ArgNames({"n", "fill"})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectGL)->ArgsProduct({kSizeArgs, {1, 0}})->ArgNames({"n", "fill"})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+void Summary(const benchreport::Reporter& r) {
+    std::printf("\nrenderer time / direct GL time for the same triangles (1.00x: no overhead), medians (quantile spread):\n");
+    for (int fill : {1, 0}) {
+        std::printf("  %s:\n", fill ? "with fill" : "fill excluded (1 x 1 scissor on both sides)");
+        for (int n : kSizes) {
+            const std::string suffix = "/n:" + std::to_string(n) + "/fill:" + std::to_string(fill) + "/real_time";
+            const benchreport::Spread direct = r.Real("BM_DirectGL" + suffix);
+            for (const char* name : {"BM_Renderer", "BM_RendererCrossFade"}) {
+                const benchreport::Spread e = r.Real(name + suffix);
+                if (e.Empty() || direct.Empty() || e.Median() <= 0) continue;
+                std::printf("    %-20s N = %5d: %s  (%.0f against %.0f triangles per second)\n", name, n,
+                            benchreport::Format(benchreport::Divide(e, direct)).c_str(), n / (e.Median() * 1e-6),
+                            n / (direct.Median() * 1e-6));
+            }
+        }
     }
-    std::map<std::string, double> times;
-};
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     mw::PathRegistry::Create();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nrenderer time / direct GL time for the same triangles (1.00x: no overhead):\n");
-    for (int n : kSizes) {
-        const std::string suffix = "/" + std::to_string(n) + "/real_time";
-        const auto direct = reporter.times.find("BM_DirectGL" + suffix);
-        for (const char* name : {"BM_Renderer", "BM_RendererCrossFade"}) {
-            const auto r = reporter.times.find(name + suffix);
-            if (r == reporter.times.end() || direct == reporter.times.end() || direct->second <= 0) continue;
-            std::printf("  %-20s N = %5d: %.2fx  (%.0f against %.0f triangles per second)\n", name, n, r->second / direct->second,
-                        n / (r->second * 1e-6), n / (direct->second * 1e-6));
-        }
-    }
+    const int result = benchreport::Run(argc, argv, Summary);
     mw::PathRegistry::Destroy();
-    benchmark::Shutdown();
-    return 0;
+    return result;
 }

@@ -2,6 +2,7 @@
 // of hull kinds, the full pair test with resolution, and whole steps of a scene of N
 // boxes falling into a box, found by the pools' sweep and by a test of every pair. Run by
 // hand; asserts nothing.
+#include "BenchReport.h"
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -275,3 +276,6 @@ BENCHMARK(BM_StepFallingIntoBox)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// Interleaved repetitions, medians (BenchReport.h).
+int main(int argc, char** argv) { return benchreport::Run(argc, argv); }

@@ -3,8 +3,10 @@
 // work: the same quads submitted directly the way the engine draws them (back to front
 // in its draw order, depth test LEQUAL, alpha test, blending), one glDrawArrays per run
 // of one texture, with the GL state set once. The ratio of the two is the engine's
-// overhead; it is printed after the runs, from the medians when repeated:
-//   bench_sprite_draw --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
+// overhead. Each runs with the pixel fill (fill:1) and without it (fill:0: a 1 x 1
+// scissor on both sides), the work a device's processor does while its GPU fills, where
+// the fill no longer hides the engine's own cost. The ratios are printed after the runs,
+// from the medians of interleaved repetitions (BenchReport.h).
 // The engine frame also counts the allocations it makes (operator new) after warm-up.
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -15,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -30,6 +31,8 @@
 #include "engine/anim/TileAnimation.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TileAnimWriter.h"
+
+#include "BenchReport.h"
 
 namespace {
 
@@ -56,6 +59,17 @@ const int kSizes[] = {100, 1000, 10000};
 void SetUp2D() {
     testsupport::UseWindowProjection();
     glClearColorx(0, 0, 0, 0x10000);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Without fill every triangle (and the clear) is cut to one pixel.
+void SetFill(bool fill) {
+    if (fill) {
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 1, 1);
+    }
 }
 
 // Four animations of 32 x 32 pictures (four 16 x 16 tiles), each its own whole texture.
@@ -104,6 +118,7 @@ struct Crowd {
 void BM_EngineFrame(benchmark::State& state) {
     Crowd crowd(static_cast<int>(state.range(0)));
     SetUp2D();
+    SetFill(state.range(1) != 0);
     // Warm-up: the first frames load every frame of the sequence.
     for (int i = 0; i < 8; ++i) {
         crowd.engine.Update(33);
@@ -120,6 +135,7 @@ void BM_EngineFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(g_Allocations.load() - allocationsBefore), benchmark::Counter::kAvgIterations);
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    SetFill(true);
 }
 
 // One run of quads of one texture, in draw order.
@@ -191,6 +207,7 @@ void BM_DirectFloor(benchmark::State& state) {
         }
     }
     SetUp2D();
+    SetFill(state.range(1) != 0);
     // Warm-up as for the engine frame: the renderer builds its code for this state first.
     for (int i = 0; i < 8; ++i) DrawRuns(runs);
     glFinish();
@@ -201,32 +218,31 @@ void BM_DirectFloor(benchmark::State& state) {
     }
     state.counters["runs"] = static_cast<double>(runs.size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
+    SetFill(true);
 }
 
-BENCHMARK(BM_EngineFrame)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DirectFloor)->Arg(100)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+const std::vector<std::int64_t> kSizeArgs(std::begin(kSizes), std::end(kSizes));
+BENCHMARK(BM_EngineFrame)->ArgsProduct({kSizeArgs, {1, 0}})->ArgNames({"n", "fill"})->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectFloor)->ArgsProduct({kSizeArgs, {1, 0}})->ArgNames({"n", "fill"})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps every run's time per iteration so the ratio of the medians can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) {
-                times[run.run_name.str()].push_back(run.GetAdjustedRealTime());
-                cpuTimes[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
-            }
+void Summary(const benchreport::Reporter& r) {
+    // The processor time counts llvmpipe's own threads too; with LP_NUM_THREADS=0 it draws on
+    // this thread, and the processor-time ratio is the steadier one on a busy machine.
+    std::printf("\nengine frame / direct floor (the engine's order and state, one glDrawArrays per texture run),"
+                " medians (quantile spread):\n");
+    for (int fill : {1, 0}) {
+        std::printf("  %s:\n", fill ? "with fill" : "fill excluded (1 x 1 scissor on both sides)");
+        for (int n : kSizes) {
+            const std::string name = "/n:" + std::to_string(n) + "/fill:" + std::to_string(fill) + "/real_time";
+            const benchreport::Spread e = r.Real("BM_EngineFrame" + name), f = r.Real("BM_DirectFloor" + name);
+            if (e.Empty() || f.Empty()) continue;
+            const benchreport::Ratio cpu = benchreport::Divide(r.Cpu("BM_EngineFrame" + name), r.Cpu("BM_DirectFloor" + name));
+            std::printf("    N = %5d: %s  (%.1f us against %.1f us); processor time %s\n", n,
+                        benchreport::Format(benchreport::Divide(e, f)).c_str(), e.Median(), f.Median(),
+                        benchreport::Format(cpu).c_str());
+        }
     }
-    static double Median(const std::map<std::string, std::vector<double>>& all, const std::string& name) {
-        auto it = all.find(name);
-        if (it == all.end() || it->second.empty()) return 0;
-        std::vector<double> v = it->second;
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    }
-    std::map<std::string, std::vector<double>> times;
-    std::map<std::string, std::vector<double>> cpuTimes;
-};
+}
 
 } // namespace
 
@@ -237,23 +253,5 @@ int main(int argc, char** argv) {
     // frame pays for page faults or not depending on which benchmark ran before (the
     // floor's few large draws raise it). Pinned high, both sides run in the same regime.
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    // The processor time counts llvmpipe's own threads too; with LP_NUM_THREADS=0 it draws on
-    // this thread, and the processor-time ratio is the steadier one on a busy machine.
-    std::printf("\nengine frame / direct floor (the engine's order and state, one glDrawArrays per texture run),"
-                " medians:\n");
-    for (int n : kSizes) {
-        const std::string name = "/" + std::to_string(n) + "/real_time";
-        const double e = RatioReporter::Median(reporter.times, "BM_EngineFrame" + name),
-                     f = RatioReporter::Median(reporter.times, "BM_DirectFloor" + name);
-        const double ec = RatioReporter::Median(reporter.cpuTimes, "BM_EngineFrame" + name),
-                     fc = RatioReporter::Median(reporter.cpuTimes, "BM_DirectFloor" + name);
-        if (e > 0 && f > 0 && fc > 0)
-            std::printf("  N = %5d: %.2fx  (%.1f us against %.1f us); processor time %.2fx\n", n, e / f, e, f, ec / fc);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return benchreport::Run(argc, argv, Summary);
 }

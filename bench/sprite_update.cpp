@@ -1,5 +1,6 @@
 // Update of N playing sprites through an animation engine (depth filing, frame timing, callback
 // refills on frame changes), N = 100, 1,000 and 10,000. Reports the cost per sprite.
+#include "BenchReport.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -50,3 +51,6 @@ void BM_SpriteUpdate(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SpriteUpdate)->Arg(100)->Arg(1000)->Arg(10000);
+
+// Interleaved repetitions, medians (BenchReport.h).
+int main(int argc, char** argv) { return benchreport::Run(argc, argv); }

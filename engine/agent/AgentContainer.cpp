@@ -18,6 +18,9 @@ AgentContainer::~AgentContainer() {
     for (Agent* agent : m_Agents) {
         if (agent) agent->RemoveListener(this);
     }
+    for (const Request& r : m_Requests) {
+        if (r.kind == eAdd && r.agent) r.agent->RemoveListener(this);
+    }
 }
 
 void AgentContainer::OnEventOccurred(Agent* agent, const EventData* data) {
@@ -67,13 +70,14 @@ void AgentContainer::DoRemoveAgent(Agent* agent) {
     if (!ContainsAgent(agent)) return;
     TakeOut(agent);
     agent->SetParent(nullptr);
-    agent->RemoveListener(this);
+    // Still listened to while an addition waits, so a deletion elsewhere drops it.
+    if (!IsQueuedForAdding(agent)) agent->RemoveListener(this);
 }
 
 void AgentContainer::DoDestroyAgent(Agent* agent) {
-    if (!ContainsAgent(agent)) return;
-    DoRemoveAgent(agent);
-    DropRequests(agent);
+    if (!Holds(agent)) return;
+    if (ContainsAgent(agent)) DoRemoveAgent(agent);
+    ForgetAgent(agent);
     agent->Deinit();
     agent->FireEvent(agent, EventData(Agent::kEventDeleted, 0));
     delete agent;
@@ -116,6 +120,16 @@ void AgentContainer::Enqueue(RequestKind kind, Agent* agent) {
         for (const Request& r : m_Requests) {
             if (r.kind == eDestroy && r.agent == agent) return;
         }
+        // The destruction of an agent held (or about to be) wins over a removal asked for
+        // before it, which would otherwise leave it to no one.
+        if (Holds(agent)) {
+            for (Request& r : m_Requests) {
+                if (r.kind == eRemove && r.agent == agent) r.agent = nullptr;
+            }
+        }
+    } else if (kind == eAdd) {
+        // Its Destroy must reach the container, and its deletion elsewhere drop this.
+        agent->AddListener(this);
     }
     m_Requests.push_back(Request{kind, agent});
 }
@@ -127,6 +141,8 @@ void AgentContainer::ProcessQueues() {
     CloseGaps();
     for (std::size_t i = 0; i < m_Requests.size(); ++i) {
         const Request request = m_Requests[i];
+        // Off the queue before it is applied: what stays queued is still to come.
+        m_Requests[i].agent = nullptr;
         if (!request.agent) continue;
         switch (request.kind) {
         case eAdd:
@@ -146,6 +162,10 @@ void AgentContainer::ProcessQueues() {
 }
 
 void AgentContainer::RemoveAllAgents() {
+    // Agents only queued for adding were listened to for the queue's sake.
+    for (const Request& r : m_Requests) {
+        if (r.kind == eAdd && r.agent && !ContainsAgent(r.agent)) r.agent->RemoveListener(this);
+    }
     m_Agents.clear();
     m_Requests.clear();
     m_bHasGaps = false;
@@ -186,8 +206,7 @@ void AgentContainer::SetUpdating(bool updating) { m_bUpdating = updating; }
 
 void AgentContainer::ForgetAgent(Agent* agent) {
     DropRequests(agent);
-    if (!ContainsAgent(agent)) return;
-    TakeOut(agent);
+    if (ContainsAgent(agent)) TakeOut(agent);
     agent->RemoveListener(this);
 }
 
@@ -195,6 +214,15 @@ void AgentContainer::DropRequests(Agent* agent) {
     for (Request& r : m_Requests) {
         if (r.agent == agent) r.agent = nullptr;
     }
+}
+
+bool AgentContainer::Holds(Agent* agent) { return agent && (ContainsAgent(agent) || IsQueuedForAdding(agent)); }
+
+bool AgentContainer::IsQueuedForAdding(const Agent* agent) const {
+    for (const Request& r : m_Requests) {
+        if (r.kind == eAdd && r.agent == agent) return true;
+    }
+    return false;
 }
 
 void AgentContainer::TakeOut(Agent* agent) {

@@ -16,16 +16,19 @@ class Entity;
 // Holds agents, updates the enabled ones once per frame in list order and listens to
 // each, so that an agent's Destroy reaches it. While it walks its list (the update pass,
 // or a walk its owner marks with SetUpdating) every add, remove and destroy is queued and
-// applied after the walk, in the order asked. Requests for agents it does not hold are
-// ignored; one destroy per agent is kept. Before it deletes an agent it tells the agent's
-// other holders to forget it, so no container keeps a pointer to a deleted agent.
+// applied after the walk, in the order asked. An agent is listened to from the moment its
+// addition is queued, so a deletion elsewhere drops that addition. A destruction of an
+// agent it holds, or is about to add, is honoured even after a removal queued before it;
+// one of any other agent is ignored; one destroy per agent is kept. Before it deletes an
+// agent it tells the agent's other holders to forget it, so no container keeps a pointer
+// to a deleted agent.
 class AgentContainer : public EventListener<Agent> {
 public:
     explicit AgentContainer(Agent* owner, std::uint32_t capacity = 10);
 
     // Destroyed asks for the agent's destruction; Deleted makes the container forget it.
     void OnEventOccurred(Agent* agent, const EventData* data) override;
-    // Stops listening to the agents still held; deletes none of them.
+    // Stops listening to the agents still held or queued; deletes none of them.
     virtual ~AgentContainer();
     virtual void Pause();
     virtual void Resume();
@@ -37,9 +40,11 @@ public:
     // Appends, makes the owner the parent and listens; nothing when already held.
     virtual void DoAddAgent(Agent* agent);
     virtual bool ContainsAgent(Agent* agent);
-    // Takes it out (the others keep their order), clears its parent and stops listening.
+    // Takes it out (the others keep their order), clears its parent and stops listening
+    // (unless its addition is still queued).
     virtual void DoRemoveAgent(Agent* agent);
-    // DoRemoveAgent, Deinit, the other holders forget it, delete. Nothing when not held.
+    // DoRemoveAgent, Deinit, the other holders forget it, delete. Nothing when it is
+    // neither held nor queued for adding.
     virtual void DoDestroyAgent(Agent* agent);
     // The first agent of the vector with that name id, or null.
     virtual Agent* GetAgentByName(std::vector<Agent*>& agents, std::uint32_t name);
@@ -59,7 +64,8 @@ public:
     void RemoveAgent(Agent* agent);
     void DestroyAgent(Agent* agent);
     void ProcessQueues();
-    // Empties the list and the queue; the agents keep their parent and their listeners.
+    // Empties the list and the queue; the held agents keep their parent and their
+    // listeners (agents only queued for adding are no longer listened to).
     void RemoveAllAgents();
     // ProcessQueues, then Deinit on every agent; they stay in the list.
     void DeinitAllAgents();
@@ -89,6 +95,9 @@ protected:
     void ForgetAgent(Agent* agent);
     // Queued requests for the agent are dropped (it is about to be deleted).
     void DropRequests(Agent* agent);
+    // In the list, or its addition queued.
+    bool Holds(Agent* agent);
+    bool IsQueuedForAdding(const Agent* agent) const;
 
     std::vector<Agent*> m_Agents;
     std::vector<Request> m_Requests;

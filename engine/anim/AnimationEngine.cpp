@@ -7,6 +7,25 @@
 
 namespace mw {
 
+namespace {
+
+// The animations live wherever their owners put them: a walk over thousands of them waits
+// on memory unless it asks for the next ones early. A tile animation's fields span a few
+// cache lines.
+const std::size_t kPrefetchAhead = 6;
+const std::size_t kPrefetchBytes = 320;
+
+void Prefetch(const Animation* a) {
+#if defined(__GNUC__)
+    const char* p = reinterpret_cast<const char*>(a);
+    for (std::size_t offset = 0; offset < kPrefetchBytes; offset += 64) __builtin_prefetch(p + offset);
+#else
+    (void)a;
+#endif
+}
+
+} // namespace
+
 AnimationEngine::AnimationEngine()
     : m_bDepthTest(true), m_bAlphaTest(true),
       m_visibleBounds(FixedPoint(-1000), FixedPoint(-1000), FixedPoint(32000), FixedPoint(32000)) {}
@@ -20,6 +39,7 @@ AnimationEngine::EntryList::iterator AnimationEngine::FirstDeeper(FixedPoint dep
 }
 
 void AnimationEngine::Link(EntryList& from, EntryList::iterator node, EntryList::iterator pos) {
+    m_bOrderStale = true;
     m_Entries.splice(pos, from, node);
     const std::map<std::int32_t, EntryList::iterator>::iterator first = m_FirstAtDepth.find(node->depth.Raw());
     if (first == m_FirstAtDepth.end()) m_FirstAtDepth.emplace(node->depth.Raw(), node);
@@ -27,6 +47,7 @@ void AnimationEngine::Link(EntryList& from, EntryList::iterator node, EntryList:
 }
 
 void AnimationEngine::Unlink(EntryList& to, EntryList::iterator node) {
+    m_bOrderStale = true;
     const std::map<std::int32_t, EntryList::iterator>::iterator first = m_FirstAtDepth.find(node->depth.Raw());
     if (first != m_FirstAtDepth.end() && first->second == node) {
         const EntryList::iterator next = std::next(node);
@@ -69,7 +90,23 @@ std::vector<Animation*> AnimationEngine::GetAnimations() const {
     return list;
 }
 
+void AnimationEngine::RefreshOrder() {
+    if (!m_bOrderStale) return;
+    m_Order.clear();
+    for (const Entry& e : m_Entries) m_Order.push_back(Filed{e.animation, e.depth});
+    m_bOrderStale = false;
+}
+
 void AnimationEngine::Settle() {
+    RefreshOrder();
+    bool moved = false;
+    for (const Filed& f : m_Order) {
+        if (f.animation->GetDepth() != f.depth) {
+            moved = true;
+            break;
+        }
+    }
+    if (!moved) return;
     // Number the entries and take out, in list order, those whose depth changed.
     std::uint32_t ordinal = 0;
     for (EntryList::iterator it = m_Entries.begin(); it != m_Entries.end();) {
@@ -91,7 +128,12 @@ void AnimationEngine::Settle() {
 
 void AnimationEngine::Update(std::uint32_t ms) {
     Settle();
-    for (Entry& e : m_Entries) e.animation->Update(ms);
+    RefreshOrder();
+    const std::size_t n = m_Order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) Prefetch(m_Order[i + kPrefetchAhead].animation);
+        m_Order[i].animation->Update(ms);
+    }
 }
 
 void AnimationEngine::Draw() {
@@ -110,8 +152,10 @@ void AnimationEngine::Draw() {
     glColor4x(0x10000, 0x10000, 0x10000, 0x10000);
     glDisable(GL_CULL_FACE);
 
-    for (EntryList::reverse_iterator it = m_Entries.rbegin(); it != m_Entries.rend(); ++it) {
-        Animation* a = it->animation;
+    RefreshOrder();
+    for (std::size_t i = m_Order.size(); i-- > 0;) {
+        if (i >= kPrefetchAhead) Prefetch(m_Order[i - kPrefetchAhead].animation);
+        Animation* a = m_Order[i].animation;
         if (!a->GetVisible()) continue;
         if (a->IsOnScreen(m_visibleBounds)) a->DrawBuffered(m_Batch);
         else a->UnloadOffscreenResources();

@@ -22,7 +22,9 @@ class Animation;
 // The list stays sorted: an animation is filed at its place when it is added, and one
 // whose depth has changed since is filed again before the next update or pick, as a
 // stable sort of the list would place it. An index of the first entry of every depth
-// present finds places without walking the list.
+// present finds places without walking the list. The walks of every frame (the depth
+// check, the update, the draw) go over an array copy of the list, made again only after
+// the list changed, so a frame does not chase list links.
 class AnimationEngine {
 public:
     AnimationEngine();
@@ -66,6 +68,8 @@ private:
 
     // Files again every entry whose animation's depth is no longer the one it is filed under.
     void Settle();
+    // Makes the array copy of the list again if the list changed since it was made.
+    void RefreshOrder();
     // Moves node from its list to before pos in the draw list, keeping the index.
     void Link(EntryList& from, EntryList::iterator node, EntryList::iterator pos);
     // Moves node from the draw list to the end of to, keeping the index.
@@ -76,6 +80,13 @@ private:
     EntryList m_Entries;
     std::map<std::int32_t, EntryList::iterator> m_FirstAtDepth; // raw depth -> its first entry
     EntryList m_Refiling;                                       // nodes between two places
+    // The list in order with the depth each entry is filed under; stale after a change.
+    struct Filed {
+        Animation* animation;
+        FixedPoint depth;
+    };
+    std::vector<Filed> m_Order;
+    bool m_bOrderStale = false;
     RenderBuffer2D m_Batch;
 };
 

@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <map>
 
@@ -10,6 +11,7 @@
 #include "engine/files/FileSystem.h"
 #include "engine/files/Loader.h"
 #include "engine/files/PathRegistry.h"
+#include "engine/gl/TextureLimits.h"
 #include "engine/anim/CartAnimFrame.h"
 #include "engine/anim/StreamedMemoryAnimFrame.h"
 #include "engine/anim/TileAnimation.h"
@@ -24,7 +26,14 @@ namespace {
 const std::uint64_t kMaxInflateRatio = 1032;
 const std::uint64_t kInflateSlack = 1024;
 
-std::uint64_t MaxInflatedSize(std::uint64_t stored) { return stored * kMaxInflateRatio + kInflateSlack; }
+// No animation's pixels come near this: a full-size texture of four bytes a pixel with
+// room for its frame records. Buffers a header asks for beyond it are not made.
+const std::uint64_t kMaxTexBytes = 2ull * kMaxTextureSide * kMaxTextureSide * 4u;
+
+std::uint64_t MaxInflatedSize(std::uint64_t stored) {
+    const std::uint64_t most = stored * kMaxInflateRatio + kInflateSlack;
+    return most < kMaxTexBytes ? most : kMaxTexBytes;
+}
 
 } // namespace
 
@@ -167,6 +176,9 @@ void TileAnimData::LoadTexFile() {
 
 bool TileAnimData::PrepareTexData(std::vector<unsigned char>& stored) {
     const AnimFile::Header& h = GetHeader();
+    if (h.storageKind == AnimFile::eWholeTexture &&
+        (h.textureWidth > kMaxTextureSide || h.textureHeight > kMaxTextureSide))
+        return RefuseTex("%u x %u pixels are more than a texture can hold", h.textureWidth, h.textureHeight);
     if (h.storageKind == AnimFile::eWholeTexture && TADTexFormat::IsCompressed(h.format)) {
         if (!InflateTexData(stored)) return false;
     } else {
@@ -216,7 +228,8 @@ void TileAnimData::SizeFrameBuffers(std::uint64_t texFileSize) {
     const AnimFile::Header& h = GetHeader();
     // No block can be larger than the file that holds it.
     const std::uint64_t stored = h.maxStoredFrameSize < texFileSize ? h.maxStoredFrameSize : texFileSize;
-    const std::uint64_t limit = TADTexFormat::IsCompressed(h.format) ? MaxInflatedSize(stored) : texFileSize;
+    const std::uint64_t limit =
+        TADTexFormat::IsCompressed(h.format) ? MaxInflatedSize(stored) : std::min(texFileSize, kMaxTexBytes);
     const std::uint64_t inflated = h.maxInflatedFrameSize < limit ? h.maxInflatedFrameSize : limit;
     m_ReadBufferSize = static_cast<std::uint32_t>(stored);
     m_FrameBufferSize = static_cast<std::uint32_t>(inflated);

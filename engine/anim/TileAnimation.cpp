@@ -2,6 +2,8 @@
 
 #include <GLES/gl.h>
 
+#include <cstring>
+
 #include "engine/gl/GLTexture.h"
 #include "engine/anim/PointSeries.h"
 #include "engine/anim/RectSeries.h"
@@ -438,11 +440,26 @@ Rectangle TileAnimation::GetRect(const RectSeries* series, int frame) const {
         b(static_cast<int>(r.bottom));
     if (m_XRotation == FixedPoint() && m_YRotation == FixedPoint() && m_ZRotation == FixedPoint()) {
         // Unturned, a corner's x depends on its x alone and its y on its y: two of each
-        // give the same box as the four corners.
-        const Vector3 lt = VectorAnimationSpaceToWorld(Vector3(l, t, FixedPoint()), frame);
-        const Vector3 rb = VectorAnimationSpaceToWorld(Vector3(rt, b, FixedPoint()), frame);
-        return Rectangle(lt.x < rb.x ? lt.x : rb.x, lt.y < rb.y ? lt.y : rb.y, lt.x > rb.x ? lt.x : rb.x,
-                         lt.y > rb.y ? lt.y : rb.y);
+        // give the same box as the four corners. The steps are those of
+        // VectorAnimationSpaceToWorld, with the anchor looked up once: this runs for every
+        // sprite of an engine every frame (culling).
+        const Vector3 a = GetAnimationPoint(m_pAnchorSeries, frame);
+        const FixedPoint ax = Signed(m_HFlipSign, a.x), ay = Signed(m_VFlipSign, a.y);
+        FixedPoint x0 = Signed(m_HFlipSign, l) - ax, x1 = Signed(m_HFlipSign, rt) - ax;
+        FixedPoint y0 = Signed(m_VFlipSign, t) - ay, y1 = Signed(m_VFlipSign, b) - ay;
+        if (m_HScale != kOne) {
+            x0 = x0 * m_HScale;
+            x1 = x1 * m_HScale;
+        }
+        if (m_VScale != kOne) {
+            y0 = y0 * m_VScale;
+            y1 = y1 * m_VScale;
+        }
+        x0 = x0 + ax + m_WorldPosition.x;
+        x1 = x1 + ax + m_WorldPosition.x;
+        y0 = y0 + ay + m_WorldPosition.y;
+        y1 = y1 + ay + m_WorldPosition.y;
+        return Rectangle(x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, x0 > x1 ? x0 : x1, y0 > y1 ? y0 : y1);
     }
     const Vector3 corners[4] = {Vector3(l, t, FixedPoint()), Vector3(rt, t, FixedPoint()), Vector3(l, b, FixedPoint()),
                                 Vector3(rt, b, FixedPoint())};
@@ -672,30 +689,57 @@ public:
 
     BufferedTiles(RenderBuffer2D& buffer, const Transform& t, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
         : m_Buffer(buffer), m_T(t), m_Turns(t.xTurn, t.yTurn, -t.zTurn),
-          m_bTurned(t.xTurn != FixedPoint() || t.yTurn != FixedPoint() || t.zTurn != FixedPoint()), m_Red(red),
-          m_Green(green), m_Blue(blue) {}
+          m_bTurned(t.xTurn != FixedPoint() || t.yTurn != FixedPoint() || t.zTurn != FixedPoint()),
+          m_bPlain(!m_bTurned && t.hFlipSign > 0 && t.vFlipSign > 0 && t.hScale == kOne && t.vScale == kOne),
+          m_Offset(t.position.x - t.anchor.x, t.position.y - t.anchor.y), m_Red(red), m_Green(green), m_Blue(blue) {}
 
     void BeginLayer(FixedPoint alpha, FixedPoint depth) {
         m_Alpha = static_cast<std::uint8_t>((alpha * FixedPoint(255)).ToInt());
         m_Depth = depth;
+        m_Z = (m_Depth + m_T.position.z).Raw();
+        const unsigned char colour[4] = {m_Red, m_Green, m_Blue, m_Alpha};
+        std::memcpy(&m_Colour, colour, 4);
     }
     void Tile(const TileAnimation::TileQuad& q) {
+        if (!m_bTurned) {
+            // Each vertex written whole from registers, in the batch's order c0, c1, c2, c2,
+            // c1, c3 (copying a vertex just written would read back a store in flight).
+            std::int32_t x0, x1, y0, y1;
+            if (m_bPlain) {
+                // Neither flipped nor scaled: a corner is its pixel moved by the sprite's
+                // offset (position less anchor), snapped.
+                x0 = SnapToPixel(FixedPoint(q.left) + m_Offset.x).Raw();
+                x1 = SnapToPixel(FixedPoint(q.right) + m_Offset.x).Raw();
+                y0 = SnapToPixel(FixedPoint(q.top) + m_Offset.y).Raw();
+                y1 = SnapToPixel(FixedPoint(q.bottom) + m_Offset.y).Raw();
+            } else {
+                x0 = PlaceX(FixedPoint(q.left)).Raw();
+                x1 = PlaceX(FixedPoint(q.right)).Raw();
+                y0 = PlaceY(FixedPoint(q.top)).Raw();
+                y1 = PlaceY(FixedPoint(q.bottom)).Raw();
+            }
+            // A vertex is three pairs of words, (x, y), (z, u) and (v, colour): four (x, y),
+            // two (z, u) and two (v, colour) pairs make the six, stored pair by pair.
+            const std::uint64_t xy0 = Pair(x0, y0), xy1 = Pair(x1, y0), xy2 = Pair(x0, y1), xy3 = Pair(x1, y1);
+            const std::uint64_t zuL = Pair(m_Z, q.uLeft), zuR = Pair(m_Z, q.uRight);
+            const std::uint64_t vcT = Pair(q.vTop, m_Colour), vcB = Pair(q.vBottom, m_Colour);
+            unsigned char* v = reinterpret_cast<unsigned char*>(m_Buffer.ReserveQuad());
+            Put(v, xy0, zuL, vcT);
+            Put(v + 24, xy1, zuR, vcT);
+            Put(v + 48, xy2, zuL, vcB);
+            Put(v + 72, xy2, zuL, vcB);
+            Put(v + 96, xy1, zuR, vcT);
+            Put(v + 120, xy3, zuR, vcB);
+            return;
+        }
         Vector3 c[4];
-        if (m_bTurned) {
+        {
             const FixedPoint x0(q.left), y0(q.top), x1(q.right), y1(q.bottom);
             c[0] = Vector3(x0, y0, m_Depth);
             c[1] = Vector3(x1, y0, m_Depth);
             c[2] = Vector3(x0, y1, m_Depth);
             c[3] = Vector3(x1, y1, m_Depth);
             for (Vector3& p : c) Place(p);
-        } else {
-            const FixedPoint x0 = PlaceX(FixedPoint(q.left)), x1 = PlaceX(FixedPoint(q.right));
-            const FixedPoint y0 = PlaceY(FixedPoint(q.top)), y1 = PlaceY(FixedPoint(q.bottom));
-            const FixedPoint z = m_Depth + m_T.position.z;
-            c[0] = Vector3(x0, y0, z);
-            c[1] = Vector3(x1, y0, z);
-            c[2] = Vector3(x0, y1, z);
-            c[3] = Vector3(x1, y1, z);
         }
         RenderBuffer2D::Vertex* v = m_Buffer.ReserveQuad();
         Put(v[0], c[0], q.uLeft, q.vTop);
@@ -708,6 +752,18 @@ public:
     void EndLayer() {}
 
 private:
+    // Two consecutive words of a vertex as one 8-byte value, in memory order.
+    static std::uint64_t Pair(std::int32_t first, std::int32_t second) {
+        const std::int32_t words[2] = {first, second};
+        std::uint64_t pair;
+        std::memcpy(&pair, words, 8);
+        return pair;
+    }
+    static void Put(unsigned char* v, std::uint64_t xy, std::uint64_t zu, std::uint64_t vc) {
+        std::memcpy(v, &xy, 8);
+        std::memcpy(v + 8, &zu, 8);
+        std::memcpy(v + 16, &vc, 8);
+    }
     void Put(RenderBuffer2D::Vertex& v, const Vector3& p, std::int32_t u, std::int32_t t) const {
         v.x = p.x.Raw();
         v.y = p.y.Raw();
@@ -750,9 +806,13 @@ private:
     Transform m_T;
     Turns m_Turns;
     bool m_bTurned;
+    bool m_bPlain;     // unturned, unflipped, unscaled
+    Vector2 m_Offset;  // position less anchor, for plain sprites
     std::uint8_t m_Red, m_Green, m_Blue;
     std::uint8_t m_Alpha = 0;
     FixedPoint m_Depth;
+    std::int32_t m_Z = 0; // the layer's depth plus the sprite's
+    std::int32_t m_Colour = 0; // the four colour bytes as one word
 };
 
 } // namespace

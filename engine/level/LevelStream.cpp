@@ -1,5 +1,7 @@
 #include "engine/level/LevelStream.h"
 
+#include "engine/core/AutomationPrintf.h"
+
 namespace mw {
 
 namespace {
@@ -24,6 +26,11 @@ bool LevelStream::ReadS32(std::istream& in, std::int32_t& value) {
 bool LevelStream::SkipWord(std::istream& in) {
     std::string word;
     return static_cast<bool>(in >> word);
+}
+
+bool LevelStream::SkipUnknownChunk(std::istream& in, std::uint32_t chunkId) {
+    AutomationPrintf("LevelLoader: unknown chunk id %u: one word skipped\n", static_cast<unsigned>(chunkId));
+    return SkipWord(in);
 }
 
 bool LevelStream::CheckCount(std::istream& in, std::uint64_t count, std::uint32_t minTokens, const char* fault) {

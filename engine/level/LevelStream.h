@@ -20,6 +20,10 @@ public:
     static bool ReadS32(std::istream& in, std::int32_t& value);
     // A word, not kept.
     static bool SkipWord(std::istream& in);
+    // What a chunk reader does with an id that names no chunk kind: a debug line, then
+    // one word is skipped (the stream fails when there is none). Any further fields of
+    // such a chunk are then read as chunk ids.
+    static bool SkipUnknownChunk(std::istream& in, std::uint32_t chunkId);
     // Whether a count of items, each at least minTokens tokens long, can still be in the
     // text: every token takes at least two characters (itself and a separator), except
     // the last, which may end the text. Refuses the chunk when it cannot.

@@ -5,10 +5,16 @@ namespace mw {
 namespace {
 
 // PCG-XSH-RR: a 64-bit linear congruential state, output by an xorshift and a rotation.
-const std::uint64_t kMultiplier = 6364136223846793005ull;
-const std::uint64_t kIncrement = 1442695040888963407ull;
+constexpr std::uint64_t kMultiplier = 6364136223846793005ull;
+constexpr std::uint64_t kIncrement = 1442695040888963407ull;
 
-std::uint64_t s_state = 0;
+// The state after a seed: one step from 0, the seed added, one more step.
+constexpr std::uint64_t SeededState(std::uint32_t seed) {
+    return (kIncrement + seed) * kMultiplier + kIncrement;
+}
+
+// A generator nobody seeded gives the sequence of seed 1.
+std::uint64_t s_state = SeededState(1);
 RandomSource::Script* s_pScript = nullptr;
 
 std::uint32_t Step() {
@@ -19,18 +25,10 @@ std::uint32_t Step() {
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
 }
 
-// A generator nobody seeded still gives a fixed sequence.
-struct InitialSeed {
-    InitialSeed() { RandomSource::Seed(1); }
-} s_initialSeed;
-
 } // namespace
 
 void RandomSource::Seed(std::uint32_t seed) {
-    s_state = 0;
-    Step();
-    s_state += seed;
-    Step();
+    s_state = SeededState(seed);
 }
 
 std::uint32_t RandomSource::Draw(std::uint32_t n) {

@@ -161,6 +161,7 @@ private:
             d.texCoordCount = 0;
             found = m_MeshDataAt.emplace(offset, static_cast<std::int32_t>(m_File.m_MeshData.size())).first;
             m_File.m_MeshData.push_back(d);
+            m_File.m_MeshDataBlocks.emplace_back();
         }
         MeshRenderData& d = m_File.m_MeshData[static_cast<std::size_t>(found->second)];
         const ModelMesh& mesh = m_File.m_Meshes[meshIndex];
@@ -171,6 +172,9 @@ private:
             return false;
         d.vertexCount = std::max(d.vertexCount, mesh.vertexCount);
         d.texCoordCount = std::max(d.texCoordCount, mesh.texCoordCount);
+        std::vector<std::uint32_t>& blocks = m_File.m_MeshDataBlocks[static_cast<std::size_t>(found->second)];
+        if (k.dataSize != 0 && std::find(blocks.begin(), blocks.end(), k.dataOffset) == blocks.end())
+            blocks.push_back(k.dataOffset);
         m_File.m_KeyFrameMeshData[k.firstMeshData + meshIndex] = found->second;
         return true;
     }
@@ -357,6 +361,7 @@ void ModelFile::Unload() {
     m_KeyFrames.clear();
     m_MeshData.clear();
     m_KeyFrameMeshData.clear();
+    m_MeshDataBlocks.clear();
     m_Sequences.clear();
     m_Keys.clear();
 }
@@ -430,16 +435,28 @@ void ModelFile::ReleaseKeyFrame(const KeyFrame* keyFrame) {
     if (FindFrame(keyFrame->dataOffset, slot) && slot->refCount > 0) --slot->refCount;
 }
 
-// The vertex arrays of a keyframe that lie in its block, checked as the block arrives.
+// The vertex arrays a block can give, checked as the block arrives: this keyframe's own
+// meshes (Load checked that they lie inside the block), and every record of any keyframe
+// with a block at the same offset that lies wholly inside it, since lookups of those
+// records resolve through this slot too.
 bool ModelFile::CheckBlockNormals(const KeyFrame& keyFrame, const unsigned char* block) const {
+    const std::uint32_t start = keyFrame.dataOffset;
+    const std::uint64_t size = keyFrame.dataSize;
     for (std::uint32_t m = 0; m < m_Meshes.size(); ++m) {
         const MeshRenderData* d = GetMeshRenderData(&keyFrame, m);
         if (!d || !IsMarked(d->vertexOffset) || Unmarked(d->vertexOffset) < m_Header.keyFrameDataOffset) continue;
-        // Load checked that this mesh's vertices lie inside the block (a record shared with
-        // other meshes may be longer elsewhere).
         const std::uint32_t count = m_Meshes[m].vertexCount;
-        if (count == 0) continue;
-        if (!Decoder::Normals(block + (Unmarked(d->vertexOffset) - keyFrame.dataOffset), count)) return false;
+        if (count != 0 && !Decoder::Normals(block + (Unmarked(d->vertexOffset) - start), count)) return false;
+    }
+    for (std::size_t i = 0; i < m_MeshData.size(); ++i) {
+        const MeshRenderData& d = m_MeshData[i];
+        const std::vector<std::uint32_t>& blocks = m_MeshDataBlocks[i];
+        if (d.vertexCount == 0 || std::find(blocks.begin(), blocks.end(), start) == blocks.end()) continue;
+        const std::uint32_t o = Unmarked(d.vertexOffset);
+        if (!IsMarked(d.vertexOffset) || o < m_Header.keyFrameDataOffset || o < start) continue;
+        if (static_cast<std::uint64_t>(o - start) + static_cast<std::uint64_t>(d.vertexCount) * Vertex::kSize > size)
+            continue; // never resolves through this block
+        if (!Decoder::Normals(block + (o - start), d.vertexCount)) return false;
     }
     return true;
 }
@@ -494,16 +511,32 @@ const KeyFrame* ModelFile::GetKey(const Sequence& sequence, std::uint32_t keyInd
     return entry < m_Keys.size() ? &m_KeyFrames[m_Keys[entry]] : nullptr;
 }
 
+const unsigned char* ModelFile::ResolveArray(const MeshRenderData& data, std::uint32_t word,
+                                             std::uint32_t length) const {
+    const std::uint32_t o = Unmarked(word);
+    const bool inBlocks = m_bLoaded && IsMarked(word) && m_CacheCount != 0 && o >= m_Header.keyFrameDataOffset;
+    if (!inBlocks || m_MeshData.empty() || &data < m_MeshData.data() || &data >= m_MeshData.data() + m_MeshData.size())
+        return FixupPointer(word, length);
+    const std::vector<std::uint32_t>& blocks = m_MeshDataBlocks[static_cast<std::size_t>(&data - m_MeshData.data())];
+    // A refused or absent block leaves its slot empty, so its keyframes resolve nothing.
+    for (const FileFrame& slot : m_Frames) {
+        if (slot.size == 0 || std::find(blocks.begin(), blocks.end(), slot.fileOffset) == blocks.end()) continue;
+        if (slot.fileOffset <= o && static_cast<std::uint64_t>(o - slot.fileOffset) + length <= slot.size)
+            return slot.buffer + (o - slot.fileOffset);
+    }
+    return nullptr;
+}
+
 const unsigned char* ModelFile::GetVertices(const MeshRenderData& data) const {
-    return FixupPointer(data.vertexOffset, data.vertexCount * Vertex::kSize);
+    return ResolveArray(data, data.vertexOffset, data.vertexCount * Vertex::kSize);
 }
 
 const unsigned char* ModelFile::GetColors(const MeshRenderData& data) const {
-    return FixupPointer(data.colorOffset, data.vertexCount * 4u);
+    return ResolveArray(data, data.colorOffset, data.vertexCount * 4u);
 }
 
 const unsigned char* ModelFile::GetTexCoords(const MeshRenderData& data) const {
-    return FixupPointer(data.texCoordOffset, data.texCoordCount * 8u);
+    return ResolveArray(data, data.texCoordOffset, data.texCoordCount * 8u);
 }
 
 Vertex ModelFile::ReadVertex(const unsigned char* vertices, std::uint32_t index) {

@@ -89,7 +89,10 @@ public:
     // Entry keyIndex of a sequence's key list.
     const KeyFrame* GetKey(const Sequence& sequence, std::uint32_t keyIndex) const;
 
-    // The three arrays of one mesh in one keyframe, as long as its meshes index them.
+    // The three arrays of one mesh in one keyframe, as long as its meshes index them. An
+    // array in the keyframe blocks resolves only through the slot of a keyframe that names
+    // the record (its block was checked for it), never through another block that happens
+    // to hold the same bytes.
     const unsigned char* GetVertices(const MeshRenderData& data) const;
     const unsigned char* GetColors(const MeshRenderData& data) const;
     const unsigned char* GetTexCoords(const MeshRenderData& data) const;
@@ -107,6 +110,7 @@ private:
 
     bool Refuse(const char* fault);
     bool CheckBlockNormals(const KeyFrame& keyFrame, const unsigned char* block) const;
+    const unsigned char* ResolveArray(const MeshRenderData& data, std::uint32_t word, std::uint32_t length) const;
 
     std::string m_Name;
     std::uint32_t m_NameHash;
@@ -129,6 +133,8 @@ private:
     std::vector<KeyFrame> m_KeyFrames;
     std::vector<MeshRenderData> m_MeshData;
     std::vector<std::int32_t> m_KeyFrameMeshData; // per keyframe, per mesh: index in m_MeshData or -1
+    // Per record of m_MeshData: the block offsets of the keyframes that name it.
+    std::vector<std::vector<std::uint32_t>> m_MeshDataBlocks;
     std::vector<Sequence> m_Sequences;
     std::vector<std::uint32_t> m_Keys;           // key lists: keyframe indices
 };

@@ -9,6 +9,7 @@
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/ByteReader.h"
 #include "engine/files/Loader.h"
+#include "engine/gl/TextureLimits.h"
 
 namespace mw {
 
@@ -87,8 +88,11 @@ bool TextureFile::LoadFromMemory(const unsigned char* bytes, std::uint32_t size,
     const std::uint32_t packedSize = r.U32();
     if (!r.Ok()) return Refuse(name, "Header cut short");
 
+    // Past GL's limit the image could never be drawn; the limit also keeps a small packed
+    // stream from claiming a buffer of gigabytes.
+    if (width > kMaxTextureSide || height > kMaxTextureSide)
+        return Refuse(name, "Image larger than a texture can be");
     const std::uint64_t count = static_cast<std::uint64_t>(width) * height * BytesPerPixel(format);
-    if (count > 0xFFFFFFFFu) return Refuse(name, "Image too large");
     const std::uint32_t present = size - kHeaderSize;
     if (packedSize == 0 && count > present) return Refuse(name, "Pixel data shorter than the header says");
     if (packedSize != 0) {

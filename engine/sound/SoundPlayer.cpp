@@ -62,6 +62,16 @@ std::uint32_t SoundPlayer::PlayMemory(const void* data, std::uint32_t byteCount,
 
 std::uint32_t SoundPlayer::PlayStreaming(const std::string& name, Listener* listener, std::uint32_t volume,
                                          std::uint32_t priority, std::int32_t pan, bool loop) {
+    const std::string path = FindStreamingFile(name);
+    std::uint32_t id = 0;
+    if (!path.empty())
+        id = DeviceStartFile(path, static_cast<std::uint8_t>(volume), static_cast<std::uint8_t>(priority),
+                             static_cast<std::int8_t>(pan), loop);
+    Record(id, listener);
+    return id;
+}
+
+std::string SoundPlayer::FindStreamingFile(const std::string& name) {
     std::string path;
     PathRegistry* registry = PathRegistry::sm_pInstance;
     if (registry) {
@@ -75,12 +85,7 @@ std::uint32_t SoundPlayer::PlayStreaming(const std::string& name, Listener* list
         if (file.find(".ogg") == std::string::npos) file += ".ogg";
         path = FindSharedAudio(file);
     }
-    std::uint32_t id = 0;
-    if (!path.empty())
-        id = DeviceStartFile(path, static_cast<std::uint8_t>(volume), static_cast<std::uint8_t>(priority),
-                             static_cast<std::int8_t>(pan), loop);
-    Record(id, listener);
-    return id;
+    return path;
 }
 
 void SoundPlayer::Stop(std::uint32_t id) {

@@ -41,6 +41,8 @@ public:
     // device's shared clip of that name.
     std::uint32_t PlayStreaming(const std::string& name, Listener* listener, std::uint32_t volume,
                                 std::uint32_t priority, std::int32_t pan, bool loop);
+    // The file PlayStreaming starts for the name, looked up the same way; empty when none.
+    static std::string FindStreamingFile(const std::string& name);
 
     // Forgets the id's listener first, so a stopped clip's end reaches nobody.
     void Stop(std::uint32_t id);

@@ -1,7 +1,6 @@
 #include "engine/sound/StreamingSound.h"
 
 #include "engine/core/AutomationPrintf.h"
-#include "engine/files/PathRegistry.h"
 #include "engine/sound/SoundPlayer.h"
 
 namespace mw {
@@ -31,14 +30,9 @@ bool StreamingSound::Play() {
 void StreamingSound::Load(const std::string& name) {
     Stop();
     m_Name = name;
-    std::string path;
-    if (PathRegistry* registry = PathRegistry::sm_pInstance) {
-        std::string file = name;
-        if (file.find(registry->m_StreamingAudioExtension) == std::string::npos)
-            file += registry->m_StreamingAudioExtension;
-        registry->FindFile(registry->m_AudioPaths, file, path);
-    }
-    if (path.empty()) AutomationPrintf("Failed to find audio: %s\n", name.c_str());
+    // Where the player will look at each start: the title's Audio folders, then the
+    // device's shared sounds.
+    if (SoundPlayer::FindStreamingFile(name).empty()) AutomationPrintf("Failed to find audio: %s\n", name.c_str());
 }
 
 } // namespace mw

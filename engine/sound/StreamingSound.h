@@ -17,8 +17,9 @@ public:
 
     virtual Sound* Copy() override;
     virtual bool Play() override;
-    // Stops and takes the name; only checks that name + ".ogg" is in the Audio search
-    // list ("Failed to find audio: %s" when not).
+    // Stops and takes the name; only checks that the player will find the clip, in the
+    // Audio search list or among the device's shared sounds ("Failed to find audio: %s"
+    // when in neither).
     virtual void Load(const std::string& name);
 };
 

@@ -1,7 +1,10 @@
 #include "engine/sound/WavReader.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/ByteReader.h"
@@ -27,6 +30,12 @@ std::string IdText(std::uint32_t id) {
     }
     return s;
 }
+
+const std::uint32_t kUnknownSize = 0xFFFFFFFFu;
+// WAVE_FORMAT_EXTENSIBLE, and the tail its sub-format GUIDs share after the tag.
+const std::uint16_t kTagExtensible = 0xFFFE;
+const unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                     0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
 // Far beyond any clip a title keeps in memory; refused rather than risk the allocation.
 const std::uint64_t kMaxDecodedBytes = 256u << 20;
@@ -67,6 +76,12 @@ public:
                 m_reader.Skip(size);
             }
             m_budget -= size;
+            // RIFF pads a chunk of odd size with a zero byte. Files written without it are
+            // still read: a chunk id never starts with a zero byte.
+            if (size % 2 != 0 && m_reader.CanRead(1) && m_reader.Data()[m_reader.Offset()] == 0) {
+                m_reader.Skip(1);
+                m_budget -= 1;
+            }
         }
         return Refuse("no data chunk");
     }
@@ -86,7 +101,10 @@ private:
         if (m_reader.U32() != FourCC('R', 'I', 'F', 'F')) return Refuse("not a RIFF file");
         // The RIFF size, taken as signed, is what the chunk walk may use up; chunk
         // headers do not count against it.
-        m_budget = static_cast<std::int32_t>(m_reader.U32());
+        const std::uint32_t riffSize = m_reader.U32();
+        // A writer that streams to a pipe cannot go back to fill in the sizes and leaves
+        // them all ones: the chunks then run to the end of the file.
+        m_budget = riffSize == kUnknownSize ? INT64_MAX : static_cast<std::int32_t>(riffSize);
         if (m_reader.U32() != FourCC('W', 'A', 'V', 'E')) return Refuse("not a WAVE file");
         return true;
     }
@@ -95,6 +113,10 @@ private:
         if (!m_reader.CanRead(8)) return Refuse("file ends inside a chunk header");
         id = m_reader.U32();
         size = m_reader.U32();
+        if (id == FourCC('d', 'a', 't', 'a') && size == kUnknownSize) {
+            m_dataToEnd = true;
+            size = static_cast<std::uint32_t>(std::min<std::size_t>(m_reader.Remaining(), kUnknownSize - 1));
+        }
         if (size > m_reader.Remaining())
             return Refuse("chunk '%s' of %u bytes runs past the end of the file", IdText(id).c_str(), size);
         return true;
@@ -102,13 +124,26 @@ private:
 
     bool ReadFormat(std::uint32_t size) {
         if (size < 16) return Refuse("format chunk of %u bytes is too short", size);
-        const std::uint16_t tag = m_reader.U16();
+        std::uint16_t tag = m_reader.U16();
         const std::uint16_t channels = m_reader.U16();
         const std::uint32_t rate = m_reader.U32();
         m_reader.U32(); // byte rate
         const std::uint16_t blockAlign = m_reader.U16();
         const std::uint16_t bits = m_reader.U16();
-        m_reader.Skip(size - 16);
+        std::uint32_t rest = size - 16;
+        if (tag == kTagExtensible) {
+            // 2 bytes extension size, 2 valid bits, 4 channel mask, then the 16-byte
+            // sub-format GUID whose first two bytes are the tag it stands for.
+            if (size < 40) return Refuse("extensible format chunk of %u bytes is too short", size);
+            m_reader.Skip(8);
+            const std::uint16_t subTag = m_reader.U16();
+            const unsigned char* tail = m_reader.View(sizeof kGuidTail);
+            rest -= 24;
+            if (std::memcmp(tail, kGuidTail, sizeof kGuidTail) != 0)
+                return Refuse("extensible format of unknown sub-format");
+            tag = subTag;
+        }
+        m_reader.Skip(rest);
         if (tag != WavClip::kTagPcm && tag != WavClip::kTagImaAdpcm)
             return Refuse("unsupported format tag %u", tag);
         m_clip.tag = tag;
@@ -129,6 +164,8 @@ private:
             return true;
         }
         if (m_clip.tag == WavClip::kTagPcm) {
+            // Read to the end of the file, a final partial frame is left out.
+            if (m_dataToEnd && m_clip.blockAlign > 0) size -= size % m_clip.blockAlign;
             m_clip.samples.assign(in, in + size);
             return true;
         }
@@ -149,6 +186,7 @@ private:
     const std::string& m_name;
     WavClip& m_clip;
     std::int64_t m_budget = 0;
+    bool m_dataToEnd = false;
 };
 
 bool WavReader::Read(const unsigned char* bytes, std::size_t size, const std::string& name, WavClip& clip) {

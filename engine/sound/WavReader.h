@@ -31,10 +31,12 @@ struct WavClip {
     unsigned SampleBits() const;
 };
 
-// The RIFF/WAVE reader: PCM (tag 1) and IMA ADPCM (tag 17). It walks the chunks while
-// the RIFF size, taken as a signed budget, lasts, reads the "fmt " chunk, and reads or
-// decodes the first "data" chunk after it; other chunks are skipped, and no pad byte
-// follows a chunk of odd size. A damaged file gets one debug line
+// The RIFF/WAVE reader: PCM (tag 1) and IMA ADPCM (tag 17), also when the format chunk
+// is the extensible one (tag 65534) standing for them. It walks the chunks while the RIFF
+// size, taken as a signed budget, lasts, reads the "fmt " chunk, and reads or decodes the
+// first "data" chunk after it; other chunks are skipped, with the zero pad byte after an
+// odd size when the file has one. Sizes of all ones (a file written to a pipe) mean "to
+// the end of the file". A damaged file gets one debug line
 // "SoundBuffer::LoadWavBuffer: <fault> [<name>]".
 class WavReader {
 public:

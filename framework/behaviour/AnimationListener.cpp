@@ -21,11 +21,17 @@ void AnimationListener::RemoveCallbackType(std::uint32_t key) {
 
 void AnimationListener::Update() {
     if (!m_pAnimation) return;
-    for (std::uint32_t key : m_Keys) {
+    // By index, each listener called through a copy: a listener may add or remove
+    // listeners and series, which moves the vectors, while it runs. A series added is
+    // looked at in this update; a listener added is told from the next callback on.
+    for (std::size_t k = 0; k < m_Keys.size(); ++k) {
+        const std::uint32_t key = m_Keys[k];
         const std::uint32_t value = m_pAnimation->GetCallback(key);
         if (value == 0) continue;
         m_pAnimation->ClearPendingCallback(key);
-        for (const Listener& listener : m_Listeners) {
+        const std::size_t told = m_Listeners.size();
+        for (std::size_t i = 0; i < told && i < m_Listeners.size(); ++i) {
+            const Listener listener = m_Listeners[i];
             if (listener) listener(m_pAnimation, key, value);
         }
     }

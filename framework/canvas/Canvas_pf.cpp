@@ -14,11 +14,20 @@ bool Canvas::SaveToGallery(bool flag) {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3u);
     if (!m_tBuffer.Empty()) {
         const mw::FixedPoint byteMax(255);
+        // Eight-bit channels are the bytes themselves: through a 16.16 fraction of 255 and
+        // back, every level but 0 and 255 would come out one lower.
+        const bool bytes = m_tBuffer.GetFormat() == mw::PixelFormat::eRGBA4444;
         for (std::uint32_t y = 0; y < height; ++y) {
             for (std::uint32_t x = 0; x < width; ++x) {
-                const mw::Vector3 c =
-                    m_tBuffer.Unpack(m_tBuffer.Get(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y)));
+                const std::uint32_t v = m_tBuffer.Get(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y));
                 unsigned char* p = &rgb[(x + static_cast<std::size_t>(y) * width) * 3u];
+                if (bytes) {
+                    p[0] = static_cast<unsigned char>(v >> 24);
+                    p[1] = static_cast<unsigned char>(v >> 16);
+                    p[2] = static_cast<unsigned char>(v >> 8);
+                    continue;
+                }
+                const mw::Vector3 c = m_tBuffer.Unpack(v);
                 p[0] = static_cast<unsigned char>((c.x * byteMax).ToInt());
                 p[1] = static_cast<unsigned char>((c.y * byteMax).ToInt());
                 p[2] = static_cast<unsigned char>((c.z * byteMax).ToInt());

@@ -50,15 +50,16 @@ bool ThumbnailFile::Read(const std::string& path, std::uint16_t width, std::uint
     FILE* stream = mw::FileSystem::FileOpen(path, "rb");
     if (!stream) return Refuse("Read", path, "Cannot open the file");
     std::uint32_t size = 0;
-    const std::uint32_t expected = FileSize(width, height);
+    const std::uint64_t expected = FileSize(width, height);
     if (!mw::FileSystem::GetRegularFileSize(stream, size)) {
         mw::FileSystem::FileClose(stream);
         return Refuse("Read", path, "Not a regular file");
     }
     if (size != expected) {
         mw::FileSystem::FileClose(stream);
-        return Refuse("Read", path, "File is %u bytes, a %ux%u thumbnail is %u", static_cast<unsigned>(size),
-                      static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(expected));
+        return Refuse("Read", path, "File is %u bytes, a %ux%u thumbnail is %llu", static_cast<unsigned>(size),
+                      static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      static_cast<unsigned long long>(expected));
     }
     std::vector<unsigned char> bytes(size);
     const std::uint32_t got = size ? mw::FileSystem::FileRead(bytes.data(), 1, size, stream) : 0;
@@ -70,13 +71,14 @@ bool ThumbnailFile::Read(const std::string& path, std::uint16_t width, std::uint
 bool ThumbnailFile::Decode(const unsigned char* bytes, std::uint32_t size, std::uint16_t width, std::uint16_t height,
                            std::vector<std::uint16_t>& pixels, const std::string& name) {
     pixels.clear();
-    const std::uint32_t expected = FileSize(width, height);
+    const std::uint64_t expected = FileSize(width, height);
     if (size != expected)
-        return Refuse("Decode", name, "%u bytes, a %ux%u thumbnail is %u", static_cast<unsigned>(size),
-                      static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(expected));
+        return Refuse("Decode", name, "%u bytes, a %ux%u thumbnail is %llu", static_cast<unsigned>(size),
+                      static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      static_cast<unsigned long long>(expected));
     mw::ByteReader reader(bytes, size);
-    pixels.reserve(expected / 2u);
-    for (std::uint32_t i = 0; i < expected / 2u; ++i) pixels.push_back(reader.U16());
+    pixels.reserve(size / 2u);
+    for (std::uint32_t i = 0; i < size / 2u; ++i) pixels.push_back(reader.U16());
     if (!reader.Ok()) {
         pixels.clear();
         return Refuse("Decode", name, "Pixels cut short");

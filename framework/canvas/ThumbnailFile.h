@@ -12,8 +12,9 @@ namespace mwfw {
 // picture is the reader's to know; a file of any other length is not its thumbnail.
 class ThumbnailFile {
 public:
-    static std::uint32_t FileSize(std::uint16_t width, std::uint16_t height) {
-        return static_cast<std::uint32_t>(width) * height * 2u;
+    // 64 bits: the largest sizes do not fit 32, and must not wrap onto a small file.
+    static std::uint64_t FileSize(std::uint16_t width, std::uint16_t height) {
+        return static_cast<std::uint64_t>(width) * height * 2u;
     }
 
     // Replaces the file crash-safely; false (the old file kept) when that fails.

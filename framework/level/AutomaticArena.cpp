@@ -88,6 +88,12 @@ bool AutomaticArena::Initialise(std::istream& stream) {
         ClearChunkData();
         return false;
     }
+    // The cells' far edges, from the corner in whole cells, must still be s32 values.
+    if (m_Left + cellWidth * columns > INT32_MAX || m_Top + cellHeight * rows > INT32_MAX) {
+        mw::LevelStream::Refuse(stream, "automatic arena's cells reach past the largest coordinate");
+        ClearChunkData();
+        return false;
+    }
     m_CellWidth = static_cast<std::uint32_t>(cellWidth);
     m_CellHeight = static_cast<std::uint32_t>(cellHeight);
     m_Columns = static_cast<std::uint32_t>(columns);
@@ -97,12 +103,11 @@ bool AutomaticArena::Initialise(std::istream& stream) {
     const std::uint32_t cellCount = m_Columns * m_Rows;
     m_Cells.reserve(cellCount);
     for (std::uint32_t i = 0; i < cellCount; ++i) {
-        const std::int32_t column = static_cast<std::int32_t>(i % m_Columns);
-        const std::int32_t row = static_cast<std::int32_t>(i / m_Columns);
+        const std::int64_t left = m_Left + cellWidth * (i % m_Columns);
+        const std::int64_t top = m_Top + cellHeight * (i / m_Columns);
         Arena* cell = new Arena(m_Scene);
-        const std::int32_t w = static_cast<std::int32_t>(m_CellWidth);
-        const std::int32_t h = static_cast<std::int32_t>(m_CellHeight);
-        cell->SetBounds(m_Left + w * column, m_Left + w * (column + 1), m_Top + h * row, m_Top + h * (row + 1));
+        cell->SetBounds(static_cast<std::int32_t>(left), static_cast<std::int32_t>(left + cellWidth),
+                        static_cast<std::int32_t>(top), static_cast<std::int32_t>(top + cellHeight));
         cell->Init();
         cell->SetParent(this);
         cell->AddListener(this);
@@ -167,10 +172,12 @@ bool AutomaticArena::CellIsVisible(const Arena& cell) const {
     const mw::Camera* camera = mw::Camera::s_pCurrentCamera;
     if (!camera) return true;
     const mw::Rectangle& view = camera->GetViewRect();
-    return !(view.right < mw::FixedPoint(cell.GetLeft() - m_Margin) ||
-             view.left > mw::FixedPoint(cell.GetRight() + m_Margin) ||
-             view.bottom < mw::FixedPoint(cell.GetTop() - m_Margin) ||
-             view.top > mw::FixedPoint(cell.GetBottom() + m_Margin));
+    // In 64 bits: a cell may end at either end of the s32 range.
+    const std::int64_t margin = m_Margin;
+    return !(view.right < mw::FixedPoint(cell.GetLeft() - margin) ||
+             view.left > mw::FixedPoint(cell.GetRight() + margin) ||
+             view.bottom < mw::FixedPoint(cell.GetTop() - margin) ||
+             view.top > mw::FixedPoint(cell.GetBottom() + margin));
 }
 
 void AutomaticArena::Update(std::uint32_t ms) {
@@ -222,7 +229,12 @@ void AutomaticArena::PostPhysics() {
     }
 }
 
-void AutomaticArena::DoDestroyAgent(mw::Agent* agent) { DoRemoveAgent(agent); }
+void AutomaticArena::DoDestroyAgent(mw::Agent* agent) {
+    // A cell's destruction is none of the own list's business.
+    if (!Holds(agent)) return;
+    if (ContainsAgent(agent)) DoRemoveAgent(agent);
+    ForgetAgent(agent);
+}
 
 void AutomaticArena::DrawBounds() {
     for (Arena* cell : m_Cells) cell->DrawBounds();

@@ -69,7 +69,8 @@ ScrollerScene::ScrollerScene(std::uint32_t sceneId, ScrollerSceneInitData data)
       m_PassThroughGeometry(data.passThroughCapacity, data.passThroughCapacity),
       m_pGlobalArena(nullptr),
       m_pAutomaticArena(nullptr),
-      m_bLevelLoaded(0) {
+      m_bLevelLoaded(0),
+      m_ArenaWatch([this](mw::Agent* arena) { ForgetArena(arena); }) {
     m_ContextPool.m_bFilled = 1;
     m_ContextPool.m_pScene = this;
     m_ContextPool.m_pWorldAnimationContext = &m_WorldAnimationContext;
@@ -143,10 +144,19 @@ void ScrollerScene::ReleaseArena(Arena*& arena) {
     if (!arena) return;
     arena->Unload();
     m_AgentEngine.DoRemoveAgent(arena);
+    m_ArenaWatch.Unwatch(arena);
     // Anything else still holding it (a queued request) forgets it before it goes.
     arena->FireEvent(arena, mw::EventData(mw::Agent::kEventDeleted, 0));
     delete arena;
     arena = nullptr;
+}
+
+void ScrollerScene::ForgetArena(mw::Agent* arena) {
+    if (arena == m_pGlobalArena) m_pGlobalArena = nullptr;
+    if (arena == m_pAutomaticArena) m_pAutomaticArena = nullptr;
+    for (auto it = m_Arenas.begin(); it != m_Arenas.end();) {
+        it = it->second == arena ? m_Arenas.erase(it) : std::next(it);
+    }
 }
 
 void ScrollerScene::UnloadLevel() {
@@ -272,6 +282,7 @@ bool ScrollerScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkI
         }
         const std::int32_t number = static_cast<std::int32_t>(m_Arenas.size());
         m_Arenas[number] = arena;
+        m_ArenaWatch.Watch(arena);
         arena->Init();
         arena->SetArenaIndex(number);
         return true;
@@ -285,6 +296,7 @@ bool ScrollerScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkI
         // A later chunk replaces the earlier arena, which must not leak.
         ReleaseArena(m_pGlobalArena);
         m_pGlobalArena = arena;
+        m_ArenaWatch.Watch(arena);
         arena->Init();
         return true;
     }
@@ -297,6 +309,7 @@ bool ScrollerScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkI
         Arena* old = m_pAutomaticArena;
         ReleaseArena(old);
         m_pAutomaticArena = arena;
+        m_ArenaWatch.Watch(arena);
         arena->Init();
         return true;
     }
@@ -316,8 +329,7 @@ bool ScrollerScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkI
         m_StringTable.Initialize(stream);
         return true;
     default:
-        // Reading on would take the unknown chunk's fields for chunk ids.
-        mw::LevelStream::Refuse(stream, "unknown chunk id");
+        mw::LevelStream::SkipUnknownChunk(stream, chunkId);
         return false;
     }
 }

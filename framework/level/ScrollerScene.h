@@ -9,6 +9,7 @@
 
 #include "engine/agent/AgentEngine.h"
 #include "engine/agent/AgentFactoryManager.h"
+#include "engine/agent/DeletionWatch.h"
 #include "engine/anim/AnimDataMap.h"
 #include "engine/anim/AnimationEngine.h"
 #include "engine/core/EventSource.h"
@@ -44,9 +45,11 @@ class AutomaticArena;
 // world through its view's camera. A subclass supplies the pools, the factories, the
 // names of the level and background files and its own stylus handling.
 //
-// A level chunk that is malformed, truncated or of an unknown kind stops loading there
-// (the loader writes why); what was read before stays. A level without a "Global" chunk
-// has empty world bounds and an unclamped camera.
+// A level chunk that is malformed or truncated stops loading there (the loader writes
+// why); what was read before stays. A chunk of an unknown kind has its first word skipped
+// (with a debug line) and loading goes on. A level without a "Global" chunk has empty
+// world bounds and an unclamped camera. An arena that the agent engine deletes (one of
+// its agents destroyed it) is forgotten by the scene.
 class ScrollerScene : public mw::Scene, public mw::EventSource<ScrollerScene> {
     MW_DECLARE_RTTI
 public:
@@ -119,6 +122,8 @@ public:
 protected:
     // Unloads the arena, takes it out of the agent engine and deletes it; clears the pointer.
     void ReleaseArena(Arena*& arena);
+    // Drops every pointer to an arena that is being deleted elsewhere.
+    void ForgetArena(mw::Agent* arena);
     bool ReadGeometry(Geometry& geometry, std::uint32_t chunkId, mw::RTTIBase* tag, std::istringstream& stream);
 
     mw::ContextPool m_ContextPool;
@@ -153,6 +158,7 @@ protected:
     std::map<std::int32_t, Arena*> m_Arenas;
     mw::Rectangle m_WorldBounds;
     std::uint8_t m_bLevelLoaded;
+    mw::DeletionWatch m_ArenaWatch;
 };
 
 } // namespace mwfw

@@ -6,15 +6,16 @@
 namespace mwfw {
 
 // What Logger::LogEnter records. "Title": the product id, the start flag, the part number
-// and the package version. "Activity": the activity's log code, its level text and its
-// mode text ("AM" in activity mode, empty in story mode). The texts belong to the caller
+// and the package version. "Activity": the activity's log code, its mode text ("AM" in
+// activity mode, empty in story mode) and its level text, in the order the activity-start
+// record takes them. The texts belong to the caller
 // and must stay valid during the call; a null text is logged as an empty one.
 struct EnterData {
     std::uint32_t m_ProductId = 0;  // "Title"
     std::uint8_t m_StartFlag = 0;   // "Title"
     const char* m_pName = nullptr;  // "Activity": the log code
-    const char* m_pText1 = nullptr; // "Title": part number; "Activity": level text
-    const char* m_pText2 = nullptr; // "Title": package version; "Activity": mode text
+    const char* m_pText1 = nullptr; // "Title": part number; "Activity": mode text
+    const char* m_pText2 = nullptr; // "Title": package version; "Activity": level text
 
     static EnterData ForTitle(std::uint32_t productId, std::uint8_t startFlag, const char* partNumber,
                               const char* packageVersion) {
@@ -26,11 +27,11 @@ struct EnterData {
         return data;
     }
 
-    static EnterData ForActivity(const char* logCode, const char* level, const char* mode) {
+    static EnterData ForActivity(const char* logCode, const char* mode, const char* level) {
         EnterData data;
         data.m_pName = logCode;
-        data.m_pText1 = level;
-        data.m_pText2 = mode;
+        data.m_pText1 = mode;
+        data.m_pText2 = level;
         return data;
     }
 };

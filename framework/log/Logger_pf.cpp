@@ -43,8 +43,8 @@ void Logger_pf::AppendTitleExit(std::uint32_t exitCode) {
     Append(LogData::Corvel::CTitleExit(exitCode));
 }
 
-void Logger_pf::AppendActivityStart(const char* logCode, const char* level, const char* mode) {
-    Append(LogData::Corvel::CActivityStart(logCode, level, mode));
+void Logger_pf::AppendActivityStart(const char* logCode, const char* mode, const char* level) {
+    Append(LogData::Corvel::CActivityStart(logCode, mode, level));
 }
 
 void Logger_pf::AppendActivityExit(std::int32_t value, std::uint32_t exitCode) {

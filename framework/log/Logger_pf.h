@@ -23,7 +23,7 @@ protected:
     static void AppendTitleStart(std::uint32_t productId, const char* partNumber, const char* packageVersion,
                                  std::uint8_t startFlag);
     static void AppendTitleExit(std::uint32_t exitCode);
-    static void AppendActivityStart(const char* logCode, const char* level, const char* mode);
+    static void AppendActivityStart(const char* logCode, const char* mode, const char* level);
     static void AppendActivityExit(std::int32_t value, std::uint32_t exitCode);
     static void AppendAnswer(std::uint32_t logId, const char* question, const char* answer, bool correct);
     static void AppendHint(std::uint32_t logId, const char* question);

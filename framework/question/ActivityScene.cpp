@@ -79,9 +79,14 @@ void ActivityScene::Update(std::uint32_t ms) {
     m_OverlayAnimationEngine.Update(ms);
     m_AgentEngine.Update(ms);
     if (m_bPhysicsSetUp) {
+        // Agents destroyed from collision callbacks go after the step, not inside it.
+        const bool marked = m_AgentEngine.IsUpdating();
+        m_AgentEngine.SetUpdating(true);
         PrePhysics();
         m_PhysicsEngine.step(1);
         PostPhysics();
+        m_AgentEngine.SetUpdating(marked);
+        if (!marked) m_AgentEngine.ProcessQueues();
     }
     m_View.GetCamera().Update(ms);
 }

@@ -70,7 +70,8 @@ WorldScene::WorldScene(std::uint32_t sceneId)
       m_bSceneLockDown(false),
       m_bNextArenaRequested(false),
       m_bForcedTransition(false),
-      m_pTrackedCharacter(nullptr) {
+      m_pTrackedCharacter(nullptr),
+      m_ArenaWatch([this](mw::Agent* arena) { ForgetArena(arena); }) {
     for (Barrier& b : m_Barriers) {
         b.hull.Initialize(&b.particle, mw::FixedPoint(6), mw::FixedPoint(6), mw::FixedPoint(), mw::FixedPoint(1),
                           nullptr, WallAgent::s_wallInstance, mw::FixedPoint(256));
@@ -160,9 +161,21 @@ void WorldScene::ReleaseArena(Arena*& arena) {
     if (!arena) return;
     arena->Unload();
     if (mw::AgentEngine* engine = AgentEngine()) engine->DoRemoveAgent(arena);
+    m_ArenaWatch.Unwatch(arena);
     arena->FireEvent(arena, mw::EventData(mw::Agent::kEventDeleted, 0));
     delete arena;
     arena = nullptr;
+}
+
+void WorldScene::ForgetArena(mw::Agent* arena) {
+    if (arena == m_pGlobalArena) m_pGlobalArena = nullptr;
+    if (arena == m_pCurrentArena) m_pCurrentArena = nullptr;
+    if (arena == m_pNextArena) m_pNextArena = nullptr;
+    if (arena == m_pActiveArena) m_pActiveArena = nullptr;
+    // Its number stays: the walk goes by number.
+    for (auto& entry : m_Arenas) {
+        if (entry.second == arena) entry.second = nullptr;
+    }
 }
 
 void WorldScene::UnloadLevel() {
@@ -242,6 +255,7 @@ bool WorldScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkId, 
         }
         const std::int32_t number = static_cast<std::int32_t>(m_Arenas.size());
         m_Arenas[number] = arena;
+        m_ArenaWatch.Watch(arena);
         arena->SetArenaIndex(number);
         arena->Init();
         return true;
@@ -254,6 +268,7 @@ bool WorldScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkId, 
         }
         ReleaseArena(m_pGlobalArena);
         m_pGlobalArena = arena;
+        m_ArenaWatch.Watch(arena);
         arena->Init();
         return true;
     }
@@ -276,7 +291,7 @@ bool WorldScene::FunFileLoaderCallback(mw::LevelLoader*, std::uint32_t chunkId, 
         return false;
     }
     default:
-        mw::LevelStream::Refuse(stream, "unknown chunk id");
+        mw::LevelStream::SkipUnknownChunk(stream, chunkId);
         return false;
     }
 }
@@ -314,6 +329,12 @@ void WorldScene::InitCurrentArenas() {
     if (m_ArenaCounter >= count || m_ArenaCounter < 0) m_ArenaCounter = 0;
     m_pCurrentArena = m_Arenas[m_ArenaCounter];
     m_pNextArena = m_ArenaCounter + 1 < count ? m_Arenas[m_ArenaCounter + 1] : nullptr;
+    if (!m_pCurrentArena) {
+        // Deleted by its own agents: nothing to walk from here.
+        m_pNextArena = nullptr;
+        m_pActiveArena = nullptr;
+        return;
+    }
     LoadArena(m_pCurrentArena);
     const Arena& current = *m_pCurrentArena;
     m_WorldBounds.top = mw::FixedPoint(current.GetTop());
@@ -373,6 +394,7 @@ void WorldScene::TrackCharacter(mw::Camera* camera, mw::Character* character) {
 }
 
 std::int32_t WorldScene::FindArenaIndex(Arena* arena) {
+    if (!arena) return -1;
     std::int32_t place = 0;
     for (const auto& entry : m_Arenas) {
         if (entry.second == arena) return place;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/agent/AgentFactoryManager.h"
+#include "engine/agent/DeletionWatch.h"
 #include "engine/core/EventSource.h"
 #include "engine/core/Path.h"
 #include "engine/core/StopWatch.h"
@@ -39,6 +40,10 @@ class WorldSceneView;
 // becomes current and the one after it is loaded. It also draws a tiled foreground over
 // the background when the level has one, and keeps a game lock that decides whose
 // updates run.
+//
+// An arena that the agent engine deletes (one of its agents destroyed it) is forgotten:
+// its number stays in the table, empty. Without a next arena the world ends as usual;
+// without a current one the walk stays where it is.
 //
 // The subclass supplies the engines (it fills the context pool), its view, SetupWorld
 // (usually LoadLevel then InitCurrentArenas) and FinishWorld, calls TransitionArenas as
@@ -119,6 +124,8 @@ protected:
     mw::AgentEngine* AgentEngine() const;
     void LoadArena(Arena* arena);
     void ReleaseArena(Arena*& arena);
+    // Drops every pointer to an arena that is being deleted elsewhere.
+    void ForgetArena(mw::Agent* arena);
     void SetBoundsFrom(const Arena& arena);
 
     Barrier m_Barriers[3];
@@ -146,6 +153,7 @@ protected:
     bool m_bNextArenaRequested;
     bool m_bForcedTransition;
     mw::Character* m_pTrackedCharacter;
+    mw::DeletionWatch m_ArenaWatch;
 };
 
 } // namespace mwfw

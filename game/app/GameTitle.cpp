@@ -10,6 +10,7 @@
 #include "engine/screen/WindowManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
+#include "framework/level/StyleManager.h"
 #include "framework/log/EnterData.h"
 #include "framework/log/LeaveData.h"
 #include "framework/log/Logger.h"
@@ -74,6 +75,8 @@ void GameTitle::CreateServices() {
     // A scene manager someone else made would not be the game's.
     if (GameSceneManager* scenes = GameSceneManager::Get()) RegisterGameScenes(*scenes);
     GameSaveGame::Create();
+    // The arenas look every placed agent's style up here.
+    mwfw::StyleManager::Create();
     mwfw::Logger::Create();
     TileAnimScreenTransition::Create();
     mw::WindowManager::sm_pInstance->OpenWindow(TileAnimScreenTransition::sm_pInstance, true);
@@ -81,6 +84,7 @@ void GameTitle::CreateServices() {
 
 void GameTitle::DestroyServices() {
     GameSceneManager::Destroy();
+    mwfw::StyleManager::Destroy();
     GameSaveGame::Destroy();
     if (TileAnimScreenTransition* bubbles = TileAnimScreenTransition::sm_pInstance) {
         mw::WindowManager* windows = mw::WindowManager::sm_pInstance;

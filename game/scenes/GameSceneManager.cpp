@@ -250,7 +250,7 @@ void GameSceneManager::EnterScene() {
         const SceneData* data = GetGameData(id);
         const std::string level = std::to_string(m_Level) + "." + std::to_string(m_Theme + 1);
         const char* mode = m_GameMode == GameMode::eActivity ? "AM" : "";
-        logger->LogEnter("Activity", mwfw::EnterData::ForActivity(data ? data->logCode : "", level.c_str(), mode));
+        logger->LogEnter("Activity", mwfw::EnterData::ForActivity(data ? data->logCode : "", mode, level.c_str()));
     }
     SceneManager::EnterScene();
     CloseExitPopUp();

@@ -1,7 +1,10 @@
 #include "platform/atomic/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -55,6 +58,60 @@ bool TakePending(FILE* stream, PendingFile& out) {
     return true;
 }
 
+// The temporaries of path are ".<name>.tmp<pid>-<n>" beside it.
+std::string TemporaryPrefix(const std::string& target) {
+    const std::string::size_type slash = target.rfind('/');
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    return "." + base + ".tmp";
+}
+
+// The writer's process id of a temporary name after its prefix ("<pid>-<n>"), or 0 when
+// the rest is not of that form.
+pid_t WriterOf(const std::string& rest) {
+    const std::string::size_type dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 9) return 0;
+    for (std::string::size_type i = 0; i < rest.size(); ++i) {
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return 0;
+    }
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+bool IsPendingHere(const std::string& temporary) {
+    std::lock_guard<std::mutex> lock(PendingMutex());
+    for (const auto& entry : Pending()) {
+        if (entry.second.temporary == temporary) return true;
+    }
+    return false;
+}
+
+// Temporaries that a killed writer of the same file left behind: the write in hand has
+// just replaced the file, so nothing will ever finish them. Those of a process that still
+// runs, and this process's own open ones, are somebody's write in progress.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string folder = FolderOf(target);
+    const std::string::size_type slash = target.rfind('/');
+    // Names as fopenAtomic made them, so that this process's open ones are recognised.
+    const std::string lead = target.substr(0, slash == std::string::npos ? 0 : slash + 1);
+    const std::string prefix = TemporaryPrefix(target);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const pid_t self = getpid();
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const pid_t writer = WriterOf(name.substr(prefix.size()));
+        if (writer <= 0) continue;
+        const std::string path = lead + name;
+        if (writer == self) {
+            if (IsPendingHere(path)) continue;
+        } else if (kill(writer, 0) == 0 || errno == EPERM) {
+            continue;
+        }
+        unlink(path.c_str());
+    }
+    closedir(dir);
+}
+
 // Makes the rename itself durable. Some file systems refuse to sync a folder; the
 // replacement has already happened by then, so that is not a failure of the write.
 void SyncFolder(const std::string& folder) {
@@ -78,8 +135,7 @@ FILE* fopenAtomic(const char* path, const char* mode) {
     }
     static std::atomic<unsigned> s_counter(0);
     const std::string::size_type slash = target.rfind('/');
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    const std::string prefix = target.substr(0, target.size() - base.size()) + "." + base + ".tmp";
+    const std::string prefix = target.substr(0, slash == std::string::npos ? 0 : slash + 1) + TemporaryPrefix(target);
 
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string temporary = prefix + std::to_string(getpid()) + "-" + std::to_string(s_counter++);
@@ -123,6 +179,7 @@ int fcloseAtomic(FILE* stream) {
         errno = err;
         return EOF;
     }
+    RemoveStaleTemporaries(file.target);
     SyncFolder(FolderOf(file.target));
     return 0;
 }

@@ -9,7 +9,8 @@
 // Until then, and whenever a step fails, the old file at path stays as it was and the
 // temporary is removed. fcloseAtomic returns 0 on success, EOF on failure (also for a
 // stream that fopenAtomic did not open, which is closed all the same). A process killed
-// mid-write leaves the old file and a stray ".<name>.tmp..." beside it.
+// mid-write leaves the old file and a stray ".<name>.tmp<pid>-<n>" beside it; the next
+// successful replacement of that file removes such strays of processes that no longer run.
 FILE* fopenAtomic(const char* path, const char* mode);
 int fcloseAtomic(FILE* stream);
 

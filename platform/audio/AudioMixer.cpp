@@ -13,13 +13,20 @@ namespace audio {
 using Vornak::Tavi::tAudioID;
 using Vornak::Tavi::kNoAudioID;
 
+namespace {
+
+// Frames a starting clip reads ahead.
+const std::size_t kFirstRead = 512;
+
+} // namespace
+
 struct AudioMixer::Clip {
     tAudioID id = 0;
     ClipParams params;
     bool message = true; // a finished-clip message is due when it ends
     bool paused = false;
     std::unique_ptr<ClipSource> source; // at the output rate, looped as asked
-    std::int32_t frame[2] = {0, 0};     // the next frame to play
+    FrameRun run;                       // frames read and not played yet: one at least
     std::uint64_t framesPlayed = 0;
     std::uint64_t order = 0;
 };
@@ -100,7 +107,8 @@ tAudioID AudioMixer::StartPrepared(std::unique_ptr<ClipSource> source, const Cli
     clip->params = params;
     clip->message = (params.options & Vornak::Tavi::kAudioOptionsDoneMsgAfterComplete) != 0;
     clip->source = std::move(source);
-    if (!clip->source->Next(clip->frame[0], clip->frame[1])) return kNoAudioID;
+    // A clip that has no first frame does not start.
+    if (clip->source->Read(clip->run, kFirstRead) == 0) return kNoAudioID;
 
     if (m_clips.size() >= kMaxVoices) {
         std::size_t lowest = 0;
@@ -186,6 +194,29 @@ void AudioMixer::ForgetListener(const Vornak::Tavi::IEventListener* listener) {
         if (clip->params.listener == listener) clip->message = false;
 }
 
+namespace {
+
+// Adds frames of a run to the accumulator, with gains as 16.16 (at most 1.0). A 16-bit
+// sample times such a gain fits 32 bits; wider ones are worked out in 64.
+template <typename Product, typename Sample>
+void AddRun(const Sample* samples, unsigned channels, std::size_t frames, std::int32_t* accumulator,
+            Product leftGain, Product rightGain) {
+    if (channels == 1) {
+        for (std::size_t i = 0; i < frames; ++i) {
+            const Product s = samples[i];
+            accumulator[2 * i] += static_cast<std::int32_t>(s * leftGain / 65536);
+            accumulator[2 * i + 1] += static_cast<std::int32_t>(s * rightGain / 65536);
+        }
+    } else {
+        for (std::size_t i = 0; i < frames; ++i) {
+            accumulator[2 * i] += static_cast<std::int32_t>(Product(samples[2 * i]) * leftGain / 65536);
+            accumulator[2 * i + 1] += static_cast<std::int32_t>(Product(samples[2 * i + 1]) * rightGain / 65536);
+        }
+    }
+}
+
+} // namespace
+
 bool AudioMixer::Render(Clip& clip, std::int32_t* accumulator, std::size_t frames, std::size_t& endFrame) {
     // Gains as 16.16: volume and master volume 0..100 each, the pan taking one side down.
     const std::int64_t volume = std::min<std::int64_t>(clip.params.volume, 100);
@@ -194,16 +225,29 @@ bool AudioMixer::Render(Clip& clip, std::int32_t* accumulator, std::size_t frame
     const std::int64_t leftGain = volume * master * (100 - std::max<std::int64_t>(pan, 0)) * 65536 / 1000000;
     const std::int64_t rightGain = volume * master * (100 + std::min<std::int64_t>(pan, 0)) * 65536 / 1000000;
 
-    for (std::size_t i = 0; i < frames; ++i) {
-        accumulator[2 * i] += static_cast<std::int32_t>((clip.frame[0] * leftGain) / 65536);
-        accumulator[2 * i + 1] += static_cast<std::int32_t>((clip.frame[1] * rightGain) / 65536);
-        ++clip.framesPlayed;
-        if (!clip.source->Next(clip.frame[0], clip.frame[1])) {
-            endFrame = i + 1;
+    std::size_t done = 0;
+    for (;;) {
+        FrameRun& run = clip.run;
+        const std::size_t n = std::min(run.frames, frames - done);
+        if (run.samples) {
+            AddRun<std::int32_t>(run.samples, run.channels, n, accumulator + 2 * done,
+                                 static_cast<std::int32_t>(leftGain), static_cast<std::int32_t>(rightGain));
+            run.samples += n * run.channels;
+        } else {
+            AddRun<std::int64_t>(run.wideSamples, run.channels, n, accumulator + 2 * done, leftGain, rightGain);
+            run.wideSamples += n * run.channels;
+        }
+        run.frames -= n;
+        clip.framesPlayed += n;
+        done += n;
+        // The clip ends in the block that plays its last frame: the next one is read
+        // ahead (as many as this block had, when the block is done).
+        if (run.frames == 0 && clip.source->Read(run, done < frames ? frames - done : frames) == 0) {
+            endFrame = done;
             return false;
         }
+        if (done == frames) return true;
     }
-    return true;
 }
 
 void AudioMixer::Mix(std::int16_t* out, std::size_t frames, std::vector<ClipEnd>& ends) {

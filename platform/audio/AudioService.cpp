@@ -220,9 +220,9 @@ std::string AudioService::ResourcePath() {
     return m_resourcePath;
 }
 
-tAudioID AudioService::StartFile(const std::string& path, const ClipParams& params) {
+tAudioID AudioService::StartFile(const std::string& path, const ClipParams& params, OggClipSource::Start start) {
     // Opened before the lock: reading the headers is file work.
-    std::unique_ptr<OggClipSource> source = OggClipSource::Open(path);
+    std::unique_ptr<OggClipSource> source = OggClipSource::Open(path, start);
     if (!source) return Vornak::Tavi::kNoAudioID;
     std::unique_lock<std::mutex> lock(m_mutex);
     AdvanceLocked();

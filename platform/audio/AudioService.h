@@ -12,6 +12,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDriver.h"
 #include "platform/audio/AudioMixer.h"
+#include "platform/audio/OggClipSource.h"
 #include "platform/audio/WavCapture.h"
 
 namespace platform {
@@ -37,7 +38,10 @@ public:
     void SetResourcePath(const std::string& path);
     std::string ResourcePath();
 
-    Vornak::Tavi::tAudioID StartFile(const std::string& path, const ClipParams& params);
+    // start: where the file's first sample goes (a video's sound track by its granule
+    // positions).
+    Vornak::Tavi::tAudioID StartFile(const std::string& path, const ClipParams& params,
+                                     OggClipSource::Start start = OggClipSource::kAtOnce);
     Vornak::Tavi::tAudioID StartMemory(const Vornak::Tavi::tAudioHeader& header, const void* data,
                                        const ClipParams& params);
     void Stop(Vornak::Tavi::tAudioID id, bool suppressMessage);

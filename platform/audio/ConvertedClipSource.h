@@ -25,6 +25,17 @@ public:
         m_position = 0;
         return true;
     }
+    // The kept frames in place.
+    std::size_t Read(FrameRun& run, std::size_t max) override {
+        const std::size_t kept = m_conversion->KeepUpTo(m_position + max);
+        const std::size_t n = kept > m_position ? std::min(max, kept - m_position) : 0;
+        run = FrameRun();
+        run.channels = m_conversion->Channels();
+        run.samples = m_conversion->Samples() + m_position * run.channels;
+        run.frames = n;
+        m_position += n;
+        return n;
+    }
 
 private:
     std::shared_ptr<ClipConversion> m_conversion;

@@ -18,6 +18,7 @@ public:
     std::uint32_t Rate() const override { return m_source->Rate(); }
     bool Next(std::int32_t& left, std::int32_t& right) override;
     bool Rewind() override;
+    std::size_t Read(FrameRun& run, std::size_t max) override;
 
 private:
     std::unique_ptr<ClipSource> m_source;

@@ -1,5 +1,7 @@
 #include "platform/audio/MemoryClipSource.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace audio {
 
@@ -8,11 +10,12 @@ MemoryClipSource::MemoryClipSource(const void* data, std::size_t bytes, unsigned
     if (m_data) m_frames = bytes / (2 * m_channels);
 }
 
-std::int32_t MemoryClipSource::SampleAt(std::size_t index) const {
-    // Byte by byte: the caller's data need not be aligned.
-    const unsigned char* p = m_data + index * 2;
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
+namespace {
+
+// Frames one Read copies at most.
+const std::size_t kStoreFrames = 1024;
+
+} // namespace
 
 bool MemoryClipSource::Next(std::int32_t& left, std::int32_t& right) {
     if (m_position >= m_frames) return false;
@@ -24,6 +27,19 @@ bool MemoryClipSource::Next(std::int32_t& left, std::int32_t& right) {
     }
     ++m_position;
     return true;
+}
+
+std::size_t MemoryClipSource::Read(FrameRun& run, std::size_t max) {
+    const std::size_t n = std::min(std::min(max, kStoreFrames), m_frames - std::min(m_position, m_frames));
+    if (m_store.size() < n * m_channels) m_store.resize(kStoreFrames * m_channels);
+    const std::size_t first = m_position * m_channels;
+    for (std::size_t k = 0; k < n * m_channels; ++k) m_store[k] = static_cast<std::int16_t>(SampleAt(first + k));
+    run = FrameRun();
+    run.samples = m_store.data();
+    run.channels = m_channels;
+    run.frames = n;
+    m_position += n;
+    return n;
 }
 
 bool MemoryClipSource::Rewind() {

@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/debug/Report.h"
@@ -33,6 +34,35 @@ const char* Fault(int code) {
     }
 }
 
+std::size_t ReadFromFile(void* out, std::size_t size, std::size_t count, void* file) {
+    return std::fread(out, size, count, static_cast<std::FILE*>(file));
+}
+
+int CloseFile(void* file) { return std::fclose(static_cast<std::FILE*>(file)); }
+
+// What the first-sample scan holds, freed however it ends.
+struct Scan {
+    std::FILE* file = nullptr;
+    ogg_sync_state sync;
+    ogg_stream_state stream;
+    bool streamOpen = false;
+    vorbis_info info;
+    vorbis_comment comment;
+
+    Scan() {
+        ogg_sync_init(&sync);
+        vorbis_info_init(&info);
+        vorbis_comment_init(&comment);
+    }
+    ~Scan() {
+        vorbis_comment_clear(&comment);
+        vorbis_info_clear(&info);
+        if (streamOpen) ogg_stream_clear(&stream);
+        ogg_sync_clear(&sync);
+        if (file) std::fclose(file);
+    }
+};
+
 } // namespace
 
 struct OggClipSource::Decoder {
@@ -46,8 +76,9 @@ std::unique_ptr<OggClipSource> OggClipSource::Refuse(const std::string& path, co
     return nullptr;
 }
 
-std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path) {
+std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path, Start start) {
     std::unique_ptr<OggClipSource> source(new OggClipSource());
+    source->m_path = path;
     const int opened = ov_fopen(path.c_str(), &source->m_decoder->file);
     if (opened != 0) {
         // ov_fopen leaves nothing to clear on failure.
@@ -56,9 +87,102 @@ std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path) {
     }
     if (!source->UseSection(-1)) return Refuse(path, "has no usable stream description");
     // A file of headers alone, or of packets that do not decode, would start and end at
-    // once without a sound.
-    if (!source->Refill()) return Refuse(path, "holds no audio that decodes");
+    // once without a sound. The seekable reading finds nothing in some multiplexed files
+    // that read well front to back: those are opened again that way (a new decoder, so
+    // no second read follows a failed one).
+    if (!source->Refill() &&
+        (!source->OpenStreamOnly() || !source->UseSection(-1) || !source->Refill()))
+        return Refuse(path, "holds no audio that decodes");
+    if (start == kByGranule) source->m_leadIn = source->m_leadInLeft = FirstSamplePosition(path);
     return source;
+}
+
+bool OggClipSource::OpenStreamOnly() {
+    if (m_decoder) ov_clear(&m_decoder->file);
+    m_decoder.reset(new Decoder());
+    m_section = -1;
+    m_bufferSamples = 0;
+    m_bufferPosition = 0;
+    m_streamOnly = true;
+    std::FILE* file = std::fopen(m_path.c_str(), "rb");
+    const ov_callbacks callbacks = {ReadFromFile, nullptr, CloseFile, nullptr};
+    if (file && ov_open_callbacks(file, &m_decoder->file, nullptr, 0, callbacks) == 0) return true;
+    // A failed open leaves the file to its caller.
+    if (file) std::fclose(file);
+    m_decoder.reset();
+    return false;
+}
+
+std::uint64_t OggClipSource::FirstSamplePosition(const std::string& path) {
+    Scan scan;
+    scan.file = std::fopen(path.c_str(), "rb");
+    if (!scan.file) return 0;
+    std::size_t scanned = 0;
+    bool found = false;
+    int serial = 0;
+    int headers = 0;
+    long previousBlock = 0;
+    std::uint64_t samples = 0;
+    for (;;) {
+        ogg_page page;
+        const int paged = ogg_sync_pageout(&scan.sync, &page);
+        if (paged < 0) continue;
+        if (paged == 0) {
+            if (scanned >= kLeadInScanBytes) return 0;
+            char* buffer = ogg_sync_buffer(&scan.sync, 4096);
+            const std::size_t got = buffer ? std::fread(buffer, 1, 4096, scan.file) : 0;
+            if (got == 0) return 0;
+            ogg_sync_wrote(&scan.sync, static_cast<long>(got));
+            scanned += got;
+            continue;
+        }
+        if (!found) {
+            // The streams' first pages open the file; the first Vorbis one is the sound.
+            if (!ogg_page_bos(&page)) return 0;
+            ogg_stream_init(&scan.stream, ogg_page_serialno(&page));
+            scan.streamOpen = true;
+            ogg_packet packet;
+            if (ogg_stream_pagein(&scan.stream, &page) == 0 && ogg_stream_packetout(&scan.stream, &packet) == 1 &&
+                vorbis_synthesis_idheader(&packet) == 1 &&
+                vorbis_synthesis_headerin(&scan.info, &scan.comment, &packet) == 0) {
+                found = true;
+                serial = ogg_page_serialno(&page);
+                headers = 1;
+            } else {
+                ogg_stream_clear(&scan.stream);
+                scan.streamOpen = false;
+            }
+            continue;
+        }
+        if (ogg_page_serialno(&page) != serial || ogg_stream_pagein(&scan.stream, &page) != 0) continue;
+        ogg_packet packet;
+        int result;
+        while ((result = ogg_stream_packetout(&scan.stream, &packet)) != 0) {
+            if (result < 0) continue;
+            if (headers < 3) {
+                if (vorbis_synthesis_headerin(&scan.info, &scan.comment, &packet) != 0) return 0;
+                ++headers;
+                continue;
+            }
+            // Each audio packet after the first completes (previous + this block) / 4
+            // samples; the granule position is the sample position where they end.
+            const long block = vorbis_packet_blocksize(&scan.info, &packet);
+            if (block <= 0) continue;
+            if (previousBlock > 0) samples += static_cast<std::uint64_t>(previousBlock + block) / 4;
+            previousBlock = block;
+            if (packet.granulepos < 0) continue;
+            const std::uint64_t end = static_cast<std::uint64_t>(packet.granulepos);
+            // Less than the samples so far: trimmed at the end (or the start), not late.
+            if (end <= samples) return 0;
+            const std::uint64_t first = end - samples;
+            if (first > static_cast<std::uint64_t>(scan.info.rate) * kMaxLeadInSeconds) {
+                platform::Report("CAudioKiv::StartAudio: %s: the sound claims to start after %llu samples; played at once",
+                                 path.c_str(), static_cast<unsigned long long>(first));
+                return 0;
+            }
+            return first;
+        }
+    }
 }
 
 OggClipSource::~OggClipSource() {
@@ -98,6 +222,7 @@ bool OggClipSource::UseSection(int section) {
 bool OggClipSource::Refill() {
     m_bufferSamples = 0;
     m_bufferPosition = 0;
+    if (!m_decoder) return false;
     // A few holes in a damaged stream are read past; anything worse ends the clip.
     for (int attempts = 0; attempts < 8; ++attempts) {
         int section = 0;
@@ -116,6 +241,11 @@ bool OggClipSource::Refill() {
 
 bool OggClipSource::Next(std::int32_t& left, std::int32_t& right) {
     if (m_ended) return false;
+    if (m_leadInLeft > 0) {
+        --m_leadInLeft;
+        left = right = 0;
+        return true;
+    }
     if (m_bufferPosition >= m_bufferSamples && !Refill()) {
         m_ended = true;
         return false;
@@ -140,10 +270,15 @@ bool OggClipSource::Next(std::int32_t& left, std::int32_t& right) {
 }
 
 bool OggClipSource::Rewind() {
-    if (ov_pcm_seek(&m_decoder->file, 0) != 0) return false;
+    if (m_streamOnly) {
+        if (!OpenStreamOnly() || !UseSection(-1)) return false;
+    } else if (!m_decoder || ov_pcm_seek(&m_decoder->file, 0) != 0) {
+        return false;
+    }
     m_bufferSamples = 0;
     m_bufferPosition = 0;
     m_ended = false;
+    m_leadInLeft = m_leadIn;
     return true;
 }
 

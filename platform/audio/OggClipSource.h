@@ -12,12 +12,28 @@ namespace audio {
 // An Ogg Vorbis file decoded as it plays (libvorbisfile). Files of more than two channels
 // are down-mixed to stereo by the Vorbis channel order (centre to both sides, surrounds
 // to their side, the low-frequency channel left out).
+//
+// A file whose seekable reading yields nothing (the library's seekable open reads no
+// audio from a multiplexed file whose whole Vorbis stream sits on one page) is read again
+// front to back without seeking; a rewind then opens it anew.
 class OggClipSource : public ClipSource {
 public:
+    // Where the first sample goes: at once, or where the stream's granule positions put
+    // it (a sound track that starts after its video's start), silence coming first.
+    enum Start { kAtOnce, kByGranule };
     // Null, with a debug line naming the file and the fault, when the file cannot be
     // opened, is not Ogg Vorbis, or holds no audio that decodes.
-    static std::unique_ptr<OggClipSource> Open(const std::string& path);
+    static std::unique_ptr<OggClipSource> Open(const std::string& path, Start start = kAtOnce);
     ~OggClipSource() override;
+
+    // Frames of silence before the first sample (kByGranule).
+    std::uint64_t LeadIn() const { return m_leadIn; }
+    // Where the first sample of the file's first Vorbis stream lies, in samples, by the
+    // granule position of its first page that ends a packet; 0 when the file does not
+    // say or the scan gives up (after kLeadInScanBytes, or a start past kMaxLeadInSeconds).
+    static std::uint64_t FirstSamplePosition(const std::string& path);
+    static const std::size_t kLeadInScanBytes = 4u << 20;
+    static const std::uint32_t kMaxLeadInSeconds = 600;
 
     std::uint32_t Rate() const override { return m_rate; }
     bool Next(std::int32_t& left, std::int32_t& right) override;
@@ -27,6 +43,8 @@ private:
     struct Decoder;
     OggClipSource();
     static std::unique_ptr<OggClipSource> Refuse(const std::string& path, const char* fault);
+    // Opens the file for reading front to back only (no seek callback).
+    bool OpenStreamOnly();
     bool Refill();
     // Takes the rate and channel layout of the section being read.
     bool UseSection(int section);
@@ -43,6 +61,10 @@ private:
     std::size_t m_bufferSamples = 0;
     std::size_t m_bufferPosition = 0;
     bool m_ended = false;
+    std::string m_path;
+    bool m_streamOnly = false;
+    std::uint64_t m_leadIn = 0;
+    std::uint64_t m_leadInLeft = 0;
 };
 
 } // namespace audio

@@ -10,9 +10,12 @@ namespace {
 
 const std::size_t kBlockFrames = 512;
 
-std::int32_t ToSample(float v) {
-    const float rounded = std::nearbyint(v);
-    return static_cast<std::int32_t>(std::max(-32768.0f, std::min(32767.0f, rounded)));
+// Nearest, ties to even, within the 16-bit range: clamping to the integer bounds first
+// gives what rounding first does, and adding and taking away 1.5 x 2^23 rounds a float of
+// this size in the default rounding mode without a library call.
+std::int16_t ToSample(float v) {
+    const float clamped = std::max(-32768.0f, std::min(32767.0f, v));
+    return static_cast<std::int16_t>((clamped + 12582912.0f) - 12582912.0f);
 }
 
 } // namespace
@@ -23,7 +26,8 @@ ResampledSource::ResampledSource(std::unique_ptr<ClipSource> source, std::uint32
       m_inputRate(m_source->Rate()),
       m_converter(2, m_inputRate, rate),
       m_in(2 * kBlockFrames),
-      m_out(2 * kBlockFrames) {}
+      m_out(2 * kBlockFrames),
+      m_run(2 * kBlockFrames) {}
 
 void ResampledSource::ReadInput() {
     if (m_inFrames > 0) return;
@@ -91,6 +95,20 @@ bool ResampledSource::Next(std::int32_t& left, std::int32_t& right) {
     ++m_outPos;
     ++m_handedOut;
     return true;
+}
+
+std::size_t ResampledSource::Read(FrameRun& run, std::size_t max) {
+    if (m_outPos >= m_outFrames && !Refill()) return 0;
+    const std::size_t n = std::min(max, m_outFrames - m_outPos);
+    const float* from = m_out.data() + 2 * m_outPos;
+    for (std::size_t k = 0; k < 2 * n; ++k) m_run[k] = ToSample(from[k]);
+    run = FrameRun();
+    run.samples = m_run.data();
+    run.channels = 2;
+    run.frames = n;
+    m_outPos += n;
+    m_handedOut += n;
+    return n;
 }
 
 bool ResampledSource::Rewind() {

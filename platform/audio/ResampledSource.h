@@ -21,6 +21,7 @@ public:
     std::uint32_t Rate() const override { return m_rate; }
     bool Next(std::int32_t& left, std::int32_t& right) override;
     bool Rewind() override;
+    std::size_t Read(FrameRun& run, std::size_t max) override;
 
 private:
     // Converts the next block; false when nothing more comes out.
@@ -34,6 +35,7 @@ private:
     RateConverter m_converter;
     std::vector<float> m_in;  // stereo frames waiting to go in
     std::vector<float> m_out; // stereo frames converted, from m_outPos on not handed out
+    std::vector<std::int16_t> m_run; // the frames of the last Read
     std::size_t m_inFrames = 0;
     std::size_t m_outFrames = 0;
     std::size_t m_outPos = 0;

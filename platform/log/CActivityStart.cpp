@@ -3,10 +3,10 @@
 namespace LogData {
 namespace Corvel {
 
-CActivityStart::CActivityStart(const char* activity, const char* level, const char* mode) : CLogData("ActivityStart") {
+CActivityStart::CActivityStart(const char* activity, const char* mode, const char* level) : CLogData("ActivityStart") {
     AddText(activity);
-    AddText(level);
     AddText(mode);
+    AddText(level);
 }
 
 } // namespace Corvel

@@ -8,11 +8,11 @@
 namespace LogData {
 namespace Corvel {
 
-// An activity started: its log code, the level text and the mode text. Written as "ActivityStart" and its fields in
+// An activity started: its log code, the mode text and the level text. Written as "ActivityStart" and its fields in
 // this order.
 class CActivityStart : public CLogData {
 public:
-    CActivityStart(const char* activity, const char* level, const char* mode);
+    CActivityStart(const char* activity, const char* mode, const char* level);
 };
 
 } // namespace Corvel

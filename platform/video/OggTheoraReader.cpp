@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <deque>
 
 #include "platform/video/VideoReport.h"
 
@@ -36,6 +37,19 @@ bool IsTheoraInfoHeader(const ogg_packet& packet) {
     return packet.bytes >= 7 && packet.packet[0] == 0x80 && std::memcmp(packet.packet + 1, "theora", 6) == 0;
 }
 
+// A packet read ahead, kept until the frame it belongs to is due; the stream's buffer
+// moves on as pages come in, so the bytes are copied.
+struct QueuedPacket {
+    std::vector<unsigned char> bytes;
+    ogg_int64_t granulepos = -1;
+    ogg_int64_t packetno = 0;
+    long bos = 0;
+    long eos = 0;
+    std::int64_t slot = -1; // not placed yet
+};
+
+const std::size_t kMinPacketLimit = 1u << 20;
+
 } // namespace
 
 struct OggTheoraReader::State {
@@ -58,6 +72,12 @@ struct OggTheoraReader::State {
     th_dec_ctx* decoder = nullptr;
     bool havePicture = false;
     bool damageReported = false;
+    bool timingReported = false;
+
+    std::deque<QueuedPacket> queue;
+    std::int64_t lastPlaced = -1; // slot of the last packet given a place in time
+    bool inputEnded = false;      // no more pages of the stream will be read
+    bool packetTooLarge = false;
 
     State() {
         ogg_sync_init(&sync);
@@ -107,7 +127,8 @@ struct OggTheoraReader::State {
     }
 };
 
-OggTheoraReader::OggTheoraReader(std::unique_ptr<State> state) : m_state(std::move(state)), m_framesRead(0) {}
+OggTheoraReader::OggTheoraReader(std::unique_ptr<State> state)
+    : m_state(std::move(state)), m_framesRead(0), m_endSlot(0) {}
 
 OggTheoraReader::~OggTheoraReader() {}
 
@@ -185,6 +206,8 @@ bool OggTheoraReader::ReadHeaders() {
             ++headers;
             continue;
         }
+        if (static_cast<std::size_t>(s.stream.body_fill - s.stream.body_returned) > MaxPacketBytes())
+            return Refuse("a header packet is too large");
         if (s.streamEndSeen || !s.NextPage(page)) return Refuse("the headers are cut short");
         s.Take(page);
     }
@@ -220,24 +243,62 @@ bool OggTheoraReader::CheckFormat() {
     return true;
 }
 
-bool OggTheoraReader::NextFrame() {
+std::size_t OggTheoraReader::MaxPacketBytes() const {
+    const th_info& info = m_state->info;
+    const std::uint64_t raw = static_cast<std::uint64_t>(info.frame_width) * info.frame_height * 3u;
+    return 2 * raw > kMinPacketLimit ? static_cast<std::size_t>(2 * raw) : kMinPacketLimit;
+}
+
+// Gives the packets queued without a place theirs: they end at lastSlot when a granule
+// position gave one (-1: none, they follow the last placed packet).
+void OggTheoraReader::PlaceQueued(std::int64_t lastSlot) {
     State& s = *m_state;
-    if (s.ended) return false;
-    for (;;) {
+    std::size_t unplaced = 0;
+    for (auto it = s.queue.rbegin(); it != s.queue.rend() && it->slot < 0; ++it) ++unplaced;
+    if (unplaced == 0) return;
+    const std::int64_t follow = s.lastPlaced + 1;
+    std::int64_t first = follow;
+    if (lastSlot >= 0) {
+        const std::int64_t wanted = lastSlot - static_cast<std::int64_t>(unplaced - 1);
+        // A stream may start late or skip frames, but not go back, and not leave the
+        // picture standing longer than a frame may last.
+        const std::int64_t maxGap =
+            static_cast<std::int64_t>(static_cast<std::uint64_t>(m_format.fpsNumerator) * kMaxFrameSeconds /
+                                      m_format.fpsDenominator);
+        if (wanted >= follow && wanted - follow <= maxGap) {
+            first = wanted;
+        } else if (!s.timingReported) {
+            Report("OggTheoraReader::NextFrame: %s: frame times out of order after frame %u", s.name.c_str(),
+                   m_framesRead);
+            s.timingReported = true;
+        }
+    }
+    std::int64_t slot = first;
+    for (auto it = s.queue.end() - static_cast<std::ptrdiff_t>(unplaced); it != s.queue.end(); ++it) it->slot = slot++;
+    s.lastPlaced = slot - 1;
+}
+
+bool OggTheoraReader::QueueNextPacket() {
+    State& s = *m_state;
+    if (!s.queue.empty() && s.queue.front().slot >= 0) return true;
+    while (!s.inputEnded) {
         ogg_packet packet;
         const int result = ogg_stream_packetout(&s.stream, &packet);
         if (result == 1) {
-            ogg_int64_t granule = 0;
-            const int decoded = th_decode_packetin(s.decoder, &packet, &granule);
-            if (decoded == 0) {
-                s.havePicture = true;
-            } else if (decoded != TH_DUPFRAME && !s.damageReported) {
-                // The frame keeps the previous picture; one line per video is enough.
-                Report("OggTheoraReader::NextFrame: %s: frame %u is damaged", s.name.c_str(), m_framesRead);
-                s.damageReported = true;
+            QueuedPacket queued;
+            queued.bytes.assign(packet.packet, packet.packet + packet.bytes);
+            queued.granulepos = packet.granulepos;
+            queued.packetno = packet.packetno;
+            queued.bos = packet.b_o_s;
+            queued.eos = packet.e_o_s;
+            s.queue.push_back(std::move(queued));
+            // The last packet completed on a page carries the page's granule position;
+            // those before it on the page are the frames just before.
+            if (packet.granulepos >= 0) {
+                PlaceQueued(th_granule_frame(s.decoder, packet.granulepos));
+                return true;
             }
-            ++m_framesRead;
-            return true;
+            continue;
         }
         if (result < 0) {
             if (!s.damageReported) {
@@ -246,15 +307,69 @@ bool OggTheoraReader::NextFrame() {
             }
             continue;
         }
+        // No whole packet is waiting: what has gathered belongs to one packet, which
+        // must not grow without end (a packet never closed would hold the whole file).
+        if (static_cast<std::size_t>(s.stream.body_fill - s.stream.body_returned) > MaxPacketBytes()) {
+            Report("OggTheoraReader::NextFrame: %s: a packet larger than %zu bytes after frame %u; the video ends there",
+                   s.name.c_str(), MaxPacketBytes(), m_framesRead);
+            s.packetTooLarge = true;
+            s.inputEnded = true;
+            break;
+        }
         ogg_page page;
-        if (s.streamEndSeen || !s.NextPage(page)) break;
+        if (s.streamEndSeen || !s.NextPage(page)) {
+            s.inputEnded = true;
+            break;
+        }
         s.Take(page);
     }
-    if (!s.streamEndSeen)
+    PlaceQueued(-1);
+    return !s.queue.empty();
+}
+
+bool OggTheoraReader::EndOfStream() {
+    State& s = *m_state;
+    if (!s.ended && !s.streamEndSeen && !s.packetTooLarge)
         Report("OggTheoraReader::NextFrame: %s: the video is cut short after %u frames", s.name.c_str(),
                m_framesRead);
     s.ended = true;
     return false;
+}
+
+bool OggTheoraReader::NextFrameSlot(std::uint64_t& slot) {
+    State& s = *m_state;
+    if (s.ended) return false;
+    if (!QueueNextPacket()) return EndOfStream();
+    slot = static_cast<std::uint64_t>(s.queue.front().slot);
+    return true;
+}
+
+bool OggTheoraReader::NextFrame() {
+    State& s = *m_state;
+    if (s.ended) return false;
+    if (!QueueNextPacket()) return EndOfStream();
+    QueuedPacket queued = std::move(s.queue.front());
+    s.queue.pop_front();
+    ogg_packet packet;
+    std::memset(&packet, 0, sizeof packet);
+    packet.packet = queued.bytes.data();
+    packet.bytes = static_cast<long>(queued.bytes.size());
+    packet.b_o_s = queued.bos;
+    packet.e_o_s = queued.eos;
+    packet.granulepos = queued.granulepos;
+    packet.packetno = queued.packetno;
+    ogg_int64_t granule = 0;
+    const int decoded = th_decode_packetin(s.decoder, &packet, &granule);
+    if (decoded == 0) {
+        s.havePicture = true;
+    } else if (decoded != TH_DUPFRAME && !s.damageReported) {
+        // The frame keeps the previous picture; one line per video is enough.
+        Report("OggTheoraReader::NextFrame: %s: frame %u is damaged", s.name.c_str(), m_framesRead);
+        s.damageReported = true;
+    }
+    ++m_framesRead;
+    m_endSlot = static_cast<std::uint64_t>(queued.slot) + 1;
+    return true;
 }
 
 bool OggTheoraReader::ReadPicture(std::vector<std::uint8_t>& rgba) {

@@ -22,12 +22,16 @@ struct VideoFormat {
 // Reads the first Theora stream of an Ogg file frame by frame (libogg, libtheoradec);
 // other streams multiplexed with it, such as a Vorbis sound track, are passed over.
 // Every packet of the stream is one frame's time slot: a repeated (empty) frame or a
-// damaged one keeps the previous picture. The file is read as the frames are asked for.
+// damaged one keeps the previous picture. Where a slot lies in time comes from the
+// pages' granule positions, so a stream may start late and may skip frames; packets
+// without one follow the one before. The file is read as the frames are asked for.
 //
 // A file that cannot be read, holds no Theora stream, has incomplete or bad headers, a
 // frame larger than kMaxSide on a side or kMaxPixels in all, or a frame rate above
 // kMaxFps or with frames longer than kMaxFrameSeconds is refused with a debug line
-// naming it and the fault.
+// naming it and the fault. A packet larger than MaxPacketBytes ends the stream there,
+// and a jump of more than kMaxFrameSeconds in the granule positions is read as damage
+// (the frames follow on), each with a debug line.
 class OggTheoraReader {
 public:
     static const std::uint32_t kMaxSide = 2048;
@@ -49,8 +53,16 @@ public:
     // Reads the next frame; false at the end of the stream (or where the file is cut
     // short or stops making sense), and from then on.
     bool NextFrame();
+    // The time slot (frames since 0) of the frame NextFrame would read, reading ahead as
+    // far as needed to place it; false where NextFrame would be.
+    bool NextFrameSlot(std::uint64_t& slot);
     // Frames read so far.
     std::uint32_t FramesRead() const { return m_framesRead; }
+    // The slot after the last frame read: where the video ends once no frame follows.
+    std::uint64_t EndSlot() const { return m_endSlot; }
+    // The largest packet accepted: twice a raw frame with every colour at every pixel,
+    // and 1 MB for headers and small frames.
+    std::size_t MaxPacketBytes() const;
     // The picture of the last frame read, as RGBA rows from the top (width x height);
     // false while no frame has decoded.
     bool ReadPicture(std::vector<std::uint8_t>& rgba);
@@ -61,10 +73,16 @@ private:
     bool ReadHeaders();
     bool CheckFormat();
     bool Refuse(const char* fault);
+    // Makes sure the first queued packet has its slot; false at the end of the stream.
+    bool QueueNextPacket();
+    void PlaceQueued(std::int64_t lastSlot);
+    // Reports why the frames stopped, once; false.
+    bool EndOfStream();
 
     std::unique_ptr<State> m_state;
     VideoFormat m_format;
     std::uint32_t m_framesRead;
+    std::uint64_t m_endSlot;
 };
 
 } // namespace video

@@ -1,5 +1,6 @@
 #include "platform/video/VideoPlayer.h"
 
+#include "platform/audio/AudioService.h"
 #include "platform/audio/CAudioKiv.h"
 #include "platform/video/VideoReport.h"
 
@@ -33,11 +34,22 @@ VideoPlayer::~VideoPlayer() {
 }
 
 void VideoPlayer::StartSound(const std::string& audioPath) {
+    // The CAudioKiv keeps the audio service open while the video plays.
     m_audio.reset(new Vornak::Tavi::CAudioKiv());
+    platform::audio::ClipParams params;
+    params.volume = 100;
+    params.priority = kSoundTrackPriority;
+    params.pan = 0;
+    params.listener = nullptr;
+    params.payload = 0;
+    params.options = Vornak::Tavi::kAudioOptionsNoDoneMsg;
     // A sound track inside the video file is its Vorbis stream: the audio service's
-    // reader passes over the Theora pages.
-    m_soundId = m_audio->StartAudio(audioPath, 100, kSoundTrackPriority, 0, nullptr, 0,
-                                    Vornak::Tavi::kAudioOptionsNoDoneMsg);
+    // reader passes over the Theora pages. Its first sample goes where its granule
+    // positions put it on the video's time line, which starts now.
+    if (platform::audio::AudioService* service = platform::audio::AudioService::AcquireIfOpen()) {
+        m_soundId = service->StartFile(audioPath, params, platform::audio::OggClipSource::kByGranule);
+        platform::audio::AudioService::Release();
+    }
     if (m_soundId == Vornak::Tavi::kNoAudioID)
         Report("CVideoKiv::StartVideo: %s plays without its sound track %s", m_reader->Name().c_str(),
                audioPath.c_str());
@@ -60,11 +72,16 @@ void VideoPlayer::Advance(std::uint32_t nowMs) {
     const VideoFormat& format = m_reader->Format();
     const std::uint64_t due = static_cast<std::uint64_t>(PlayedMs(nowMs)) * format.fpsNumerator /
                               (static_cast<std::uint64_t>(format.fpsDenominator) * 1000u);
-    while (m_reader->FramesRead() <= due) {
-        if (!m_reader->NextFrame()) {
-            Finish();
+    // Each frame is shown from its own slot on (a stream may start late or skip frames);
+    // the video ends when the slot after its last frame comes.
+    for (;;) {
+        std::uint64_t slot = 0;
+        if (!m_reader->NextFrameSlot(slot)) {
+            if (m_reader->EndSlot() <= due) Finish();
             return;
         }
+        if (slot > due) return;
+        m_reader->NextFrame();
         m_pictureStale = true;
     }
 }
@@ -72,7 +89,7 @@ void VideoPlayer::Advance(std::uint32_t nowMs) {
 void VideoPlayer::Finish() {
     // frames x 1000 x denominator / numerator, rounded up, split so nothing overflows.
     const VideoFormat& format = m_reader->Format();
-    const std::uint64_t frames = m_reader->FramesRead();
+    const std::uint64_t frames = m_reader->EndSlot();
     const std::uint64_t scaled = static_cast<std::uint64_t>(format.fpsDenominator) * 1000u;
     const std::uint64_t whole = scaled / format.fpsNumerator;
     const std::uint64_t part = scaled % format.fpsNumerator;

@@ -20,9 +20,10 @@ namespace platform {
 namespace video {
 
 // One video being played. Its time is the kernel clock since the start, less the time
-// spent paused; frame n is shown from n / fps seconds on, and the sound track, started
-// through the audio service at the same clock reading and paused and resumed with the
-// picture, keeps in step with it. Frames are read only when a clock reading asks for
+// spent paused; the frame of slot n (by the stream's granule positions) is shown from
+// n / fps seconds on, and the sound track, started through the audio service at the same
+// clock reading with its first sample placed by its own granule positions, and paused
+// and resumed with the picture, keeps in step with it. Frames are read only when a clock reading asks for
 // them, so under the manual clock the frames shown depend on nothing but the clock.
 // The playback ends when the time passes the last frame; the last picture stays on the
 // screen until the player goes.

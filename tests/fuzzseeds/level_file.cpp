@@ -1,6 +1,6 @@
 // Seeds for fuzz_level_file: levels with every chunk kind, in LF and CRLF, and damaged
 // copies: cut inside each chunk, totals that do not add up, counts larger than the file,
-// an unknown chunk, and grids that cannot be laid out.
+// an unknown chunk, and grids that cannot be laid out or lie at the ends of the s32 range.
 #include <string>
 #include <vector>
 
@@ -66,7 +66,17 @@ MW_FUZZ_SEEDS(level_file) {
     negative.countAdjust = -3;
     seeds.push_back(Bytes(FunWriter().Strings(negative).Text(true)));
     seeds.push_back(Bytes(FunWriter().Raw(12345, "Mystery 0\n").Global(FunArena::Bounds(0, 9, 0, 9)).Text()));
+    seeds.push_back(Bytes(FunWriter().Raw(12345, "Mystery\n").Global(FunArena::Bounds(0, 9, 0, 9)).Text()));
     seeds.push_back(Bytes(FunWriter().AutomaticArena(FunArena::Bounds(500, 100, 0, 10)).Text()));
+    // Grids at the ends of the s32 range: one whose cells would reach past it, and ones
+    // that just fit, with a prop so that their cells are switched.
+    seeds.push_back(Bytes(FunWriter().AutomaticArena(FunArena::Bounds(2147483000, 2147483647, 0, 99)).Text()));
+    FunArena highest = FunArena::Bounds(2147483000, 2147483646, 0, 99);
+    highest.spawns.push_back(FunSpawn::At("SpawnPoint", 10, 10));
+    FunArena lowest = FunArena::Bounds(0, 99, -2147483647 - 1, -2147483000);
+    lowest.spawns.push_back(FunSpawn::At("SpawnPoint", 10, 10));
+    seeds.push_back(Bytes(FunWriter().AutomaticArena(highest).Global(lowest).Text()));
+    seeds.push_back(Bytes(FunWriter().Global(highest).AutomaticArena(lowest).Text()));
     seeds.push_back(Bytes(FunWriter().Paths({}, 1000000).Text()));
     return seeds;
 }

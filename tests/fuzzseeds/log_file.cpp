@@ -23,7 +23,7 @@ MW_FUZZ_SEEDS(log_file) {
     return testsupport::SeedList{
         Seed(255, "", "2+2", "4"),
         Seed(255, "TitleStart\t99\tPartNumber\tPackageVersion\t1\n", "How many?", "7"),
-        Seed(4, "TitleExit\t1\nActivityStart\tA1\t1.1\tAM\nCorrectAnswer\t1\tq\ta\n", "q", "a"),
+        Seed(4, "TitleExit\t1\nActivityStart\tA1\tAM\t1.1\nCorrectAnswer\t1\tq\ta\n", "q", "a"),
         Seed(2, "unfinished", "tab\there", "new\nline\\\r"),
         Seed(0, "a\nb\nc\n", std::string(40, 'x'), ""),
     };

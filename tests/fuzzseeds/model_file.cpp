@@ -25,5 +25,14 @@ MW_FUZZ_SEEDS(model_file) {
     gaps.markedOffsets = true;
     seeds.push_back(WriteModelFile(gaps).bytes);
     seeds.push_back(WriteModelFile(ModelFileSpec()).bytes);
+    // Keyframe 0's block covers keyframe 1's, whose first normal is past the table: read
+    // through two slots, keyframe 1 is refused while keyframe 0 stays resident.
+    ModelFileSpec covered = MakeTestModel(2, 4);
+    covered.sequences.push_back(MakeSequence("Swim", {0, 1, 2, 3}, 4, 12, true));
+    covered.markedOffsets = true;
+    ModelFileImage overlap = WriteModelFile(covered);
+    overlap.CoverNextBlock(0);
+    overlap.bytes[overlap.blockOffsets[1] + 3] = 170;
+    seeds.push_back(overlap.bytes);
     return seeds;
 }

@@ -1,5 +1,6 @@
 // Seeds for fuzz_theora_video: small videos in each colour sampling, with repeated
-// frames, an offset picture, a Vorbis sound track, and a few damaged ones.
+// frames, an offset picture, a Vorbis sound track, late starts and dropped frames, and a
+// few damaged ones.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/TheoraWriter.h"
 #include "tests/support/WavWriter.h"
@@ -42,6 +43,14 @@ MW_FUZZ_SEEDS(theora_video) {
     withSound.sound = testsupport::SineWave(4410, 1, 22050, 440.0);
     const std::vector<unsigned char> muxed = testsupport::MakeOggTheora(withSound);
     seeds.push_back(muxed);
+    // Placed by granule positions: pictures and sound that start late, dropped frames,
+    // the whole sound on one page.
+    TheoraVideoSpec timed = withSound;
+    timed.firstFrameSlot = 3;
+    timed.soundStartSample = 5000;
+    timed.frames[2].skippedBefore = 4;
+    timed.soundOnOnePage = true;
+    seeds.push_back(testsupport::MakeOggTheora(timed));
 
     // Damaged: cut in the frames, cut in the headers, and frames with flipped bytes in
     // whole pages.

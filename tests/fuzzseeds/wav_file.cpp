@@ -1,5 +1,6 @@
 // Seeds for fuzz_wav_file: PCM and IMA ADPCM files, mono and stereo, at the device's rate
-// and others, with extra chunks, and a few damaged ones.
+// and others, with extra chunks, the extensible, piped and padded forms, and a few damaged
+// ones.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/WavWriter.h"
 
@@ -22,6 +23,25 @@ MW_FUZZ_SEEDS(wav_file) {
                         .Chunk("LIST", std::vector<unsigned char>(9, 'x'))
                         .Fmt(1, 1, 16000, 2, 16, 2)
                         .Chunk("fact", std::vector<unsigned char>(4, 0))
+                        .Data(testsupport::SampleBytes(mono))
+                        .Bytes());
+
+    // What common tools write: the extensible format chunk (24-bit 5.1, 32-bit stereo), a
+    // file written to a pipe (sizes all ones), and pad bytes after odd-sized chunks.
+    const auto six = testsupport::SineWave(60, 6, 48000, 300.0);
+    seeds.push_back(WavBuilder()
+                        .FmtExtensible(1, 6, 48000, 18, 24, 24, 0x3F)
+                        .Data(testsupport::WideSampleBytes(six, 24))
+                        .Bytes());
+    seeds.push_back(WavBuilder()
+                        .FmtExtensible(1, 2, 44100, 8, 32, 32, 0x3)
+                        .Data(testsupport::WideSampleBytes(stereo, 32))
+                        .Bytes());
+    seeds.push_back(testsupport::MakePipedPcmWav(stereo, 2, 22050));
+    seeds.push_back(WavBuilder()
+                        .PadOddChunks()
+                        .Chunk("LIST", std::vector<unsigned char>(7, 'x'))
+                        .Fmt(1, 1, 16000, 2, 16, 1)
                         .Data(testsupport::SampleBytes(mono))
                         .Bytes());
 

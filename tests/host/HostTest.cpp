@@ -225,6 +225,11 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames"}, "missing value for --frames"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--player", "99999999999"}, "bad value for --player"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--bogus", "1"}, "unknown option --bogus"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--seed", "-1"}, "bad value for --seed"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--seed", "4294967296"}, "bad value for --seed"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--content-pack", ""}, "bad value for --content-pack"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--frame-hashes", m_dir / "no/such/hashes.txt"},
+         "cannot write"},
         {{MW_HOST_EXE, "--module", "/no/such/module.so", "--headless"}, "cannot load /no/such/module.so"},
         {{MW_HOST_EXE, "--module", "libz.so.1", "--headless"}, "CreateApp"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames", "5", "--capture", "2,6"},
@@ -373,4 +378,78 @@ TEST_F(HostTest, SyntheticClickInTheWindowIsAStylusTap) {
 #endif
 }
 
+// FNV-1a over width and height (16-bit little-endian) and the RGBA bytes, written out
+// here as the host's hash lines are documented.
+std::string HashOf(const Image& img) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto add = [&hash](std::uint8_t byte) {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    };
+    for (std::uint16_t v : {img.width, img.height}) {
+        add(static_cast<std::uint8_t>(v));
+        add(static_cast<std::uint8_t>(v >> 8));
+    }
+    for (std::uint8_t byte : img.rgba) add(byte);
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+TEST_F(HostTest, FrameHashesGiveOneLinePerFrame) {
+    const std::string script = m_dir.Write("suspend.txt", "4 suspend\n5 resume\n");
+    const std::string hashes = m_dir / "hashes.txt";
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "7", "--size", "64x48", "--input", script,
+                                         "--frame-hashes", hashes, "--capture", "2,3,7", "--capture-dir",
+                                         m_dir.Path()}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(hashes);
+    const std::vector<std::string> lines = Lines(std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(7u, lines.size());
+    // The title's square moves each update, so updates 2, 3 and 6 are the frames 2, 3 and 7.
+    EXPECT_EQ("2 " + HashOf(Capture(2)), lines[1]);
+    EXPECT_EQ("3 " + HashOf(Capture(3)), lines[2]);
+    EXPECT_EQ("4 suspended", lines[3]);
+    EXPECT_EQ("7 " + HashOf(Capture(7)), lines[6]);
+    EXPECT_NE(lines[1].substr(2), lines[2].substr(2));
+
+    // Hashes alone, without captures, are the same.
+    const std::string again = m_dir / "again.txt";
+    ASSERT_EQ(0, RunProgram(Host({"--headless", "--frames", "7", "--size", "64x48", "--input", script,
+                                  "--frame-hashes", again}))
+                     .exitCode);
+    EXPECT_EQ(bytes, testsupport::ReadFileBytes(again));
+}
+
+// The device the title sees: its generator seeded from the time of day the host pins
+// (--seed, else a fixed one when headless), and the player's content packs.
+TEST_F(HostTest, SeedAndContentPacksReachTheTitle) {
+    const std::map<std::string, std::string> report = {{"MW_HOSTMODULE_REPORT_DEVICE", "1"}};
+    auto device = [&](std::initializer_list<std::string> extra) {
+        std::vector<std::string> args = Host({"--headless", "--frames", "1"});
+        args.insert(args.end(), extra);
+        const RunResult r = RunProgram(args, report);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::vector<std::string> lines;
+        for (const std::string& line : Lines(r.out)) {
+            if (line.compare(0, 6, "frame ") != 0 && line != "exit" && line.compare(0, 6, "enter ") != 0)
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    const std::vector<std::string> seven = device({"--seed", "7"});
+    ASSERT_EQ(2u, seven.size());
+    EXPECT_EQ("time of day 7", seven[1]);
+    EXPECT_EQ(seven, device({"--seed", "7"}));
+    EXPECT_NE(seven[0], device({"--seed", "8"})[0]);
+    EXPECT_EQ(device({"--seed", "1"}), device({})) << "a headless run without a seed repeats too";
+
+    const std::vector<std::string> packs =
+        device({"--player", "2", "--content-pack", m_dir / "Downloads/A/", "--content-pack", m_dir / "Downloads/B"});
+    ASSERT_EQ(4u, packs.size());
+    EXPECT_EQ("pack " + m_dir / "Downloads/A", packs[2]);
+    EXPECT_EQ("pack " + m_dir / "Downloads/B", packs[3]);
+}
+
 } // namespace
+

@@ -13,7 +13,9 @@
 #include "engine/screen/ScreenManager.h"
 #include "engine/screen/WindowManager.h"
 #include "platform/app/AllocOverideEnable.h"
+#include "platform/DeviceProfile.h"
 #include "platform/app/CAppManager.h"
+#include "platform/title/CMicroDownloads.h"
 #include "tests/hostmodule/FrameWindow.h"
 
 namespace hostmodule {
@@ -65,6 +67,18 @@ void HostTestApp::Enter() {
     mw::WindowManager::sm_pInstance->OpenWindow(m_pWindow, false);
     const mw::Screen* screen = mw::ScreenManager::Get();
     Say("enter %ux%u", screen->GetDeviceWidth(), screen->GetDeviceHeight());
+    if (std::getenv("MW_HOSTMODULE_REPORT_DEVICE")) ReportDevice();
+}
+
+void HostTestApp::ReportDevice() {
+    // The host seeded the generator (through the time of day) when the clock was made.
+    const std::uint32_t a = mw::GameHost::GetRandomU32(1000000);
+    const std::uint32_t b = mw::GameHost::GetRandomU32(1000000);
+    Say("draws %u %u", a, b);
+    Say("time of day %u", mw::GameHost::GenerateRandomSeed());
+    for (const Glib::ustring& pack : Wyx::CMicroDownloads().get(platform::Profile().playerId)) {
+        Say("pack %s", pack.c_str());
+    }
 }
 
 void HostTestApp::ReportInput() {

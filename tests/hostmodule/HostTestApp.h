@@ -33,6 +33,9 @@ public:
 
 private:
     void ReportInput();
+    // With MW_HOSTMODULE_REPORT_DEVICE set, at Enter: two draws of the generator, the time
+    // of day and the current player's content packs.
+    void ReportDevice();
     void ThrowIfAsked(const char* where, std::uint32_t frame) const;
     void TearDown();
 

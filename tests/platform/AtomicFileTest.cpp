@@ -181,6 +181,14 @@ std::size_t CountTemporaries(const std::string& folder) {
     return n;
 }
 
+bool HasTemporaryOf(const std::string& folder, pid_t writer) {
+    const std::string prefix = ".SaveGame.bin.tmp" + std::to_string(writer) + "-";
+    for (const std::string& name : FolderNames(folder)) {
+        if (name.rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TEST(AtomicFile, KilledWriterLeavesEitherTheOldOrTheNewFileWhole) {
@@ -198,7 +206,6 @@ TEST(AtomicFile, KilledWriterLeavesEitherTheOldOrTheNewFileWhole) {
     int killedMidWrite = 0;
     const int kKills = 150;
     for (int round = 0; round < kKills; ++round) {
-        const std::size_t strayBefore = CountTemporaries(dir.Path());
         int done[2];
         ASSERT_EQ(0, pipe(done));
         const pid_t child = fork();
@@ -223,10 +230,84 @@ TEST(AtomicFile, KilledWriterLeavesEitherTheOldOrTheNewFileWhole) {
         const long long now = WholeVersion(ReadFileBytes(path));
         ASSERT_GE(now, seen) << "round " << round << ": the file is torn or went back";
         if (now > seen) ++advanced;
-        if (CountTemporaries(dir.Path()) > strayBefore) ++killedMidWrite;
+        if (HasTemporaryOf(dir.Path(), child)) ++killedMidWrite;
         seen = now;
     }
     // Both outcomes must have happened for the test to mean anything.
     EXPECT_GT(advanced, 0);
     EXPECT_GT(killedMidWrite, 0);
+    // The next write of the file clears what the killed writers left.
+    FILE* f = fopenAtomic(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    ASSERT_TRUE(WriteAll(f, Version(static_cast<std::uint32_t>(seen + 1))));
+    ASSERT_EQ(0, fcloseAtomic(f));
+    EXPECT_EQ(0u, CountTemporaries(dir.Path()));
+}
+
+// Only the strays of the file written, and only those of writers that are gone, are
+// removed: the file itself, its backup, other files' temporaries, a write still open in
+// this process or in a running one, and names of another form all stay.
+TEST(AtomicFile, ReplacingAFileRemovesOnlyItsDeadWritersTemporaries) {
+    TempDir dir;
+    const std::string path = dir / "SaveGame.bin";
+    auto writeVersion = [](const std::string& target, std::uint32_t k) {
+        FILE* f = fopenAtomic(target.c_str(), "wb");
+        return f && WriteAll(f, Version(k)) && fcloseAtomic(f) == 0;
+    };
+    ASSERT_TRUE(writeVersion(path, 1));
+    ASSERT_TRUE(writeVersion(dir / "SaveGame.bin.bak", 1));
+
+    // A writer of each file killed with its temporary open, and one still running.
+    auto writerOf = [](const std::string& target, bool killed) {
+        int ready[2];
+        if (pipe(ready) != 0) return pid_t(-1);
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ready[0]);
+            FILE* f = fopenAtomic(target.c_str(), "wb");
+            if (!f || !WriteAll(f, Version(7)) || std::fflush(f) != 0) _exit(2);
+            const char one = 1;
+            if (write(ready[1], &one, 1) != 1) _exit(3);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char byte = 0;
+        const bool opened = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        if (killed || !opened) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        return opened ? child : pid_t(-1);
+    };
+    const pid_t deadWriter = writerOf(path, true);
+    const pid_t deadBackupWriter = writerOf(dir / "SaveGame.bin.bak", true);
+    const pid_t runningWriter = writerOf(path, false);
+    ASSERT_GT(deadWriter, 0);
+    ASSERT_GT(deadBackupWriter, 0);
+    ASSERT_GT(runningWriter, 0);
+    dir.Write(".SaveGame.bin.tmpnotes", Text("not a temporary"));
+    dir.Write(".SaveGame.bin.tmp123", Text("no counter"));
+    FILE* open = fopenAtomic(path.c_str(), "wb");
+    ASSERT_NE(nullptr, open);
+    const std::set<std::string> before = FolderNames(dir.Path());
+    ASSERT_TRUE(HasTemporaryOf(dir.Path(), deadWriter));
+
+    ASSERT_TRUE(writeVersion(path, 2));
+    std::set<std::string> expected = before;
+    for (const std::string& name : before) {
+        if (name.rfind(".SaveGame.bin.tmp" + std::to_string(deadWriter) + "-", 0) == 0) expected.erase(name);
+    }
+    EXPECT_EQ(before.size() - 1, expected.size());
+    EXPECT_EQ(expected, FolderNames(dir.Path()));
+    EXPECT_EQ(2, WholeVersion(ReadFileBytes(path)));
+    EXPECT_EQ(1, WholeVersion(ReadFileBytes(dir / "SaveGame.bin.bak")));
+
+    // The write still open here lands as usual.
+    ASSERT_TRUE(WriteAll(open, Version(3)));
+    EXPECT_EQ(0, fcloseAtomic(open));
+    EXPECT_EQ(3, WholeVersion(ReadFileBytes(path)));
+    kill(runningWriter, SIGKILL);
+    waitpid(runningWriter, nullptr, 0);
 }

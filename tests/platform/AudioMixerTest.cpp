@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -199,6 +200,149 @@ TEST(AudioMixer, OutputDoesNotDependOnBlockSize) {
     // The shorter clip (8820 output frames) ends before the looped one (2 x 4000).
     ASSERT_EQ(2u, endOrders[0].size());
     EXPECT_EQ(2u, endOrders[0][0]);
+}
+
+// Integer-only clip content (a wobbling sawtooth over a little pseudo-random noise, some of
+// it loud enough to saturate the mix), so the golden below depends on the mixer and the
+// resampler alone.
+std::vector<std::int16_t> Wobble(std::size_t frames, unsigned channels, std::uint32_t seed, int amplitude) {
+    std::vector<std::int16_t> samples(frames * channels);
+    std::uint32_t state = seed;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        state = state * 1664525u + 1013904223u;
+        const int period = 37 + static_cast<int>(seed % 50) + static_cast<int>((i / 997) % 5);
+        const int saw = static_cast<int>(i % static_cast<std::size_t>(period)) * 2 * amplitude / period - amplitude;
+        const int noise = static_cast<int>(state >> 22) - 512;
+        samples[i] = static_cast<std::int16_t>(std::max(-32768, std::min(32767, saw + noise)));
+    }
+    return samples;
+}
+
+// FNV-1a over the output samples and then the ids of the finished-clip messages.
+std::uint64_t Digest(const std::vector<std::int16_t>& out, const std::vector<ClipEnd>& ends) {
+    std::uint64_t h = 14695981039346656037ull;
+    const auto eat = [&h](std::uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) {
+            h ^= (v >> (8 * b)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    for (std::int16_t s : out) eat(static_cast<std::uint16_t>(s), 2);
+    for (const ClipEnd& e : ends) eat(e.id, 4);
+    return h;
+}
+
+// The mix of a fixed set of clips (memory clips at 11.025, 16, 22.05 and 44.1 kHz, mono
+// and stereo, looped and once, overlapping plays of one effect, a streamed clip converted
+// as it plays, volume, pan, master volume, a pause and a stop on the way) mixed in uneven
+// blocks is pinned sample for sample: a faster mixer must not change one sample or the
+// order of the messages. The digest was taken from the mixer that converted and mixed
+// frame by frame, on x86-64 with Debian's libspeexdsp.
+TEST(AudioMixer, MixOfAFixedClipSetIsPinnedSampleForSample) {
+    const Clip a{testsupport::SampleBytes(Wobble(4000, 1, 1, 9000))};   // 16 kHz mono
+    const Clip b{testsupport::SampleBytes(Wobble(3000, 2, 2, 7000))};   // 22.05 kHz stereo
+    const Clip c{testsupport::SampleBytes(Wobble(5000, 1, 3, 20000))};  // 44.1 kHz mono, loud
+    const Clip d{testsupport::SampleBytes(Wobble(1500, 1, 4, 12000))};  // 11.025 kHz mono
+    const Clip e{testsupport::SampleBytes(Wobble(2500, 2, 5, 15000))};  // 44.1 kHz stereo
+    const Clip f{testsupport::SampleBytes(Wobble(2000, 1, 6, 16000))};  // 22.05 kHz mono, streamed
+
+    AudioMixer mixer(kRate);
+    mixer.SetMasterVolume(90);
+    std::vector<ClipEnd> ends;
+    std::vector<std::int16_t> out;
+    std::size_t block = 0;
+    const std::size_t blocks[] = {1, 256, 1023, 7, 4096, 512, 3, 2000};
+    const auto mix = [&](std::size_t times) {
+        for (std::size_t i = 0; i < times; ++i, ++block) {
+            const std::size_t frames = blocks[block % 8];
+            std::vector<std::int16_t> buffer(2 * frames);
+            mixer.Mix(buffer.data(), frames, ends);
+            out.insert(out.end(), buffer.begin(), buffer.end());
+        }
+    };
+    ClipParams p = Looping(3);
+    p.pan = -40;
+    const tAudioID loopA = StartAs(true, mixer, a, 16000, 1, p, ends);
+    p = Looping(2);
+    p.volume = 70;
+    p.pan = 25;
+    StartAs(true, mixer, b, 22050, 2, p, ends);
+    p = Looping(4);
+    p.pan = 100;
+    StartAs(true, mixer, c, 44100, 1, p, ends);
+    mix(3);
+    ClipParams once;
+    once.volume = 80;
+    StartAs(true, mixer, d, 11025, 1, once, ends);
+    once.pan = -100;
+    StartAs(true, mixer, a, 16000, 1, once, ends); // shares loopA's samples, not its loop
+    StartAs(false, mixer, f, 22050, 1, Looping(1), ends);
+    mix(4);
+    const tAudioID stereo = StartAs(true, mixer, e, 44100, 2, Looping(1), ends);
+    mixer.Pause(loopA);
+    mix(2);
+    mixer.Resume(loopA);
+    mixer.SetVolume(stereo, 55);
+    mixer.SetPan(stereo, -60);
+    StartAs(true, mixer, b, 22050, 2, once, ends); // a second play of b while the loop plays
+    mix(5);
+    mixer.Stop(stereo, false, ends);
+    mixer.SetMasterVolume(100);
+    for (int i = 0; i < 200 && mixer.ClipCount() > 0; ++i) mix(1);
+
+    EXPECT_EQ(0u, mixer.ClipCount());
+    EXPECT_EQ(8u, ends.size());
+    EXPECT_EQ(0x0262e7cbfdca2eb8ull, Digest(out, ends)) << std::hex << Digest(out, ends);
+}
+
+// A source that only hands out frames one at a time (as a streamed file does), with values
+// beyond 16 bits such as a downmix of many channels can give: the mixer takes them as they
+// come, scaled in 64 bits and saturated only in the output.
+class RampSource : public platform::audio::ClipSource {
+public:
+    explicit RampSource(std::size_t frames) : m_frames(frames) {}
+    std::uint32_t Rate() const override { return kRate; }
+    bool Next(std::int32_t& left, std::int32_t& right) override {
+        if (m_position >= m_frames) return false;
+        left = static_cast<std::int32_t>(m_position * 97 % 90001) - 45000;
+        right = -left / 3;
+        ++m_position;
+        return true;
+    }
+    bool Rewind() override {
+        m_position = 0;
+        return true;
+    }
+
+private:
+    std::size_t m_frames;
+    std::size_t m_position = 0;
+};
+
+TEST(AudioMixer, FrameByFrameSourcesMixTheirWideFramesInAnyBlocks) {
+    const std::size_t frames = 700;
+    for (std::size_t block : {1u, 333u, 4096u}) {
+        SCOPED_TRACE(block);
+        AudioMixer mixer(kRate);
+        std::vector<ClipEnd> ends;
+        ClipParams p = Looping(1);
+        p.volume = 50;
+        const tAudioID id = mixer.Start(std::unique_ptr<platform::audio::ClipSource>(new RampSource(frames)), p, ends);
+        std::vector<std::int16_t> out;
+        MixUntilQuiet(mixer, out, ends, block, 100000);
+        ASSERT_GE(out.size(), 2 * 2 * frames);
+        for (std::size_t i = 0; i < 2 * frames; ++i) {
+            const std::int64_t left = static_cast<std::int64_t>(i % frames * 97 % 90001) - 45000;
+            const std::int64_t gain = 50ll * 100 * 100 * 65536 / 1000000;
+            const std::int64_t want[2] = {left * gain / 65536, (-left / 3) * gain / 65536};
+            for (int side = 0; side < 2; ++side)
+                ASSERT_EQ(std::max<std::int64_t>(-32768, std::min<std::int64_t>(32767, want[side])), out[2 * i + side])
+                    << "frame " << i << " side " << side;
+        }
+        for (std::size_t i = 2 * 2 * frames; i < out.size(); ++i) ASSERT_EQ(0, out[i]);
+        ASSERT_EQ(1u, ends.size());
+        EXPECT_EQ(id, ends[0].id);
+    }
 }
 
 TEST(AudioMixer, LoopWrapsWithoutGapOrMessage) {

@@ -54,7 +54,7 @@ TEST_F(LogFileTest, EachRecordIsItsKindThenItsFields) {
     } cases[] = {
         {std::make_shared<CTitleStart>(4242, "PN-77", "1.0.3", 1), "TitleStart\t4242\tPN-77\t1.0.3\t1"},
         {std::make_shared<CTitleExit>(2), "TitleExit\t2"},
-        {std::make_shared<CActivityStart>("A12", "2.1", "AM"), "ActivityStart\tA12\t2.1\tAM"},
+        {std::make_shared<CActivityStart>("A12", "AM", "2.1"), "ActivityStart\tA12\tAM\t2.1"},
         {std::make_shared<CActivityExit>(-5, 4), "ActivityExit\t-5\t4"},
         {std::make_shared<CCorrectAnswer>(3, "How many?", "7"), "CorrectAnswer\t3\tHow many?\t7"},
         {std::make_shared<CWrongAnswer>(3, "How many?", "8"), "WrongAnswer\t3\tHow many?\t8"},

@@ -1,6 +1,7 @@
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/DeviceProfile.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/CAudioKiv.h"
+#include "platform/audio/OggClipSource.h"
 #include "platform/display/CDisplayKiv.h"
 #include "platform/display/Display.h"
 #include "platform/display/TaviOpenGLConfig.h"
@@ -456,6 +458,135 @@ TEST_F(VideoTest, SoundTrackStartsAndStopsWithTheVideo) {
     EXPECT_EQ(log[1].timeMs, kStartMs + 300);
 }
 
+// Milliseconds from the start of a captured mix to its first clearly audible frame; -1
+// when it stays silent.
+long FirstSoundMs(const std::string& capture) {
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(capture);
+    if (bytes.size() < 44) return -1;
+    const std::uint32_t rate = bytes[24] | (bytes[25] << 8) | (bytes[26] << 16) | (static_cast<std::uint32_t>(bytes[27]) << 24);
+    for (std::size_t at = 44; at + 1 < bytes.size(); at += 2) {
+        const std::int16_t sample = static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
+        if (std::abs(sample) > 1000) return static_cast<long>((at - 44) / 4 * 1000 / rate);
+    }
+    return -1;
+}
+
+// Frames and sound are placed on the time line by their granule positions, as muxers
+// write them: a picture stream or a sound track that starts after 0, and frames an
+// encoder dropped, keep their times instead of moving up.
+TEST_F(VideoTest, FramesAndSoundKeepTheirGranuleTimes) {
+    struct Shown {
+        std::uint32_t ms;
+        VideoRgb colour;
+    };
+    struct Case {
+        const char* name;
+        std::uint32_t firstFrameSlot;
+        std::uint32_t soundStartSample;
+        std::uint32_t gapBeforeBlue;
+        std::vector<Shown> shown;
+        std::uint32_t endMs;     // the video is over, and its sound stopped
+        long soundMs;            // first sound in the mix
+    };
+    // Red, green, blue, then white for seven slots, at 10 frames a second; the sound is
+    // a tone longer than any of the videos.
+    const Case cases[] = {
+        {"both start at 0", 0, 0, 0, {{0, kRed}, {150, kGreen}, {250, kBlue}, {399, kWhite}, {999, kWhite}}, 1000, 0},
+        {"pictures start at 0.5 s", 5, 0, 0,
+         {{0, kBlack}, {499, kBlack}, {500, kRed}, {650, kGreen}, {750, kBlue}, {850, kWhite}}, 1500, 0},
+        {"sound starts at 0.5 s", 0, 11025, 0, {{0, kRed}, {350, kWhite}}, 1000, 500},
+        {"ten frames dropped before blue", 0, 0, 10,
+         {{0, kRed}, {100, kGreen}, {1150, kGreen}, {1200, kBlue}, {1300, kWhite}}, 2000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheoraVideoSpec spec = StoryVideo(64, 48);
+        spec.frames = {VideoPicture::Solid(64, 48, kRed), VideoPicture::Solid(64, 48, kGreen),
+                       VideoPicture::Solid(64, 48, kBlue), VideoPicture::Solid(64, 48, kWhite)};
+        spec.frames[2].skippedBefore = c.gapBeforeBlue;
+        spec.frames[3].repeats = 6;
+        spec.firstFrameSlot = c.firstFrameSlot;
+        spec.sound = Tone(2500);
+        spec.soundStartSample = c.soundStartSample;
+        const std::string path = Write("timed.ogg", testsupport::MakeOggTheora(spec));
+        At(0);
+        platform::audio::ClearClipLog();
+        const std::string capture = m_dir / "timed-mix.wav";
+        ASSERT_TRUE(platform::audio::StartCapture(capture));
+        CVideoPlayback playback;
+        ASSERT_TRUE(playback.Start(path, path));
+        std::size_t next = 0;
+        for (std::uint32_t ms = 0; ms <= c.endMs + 100; ms += 10) {
+            // Also the readings the table names, when they fall between the steps.
+            while (next < c.shown.size() && c.shown[next].ms < ms) {
+                At(c.shown[next].ms);
+                playback.IsVideoPlaying();
+                const Rgba got = PresentFrame().At(240, 136);
+                EXPECT_TRUE(Near(got, c.shown[next].colour)) << c.shown[next].ms << " ms: " << Describe(got);
+                ++next;
+            }
+            At(ms);
+            EXPECT_EQ(ms < c.endMs, playback.IsVideoPlaying()) << ms << " ms";
+            PresentFrame();
+            platform::audio::Sync();
+        }
+        ASSERT_TRUE(platform::audio::StopCapture());
+        const std::vector<platform::audio::ClipEvent> log = platform::audio::ClipLog();
+        ASSERT_EQ(log.size(), 2u);
+        EXPECT_EQ(log[1].kind, platform::audio::ClipEvent::kStopped);
+        EXPECT_EQ(log[1].timeMs, kStartMs + c.endMs);
+        EXPECT_NEAR(FirstSoundMs(capture), c.soundMs, 12);
+        playback.End();
+    }
+}
+
+// Muxers put a short sound track (or a longer one with large pages) on a single page:
+// the seekable Vorbis reading finds nothing in such a file, the front-to-back one all of
+// it, also again after a rewind.
+TEST_F(VideoTest, SoundTrackOnOnePagePlaysWhole) {
+    for (std::uint32_t ms : {300u, 900u, 2500u}) {
+        SCOPED_TRACE(ms);
+        TheoraVideoSpec spec = StoryVideo(64, 48);
+        spec.sound = Tone(ms);
+        spec.soundOnOnePage = true;
+        const std::vector<unsigned char> bytes = testsupport::MakeOggTheora(spec);
+        std::size_t soundPages = 0;
+        for (std::size_t at : testsupport::OggPageOffsets(bytes))
+            soundPages += bytes[at + 14] == 0x53 && bytes[at + 15] == 0x56 ? 1 : 0;
+        ASSERT_EQ(soundPages, 3u); // the first header, the other two, and all the sound
+        const std::string path = Write("onepage.ogg", bytes);
+
+        std::unique_ptr<platform::audio::OggClipSource> source = platform::audio::OggClipSource::Open(path);
+        ASSERT_TRUE(source);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::size_t frames = 0;
+            std::int32_t left = 0, right = 0;
+            std::int32_t loudest = 0;
+            while (source->Next(left, right)) {
+                ++frames;
+                loudest = std::max(loudest, std::abs(left));
+            }
+            EXPECT_NEAR(static_cast<double>(frames), 22050.0 * ms / 1000, 64.0) << "pass " << pass;
+            EXPECT_GT(loudest, 8000) << "pass " << pass;
+            ASSERT_TRUE(source->Rewind());
+        }
+
+        // Through the video player: the sound starts with the pictures and is heard.
+        At(0);
+        platform::audio::ClearClipLog();
+        const std::string capture = m_dir / "onepage-mix.wav";
+        ASSERT_TRUE(platform::audio::StartCapture(capture));
+        CVideoPlayback playback;
+        ASSERT_TRUE(playback.Start(path, path));
+        At(200);
+        platform::audio::Sync();
+        ASSERT_TRUE(platform::audio::StopCapture());
+        ASSERT_FALSE(platform::audio::ClipLog().empty());
+        EXPECT_NEAR(FirstSoundMs(capture), 0, 12);
+        playback.End();
+    }
+}
+
 // Flips bytes inside the bodies of the pages from the given one on, leaving the pages
 // whole (checksums set again): the frames' data is damaged, the file's structure is not.
 std::vector<unsigned char> DamageFrames(std::vector<unsigned char> bytes, std::size_t firstPage, std::size_t step) {
@@ -493,6 +624,9 @@ TEST_F(VideoTest, DamagedVideosEndCleanly) {
     std::vector<unsigned char> headerBit = good;
     headerBit[pages[4] + 27 + headerBit[pages[4] + 26]] |= 0x80;
     testsupport::RechecksumOggPages(headerBit);
+    TheoraVideoSpec unendedSpec = StoryVideo(64, 48);
+    unendedSpec.unendedPacketBytes = 6u << 20;
+    const std::vector<unsigned char> unended = testsupport::MakeOggTheora(unendedSpec);
     std::vector<unsigned char> noise(3000);
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 37 + 11);
 
@@ -520,6 +654,8 @@ TEST_F(VideoTest, DamagedVideosEndCleanly) {
         {"a frame marked as a header", headerBit, false, true, "frame 2 is damaged", 700},
         {"damaged frames", DamageFrames(good, 3, 7), false, true, nullptr, 700},
         {"damaged frames and sound", DamageFrames(muxed, 4, 5), false, true, nullptr, 700},
+        // Left to grow, such a packet held the start for seconds and the whole file in memory.
+        {"a packet that never ends", unended, false, true, "a packet larger than 1048576 bytes", 700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -86,7 +86,6 @@ GameStack::GameStack(SceneKit& kit, std::unique_ptr<game::GameSceneManager> mana
     m_kit.UseSceneManager(std::move(manager));
     // The title's start-up from its services on, the first scene left to the test.
     game::GameTitle::CreateServices();
-    if (!mwfw::StyleManager::sm_pInstance) mwfw::StyleManager::Create();
     game::GameSaveGame::s_pSaveGame->ReadAllData();
     game::GameTitle::LoadBadges();
     m_defaultFps = mw::TileAnimation::DefaultFPS;
@@ -97,7 +96,6 @@ GameStack::~GameStack() {
     // The scenes (and the manager) go first: they may still write to the save and the log.
     m_kit.DestroySceneManager();
     game::GameTitle::DestroyServices();
-    mwfw::StyleManager::Destroy();
     mwfw::Logger::Destroy();
     mwfw::BadgeManager::Destroy();
     mw::DownloadManager::Destroy();

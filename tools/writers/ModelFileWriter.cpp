@@ -43,6 +43,16 @@ void ModelFileImage::PatchU32(std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<unsigned char>(value >> (8 * i));
 }
 
+void ModelFileImage::CoverNextBlock(std::uint32_t keyFrame) {
+    const std::uint32_t size = blockOffsets.at(keyFrame + 1) + blockSizes.at(keyFrame + 1) - blockOffsets.at(keyFrame);
+    PatchU32(keyFrameOffset + keyFrame * mmd::kKeyFrameSize + mmd::kKeyFrameDataSize, size);
+    blockSizes[keyFrame] = size;
+    if (size > largestKeyFrame) {
+        largestKeyFrame = size;
+        PatchU32(mmd::kLargestKeyFrame, size);
+    }
+}
+
 std::uint32_t ModelFileImage::U32At(std::size_t offset) const {
     std::uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes.at(offset + i)) << (8 * i);

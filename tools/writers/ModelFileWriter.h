@@ -110,6 +110,9 @@ struct ModelFileImage {
 
     void PatchU32(std::size_t offset, std::uint32_t value);
     std::uint32_t U32At(std::size_t offset) const;
+    // Keyframe k's block grows over the block of keyframe k + 1 (the header's largest
+    // keyframe grows with it): two blocks that overlap, as a damaged file may have them.
+    void CoverNextBlock(std::uint32_t keyFrame);
 };
 
 // Header words and record fields, for patching.

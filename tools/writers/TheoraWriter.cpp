@@ -14,6 +14,7 @@ namespace {
 // Fixed serial numbers keep the files the same from run to run.
 const int kTheoraSerial = 0x5448;
 const int kVorbisSerial = 0x5653;
+const int kGranuleShift = 6;
 
 struct Page {
     std::vector<unsigned char> bytes;
@@ -81,6 +82,41 @@ Planes ToPlanes(const VideoPicture& picture, const TheoraVideoSpec& spec, std::u
     return planes;
 }
 
+// Pages of one video packet that never ends: every lacing value is 255, so each page
+// says the packet goes on. Granule positions -1, as for pages on which no packet ends.
+void UnendedPacketPages(long pageNumber, std::size_t bytes, std::vector<Page>& pages) {
+    bool continued = false;
+    std::uint32_t fill = 0x2545F491u;
+    while (bytes > 0) {
+        const std::size_t segments = std::min<std::size_t>(255, (bytes + 254) / 255);
+        std::vector<unsigned char> header(27 + segments, 0);
+        std::memcpy(header.data(), "OggS", 4);
+        header[5] = continued ? 1 : 0;
+        for (int b = 0; b < 8; ++b) header[6 + b] = 0xFF;
+        for (int b = 0; b < 4; ++b) header[14 + b] = static_cast<unsigned char>(kTheoraSerial >> (8 * b));
+        for (int b = 0; b < 4; ++b) header[18 + b] = static_cast<unsigned char>(pageNumber >> (8 * b));
+        header[26] = static_cast<unsigned char>(segments);
+        for (std::size_t i = 0; i < segments; ++i) header[27 + i] = 255;
+        std::vector<unsigned char> body(segments * 255);
+        for (unsigned char& b : body) {
+            fill ^= fill << 13;
+            fill ^= fill >> 17;
+            fill ^= fill << 5;
+            b = static_cast<unsigned char>(fill);
+        }
+        ogg_page page;
+        page.header = header.data();
+        page.header_len = static_cast<long>(header.size());
+        page.body = body.data();
+        page.body_len = static_cast<long>(body.size());
+        ogg_page_checksum_set(&page);
+        pages.push_back(ToPage(page, 1e9));
+        bytes -= std::min(bytes, body.size());
+        continued = true;
+        ++pageNumber;
+    }
+}
+
 // The video stream's pages: header pages, then one page per frame.
 bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std::vector<Page>& headerPages,
                   std::vector<Page>& dataPages) {
@@ -106,6 +142,9 @@ bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
     info.pixel_fmt = formats[spec.chroma];
     info.target_bitrate = 0;
     info.quality = spec.quality;
+    // Granule positions are (keyframe slot << shift) + frames since it; fixed here so
+    // the stream can be moved along the time line by adding whole slots.
+    info.keyframe_granule_shift = kGranuleShift;
     th_enc_ctx* encoder = th_encode_alloc(&info);
     const std::uint32_t frameWidth = info.frame_width;
     const std::uint32_t frameHeight = info.frame_height;
@@ -134,8 +173,10 @@ bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
     th_comment_clear(&comment);
 
     bool ok = true;
+    ogg_int64_t slotsAdded = spec.firstFrameSlot;
     for (std::size_t i = 0; i < spec.frames.size() && ok; ++i) {
         const VideoPicture& picture = spec.frames[i];
+        slotsAdded += picture.skippedBefore;
         int repeats = static_cast<int>(picture.repeats);
         if (repeats > 0) th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &repeats, sizeof repeats);
         Planes planes = ToPlanes(picture, spec, frameWidth, frameHeight);
@@ -150,13 +191,16 @@ bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
             ok = false;
             break;
         }
-        const int last = i + 1 == spec.frames.size() ? 1 : 0;
+        const int last = i + 1 == spec.frames.size() && spec.unendedPacketBytes == 0 ? 1 : 0;
         while (th_encode_packetout(encoder, last, &packet) > 0) {
+            if (packet.granulepos >= 0) packet.granulepos += slotsAdded << kGranuleShift;
             ogg_stream_packetin(&stream, &packet);
             const double end = th_granule_time(encoder, packet.granulepos);
             while (ogg_stream_flush(&stream, &page) != 0) dataPages.push_back(ToPage(page, end));
         }
     }
+    while (ok && ogg_stream_flush(&stream, &page) != 0) dataPages.push_back(ToPage(page, 1e9));
+    if (ok && spec.unendedPacketBytes > 0) UnendedPacketPages(stream.pageno, spec.unendedPacketBytes, dataPages);
     ogg_stream_clear(&stream);
     th_encode_free(encoder);
     return ok;
@@ -199,7 +243,9 @@ bool EncodeVorbis(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
             vorbis_bitrate_addblock(&block);
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                if (packet.granulepos >= 0) packet.granulepos += spec.soundStartSample;
                 ogg_stream_packetin(&stream, &packet);
+                if (spec.soundOnOnePage && !packet.e_o_s) continue;
                 if (++onPage < 2 && !packet.e_o_s) continue;
                 onPage = 0;
                 const double end = static_cast<double>(packet.granulepos) / spec.soundRate;

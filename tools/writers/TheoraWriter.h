@@ -18,6 +18,9 @@ struct VideoPicture {
     std::uint32_t height = 0;
     std::vector<std::uint8_t> rgb;
     std::uint32_t repeats = 0;
+    // Frame slots left out before this picture: nothing is stored for them, the granule
+    // positions jump over them (an encoder dropping frames).
+    std::uint32_t skippedBefore = 0;
 
     static VideoPicture Solid(std::uint32_t width, std::uint32_t height, VideoRgb colour);
     // Four colours, one per quarter: top left, top right, bottom left, bottom right.
@@ -44,6 +47,16 @@ struct TheoraVideoSpec {
     std::vector<std::int16_t> sound;
     unsigned soundChannels = 1;
     std::uint32_t soundRate = 22050;
+    // Where each stream starts on the file's time line, by its granule positions: the
+    // first picture's frame slot, and the sample position of the first sound sample.
+    std::uint32_t firstFrameSlot = 0;
+    std::uint32_t soundStartSample = 0;
+    // The whole sound track on one page, as muxers write short tracks (or long ones with
+    // large pages); otherwise a page for every two packets.
+    bool soundOnOnePage = false;
+    // After the last picture, a video packet of this many bytes whose end never comes:
+    // its pages run to the end of the file (the stream is then not marked ended).
+    std::size_t unendedPacketBytes = 0;
     // Changes the Theora info header packet before it is paged (tests of bad headers):
     // byte 0 is 0x80, then "theora", the version (3 bytes), the frame width and height
     // in 16-pixel blocks (2 bytes each, big-endian), the picture width and height (3

@@ -75,13 +75,25 @@ std::vector<std::int16_t> SineWave(std::size_t frames, unsigned channels, std::u
     return out;
 }
 
-WavBuilder::WavBuilder() : m_riffSizeSet(false), m_riffSize(0) {}
+WavBuilder::WavBuilder() : m_riffSizeSet(false), m_riffSize(0), m_padOddChunks(false) {}
 
 WavBuilder& WavBuilder::Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t blockAlign,
                             std::uint16_t bitsPerSample, std::size_t extraBytes) {
     ByteWriter fmt;
     fmt.U16(tag).U16(channels).U32(rate).U32(rate * blockAlign).U16(blockAlign).U16(bitsPerSample);
     fmt.Zeros(extraBytes);
+    return Chunk("fmt ", fmt.Bytes());
+}
+
+WavBuilder& WavBuilder::FmtExtensible(std::uint16_t subTag, std::uint16_t channels, std::uint32_t rate,
+                                      std::uint16_t blockAlign, std::uint16_t bitsPerSample, std::uint16_t validBits,
+                                      std::uint32_t channelMask) {
+    // The sub-format GUID is the tag followed by the fixed tail 0000-0010-8000-00AA00389B71.
+    static const unsigned char kGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    ByteWriter fmt;
+    fmt.U16(0xFFFE).U16(channels).U32(rate).U32(rate * blockAlign).U16(blockAlign).U16(bitsPerSample);
+    fmt.U16(22).U16(validBits).U32(channelMask).U16(subTag).Raw(kGuidTail, sizeof kGuidTail);
     return Chunk("fmt ", fmt.Bytes());
 }
 
@@ -94,6 +106,12 @@ WavBuilder& WavBuilder::Chunk(const std::string& id, const std::vector<unsigned 
     m_body.FixedString(id, 4);
     m_body.U32(declaredSize >= 0 ? static_cast<std::uint32_t>(declaredSize) : static_cast<std::uint32_t>(bytes.size()));
     m_body.Raw(bytes);
+    if (m_padOddChunks && bytes.size() % 2 != 0) m_body.U8(0);
+    return *this;
+}
+
+WavBuilder& WavBuilder::PadOddChunks(bool pad) {
+    m_padOddChunks = pad;
     return *this;
 }
 
@@ -116,6 +134,25 @@ std::vector<unsigned char> SampleBytes(const std::vector<std::int16_t>& samples)
     ByteWriter out;
     for (std::int16_t s : samples) out.S16(s);
     return out.Bytes();
+}
+
+std::vector<unsigned char> WideSampleBytes(const std::vector<std::int16_t>& samples, unsigned bits) {
+    ByteWriter out;
+    for (std::int16_t s : samples) {
+        out.Zeros(bits / 8 - 2);
+        out.S16(s);
+    }
+    return out.Bytes();
+}
+
+std::vector<unsigned char> MakePipedPcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
+                                           std::uint32_t rate) {
+    const std::uint16_t align = static_cast<std::uint16_t>(2 * channels);
+    return WavBuilder()
+        .Fmt(1, static_cast<std::uint16_t>(channels), rate, align, 16)
+        .Chunk("data", SampleBytes(samples), 0xFFFFFFFF)
+        .RiffSize(0xFFFFFFFF)
+        .Bytes();
 }
 
 std::vector<unsigned char> MakePcmWav(const std::vector<std::int16_t>& samples, unsigned channels,

@@ -3,6 +3,7 @@
 #include "platform/display/DisplayDriver.h"
 
 #include <EGL/eglext.h>
+#include <GLES/gl.h>
 
 namespace platform {
 namespace display {
@@ -86,6 +87,9 @@ void HeadlessClose(DisplayDevice* device) { Release(device); }
 
 bool HeadlessSwapBuffers(DisplayDevice* device) {
     // A pbuffer has one buffer: the swap presents nothing and keeps the pixels readable.
+    // Nor does it flush: the software renderer would keep queuing frames, drawing the
+    // backlog in bursts and holding ever more memory. Each frame is finished here.
+    glFinish();
     return eglSwapBuffers(device->eglDisplay, device->eglSurface) == EGL_TRUE;
 }
 

@@ -158,6 +158,27 @@ TEST(AgentContainer, RequestsDuringThePassApplyAfterItInTheOrderAsked) {
          {"a", "c"},
          {"b"},
          {"a.Update", "b.Update", "c.Update"}},
+        {"removed then destroyed in one pass is still deleted",
+         [](Stage& s) {
+             s.a->onUpdate = [&s] {
+                 s.container.RemoveAgent(s.b);
+                 s.b->Destroy();
+             };
+         },
+         {"a", "c"},
+         {"b"},
+         {"a.Update", "b.Update", "c.Update"}},
+        {"removed, added back and destroyed in one pass is deleted",
+         [](Stage& s) {
+             s.a->onUpdate = [&s] {
+                 s.container.RemoveAgent(s.c);
+                 s.container.AddAgent(s.c);
+                 s.container.DestroyAgent(s.c);
+             };
+         },
+         {"a", "b"},
+         {"c"},
+         {"a.Update", "b.Update", "c.Update"}},
         {"a destroy request for an agent the container does not hold is ignored",
          [](Stage& s) {
              s.container.RemoveAgent(s.c);
@@ -264,6 +285,45 @@ TEST(AgentContainer, AnAgentHeldTwiceIsDeletedByOneAndForgottenByTheOther) {
         EXPECT_FALSE(s.container.ContainsAgent(s.b) || other.ContainsAgent(s.b));
         EXPECT_EQ(0u, other.GetAgentCount());
         EXPECT_EQ((std::vector<std::string>{"a", "c"}), s.Names());
+    }
+}
+
+// An agent handed from one walking container to another, and destroyed in the same pass:
+// whichever applies its queue first deletes it, and the other neither keeps nor adds it.
+TEST(AgentContainer, AnAgentHandedOverAndDestroyedInOnePassIsDeletedOnce) {
+    struct Case {
+        const char* name;
+        bool receiverFirst; // which queue is applied first
+        bool destroyedByReceiver;
+    };
+    const Case cases[] = {{"giver applies first", false, false},
+                          {"receiver applies first", true, false},
+                          {"destroyed through the receiver, giver first", false, true},
+                          {"destroyed through the receiver, receiver first", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage s;
+        mw::AgentContainer receiver(&s.owner);
+        s.AddAll();
+        s.container.SetUpdating(true);
+        receiver.SetUpdating(true);
+        s.container.RemoveAgent(s.b);
+        receiver.AddAgent(s.b);
+        if (c.destroyedByReceiver) {
+            receiver.DestroyAgent(s.b);
+        } else {
+            s.b->Destroy();
+        }
+        s.container.SetUpdating(false);
+        receiver.SetUpdating(false);
+        if (c.receiverFirst) receiver.ProcessQueues();
+        s.container.ProcessQueues();
+        if (!c.receiverFirst) receiver.ProcessQueues();
+        // Through the receiver alone the giver only lets it go, and the receiver deletes it.
+        EXPECT_EQ(1, s.DeleteCount("b"));
+        EXPECT_EQ(0u, receiver.GetAgentCount());
+        EXPECT_EQ((std::vector<std::string>{"a", "c"}), s.Names());
+        EXPECT_EQ(0u, s.container.GetPendingRequestCount() + receiver.GetPendingRequestCount());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/anim/CartAnimFrame.h"
 #include "engine/anim/DebugPrintTileAnim.h"
 #include "engine/gl/GLTexture.h"
+#include "engine/gl/TextureLimits.h"
 #include "engine/anim/StreamedMemoryAnimFrame.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
@@ -310,6 +311,37 @@ TEST_F(TileAnimTest, HeaderSizesAreBoundedByTheFile) {
     EXPECT_LE(data.GetFrameBufferSize(), files.tex.size() * 1032 + 1024);
     std::unique_ptr<mw::TileAnimFrame> holder = Holder(data);
     EXPECT_TRUE(holder->LoadFrame(1, 2));
+}
+
+// A pixel file of some tens of kilobytes must not make a header's sizes into buffers of
+// many megabytes: nothing is made past what a full-size texture could need.
+TEST_F(TileAnimTest, HeaderSizesAreBoundedByTheLargestTexture) {
+    const std::uint64_t most = 2ull * mw::kMaxTextureSide * mw::kMaxTextureSide * 4u;
+    const std::size_t padding = 70000; // enough stored bytes to inflate past 64 MiB
+    {
+        SCOPED_TRACE("frames");
+        TileAnimFiles files = WriteTileAnim(HeroSpec(0, 41));
+        files.tex.resize(files.tex.size() + padding);
+        PatchLE32(files.anim, 0x08, 0xFFFFFFF0u);
+        PatchLE32(files.anim, 0x0C, 0xFFFFFFF0u);
+        mw::TileAnimData data("Huge", files.anim.data(), static_cast<std::uint32_t>(files.anim.size()),
+                              files.tex.data(), static_cast<std::uint32_t>(files.tex.size()), false, false);
+        EXPECT_LE(data.GetFrameBufferSize(), most);
+        std::unique_ptr<mw::TileAnimFrame> holder = Holder(data);
+        EXPECT_TRUE(holder->LoadFrame(1, 2));
+    }
+    {
+        SCOPED_TRACE("whole texture");
+        TileAnimFiles files = WriteTileAnim(HeroSpec(2, 42));
+        files.tex.resize(files.tex.size() + padding);
+        PatchLE32(files.anim, 0x04, 64u << 20);
+        DebugCapture capture;
+        mw::TileAnimData data("Huge", files.anim.data(), static_cast<std::uint32_t>(files.anim.size()),
+                              files.tex.data(), static_cast<std::uint32_t>(files.tex.size()), false, false);
+        EXPECT_TRUE(capture.Contains("Huge.tex: inflated size 67108864 impossible"));
+        std::unique_ptr<mw::TileAnimFrame> holder = Holder(data);
+        EXPECT_FALSE(holder->LoadFrame(0, 0));
+    }
 }
 
 TEST_F(TileAnimTest, UnknownStorageKindHasNoFrameHolder) {

@@ -2,7 +2,6 @@
 // placement and pixel snapping, flips, anchors, texel insets, alpha, colour, layers,
 // every storage kind and format, and batching by texture.
 #include <GLES/gl.h>
-#include <dlfcn.h>
 
 #include <string>
 #include <vector>
@@ -15,34 +14,13 @@
 #include "engine/gl/RenderBuffer2D.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
+#include "tests/engine/anim/GLCallLog.h"
 #include "tests/engine/anim/TileAnimTestKit.h"
 
 using namespace testsupport;
 using mw::FixedPoint;
 using mw::HashConst;
 using mw::TileAnimation;
-
-namespace {
-
-// Vertex counts of the glDrawArrays calls made while a test records them.
-std::vector<GLsizei>* g_pDrawCounts = nullptr;
-
-class DrawRecorder {
-public:
-    DrawRecorder() { g_pDrawCounts = &counts; }
-    ~DrawRecorder() { g_pDrawCounts = nullptr; }
-    std::vector<GLsizei> counts;
-};
-
-} // namespace
-
-// Counts draw calls on their way to the real GL, for the cases where batching is the point.
-extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
-    typedef void (*DrawArrays)(GLenum, GLint, GLsizei);
-    static const DrawArrays s_real = reinterpret_cast<DrawArrays>(dlsym(RTLD_NEXT, "glDrawArrays"));
-    if (g_pDrawCounts) g_pDrawCounts->push_back(count);
-    s_real(mode, first, count);
-}
 
 namespace {
 

@@ -458,3 +458,50 @@ TEST_F(ModelFileTest, AStreamedBlockWithABadNormalIsNotTaken) {
     EXPECT_EQ(image.blockOffsets[3], file.GetFrame(1)->fileOffset);
     EXPECT_NE(nullptr, file.GetVertices(*file.GetMeshRenderData(file.GetKeyFrame(3), 0)));
 }
+
+// A refused keyframe resolves nothing, not even through another resident block that holds
+// its bytes: that block was checked for its own keyframe's vertices only.
+TEST_F(ModelFileTest, ARefusedKeyframeResolvesNothingThroughABlockThatCoversIt) {
+    ModelFileImage image = testsupport::WriteModelFile(Spec(true, false));
+    image.CoverNextBlock(0);
+    image.bytes[image.blockOffsets[1] + 3] = 200; // keyframe 1, mesh 0, first normal
+    ModelFile file(Save(image.bytes), 2);
+    ASSERT_TRUE(file.IsLoaded());
+    const KeyFrame* covering = file.GetKeyFrame(0);
+    const KeyFrame* refused = file.GetKeyFrame(1);
+    file.LoadKeyFrame(covering);
+    testsupport::DebugCapture capture;
+    file.LoadKeyFrame(refused);
+    EXPECT_TRUE(capture.Contains("ModelFile::LoadKeyFrame: Vertex normal past the table"));
+    for (std::uint32_t m = 0; m < 3; ++m) {
+        SCOPED_TRACE(m);
+        const MeshRenderData* d = file.GetMeshRenderData(refused, m);
+        ASSERT_NE(nullptr, d);
+        EXPECT_EQ(nullptr, file.GetVertices(*d));
+        EXPECT_EQ(nullptr, file.GetColors(*d));
+        EXPECT_EQ(nullptr, file.GetTexCoords(*d));
+        // The covering keyframe's own arrays still come from its block.
+        const unsigned char* own = file.GetVertices(*file.GetMeshRenderData(covering, m));
+        ASSERT_NE(nullptr, own);
+        EXPECT_EQ(ExpectedVertices(0, m), Bytes(own, 16));
+    }
+}
+
+// Keyframes that share a block offset are checked together: the first to bring the block
+// in cannot pass another's vertices unchecked.
+TEST_F(ModelFileTest, KeyframesSharingABlockAreCheckedTogether) {
+    ModelFileImage image = testsupport::WriteModelFile(Spec(true, false));
+    image.CoverNextBlock(0);
+    // Keyframe 1 names the covering block, its arrays where they were.
+    image.PatchU32(image.keyFrameOffset + mmd::kKeyFrameSize + mmd::kKeyFrameDataOffsetField, image.blockOffsets[0]);
+    image.PatchU32(image.keyFrameOffset + mmd::kKeyFrameSize + mmd::kKeyFrameDataSize, image.blockSizes[0]);
+    image.bytes[image.blockOffsets[1] + 3] = 200;
+    ModelFile file(Save(image.bytes), 2);
+    ASSERT_TRUE(file.IsLoaded());
+    testsupport::DebugCapture capture;
+    file.LoadKeyFrame(file.GetKeyFrame(0));
+    EXPECT_TRUE(capture.Contains("ModelFile::LoadKeyFrame: Vertex normal past the table"));
+    file.LoadKeyFrame(file.GetKeyFrame(1));
+    EXPECT_EQ(nullptr, file.GetVertices(*file.GetMeshRenderData(file.GetKeyFrame(1), 0)));
+    EXPECT_EQ(nullptr, file.GetVertices(*file.GetMeshRenderData(file.GetKeyFrame(0), 0)));
+}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/gl/GLTexture.h"
+#include "engine/gl/TextureLimits.h"
 #include "engine/model/TextureFile.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HeadlessGL.h"
@@ -172,6 +173,21 @@ TEST(TextureFileTest, DamagedFilesAreRefusedWithADebugLine) {
     TextureFileSpec longStream = packedSpec;
     longStream.pixels.resize(20, 7);
     const std::size_t w = testsupport::kTextureFileWidthOffset, h = testsupport::kTextureFileHeightOffset;
+    // Sound streams of images GL cannot take: one pixel too wide, and 64 MiB of zeros that
+    // pack into about 65 KB, which must not make the reader allocate the 64 MiB.
+    TextureFileSpec tooWide;
+    tooWide.width = mw::kMaxTextureSide + 1;
+    tooWide.height = 1;
+    tooWide.pixels.assign(tooWide.width * 4u, 0x80);
+    tooWide.packed = true;
+    TextureFileSpec zeros;
+    zeros.width = 4096;
+    zeros.height = 4096;
+    zeros.pixels.assign(std::size_t{4096} * 4096 * 4, 0);
+    zeros.packed = true;
+    const std::vector<unsigned char> zerosFile = testsupport::WriteTextureFile(zeros);
+    zeros.pixels.clear();
+    ASSERT_LT(zerosFile.size(), 70000u);
 
     struct Case {
         const char* name;
@@ -191,6 +207,8 @@ TEST(TextureFileTest, DamagedFilesAreRefusedWithADebugLine) {
         {"stream unpacks short", testsupport::WriteTextureFile(shortStream)},
         {"stream unpacks long", testsupport::WriteTextureFile(longStream)},
         {"stream far too small for the image", patched(patched(packed, w, 4000), h, 4000)},
+        {"image wider than a texture", testsupport::WriteTextureFile(tooWide)},
+        {"small stream of a huge image", zerosFile},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,6 +220,12 @@ TEST(TextureFileTest, DamagedFilesAreRefusedWithADebugLine) {
         EXPECT_EQ(1u, capture.Count("TextureFile::Load"));
         EXPECT_EQ(1u, capture.Count("damaged.tex"));
     }
+    // The largest side GL takes still loads.
+    tooWide.width = mw::kMaxTextureSide;
+    tooWide.pixels.resize(tooWide.width * 4u);
+    TextureFile file;
+    EXPECT_TRUE(file.Load(Write(dir, "widest", testsupport::WriteTextureFile(tooWide))));
+    EXPECT_EQ(mw::kMaxTextureSide, file.m_iWidth);
 }
 
 class TextureFileGLTest : public ::testing::Test {

@@ -250,6 +250,30 @@ TEST_F(SoundTest, StreamingSoundFindsItsFileAtEveryStart) {
     missing.RemoveListener(&listener);
 }
 
+// Loading a streamed sound reports it missing only where the player will not find it
+// either: a device sound in the shared folder plays from there and is not missing.
+TEST_F(SoundTest, StreamingSoundIsMissingOnlyWhereThePlayerFindsNothing) {
+    const std::vector<unsigned char> clip =
+        testsupport::MakeOggVorbis(testsupport::SineWave(2205, 1, 22050, 900.0), 1, 22050);
+    Write("Audio/Music/Theme.ogg", clip);
+    m_dir.Write("Shared/h_TROM_HomeSfx_6.ogg", clip);
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {
+        {"Theme", true},           {"h_TROM_HomeSfx_6", true}, {"h_TROM_HomeSfx_6.ogg", true},
+        {"h_TROM_Gone_6", false},  {"Gone", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::DebugCapture debug;
+        StreamingSound sound(c.name, true);
+        EXPECT_EQ(!c.found, debug.Contains(std::string("Failed to find audio: ") + c.name));
+        EXPECT_EQ(c.found, sound.Play());
+        sound.Stop();
+    }
+}
+
 // A generated ".wav" from memory and a generated ".ogg" streamed, once and looping,
 // through the headless output: the captured mix has the right length and is not silent.
 TEST_F(SoundTest, MemoryAndStreamedSoundsReachTheMix) {

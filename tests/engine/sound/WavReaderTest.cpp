@@ -83,6 +83,107 @@ TEST(WavReader, SkipsOtherChunksAndExtraFormatBytes) {
     EXPECT_EQ(samples, p.Samples());
 }
 
+// What common tools write beyond the plain header: the extensible format chunk (24 and
+// 32 bits, more than two channels), sizes left all ones by a writer on a pipe, and the pad
+// byte after an odd-sized chunk. Each loads into the same device samples as the plain
+// 16-bit file of the same sound.
+TEST(WavReader, ReadsWhatCommonToolsWrite) {
+    const auto mono = testsupport::SineWave(441, 1, 22050, 700.0);
+    const auto stereo = testsupport::SineWave(441, 2, 44100, 500.0);
+    const auto six = testsupport::SineWave(300, 6, 48000, 300.0);
+    const auto plain = [](const std::vector<std::int16_t>& samples, std::uint16_t channels, std::uint32_t rate) {
+        return WavBuilder()
+            .Fmt(1, channels, rate, static_cast<std::uint16_t>(2 * channels), 16)
+            .Data(testsupport::SampleBytes(samples))
+            .Bytes();
+    };
+    const auto extensible = [](const std::vector<std::int16_t>& samples, std::uint16_t channels, std::uint32_t rate,
+                               std::uint16_t bits, std::uint32_t mask) {
+        return WavBuilder()
+            .FmtExtensible(1, channels, rate, static_cast<std::uint16_t>(channels * bits / 8), bits, bits, mask)
+            .Data(bits == 16 ? testsupport::SampleBytes(samples) : testsupport::WideSampleBytes(samples, bits))
+            .Bytes();
+    };
+    // A piped file whose last frame was cut in half by the writer stopping.
+    std::vector<unsigned char> pipedCut = testsupport::MakePipedPcmWav(stereo, 2, 44100);
+    pipedCut.push_back(0x12);
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> file;
+        std::vector<unsigned char> same; // the plain file of the same sound
+        std::uint8_t format;
+        std::uint32_t rate;
+    };
+    const Case cases[] = {
+        {"extensible 16-bit mono", extensible(mono, 1, 22050, 16, 0x4), plain(mono, 1, 22050), 2, 22050},
+        {"extensible 24-bit stereo", extensible(stereo, 2, 44100, 24, 0x3), plain(stereo, 2, 44100), 1, 44100},
+        {"extensible 32-bit stereo", extensible(stereo, 2, 44100, 32, 0x3), plain(stereo, 2, 44100), 1, 44100},
+        {"extensible 24-bit 5.1", extensible(six, 6, 48000, 24, 0x3F), plain(six, 6, 48000), 0, 48000},
+        {"written to a pipe", testsupport::MakePipedPcmWav(stereo, 2, 44100), plain(stereo, 2, 44100), 3, 44100},
+        {"piped, cut inside a frame", pipedCut, plain(stereo, 2, 44100), 3, 44100},
+        {"piped with a chunk before the data",
+         WavBuilder()
+             .Fmt(1, 1, 22050, 2, 16)
+             .Chunk("LIST", Bytes(10))
+             .Chunk("data", testsupport::SampleBytes(mono), 0xFFFFFFFF)
+             .RiffSize(0xFFFFFFFF)
+             .Bytes(),
+         plain(mono, 1, 22050), 2, 22050},
+        {"pad byte after odd chunks",
+         WavBuilder()
+             .PadOddChunks()
+             .Chunk("LIST", Bytes(7, 'x'))
+             .Fmt(1, 1, 22050, 2, 16, 1)
+             .Chunk("fact", Bytes(3, 'y'))
+             .Data(testsupport::SampleBytes(mono))
+             .Bytes(),
+         plain(mono, 1, 22050), 2, 22050},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::DebugCapture debug;
+        Parsed p(c.file);
+        EXPECT_TRUE(p.ok) << (debug.Lines().empty() ? "" : debug.Lines()[0]);
+        if (!p.ok) continue;
+        EXPECT_EQ(c.format, p.format);
+        EXPECT_EQ(c.rate, p.rate);
+        // Through the sound buffer, as a memory sound loads it.
+        SoundBuffer* got = new SoundBuffer(dir.Write("got.wav", c.file));
+        SoundBuffer* want = new SoundBuffer(dir.Write("want.wav", c.same));
+        ASSERT_NE(nullptr, want->GetData());
+        ASSERT_EQ(want->GetByteCount(), got->GetByteCount());
+        EXPECT_EQ(0, std::memcmp(want->GetData(), got->GetData(), want->GetByteCount()));
+        EXPECT_EQ(c.format, got->GetFormat());
+        got->Release();
+        want->Release();
+        delete got;
+        delete want;
+    }
+    // The extensible chunk's sub-format decides: float stays refused as plain tag 3 is,
+    // and a GUID of another family is not taken for PCM.
+    std::vector<unsigned char> foreign = extensible(mono, 1, 22050, 16, 0x4);
+    foreign[12 + 8 + 24 + 4] ^= 0xFF; // inside the GUID's fixed tail
+    const struct {
+        const char* what;
+        std::vector<unsigned char> file;
+        const char* line;
+    } refused[] = {
+        {"extensible float", WavBuilder().FmtExtensible(3, 1, 16000, 4, 32, 32, 4).Data(Bytes(8)).Bytes(),
+         "unsupported format tag 3"},
+        {"extensible of another GUID family", foreign, "unknown sub-format"},
+        {"extensible chunk cut to 18 bytes", WavBuilder().Fmt(0xFFFE, 1, 16000, 2, 16, 2).Data(Bytes(8)).Bytes(),
+         "too short"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        testsupport::DebugCapture debug;
+        Parsed p(c.file);
+        EXPECT_FALSE(p.ok);
+        EXPECT_TRUE(debug.Contains(c.line)) << (debug.Lines().empty() ? "" : debug.Lines()[0]);
+    }
+}
+
 TEST(WavReader, ImaAdpcmRoundTripsExactly) {
     struct Case {
         unsigned channels;
@@ -166,8 +267,9 @@ TEST(WavReader, RefusesDamagedFilesWithADebugLine) {
 }
 
 TEST(WavReader, RiffSizeBoundsTheChunkWalk) {
-    // Taken as signed: 0 and anything at or above 2^31 read nothing.
-    for (std::uint32_t size : {0u, 0x80000000u, 0xFFFFFFFFu}) {
+    // Taken as signed: 0 and anything at or above 2^31 read nothing, except all ones,
+    // which says the size was not known when written (a pipe).
+    for (std::uint32_t size : {0u, 0x80000000u, 0xFFFFFFFEu}) {
         SCOPED_TRACE(size);
         Parsed p(WavBuilder().Fmt(1, 1, 16000, 2, 16).Data(Bytes(8)).RiffSize(size).Bytes());
         EXPECT_FALSE(p.ok);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameHost.h"
+#include "engine/core/RandomExhaustiveList.h"
 #include "engine/core/Settings.h"
 #include "engine/debug/DebugOverlay.h"
 #include "engine/files/DownloadManager.h"
@@ -26,6 +27,7 @@
 #include "tests/support/FontWriter.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/PackFolder.h"
+#include "tests/support/ScriptedRandom.h"
 
 namespace {
 
@@ -159,6 +161,37 @@ TEST(TitleTest, RegistersTheFrameworkSettingsInOrder) {
     };
     check("1.Global", global, 5);
     check("2.Debug", debug, 3);
+}
+
+// The debug setting is the switch of every shuffle bag: its value at registration and
+// every change of it, through the registry or the settings editor.
+TEST(TitleTest, TheShufflingSettingDrivesEveryBag) {
+    const char* const name = "Disable Random Exhaustive Shuffling";
+    mw::RandomExhaustiveBase::SetAllShufflingEnabled(false); // left over from elsewhere
+    TitleRig rig;
+    rig.Enter();
+    EXPECT_FALSE(mw::RandomExhaustiveBase::ms_disableAllShuffling) << "the default, false, applies at registration";
+
+    testsupport::ScriptedRandom random;
+    mw::RandomExhaustiveList<int> bag;
+    for (int v : {1, 2, 3}) bag.Add(v);
+    const struct {
+        bool viaEditor;
+        bool disable;
+    } steps[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << (step.viaEditor ? "editor" : "registry") << " sets " << step.disable);
+        if (step.viaEditor) {
+            Settings().Find(name)->SetValue(step.disable ? FixedPoint(1) : FixedPoint());
+        } else {
+            Settings().SetBoolValue(name, step.disable);
+        }
+        EXPECT_EQ(step.disable, mw::RandomExhaustiveBase::ms_disableAllShuffling);
+        random.ClearLog();
+        bag.Start();
+        EXPECT_EQ(step.disable ? 0u : 2u, random.Log().size()) << "a bag of three draws twice when it shuffles";
+    }
+    mw::RandomExhaustiveBase::SetAllShufflingEnabled(true);
 }
 
 // The rate is measured over 20 frames: after a first period, 20 frames of the case's

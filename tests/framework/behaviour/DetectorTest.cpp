@@ -223,3 +223,42 @@ TEST_F(BehaviourTest, AnimationHelperAndListener) {
     EXPECT_EQ((std::vector<std::uint32_t>{4, 40, 6, 60}), heard);
     listener.RemoveAllListeners();
 }
+
+// Listeners that register more listeners or more callback series while they are told:
+// nothing walked is moved under the walk, a listener added is told from the next
+// delivery on, and a series added is looked at in the same update.
+TEST_F(BehaviourTest, AnimationListenersMayRegisterMoreWhileTheyAreTold) {
+    testsupport::TileAnimSpec spec;
+    spec.Sequence("Wave")
+        .Frame(testsupport::TileAnimImage::Solid(8, 8, 0xFFFFFFFFu))
+        .Callback("Splash", {4})
+        .Callback("Drip", {7})
+        .Callback("Foam", {9});
+    const testsupport::TileAnimFiles f = testsupport::WriteTileAnim(spec);
+    mw::TileAnimData waveData("Wave", f.anim.data(), static_cast<std::uint32_t>(f.anim.size()), f.tex.data(),
+                              static_cast<std::uint32_t>(f.tex.size()), false, false);
+    std::unique_ptr<mw::TileAnimation> wave(waveData.CreateCellAnimation());
+    wave->Play(mw::HashString("Wave"));
+    mwfw::AnimationListener listener(wave.get());
+    std::vector<std::string> heard;
+    bool registered = false;
+    // Each vector is full when the first listener adds to it, so adding moves it.
+    listener.AddListener([&](mw::TileAnimation*, std::uint32_t, std::uint32_t v) {
+        heard.push_back("first " + std::to_string(v));
+        if (registered) return;
+        registered = true;
+        listener.AddListener([&](mw::TileAnimation*, std::uint32_t, std::uint32_t w) {
+            heard.push_back("added " + std::to_string(w));
+        });
+        listener.AddCallbackType(mw::HashString("Foam"));
+    });
+    listener.AddListener([&](mw::TileAnimation*, std::uint32_t, std::uint32_t v) {
+        heard.push_back("second " + std::to_string(v));
+    });
+    listener.AddCallbackType(mw::HashString("Splash"));
+    listener.AddCallbackType(mw::HashString("Drip"));
+    listener.Update();
+    EXPECT_EQ((std::vector<std::string>{"first 4", "second 4", "first 7", "second 7", "added 7", "first 9",
+                                        "second 9", "added 9"}),
+              heard);
+}

@@ -9,6 +9,7 @@
 
 #include "framework/canvas/Brush.h"
 #include "framework/canvas/Stroke.h"
+#include "tests/support/ScriptedRandom.h"
 
 using mw::FixedPoint;
 using mw::Vector2;
@@ -183,6 +184,24 @@ TEST(BrushTest, RandomLawsPickOnlyEvenlySpacedValues) {
         brush.SetRandomRotation(FixedPoint(30), FixedPoint(90), steps);
         EXPECT_EQ(FixedPoint(30), brush.GetRotation()) << steps;
     }
+}
+
+// Each value of a random law is one draw of the host's generator below the law's count.
+TEST(BrushTest, RandomLawsDrawFromTheHostGenerator) {
+    testsupport::ScriptedRandom random(1, {4, 0, 2, 3, 1, 0, 1});
+    RecordingBrush brush;
+    brush.SetRandomScale(FixedPoint(), FixedPoint(1), 5);
+    EXPECT_EQ(FixedPoint(1), brush.GetScale());
+    EXPECT_EQ(FixedPoint(), brush.GetScale());
+    EXPECT_EQ(FixedPoint(0.5), brush.GetScale());
+    brush.SetRandomFrame(2, 8, 4);
+    EXPECT_EQ(8, brush.GetFrame());
+    brush.SetRandomColor(Vector3(), Vector3(FixedPoint(1), FixedPoint(1), FixedPoint(1)), 2);
+    const Vector3 c = brush.GetColor();
+    EXPECT_TRUE(c.x == FixedPoint(1) && c.y == FixedPoint() && c.z == FixedPoint(1));
+    brush.SetRandomRotation(FixedPoint(30), FixedPoint(90), 1);
+    EXPECT_EQ(FixedPoint(30), brush.GetRotation());
+    EXPECT_EQ((std::vector<std::uint32_t>{5, 5, 5, 4, 2, 2, 2}), random.Bounds()) << "a single value draws nothing";
 }
 
 TEST(BrushTest, TaperedScaleRampsInAndOutOverTheFinishedStroke) {

@@ -1,11 +1,13 @@
 // Canvas image files, thumbnails, ".tex" pictures, the copy routines and the gallery.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CanvasFixture.h"
+#include "framework/canvas/ThumbnailFile.h"
 #include "tests/support/CanvasFileWriter.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/PngWriter.h"
@@ -183,6 +185,35 @@ TEST_F(CanvasFilesTest, LoadThumbnailChecksTheFileAndFillsTheTexture) {
     EXPECT_EQ(0u, untouched.GetTextureId());
 }
 
+// A thumbnail file is exactly width x height x 2 bytes, also where that product does not
+// fit 32 bits: a file that matches only the wrapped size is not the thumbnail.
+TEST_F(CanvasFilesTest, ThumbnailReaderTakesOnlyTheExactSize) {
+    struct Case {
+        std::uint16_t width, height;
+        std::uint32_t bytes;
+        bool taken;
+    } cases[] = {
+        {0, 0, 0, true},
+        {3, 5, 30, true},
+        {3, 5, 29, false},
+        {3, 5, 31, false},
+        {65535, 32769, 65534, false},   // 2 x 65535 x 32769 wraps to 65534
+        {32768, 32768, 0, false},       // 2^31 x 2 wraps to 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", " << c.bytes << " bytes");
+        std::vector<unsigned char> bytes(c.bytes, 0x5A);
+        std::vector<std::uint16_t> pixels(2, 9);
+        testsupport::DebugCapture debug;
+        EXPECT_EQ(c.taken, mwfw::ThumbnailFile::Decode(bytes.data(), c.bytes, c.width, c.height, pixels, "t.bin"));
+        EXPECT_EQ(c.taken ? std::size_t{c.width} * c.height : 0u, pixels.size());
+        EXPECT_EQ(c.taken ? 0u : 1u, debug.Count("ThumbnailFile::Decode"));
+        const std::string path = m_dir.Write("t.bin", bytes);
+        EXPECT_EQ(c.taken, mwfw::ThumbnailFile::Read(path, c.width, c.height, pixels));
+        EXPECT_EQ(c.taken ? std::size_t{c.width} * c.height : 0u, pixels.size());
+    }
+}
+
 TEST_F(CanvasFilesTest, CopiesConvertClipAndCheckTheirRectangles) {
     Canvas& canvas = Make(PixelFormat::eRGB565);
     const unsigned char pixels[6] = {255, 255, 255, 8, 4, 8};
@@ -340,8 +371,30 @@ TEST_F(CanvasFilesTest, SaveToGalleryStoresThePictureAsAPng) {
     ASSERT_TRUE(testsupport::ReadPng(m_dir / "Data/2/Gallery/Picture0002.png", png));
     EXPECT_EQ(32u * 16u, png.Count(Rgba{0, 0, 0, 255}));
 
+    // An 8-bit canvas holding every level in each channel goes to the gallery exactly.
+    Canvas& levels = Make(PixelFormat::eRGBA4444, 256, 4);
+    std::vector<unsigned char> image;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const unsigned char v = static_cast<unsigned char>(x);
+            const unsigned char rgba[4] = {v, static_cast<unsigned char>(255 - x), static_cast<unsigned char>(v ^ 0x5A), 255};
+            image.insert(image.end(), rgba, rgba + 4);
+        }
+    const std::string levelsPath = m_dir.Write("levels.bin", image);
+    ASSERT_TRUE(levels.Load(levelsPath));
+    ASSERT_TRUE(levels.SaveToGallery(false));
+    ASSERT_TRUE(testsupport::ReadPng(m_dir / "Data/2/Gallery/Picture0003.png", png));
+    ASSERT_EQ(256, png.width);
+    ASSERT_EQ(4, png.height);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const Rgba expected{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(255 - x),
+                                static_cast<std::uint8_t>(x ^ 0x5A), 255};
+            ASSERT_EQ(expected, png.At(x, y)) << x << "," << y;
+        }
+
     m_profile->playerId = -1;
     debug.Clear();
-    EXPECT_FALSE(fresh.SaveToGallery(false));
+    EXPECT_FALSE(levels.SaveToGallery(false));
     EXPECT_TRUE(debug.Contains("Canvas::SaveToGallery() failed"));
 }

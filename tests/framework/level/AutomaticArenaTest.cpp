@@ -76,6 +76,9 @@ TEST(AutomaticArena, GridsThatCannotBeLaidOutAreRefused) {
         {"bottom edge above the top one", FunArena::Bounds(0, 100, 300, 100), 0, 0},
         {"65536 cells", FunArena::Bounds(0, 65535, 0, 1023), 1, 1},
         {"a cell of 32768 pixels", FunArena::Bounds(0, 65535, 0, 10), 32768, 0},
+        // A cell's edge is the arena's corner plus whole cells: past the s32 range.
+        {"cells reaching past the largest s32 x", FunArena::Bounds(2147483000, 2147483647, 0, 99), 0, 0},
+        {"cells reaching past the largest s32 y", FunArena::Bounds(0, 99, 2147483600, 2147483647), 50, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -86,6 +89,48 @@ TEST(AutomaticArena, GridsThatCannotBeLaidOutAreRefused) {
         EXPECT_TRUE(arena.GetCells().empty());
         EXPECT_NE(nullptr, mw::LevelStream::GetFault(in));
     }
+}
+
+// Grids that just fit at the ends of the s32 range are laid out, and their cells are
+// still tested against the camera (with the margin around them) without overflowing.
+TEST(AutomaticArena, GridsAtTheEndsOfTheS32RangeAreLaidOutAndSwitched) {
+    struct Case {
+        const char* name;
+        FunArena arena;
+        std::uint32_t cellWidth, cellHeight;
+        std::int32_t lastRight, lastBottom;
+    };
+    const Case cases[] = {
+        {"ending at the largest x", FunArena::Bounds(2147483000, 2147483646, 0, 99), 0, 0, 2147483647, 100},
+        {"starting at the smallest y", FunArena::Bounds(0, 99, -2147483647 - 1, -2147483000), 0, 0, 100,
+         -2147483000},
+    };
+    testsupport::ProfileScope profile;
+    profile->screenWidth = 480;
+    profile->screenHeight = 272;
+    mw::ScreenManager::Create();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mw::Camera camera;
+        Ledger ledger;
+        ArenaScene scene;
+        scene.factories.Register(new PropFactory(ledger));
+        FunArena a = c.arena;
+        a.spawns.push_back(FunSpawn::At("Prop", 10, 10));
+        std::istringstream in(Body(a));
+        mwfw::AutomaticArena arena(scene, in, c.cellWidth, c.cellHeight);
+        ASSERT_TRUE(arena.IsReadOk());
+        ASSERT_FALSE(arena.GetCells().empty());
+        EXPECT_EQ(c.lastRight, arena.GetCells().back()->GetRight());
+        EXPECT_EQ(c.lastBottom, arena.GetCells().back()->GetBottom());
+        arena.Init();
+        arena.Load();
+        arena.Update(16);
+        EXPECT_EQ(1u, arena.GetAgentCount());
+        arena.Unload();
+        EXPECT_TRUE(ledger.AllDeletedOnce());
+    }
+    mw::ScreenManager::Destroy();
 }
 
 TEST(AutomaticArena, TheCellOfAPoint) {
@@ -204,6 +249,21 @@ TEST_F(AutomaticArenaLevel, AgentsListedTwiceAreDeletedOnce) {
     arena->Unload();
     EXPECT_TRUE(ledger.AllDeletedOnce());
     EXPECT_EQ(8, ledger.made);
+}
+
+// Right after Load the own list still has the agents queued; one that destroys itself in
+// its cell's first update is deleted by the cell and never listed.
+TEST_F(AutomaticArenaLevel, AnAgentGoneBeforeItIsListedIsNeverListed) {
+    Prop* first = static_cast<Prop*>(arena->GetCells()[0]->GetAgentById(0));
+    ASSERT_NE(nullptr, first);
+    const int serial = first->Serial();
+    first->destroyOnUpdate = true;
+    LookAt(240);
+    EXPECT_EQ(1, ledger.deleted[serial]);
+    EXPECT_EQ(7u, arena->GetAgentCount());
+    EXPECT_EQ(nullptr, arena->GetAgentByName(0));
+    arena->Unload();
+    EXPECT_TRUE(ledger.AllDeletedOnce());
 }
 
 TEST_F(AutomaticArenaLevel, AGuardKeepsItOpenAfterLoad) {

@@ -71,22 +71,35 @@ private:
     int m_serial;
 };
 
+// A crab that destroys the arena holding it, from its own update.
+class Wrecker : public Crab {
+public:
+    using Crab::Crab;
+    void Update(std::uint32_t ms) override {
+        Crab::Update(ms);
+        if (GetParent() && GetParent()->IsValid()) GetParent()->Destroy();
+    }
+};
+
+// Makes crabs, or wreckers under the kind "Wrecker".
 class CrabFactory : public mw::AgentFactory {
 public:
-    explicit CrabFactory(Ledger& ledger) : m_ledger(ledger) {}
+    explicit CrabFactory(Ledger& ledger, bool wrecker = false) : m_ledger(ledger), m_wrecker(wrecker) {}
     mw::Agent* CreateAgent(mw::AgentEntry* entry, const mw::AgentStyle* style,
                            const mw::AttributeList& attributes) override {
         mw::ContextPool* pool = GetEntryPool(entry);
         if (!pool) return nullptr;
-        Crab* crab = new Crab(*pool, pool->m_pWorldAnimationContext->m_pAnimDataMap->GetAnimData("Crab"), m_ledger);
+        mw::TileAnimData* data = pool->m_pWorldAnimationContext->m_pAnimDataMap->GetAnimData("Crab");
+        Crab* crab = m_wrecker ? new Wrecker(*pool, data, m_ledger) : new Crab(*pool, data, m_ledger);
         crab->SetPosition(entry->position);
         Finish(crab, entry, style, attributes, true);
         return crab;
     }
-    std::uint32_t GetElementTypeId() const override { return mw::HashString("Crab"); }
+    std::uint32_t GetElementTypeId() const override { return mw::HashString(m_wrecker ? "Wrecker" : "Crab"); }
 
 private:
     Ledger& m_ledger;
+    bool m_wrecker;
 };
 
 class Level : public mwfw::ScrollerScene {
@@ -98,6 +111,7 @@ public:
     void RegisterFactories() override {
         m_AgentFactoryManager.Register(new mwfw::SpawnPointFactory());
         m_AgentFactoryManager.Register(new CrabFactory(m_ledger));
+        m_AgentFactoryManager.Register(new CrabFactory(m_ledger, true));
     }
     // No "Ladder" pool, as in the title's world.
     void SetupPhysics() override {
@@ -335,7 +349,16 @@ TEST_F(ScrollerSceneTest, ReplacedChunksAndFaultyFilesLeaveNothingBehind) {
              return fun.Text();
          },
          2, true, 2},
-        {"an unknown chunk stops loading",
+        {"an unknown chunk's one word is skipped and the next chunk loads",
+         [] {
+             FunArena one = FunArena::Bounds(0, 799, 0, 271);
+             one.spawns.push_back(FunSpawn::At("Crab", 100, 200));
+             FunWriter fun;
+             fun.Raw(12345, "Mystery\n").Global(one).Raw(777, "Riddle\n").AutomaticArena(one);
+             return fun.Text();
+         },
+         1, true, 0},
+        {"an unknown chunk's fields past its word are read as chunk ids",
          [] {
              FunArena one = FunArena::Bounds(0, 799, 0, 271);
              one.spawns.push_back(FunSpawn::At("Crab", 100, 200));
@@ -344,6 +367,15 @@ TEST_F(ScrollerSceneTest, ReplacedChunksAndFaultyFilesLeaveNothingBehind) {
              return fun.Text();
          },
          0, true, 0},
+        {"an unknown chunk id that ends the file",
+         [] {
+             FunArena one = FunArena::Bounds(0, 799, 0, 271);
+             one.spawns.push_back(FunSpawn::At("Crab", 100, 200));
+             FunWriter fun;
+             fun.AutomaticArena(one).Global(one).Raw(12345, "");
+             return fun.Text();
+         },
+         1, true, 0},
         {"a CRLF file cut inside its last chunk",
          [] {
              FunArena one = FunArena::Bounds(0, 799, 0, 271);
@@ -382,6 +414,40 @@ TEST_F(ScrollerSceneTest, ReplacedChunksAndFaultyFilesLeaveNothingBehind) {
         EXPECT_EQ(c.paths, level.GetPathCount());
         level.UnloadLevel();
         EXPECT_TRUE(ledger.AllDeletedOnce());
+    }
+}
+
+// An agent that destroys the arena holding it: the agent engine deletes that arena after
+// its pass, and the scene forgets it there, so the physics hooks and the unload that
+// follow never reach it.
+TEST_F(ScrollerSceneTest, AnArenaDestroyedByItsOwnAgentIsForgotten) {
+    struct Case {
+        const char* name;
+        bool inGlobal; // else in the automatic arena
+    };
+    const Case cases[] = {{"the global arena", true}, {"the automatic arena", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ledger cleared;
+        ledger = cleared;
+        FunArena global = FunArena::Bounds(0, 799, 0, 271);
+        FunArena automatic = FunArena::Bounds(0, 799, 0, 271);
+        automatic.spawns.push_back(FunSpawn::At("Crab", 300, 200));
+        (c.inGlobal ? global : automatic).spawns.push_back(FunSpawn::At("Wrecker", 100, 200));
+        FunWriter fun;
+        fun.Global(global).AutomaticArena(automatic).Wall(FunGeometry::Solid({FunShape::Box(0, 230, 800, 272)}));
+        WriteLevel(fun.Text());
+        Level level(ledger, log);
+        level.Enter();
+        for (int frame = 0; frame < 3; ++frame) level.Update(16);
+        EXPECT_EQ(c.inGlobal, level.GetGlobalArena() == nullptr);
+        EXPECT_EQ(!c.inGlobal, level.GetAutomaticArena() == nullptr);
+        // The crabs of the destroyed arena went with it; the others are still there.
+        EXPECT_EQ(c.inGlobal ? 1 : 2, static_cast<int>(ledger.deleted.size()));
+        EXPECT_EQ(1u, level.GetAgentEngine().GetAgentCount());
+        level.UnloadLevel();
+        EXPECT_TRUE(ledger.AllDeletedOnce());
+        EXPECT_EQ(0u, level.GetAgentEngine().GetAgentCount());
     }
 }
 

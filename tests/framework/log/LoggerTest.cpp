@@ -51,11 +51,11 @@ TEST_F(LoggerTest, ExitCodesOfTitleAndActivity) {
     for (const Case& c : cases) {
         Log().LogEnter("Title", EnterData());
         Log().LogLeave("Title", Leave(c.reason));
-        Log().LogEnter("Activity", EnterData::ForActivity("A2", "1.1", ""));
+        Log().LogEnter("Activity", EnterData::ForActivity("A2", "", "1.1"));
         Log().LogLeave("Activity", Leave(c.reason, -123456));
         expected.push_back("TitleStart\t0\t\t\t0");
         expected.push_back("TitleExit\t" + std::to_string(c.titleCode));
-        expected.push_back("ActivityStart\tA2\t1.1\t");
+        expected.push_back("ActivityStart\tA2\t\t1.1");
         // The value goes through unchanged.
         expected.push_back("ActivityExit\t-123456\t" + std::to_string(c.activityCode));
     }
@@ -68,8 +68,9 @@ TEST_F(LoggerTest, EveryRecordKind) {
         std::function<void(Logger&)> call;
         const char* line;
     } cases[] = {
-        {"activity start", [](Logger& l) { l.LogEnter("Activity", EnterData::ForActivity("A7", "2.3", "AM")); },
-         "ActivityStart\tA7\t2.3\tAM"},
+        // Code, mode, level: the record's own order.
+        {"activity start", [](Logger& l) { l.LogEnter("Activity", EnterData::ForActivity("A7", "AM", "2.3")); },
+         "ActivityStart\tA7\tAM\t2.3"},
         {"correct answer", [](Logger& l) { l.LogAnswer(17, "2+2", "4", true); }, "CorrectAnswer\t17\t2+2\t4"},
         {"wrong answer", [](Logger& l) { l.LogAnswer(17, "2+2", "5", false); }, "WrongAnswer\t17\t2+2\t5"},
         {"hint", [](Logger& l) { l.LogHint(4294967295u, "Which shell?"); }, "HintRequest\t4294967295\tWhich shell?"},
@@ -144,7 +145,7 @@ TEST_F(LoggerTest, OtherContextsAreStackedButWriteNothing) {
 TEST_F(LoggerTest, LeavePopsTheNewestContextWhateverIsNamed) {
     Log().LogEnter("Title", EnterData());
     Log().LogEnter("Game", EnterData());
-    Log().LogEnter("Activity", EnterData::ForActivity("A1", "1.1", ""));
+    Log().LogEnter("Activity", EnterData::ForActivity("A1", "", "1.1"));
     EXPECT_EQ((Lines{"Title", "Game", "Activity"}), Log().GetContexts());
     // The record follows the name given; the stack loses its newest entry.
     Log().LogLeave("Title", Leave(4));
@@ -170,7 +171,7 @@ TEST_F(LoggerTest, NoPlayerWritesNothingButKeepsTheContexts) {
         folder.Profile()->playerId = none;
         testsupport::DebugCapture debug;
         Log().LogEnter("Title", EnterData::ForTitle(99, 1, "PartNumber", "PackageVersion"));
-        Log().LogEnter("Activity", EnterData::ForActivity("A1", "1.1", "AM"));
+        Log().LogEnter("Activity", EnterData::ForActivity("A1", "AM", "1.1"));
         EXPECT_EQ((Lines{"Title", "Activity"}), Log().GetContexts());
         Log().LogAnswer(1, "q", "a", true);
         Log().LogHint(1, "q");

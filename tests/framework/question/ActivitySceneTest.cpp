@@ -10,7 +10,13 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
+#include "engine/agent/Character.h"
+#include "engine/physics/CollisionInfo.h"
 #include "engine/physics/CollisionPool.h"
+#include "engine/physics/CollisionPoolMap.h"
+#include "engine/physics/InteractionType.h"
+#include "engine/physics/Particle.h"
+#include "engine/physics/RectangleHull.h"
 #include "engine/scene/Scene.h"
 #include "engine/screen/WindowManager.h"
 #include "framework/question/ActivityScene.h"
@@ -214,6 +220,95 @@ TEST_F(ActivitySceneTest, AgentsRunEveryFramePausedOrNotAndGoWithTheirScene) {
 
     mwfw::SceneManager::sm_pInstance->DoneScene(ExitReason::eCompleted);
     EXPECT_TRUE(m_kit.PumpUntil([&] { return gone; }));
+}
+
+// A scene with physics on: bodies collide with walls, resolved and told.
+class PhysicsActivity : public ProbeActivity {
+public:
+    void SetupPhysics() override {
+        ProbeActivity::SetupPhysics();
+        GetCollisionPoolMap().AddDefinition("Bodies", 0xFF0000FFu, false);
+        GetCollisionPoolMap().AddDefinition("Walls", 0xFFFFFFFFu, false);
+        GetCollisionPoolMap().SetInteraction(mw::HashString("Bodies"), mw::HashString("Walls"),
+                                             mw::InteractionType::eResolveAndNotify);
+    }
+    mw::CollisionPool* Pool(const char* name) { return GetCollisionPoolMap().GetPool(mw::HashString(name)); }
+};
+
+// A fixed 20 by 20 wall square centred at (x, y).
+struct WallSquare {
+    mw::Particle particle;
+    mw::RectangleHull hull;
+    mw::CollisionPool* pool;
+    WallSquare(mw::CollisionPool* into, int x, int y) : pool(into) {
+        particle.m_CurrentPosition = particle.m_PreviousPosition =
+            mw::Vector3(mw::FixedPoint(x), mw::FixedPoint(y), mw::FixedPoint());
+        particle.m_bFixed = true;
+        hull.Initialize(&particle, mw::FixedPoint(20), mw::FixedPoint(20), mw::FixedPoint(), mw::FixedPoint(1), nullptr,
+                        nullptr, mw::FixedPoint(256));
+        pool->addHull(&hull);
+    }
+    ~WallSquare() { pool->removeHull(&hull); }
+};
+
+// A body in "Bodies" that destroys itself when it touches a wall, and tells whether it
+// was deleted while the physics engine was stepping.
+class Bomb : public mw::Character {
+public:
+    Bomb(mw::ContextPool& pool, int& touches, bool& goneInStep)
+        : mw::Character(pool, nullptr), m_touches(touches), m_goneInStep(goneInStep) {}
+    ~Bomb() override {
+        Enable(false);
+        m_goneInStep = m_Pool.m_pPhysicsContext->m_pPhysicsEngine->IsStepping();
+    }
+    void EnableImpl() override {
+        mw::Character::EnableImpl();
+        Bodies()->addHull(&m_CollisionHull);
+    }
+    void DisableImpl() override {
+        Bodies()->removeHull(&m_CollisionHull);
+        mw::Character::DisableImpl();
+    }
+    void OnCollision(const mw::CollisionInfo&) override {
+        ++m_touches;
+        Destroy();
+    }
+    void PlaceAt(int x, int y) {
+        m_Particle.m_CurrentPosition = m_Particle.m_PreviousPosition =
+            mw::Vector3(mw::FixedPoint(x), mw::FixedPoint(y), mw::FixedPoint());
+    }
+
+private:
+    mw::CollisionPool* Bodies() const {
+        return m_Pool.m_pPhysicsContext->m_pCollisionPoolMap->GetPool(mw::HashString("Bodies"));
+    }
+    int& m_touches;
+    bool& m_goneInStep;
+};
+
+// A body destroyed from its collision callback is deleted after the physics step, never
+// inside it while the detector still walks its hull.
+TEST_F(ActivitySceneTest, ABodyDestroyedByItsCollisionGoesAfterTheStep) {
+    m_kit.Start(13, [](bool) { return new PhysicsActivity; });
+    m_kit.Pump(2);
+    PhysicsActivity& scene = *m_kit.SceneAs<PhysicsActivity>();
+    scene.SetupPhysics();
+    // Two walls overlap the body, so the detector meets it again after the first touch.
+    WallSquare left(scene.Pool("Walls"), 95, 100);
+    WallSquare right(scene.Pool("Walls"), 105, 100);
+    int touches = 0;
+    bool goneInStep = true;
+    Bomb* bomb = new Bomb(*scene.GetContextPool(), touches, goneInStep);
+    bomb->Init();
+    bomb->PlaceAt(100, 100);
+    scene.GetAgentEngine().AddAgent(bomb);
+    m_kit.Pump();
+    EXPECT_GE(touches, 1);
+    EXPECT_EQ(0u, scene.GetAgentEngine().GetAgentCount());
+    EXPECT_FALSE(goneInStep);
+    EXPECT_EQ(0u, scene.Pool("Bodies")->GetHullCount());
+    m_kit.Pump();
+    EXPECT_EQ(2u, scene.Pool("Walls")->GetHullCount());
 }
 
 TEST_F(ActivitySceneTest, OneViewWhateverTheIndexAndTheContextsPointAtTheScenesOwnParts) {

@@ -28,6 +28,7 @@
 #include "framework/world/VolumeTriggerFactory.h"
 #include "framework/world/WorldScene.h"
 #include "framework/world/WorldSceneView.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/support/FunWriter.h"
 #include "tests/support/ProbeScene.h"
 #include "tests/support/SceneKit.h"
@@ -63,22 +64,35 @@ private:
     int m_serial;
 };
 
+// A fish that destroys the arena holding it, from its own update.
+class Wrecker : public Fish {
+public:
+    using Fish::Fish;
+    void Update(std::uint32_t ms) override {
+        Fish::Update(ms);
+        if (GetParent() && GetParent()->IsValid()) GetParent()->Destroy();
+    }
+};
+
+// Makes fish, or wreckers under the kind "Wrecker".
 class FishFactory : public mw::AgentFactory {
 public:
-    explicit FishFactory(Ledger& ledger) : m_ledger(ledger) {}
+    explicit FishFactory(Ledger& ledger, bool wrecker = false) : m_ledger(ledger), m_wrecker(wrecker) {}
     mw::Agent* CreateAgent(mw::AgentEntry* entry, const mw::AgentStyle* style,
                            const mw::AttributeList& attributes) override {
         mw::ContextPool* pool = GetEntryPool(entry);
         if (!pool) return nullptr;
-        Fish* fish = new Fish(*pool, pool->m_pWorldAnimationContext->m_pAnimDataMap->GetAnimData("Fish"), m_ledger);
+        mw::TileAnimData* data = pool->m_pWorldAnimationContext->m_pAnimDataMap->GetAnimData("Fish");
+        Fish* fish = m_wrecker ? new Wrecker(*pool, data, m_ledger) : new Fish(*pool, data, m_ledger);
         fish->SetPosition(entry->position);
         Finish(fish, entry, style, attributes, true);
         return fish;
     }
-    std::uint32_t GetElementTypeId() const override { return mw::HashString("Fish"); }
+    std::uint32_t GetElementTypeId() const override { return mw::HashString(m_wrecker ? "Wrecker" : "Fish"); }
 
 private:
     Ledger& m_ledger;
+    bool m_wrecker;
 };
 
 class Sea;
@@ -133,6 +147,7 @@ public:
     void RegisterFactories() override {
         m_AgentFactoryManager.Register(new mwfw::SpawnPointFactory());
         m_AgentFactoryManager.Register(new FishFactory(m_ledger));
+        m_AgentFactoryManager.Register(new FishFactory(m_ledger, true));
         m_AgentFactoryManager.Register(new mwfw::VolumeTriggerFactory());
     }
     void ArenaTransitionOccurred() override { m_log.push_back("to " + std::to_string(GetArenaCounter())); }
@@ -360,6 +375,73 @@ TEST_F(WorldSceneTest, ALevelWithoutNumberedArenasHasNothingToWalk) {
     sea->SetArenaCounter(5);
     sea->InitCurrentArenas();
     EXPECT_EQ(nullptr, sea->GetCurrentArena());
+}
+
+// An agent that destroys the arena holding it: the agent engine deletes that arena after
+// its pass, and the scene forgets it there, so the arena walk and the unload that follow
+// never reach it.
+TEST_F(WorldSceneTest, AnArenaDestroyedByItsOwnAgentIsForgotten) {
+    struct Case {
+        const char* name;
+        int arena; // numbered arena holding the wrecker, or -1 for the global arena
+    };
+    const Case cases[] = {{"the current arena", 0}, {"the next arena", 1}, {"the global arena", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ledger = Ledger();
+        FunWriter fun;
+        FunArena global = FunArena::Bounds(0, 1439, 0, 271);
+        if (c.arena < 0) global.spawns.push_back(FunSpawn::At("Wrecker", 40, 150));
+        fun.Global(global);
+        for (int i = 0; i < 3; ++i) {
+            FunArena a = FunArena::Bounds(480 * i, 480 * i + 479, 0, 271);
+            a.spawns.push_back(FunSpawn::At(i == c.arena ? "Wrecker" : "Fish", 480 * i + 100, 150));
+            fun.Arena(a);
+        }
+        WriteLevel(fun.Text());
+        {
+            Sea world(ledger, log);
+            world.Enter();
+            for (int frame = 0; frame < 3; ++frame) world.Update(16);
+            ASSERT_EQ(3u, world.GetArenas().size());
+            if (c.arena < 0) {
+                EXPECT_EQ(nullptr, world.GetGlobalArena());
+                EXPECT_NE(nullptr, world.GetCurrentArena());
+            } else {
+                EXPECT_EQ(nullptr, world.GetArenas().at(c.arena));
+                EXPECT_NE(world.GetCurrentArena() == nullptr, world.GetNextArena() == nullptr);
+                EXPECT_EQ(-1, world.FindArenaIndex(nullptr));
+                // Starting the walk again at the empty number loads nothing.
+                world.SetArenaCounter(c.arena);
+                world.InitCurrentArenas();
+                EXPECT_EQ(nullptr, world.GetCurrentArena());
+                EXPECT_EQ(nullptr, world.GetNextArena());
+            }
+            // Only the wrecker went, with its arena.
+            ASSERT_EQ(1u, ledger.deleted.size());
+            EXPECT_EQ(1, ledger.deleted.begin()->second);
+            world.UnloadLevel();
+            EXPECT_EQ(0, ledger.Alive());
+            EXPECT_EQ(0u, world.Agents().GetAgentCount());
+        }
+        for (const auto& d : ledger.deleted) EXPECT_EQ(1, d.second) << "fish " << d.first;
+    }
+}
+
+// An id that names no chunk kind: its one word is skipped with a debug line and the
+// chunks after it load.
+TEST_F(WorldSceneTest, AnUnknownChunkIsSkippedByOneWord) {
+    FunWriter fun;
+    fun.Raw(12345, "Mystery\n").Global(FunArena::Bounds(0, 479, 0, 271)).Raw(777, "Riddle\n");
+    fun.Arena(FunArena::Bounds(0, 479, 0, 271));
+    WriteLevel(fun.Text());
+    testsupport::DebugCapture debug;
+    Sea world(ledger, log);
+    world.Enter();
+    EXPECT_NE(nullptr, world.GetGlobalArena());
+    EXPECT_EQ(1u, world.GetArenas().size());
+    EXPECT_TRUE(debug.Contains("unknown chunk id 12345"));
+    EXPECT_TRUE(debug.Contains("unknown chunk id 777"));
 }
 
 namespace {

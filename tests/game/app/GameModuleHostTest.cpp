@@ -25,24 +25,15 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// The debug lines of a run that say an asset is missing. The engine's check of a
-// streamed sound looks in the title's Audio folders only; a device sound found in the
-// shared folder plays from there and is not missing.
-std::vector<std::string> MissingAssetLines(const std::string& output, const std::string& sharedFolder) {
+// The debug lines of a run that say an asset is missing.
+std::vector<std::string> MissingAssetLines(const std::string& output) {
     const char* const faults[] = {"not found", "cannot find", "failed to find", "cannot open", "no such file"};
-    const std::string sharedAudio = "Failed to find audio: ";
     std::vector<std::string> missing;
     for (const std::string& line : testsupport::Lines(output)) {
         const std::string lower = Lower(line);
         bool fault = false;
         for (const char* f : faults) fault = fault || lower.find(f) != std::string::npos;
-        if (!fault) continue;
-        if (line.compare(0, sharedAudio.size(), sharedAudio) == 0) {
-            std::string name = line.substr(sharedAudio.size());
-            if (name.find(".ogg") == std::string::npos) name += ".ogg";
-            if (testsupport::FileExists(sharedFolder + "/" + name)) continue;
-        }
-        missing.push_back(line);
+        if (fault) missing.push_back(line);
     }
     return missing;
 }
@@ -111,7 +102,7 @@ TEST_F(GameModuleHostTest, HeadlessStartUpReachesTheMainMenuAndHomeLeavesWithThe
                                       "--capture-dir", m_dir.Path()}));
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
-    EXPECT_EQ("", Join(MissingAssetLines(r.err, Shared())));
+    EXPECT_EQ("", Join(MissingAssetLines(r.err)));
     EXPECT_NE(std::string::npos, r.err.find("Video Started"));
 
     ExpectFullScreenPanel(Capture(30), "TamoTitleLogo", 8);
@@ -136,7 +127,7 @@ TEST_F(GameModuleHostTest, HeadlessStartUpReachesTheMainMenuAndHomeLeavesWithThe
     ASSERT_EQ(0, later.exitCode) << later.err;
     EXPECT_NE(std::string::npos, later.err.find("the title popped itself")) << later.err;
     EXPECT_NE(std::string::npos, later.err.find("h_TROM_DefaultClickSfx_6"));
-    EXPECT_EQ("", Join(MissingAssetLines(later.err, Shared())));
+    EXPECT_EQ("", Join(MissingAssetLines(later.err)));
 }
 
 // The menus in the host, headless: from the main menu into the activity picker, the badge
@@ -152,7 +143,7 @@ TEST_F(GameModuleHostTest, HeadlessRunWalksFromTheMainMenuIntoEachMenuAndBack) {
                                       "540,680,920,1160,1290", "--capture-dir", m_dir.Path()}));
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
-    EXPECT_EQ("", Join(MissingAssetLines(r.err, Shared())));
+    EXPECT_EQ("", Join(MissingAssetLines(r.err)));
     const struct {
         unsigned frame;
         const char* background;
@@ -195,7 +186,7 @@ TEST_F(GameModuleHostTest, HeadlessRunGoesFromTheMainMenuThroughTheThemeSelectIn
                                       "230,390,600,645,840", "--capture-dir", m_dir.Path()}));
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
-    EXPECT_EQ("", Join(MissingAssetLines(r.err, Shared())));
+    EXPECT_EQ("", Join(MissingAssetLines(r.err)));
 
     // Level 2 spoke its line and asked for the park's first step; level 3 was never taken.
     EXPECT_NE(std::string::npos, r.err.find("PKNA0016b")) << r.err;
@@ -253,10 +244,11 @@ TEST_F(GameModuleHostTest, MissingAssetsAreReported) {
     args[4] = title;
     const testsupport::RunResult r = testsupport::RunProgram(args);
     ASSERT_EQ(0, r.exitCode) << r.err;
-    const std::string missing = Join(MissingAssetLines(r.err, Shared()));
+    const std::string missing = Join(MissingAssetLines(r.err));
     EXPECT_NE(std::string::npos, missing.find("Failed to find audio: PKVK0001")) << missing;
     EXPECT_NE(std::string::npos, missing.find("Cannot find Intro Video")) << missing;
     EXPECT_NE(std::string::npos, missing.find("Debug_7.fdata")) << missing;
+    // The device's sounds play from the shared folder: not missing.
     EXPECT_EQ(std::string::npos, missing.find("h_TROM_")) << missing;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "framework/log/BadgeManager.h"
+#include "framework/level/StyleManager.h"
 #include "framework/log/Logger.h"
 #include "framework/scene/SimpleScene.h"
 #include "game/app/GameScenes.h"
@@ -47,6 +48,9 @@ TEST(GameTitleTest, EnterBringsUpTheGameAndStartsWithTheLogo) {
     ASSERT_NE(nullptr, game::GameSaveGame::s_pSaveGame);
     ASSERT_NE(nullptr, mwfw::Logger::sm_pInstance);
     ASSERT_NE(nullptr, game::TileAnimScreenTransition::sm_pInstance);
+    // The style registry the world's arenas read, empty until a scene loads its styles.
+    ASSERT_NE(nullptr, mwfw::StyleManager::sm_pInstance);
+    EXPECT_EQ(nullptr, mwfw::StyleManager::sm_pInstance->GetStyle(1));
     EXPECT_NE(mw::Window::eClosed, game::TileAnimScreenTransition::sm_pInstance->GetWindowState());
     for (std::uint32_t id = 9; id <= 12; ++id) EXPECT_TRUE(rig.Scenes().HasSceneClass(id)) << id;
     EXPECT_EQ(9u, rig.SceneId());
@@ -140,6 +144,7 @@ TEST(GameTitleTest, LeaveWritesTheSaveAndLogsTheTitlesEnd) {
         EXPECT_EQ(nullptr, mwfw::SceneManager::sm_pInstance);
         EXPECT_EQ(nullptr, game::GameSaveGame::s_pSaveGame);
         EXPECT_EQ(nullptr, game::TileAnimScreenTransition::sm_pInstance);
+        EXPECT_EQ(nullptr, mwfw::StyleManager::sm_pInstance);
     }
 }
 

@@ -1,12 +1,13 @@
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 #include <set>
 
 #include <gtest/gtest.h>
 
 #include "tests/game/save/SaveGameFixture.h"
+#include "platform/kernel/ManualClock.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/ManualClock.h"
 
 namespace {
 
@@ -52,13 +53,14 @@ TEST_F(GameSaveGameTest, TheFixtureKnowsEveryFieldOfTheRecord) {
 }
 
 TEST_F(GameSaveGameTest, ANewGameForGradeThreeIsTheGoldenRecord) {
-    const std::uint32_t before = static_cast<std::uint32_t>(std::time(nullptr));
+    // The shuffle seeds of a new game are the device's time of day: pinned, they repeat.
+    testsupport::ManualClockScope clock(0);
+    platform::PinCalendarClock(1765584000u);
     auto save = Make();
     EXPECT_FALSE(save->ReadAllData()) << "nothing stored yet";
-    const std::uint32_t after = static_cast<std::uint32_t>(std::time(nullptr));
+    platform::UseRealCalendarClock();
     const std::uint32_t seed = save->GetData_RandomExhaustSeed(0);
-    EXPECT_GE(seed, before);
-    EXPECT_LE(seed, after);
+    EXPECT_EQ(1765584000u, seed);
     EXPECT_FALSE(testsupport::FileExists(Main())) << "only the next write replaces the file";
 
     ASSERT_TRUE(save->WriteAllData());

@@ -220,7 +220,7 @@ TEST(GameSceneManagerTest, StoryRunLogsTheActivityAndSavesItsStep) {
     ASSERT_EQ(25u, m.GetSceneId());
     EXPECT_EQ(5u, m.m_GameFlowStep);
     EXPECT_EQ(0, m.m_ActivityExitValue);
-    EXPECT_EQ((Lines{"AchievementEarned\t28", "ActivityStart\tYNQ\t1.1\t", "ActivityExit\t7\t1"}), rig.LogLines());
+    EXPECT_EQ((Lines{"AchievementEarned\t28", "ActivityStart\tYNQ\t\t1.1", "ActivityExit\t7\t1"}), rig.LogLines());
     // The leave's save holds what the activity's end marked.
     const std::vector<unsigned char> file = testsupport::ReadFileBytes(rig.Save().GetPath());
     ASSERT_EQ(600u, file.size());
@@ -372,6 +372,39 @@ TEST(GameSceneManagerTest, LeavingAnActivityCountsMarksAndSaves) {
         EXPECT_EQ(c.marked, record.SceneCompleted[18] == 1);
         EXPECT_FALSE(rig.Covered());
     }
+}
+
+// The activity-start record's fields come in the record's own order: the scene's log code,
+// the mode text ("AM" only in activity mode), then level "." theme + 1.
+TEST(GameSceneManagerTest, ActivityStartRecordsCodeThenModeThenLevel) {
+    GameSceneRig rig;
+    scenetest::TestGameSceneManager& m = rig.Manager();
+    struct Case {
+        std::uint32_t scene;
+        GameSceneManager::GameMode::eGameMode mode;
+        std::uint32_t level;
+        std::uint32_t theme;
+        const char* line;
+    } cases[] = {
+        {16, GameSceneManager::GameMode::eStory, 1, 0, "ActivityStart\tFIB\t\t1.1"},
+        {17, GameSceneManager::GameMode::eActivity, 1, 1, "ActivityStart\tYNQ\tAM\t1.2"},
+        {18, GameSceneManager::GameMode::eStory, 2, 1, "ActivityStart\tSEQ\t\t2.2"},
+        {19, GameSceneManager::GameMode::eActivity, 3, 2, "ActivityStart\tSORT\tAM\t3.3"},
+        {20, GameSceneManager::GameMode::eActivity, 2, 0, "ActivityStart\tMTCH\tAM\t2.1"},
+    };
+    Lines expected;
+    for (const Case& c : cases) {
+        m.SetGameMode(c.mode);
+        m.m_Level = c.level;
+        m.m_Theme = c.theme;
+        m.Place(c.scene, 29);
+        rig.Kit().Pump();
+        expected.push_back(c.line);
+    }
+    // Not an activity: no record.
+    m.Place(21, 30);
+    rig.Kit().Pump();
+    EXPECT_EQ(expected, rig.LogLines());
 }
 
 TEST(GameSceneManagerTest, PauseHoldsTheMusicAndCategoriesOneToTenAndResumeReleasesElevenToo) {

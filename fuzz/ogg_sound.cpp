@@ -1,0 +1,56 @@
+// Feeds arbitrary bytes to the streamed-sound reader as a file: opened with its first
+// sample placed by the granule positions (the scan of the first pages, then libvorbisfile,
+// seekable or front to back), read for a while, rewound and read again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "platform/audio/OggClipSource.h"
+
+namespace {
+
+volatile std::int32_t g_sink;
+
+std::string& FilePath() {
+    static std::string s_path;
+    if (s_path.empty()) {
+        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        s_path = std::string(folder) + "/mw-fuzz-ogg-sound-" + std::to_string(getpid()) + ".ogg";
+        std::atexit([] { std::remove(FilePath().c_str()); });
+    }
+    return s_path;
+}
+
+bool WriteInput(const std::uint8_t* data, std::size_t size) {
+    FILE* f = std::fopen(FilePath().c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+} // namespace
+
+// libvorbisfile's seekable open loses its list of stream serial numbers (16 bytes) when
+// it gives up with a read error on a damaged file; that is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (!WriteInput(data, size)) return 0;
+    std::unique_ptr<platform::audio::OggClipSource> source =
+        platform::audio::OggClipSource::Open(FilePath(), platform::audio::OggClipSource::kByGranule);
+    if (!source) return 0;
+    std::int32_t sum = static_cast<std::int32_t>(source->Rate());
+    // Past any lead-in the seeds have, not the whole of a long one.
+    const std::uint64_t limit = source->LeadIn() + 20000;
+    for (int pass = 0; pass < 2; ++pass) {
+        std::int32_t left = 0, right = 0;
+        for (std::uint64_t i = 0; i < limit && source->Next(left, right); ++i) sum ^= left + 3 * right;
+        if (!source->Rewind()) break;
+    }
+    g_sink = sum;
+    return 0;
+}

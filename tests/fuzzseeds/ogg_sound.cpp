@@ -1,0 +1,54 @@
+// Seeds for fuzz_ogg_sound: Ogg Vorbis clips, mono and stereo, videos with their sound
+// track on many pages or on one, sound that starts late, and a few damaged files.
+#include "tests/support/FuzzSeeds.h"
+#include "tests/support/OggWriter.h"
+#include "tests/support/TheoraWriter.h"
+#include "tests/support/WavWriter.h"
+
+using testsupport::TheoraVideoSpec;
+using testsupport::VideoPicture;
+using testsupport::VideoRgb;
+
+namespace {
+
+TheoraVideoSpec SmallVideo() {
+    TheoraVideoSpec spec;
+    spec.width = 16;
+    spec.height = 16;
+    spec.quality = 20;
+    spec.frames.push_back(VideoPicture::Solid(16, 16, VideoRgb{200, 20, 20}));
+    spec.frames.push_back(VideoPicture::Solid(16, 16, VideoRgb{20, 20, 200}));
+    spec.sound = testsupport::SineWave(4410, 1, 22050, 440.0);
+    return spec;
+}
+
+} // namespace
+
+MW_FUZZ_SEEDS(ogg_sound) {
+    testsupport::SeedList seeds;
+    seeds.push_back(testsupport::MakeOggVorbis(testsupport::SineWave(4410, 1, 22050, 440.0), 1, 22050));
+    seeds.push_back(testsupport::MakeOggVorbis(testsupport::SineWave(3000, 2, 16000, 300.0), 2, 16000));
+    seeds.push_back(testsupport::MakeOggTheora(SmallVideo()));
+    TheoraVideoSpec onePage = SmallVideo();
+    onePage.soundOnOnePage = true;
+    seeds.push_back(testsupport::MakeOggTheora(onePage));
+    TheoraVideoSpec late = SmallVideo();
+    late.soundStartSample = 2205;
+    late.firstFrameSlot = 1;
+    seeds.push_back(testsupport::MakeOggTheora(late));
+    late.soundOnOnePage = true;
+    seeds.push_back(testsupport::MakeOggTheora(late));
+
+    // Damaged: cut in the sound, cut in the headers, and flipped bytes in whole pages.
+    std::vector<unsigned char> cut = seeds[0];
+    cut.resize(cut.size() * 2 / 3);
+    seeds.push_back(cut);
+    seeds.push_back(std::vector<unsigned char>(seeds[3].begin(), seeds[3].begin() + 300));
+    std::vector<unsigned char> flipped = seeds[3];
+    const std::vector<std::size_t> pages = testsupport::OggPageOffsets(flipped);
+    for (std::size_t i = pages.size() > 4 ? pages[4] + 30 : flipped.size(); i < flipped.size(); i += 11)
+        flipped[i] ^= 0x29;
+    testsupport::RechecksumOggPages(flipped);
+    seeds.push_back(flipped);
+    return seeds;
+}
