@@ -19,6 +19,10 @@ public:
 
     void Initialize() override;
 
+    // What the step plays, for traces of a scene's steps.
+    mw::TileAnimation* GetAnimation() const { return m_pAnimation; }
+    std::uint32_t GetSequence() const { return m_Sequence; }
+
 private:
     mw::TileAnimation* m_pAnimation;
     std::uint32_t m_Sequence;

@@ -16,6 +16,9 @@ public:
 
     bool Update(std::uint32_t ms) override;
 
+    // What the step plays, for traces of a scene's steps.
+    mw::TileAnimation* GetAnimation() const { return m_pAnimation; }
+
 private:
     mw::TileAnimation* m_pAnimation;
 };

@@ -82,6 +82,17 @@ void GameTitle::CreateServices() {
     mw::WindowManager::sm_pInstance->OpenWindow(TileAnimScreenTransition::sm_pInstance, true);
 }
 
+void GameTitle::DestroyServices() {
+    GameSceneManager::Destroy();
+    mwfw::StyleManager::Destroy();
+    GameSaveGame::Destroy();
+    if (TileAnimScreenTransition* bubbles = TileAnimScreenTransition::sm_pInstance) {
+        mw::WindowManager* windows = mw::WindowManager::sm_pInstance;
+        if (windows && bubbles->GetWindowState() != mw::Window::eClosed) windows->CloseWindow(bubbles);
+    }
+    TileAnimScreenTransition::Destroy();
+}
+
 void GameTitle::LoadBadges() {
     GameSaveGame* save = GameSaveGame::s_pSaveGame;
     for (std::uint32_t badge = 0; badge < kBadgeCount; ++badge)
@@ -183,14 +194,7 @@ void GameTitle::Leave() {
 
     // The title's own steps point at services that are about to go.
     m_Sequencer.Empty();
-    GameSceneManager::Destroy();
-    mwfw::StyleManager::Destroy();
-    GameSaveGame::Destroy();
-    if (TileAnimScreenTransition* bubbles = TileAnimScreenTransition::sm_pInstance) {
-        mw::WindowManager* windows = mw::WindowManager::sm_pInstance;
-        if (windows && bubbles->GetWindowState() != mw::Window::eClosed) windows->CloseWindow(bubbles);
-    }
-    TileAnimScreenTransition::Destroy();
+    DestroyServices();
 
     if (mwfw::Logger* logger = mwfw::Logger::sm_pInstance) {
         mwfw::LeaveData record;

@@ -55,10 +55,16 @@ public:
     mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
     bool IsQuitting() const { return m_bQuitting != 0; }
 
+    // The game's services over the framework's, made and opened as Enter makes them (a
+    // scene manager that exists already is kept and given the game's scene classes);
+    // DestroyServices takes down what Leave does before logging the title's end. Public
+    // so that a test stack runs the title's own set-up.
+    static void CreateServices();
+    static void DestroyServices();
+    // The badge table's awarded flags from the save record, handed to the badge manager.
+    static void LoadBadges();
+
 private:
-    // Steps 2 to 9 of the start-up, after the framework's.
-    void CreateServices();
-    void LoadBadges();
     void LogTitleStart();
     void CheckGrade();
     // The home and back rules for the current scene.

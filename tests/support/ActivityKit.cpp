@@ -7,15 +7,16 @@
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
+#include "engine/math/Rectangle.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/ScreenManager.h"
 #include "framework/question/ActivityScene.h"
 #include "framework/question/QuestionManager.h"
 #include "platform/DeviceProfile.h"
-#include "tests/support/OggWriter.h"
+#include "tools/writers/OggWriter.h"
 #include "tests/support/ProbeScene.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/WavWriter.h"
+#include "tools/writers/WavWriter.h"
 
 namespace testsupport {
 
@@ -83,17 +84,90 @@ mw::TileAnimation* ActivityKit::FindAnimation(const std::string& name) {
 }
 
 bool ActivityKit::ScreenPoint(const std::string& animation, const std::string& point, int& x, int& y) {
-    mwfw::ActivityScene* scene = Scene();
     mw::TileAnimation* tile = FindAnimation(animation);
-    const mw::Screen* screen = mw::ScreenManager::Get();
     const std::uint32_t key = mw::HashString(point.c_str());
-    if (!scene || !tile || !screen || !tile->HasPoint(key, -1, mw::CURRENT_SEQUENCE_HASH)) return false;
-    mw::Vector3 p = tile->GetPoint(key, -1, mw::CURRENT_SEQUENCE_HASH);
+    if (!tile || !tile->HasPoint(key, -1, mw::CURRENT_SEQUENCE_HASH)) return false;
+    return ScreenPointOf(tile, tile->GetPoint(key, -1, mw::CURRENT_SEQUENCE_HASH), x, y);
+}
+
+bool ActivityKit::ScreenPointOf(mw::TileAnimation* tile, const mw::Vector3& where, int& x, int& y) {
+    mwfw::ActivityScene* scene = Scene();
+    const mw::Screen* screen = mw::ScreenManager::Get();
+    if (!scene || !tile || !screen) return false;
+    mw::Vector3 p = where;
     // World animations are seen through the view's camera.
     if (scene->GetAnimationEngine().HasAnimation(tile)) p = scene->GetActivityView().GetCamera().WorldToScreen(p);
     const mw::Vector2 device = screen->GetDevicePixelFromVirtualPixel(p.x, p.y);
     x = device.x.ToInt();
     y = device.y.ToInt();
+    return true;
+}
+
+std::vector<mw::TileAnimation*> ActivityKit::Instances(const std::string& name) {
+    std::vector<mw::TileAnimation*> found;
+    mwfw::ActivityScene* scene = Scene();
+    if (!scene) return found;
+    for (mw::AnimationEngine* engine : {&scene->GetAnimationEngine(), &scene->GetOverlayAnimationEngine()}) {
+        for (mw::Animation* animation : engine->GetAnimations()) {
+            mw::TileAnimation* tile = dynamic_cast<mw::TileAnimation*>(animation);
+            if (tile && tile->GetVisible() && tile->GetTileAnimData() && tile->GetTileAnimData()->GetName() == name)
+                found.push_back(tile);
+        }
+    }
+    return found;
+}
+
+bool ActivityKit::HotspotCentre(const std::string& animation, int instance, int& x, int& y) {
+    const std::vector<mw::TileAnimation*> tiles = Instances(animation);
+    if (instance < 0 || instance >= static_cast<int>(tiles.size())) return false;
+    mw::TileAnimation* tile = tiles[static_cast<std::size_t>(instance)];
+    const std::uint32_t key = mw::HashConst("Hotspot0");
+    if (!tile->HasRect(key, -1, mw::CURRENT_SEQUENCE_HASH)) return false;
+    const mw::Rectangle r = tile->GetRect(key, -1, mw::CURRENT_SEQUENCE_HASH);
+    const mw::FixedPoint two(2);
+    return ScreenPointOf(tile, mw::Vector3((r.left + r.right) / two, (r.top + r.bottom) / two, mw::FixedPoint()), x, y);
+}
+
+bool ActivityKit::TapHotspot(const std::string& animation, int instance) {
+    int x = 0;
+    int y = 0;
+    if (!HotspotCentre(animation, instance, x, y)) return false;
+    m_kit->Tap(x, y);
+    return true;
+}
+
+bool ActivityKit::HoldHotspot(const std::string& animation, int frames, int instance) {
+    int x = 0;
+    int y = 0;
+    if (!HotspotCentre(animation, instance, x, y)) return false;
+    m_kit->Touch(x, y);
+    m_kit->Pump(frames);
+    m_kit->Lift();
+    return true;
+}
+
+bool ActivityKit::Place(const Spot& spot, int& x, int& y) {
+    if (spot.animation.empty()) {
+        x = spot.x;
+        y = spot.y;
+        return true;
+    }
+    return HotspotCentre(spot.animation, spot.instance, x, y);
+}
+
+bool ActivityKit::Drag(const Spot& from, const Spot& to, int frames) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!Place(from, x0, y0) || !Place(to, x1, y1)) return false;
+    if (frames < 1) frames = 1;
+    // The input takes one stylus record a frame: down, the moves, then up.
+    m_kit->Input().Down(x0, y0);
+    m_kit->Pump();
+    for (int i = 1; i <= frames; ++i) {
+        m_kit->Input().Move(x0 + (x1 - x0) * i / frames, y0 + (y1 - y0) * i / frames);
+        m_kit->Pump();
+    }
+    m_kit->Input().Up(x1, y1);
+    m_kit->Pump();
     return true;
 }
 
@@ -111,6 +185,32 @@ bool ActivityKit::TouchAt(const std::string& animation, const std::string& point
     if (!ScreenPoint(animation, point, x, y)) return false;
     m_kit->Touch(x, y);
     return true;
+}
+
+SequencerTrace& ActivityKit::TraceSequencer(mwfw::Sequencer& sequencer) {
+    if (m_traces.empty()) {
+        std::function<void()> before = m_kit->afterUpdate;
+        m_kit->afterUpdate = [this, before]() {
+            if (before) before();
+            PollTraces();
+        };
+    }
+    m_traces.push_back(Traced{m_kit->CurrentScene(), std::unique_ptr<SequencerTrace>(new SequencerTrace(sequencer))});
+    // What already runs counts as started now.
+    m_traces.back().trace->Poll();
+    return *m_traces.back().trace;
+}
+
+void ActivityKit::PollTraces() {
+    for (Traced& t : m_traces) {
+        if (!t.scene) continue;
+        if (m_kit->CurrentScene() != t.scene) {
+            t.trace->Detach();
+            t.scene = nullptr;
+            continue;
+        }
+        t.trace->Poll();
+    }
 }
 
 std::vector<std::string> ActivityKit::AnswerLines() const {

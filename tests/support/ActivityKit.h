@@ -11,13 +11,17 @@
 #include "tests/support/DebugCapture.h"
 #include "tests/support/PanelArt.h"
 #include "tests/support/SceneKit.h"
+#include "tests/support/SequencerTrace.h"
 
 namespace mw {
+class Scene;
 class TileAnimation;
+class Vector3;
 }
 
 namespace mwfw {
 class ActivityScene;
+class Sequencer;
 class QuestionManager;
 } // namespace mwfw
 
@@ -72,6 +76,8 @@ public:
         return dynamic_cast<T*>(Scene());
     }
     void Pump(int frames = 1) { m_kit->Pump(frames); }
+    // Frames without drawing, covering ms (SceneKit::Wait).
+    void Wait(std::uint32_t ms) { m_kit->Wait(ms); }
     bool PumpUntil(const std::function<bool()>& done, int maxFrames = 300) { return m_kit->PumpUntil(done, maxFrames); }
 
     // --- Touching named things ----------------------------------------------------------
@@ -84,6 +90,36 @@ public:
     // A tap (down next frame, up the one after) or a touch at that point.
     bool TapAt(const std::string& animation, const std::string& point = "Origin");
     bool TouchAt(const std::string& animation, const std::string& point = "Origin");
+    // Every visible animation over the data of that name, front-most first (world
+    // engine, then overlay): instance n of a name is Instances(name)[n].
+    std::vector<mw::TileAnimation*> Instances(const std::string& name);
+    // The centre of the "Hotspot0" rectangle of instance n, on the frame shown, in device
+    // pixels; false when there is no such instance or rectangle.
+    bool HotspotCentre(const std::string& animation, int instance, int& x, int& y);
+    // A tap there (down next frame, up the one after; the caller pumps), or a hold: down
+    // for that many frames, pumped here, then up at the next frame.
+    bool TapHotspot(const std::string& animation, int instance = 0);
+    bool HoldHotspot(const std::string& animation, int frames, int instance = 0);
+
+    // A place to drag from or to: an instance's "Hotspot0", or a rectangle's centre
+    // (device pixels).
+    struct Spot {
+        Spot(const char* name, int n = 0) : animation(name), instance(n) {}
+        Spot(const std::string& name, int n = 0) : animation(name), instance(n) {}
+        static Spot Rect(int left, int top, int right, int bottom) {
+            Spot s("");
+            s.x = (left + right) / 2;
+            s.y = (top + bottom) / 2;
+            return s;
+        }
+        std::string animation; // empty: the rectangle's centre
+        int instance;
+        int x = 0;
+        int y = 0;
+    };
+    // Down at from, moved in frames even steps to to, up there; pumps every frame of it
+    // (frames + 2). False, with nothing touched, when either spot is not on the screen.
+    bool Drag(const Spot& from, const Spot& to, int frames);
 
     // --- Reading ------------------------------------------------------------------------
     // Makes the manager's states be recorded (done for the started scene's own).
@@ -95,6 +131,9 @@ public:
     // The "[Correct Answer]" and "[Wrong Answer]" lines, in order.
     std::vector<std::string> AnswerLines() const;
     DebugCapture& Debug() { return m_debug; }
+    // Records the steps of a sequencer of the current scene (its question manager's, a
+    // talker's owner's) once a frame, until that scene is no longer current.
+    SequencerTrace& TraceSequencer(mwfw::Sequencer& sequencer);
     // The current player's activity-log records, without newlines; those of one kind
     // ("CorrectAnswer", "HintRequest", ...) when a kind is given.
     std::vector<std::string> LogLines(const std::string& kind = std::string()) const { return ReadActivityLog(kind); }
@@ -105,11 +144,21 @@ public:
     virtual std::vector<mwfw::ExitReason::eExitReason> DoneSceneReasons() const;
 
 protected:
+    bool ScreenPointOf(mw::TileAnimation* tile, const mw::Vector3& where, int& x, int& y);
+    bool Place(const Spot& spot, int& x, int& y);
+
     // For kits that bring their own manager: the scene has been made by a factory.
     mwfw::ActivityScene* Made(mwfw::ActivityScene* scene);
 
 private:
+    struct Traced {
+        mw::Scene* scene;
+        std::unique_ptr<SequencerTrace> trace;
+    };
+    void PollTraces();
+
     DebugCapture m_debug;
+    std::vector<Traced> m_traces;
     std::vector<std::uint32_t> m_states;
     std::vector<std::uint32_t> m_madeIds;
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/ByteWriter.h"
+#include "tools/writers/ByteWriter.h"
 
 namespace testsupport {
 

@@ -2,10 +2,14 @@
 #define TESTS_SUPPORT_GAMEACTIVITYKIT_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/math/FixedPoint.h"
 #include "engine/screen/Window.h"
 #include "game/save/GameSaveGame.h"
+#include "game/save/GameSaveGameData.h"
 #include "game/scenes/ExitPopUp.h"
 #include "game/scenes/GameSceneManager.h"
 #include "tests/support/ActivityKit.h"
@@ -50,22 +54,52 @@ struct GameSoundFirst {
     GameSoundFirst();
 };
 
-// The activity kit on the game's stack: the title's sound manager, the save game of the
-// kit's player (read, so a new game unless the test wrote one), the activity log, the
-// game's scene manager with an exit pop-up that records its prompts, the activity
-// shell's art and sounds (DPad, Stylus, Stylus_Tabr, TrainingOverlay, PauseOverlay,
-// BackButton, HintButton, PauseButton; the h_TROM_ clicks and prompts, the
-// invalid-input lines; a see-through reward pop-up). Start registers the scene class under its id with the manager,
-// which builds it as the game does (so the question manager reads the save record of
-// that moment).
+// The game's services over a scene kit, set up and taken down by the title's own code
+// (GameTitle::RegisterSettings through Options, CreateServices, LoadBadges,
+// DestroyServices), with the framework title's font, download and badge managers, the
+// placeholder title's fonts and bubble art, and 12 animation frames a second (put back
+// when the stack goes). The manager given becomes the scene kit's.
+class GameStack {
+public:
+    static SceneKitOptions Options(SceneKitOptions options);
+    GameStack(SceneKit& kit, std::unique_ptr<game::GameSceneManager> manager);
+    ~GameStack();
+    GameStack(const GameStack&) = delete;
+    GameStack& operator=(const GameStack&) = delete;
+
+private:
+    SceneKit& m_kit;
+    mw::FixedPoint m_defaultFps;
+};
+
+// Writes the placeholder manifest's entries of these names (any kind) into the current
+// title and shared folders, as the title generator does; false (with a failure added)
+// when a name is not in the manifest or an entry cannot be written.
+bool WritePlaceholderAssets(const std::vector<std::string>& names);
+
+// The activity kit on the game's stack, set up by the title's own code: the title's
+// settings (GameTitle::RegisterSettings), sound manager, scene manager with every scene
+// class, save game (read, so a new game unless the test wrote one), style manager,
+// activity log and bubble transition (GameTitle::CreateServices, with the placeholder
+// title's "BubbleTransition"), the badge manager with the title's badge table
+// (GameTitle::LoadBadges), the font manager with the title's fonts and the
+// downloaded-content manager with the packs named in the options. The game's scene
+// manager gets an exit pop-up that records its prompts; the activity shell's art and
+// sounds are written (DPad, Stylus, Stylus_Tabr, TrainingOverlay, PauseOverlay,
+// BackButton, HintButton, PauseButton; the h_TROM_ clicks and prompts, the invalid-input
+// lines; a see-through reward pop-up). Start registers the scene class under its id with
+// the manager, which builds it as the game does (so the question manager reads the save
+// record of that moment).
 //
 //   testsupport::GameActivityKit kit;                   // 480 x 272
+//   kit.WriteFromManifest({"A2_Background"});           // the placeholder title's art
 //   kit.Manager().m_Level = 2;
 //   kit.Start(16, [](bool first) { return new A2Scene(first); });
 //   kit.Pump(2);
-//   kit.TapAt("BackButton", "Origin");
-//   kit.Pump(2);
-//   EXPECT_EQ(1u, kit.ExitPopUp().targets.size());
+//   kit.TapHotspot("A2_Answer", 1);                    // the second answer's "Hotspot0"
+//   kit.Wait(240000);                                   // the time limit, undrawn
+//   game::GameSaveGameData saved;
+//   ASSERT_TRUE(kit.ReadSavedRecord(saved));
 class GameActivityKit : private GameSoundFirst, public ActivityKit {
 public:
     explicit GameActivityKit(const SceneKitOptions& options = SceneKitOptions());
@@ -92,11 +126,33 @@ public:
     // The shell's art and sounds, written by the constructor.
     void WriteShellArt();
 
+    // --- Art from the placeholder title ------------------------------------------------
+    // WritePlaceholderAssets into this kit's folders.
+    bool WriteFromManifest(const std::vector<std::string>& names);
+    // A talker's art for these voice lines: the gesture library holds, for every gesture
+    // of their lip-sync lists, "L<gesture>" and "R<gesture>" of as many frames as the
+    // gesture's number says, each with "Origin" (bottom centre) and "Mouth"; the lip flap
+    // holds "Talk". The lines' clips are written too (ms each).
+    void WriteTalkerArt(const std::string& gestureLibrary, const std::string& lipFlap,
+                        const std::vector<std::string>& codes, std::uint32_t ms = 1500);
+    // The frame count a gesture's art gets: the number in its name ("F_12ArmsOut": 12).
+    static int GestureFrames(const std::string& gesture);
+
+    // --- The record on disk -------------------------------------------------------------
+    // The save file as the game last wrote it, read byte by byte into a record; false
+    // when there is none or it is not a whole record.
+    bool ReadSavedRecord(game::GameSaveGameData& out) const;
+    static std::string SaveFilePath();
+
+    // The title's badge rows (GameTitle::s_Badges), as the badge manager holds them.
+    std::uint32_t AwardedBadgeCount() const;
+
 private:
     class RecordingManager;
 
     RecordingManager* m_pManager;
     ExitPromptRecorder* m_pExitPopUp;
+    GameStack m_stack;
 };
 
 } // namespace testsupport

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/TileAnimWriter.h"
+#include "tools/writers/TileAnimWriter.h"
 
 namespace testsupport {
 

@@ -17,8 +17,8 @@
 #include "framework/scene/ScreenTransition.h"
 #include "platform/DeviceProfile.h"
 #include "platform/audio/Audio.h"
-#include "tests/support/OggWriter.h"
-#include "tests/support/WavWriter.h"
+#include "tools/writers/OggWriter.h"
+#include "tools/writers/WavWriter.h"
 
 namespace testsupport {
 
@@ -76,6 +76,7 @@ SceneKit::SceneKit(const SceneKitOptions& options)
     profile.packageId = "LP-TITLE-0001";
     profile.playerId = 2;
     profile.cheatsEnabled = options.cheatsEnabled;
+    profile.contentPacks = options.contentPacks;
 
     // The title's start-up order.
     mw::GameHost::Create();
@@ -90,10 +91,14 @@ SceneKit::SceneKit(const SceneKitOptions& options)
     mwfw::ScreenTransition::Create("");
     mw::WindowManager::sm_pInstance->OpenWindow(mwfw::ScreenTransition::sm_pInstance, true);
     mw::SoundPlayer::m_pSoundPlayer->Initialize("Audio/");
-    mw::Settings* settings = mw::Settings::s_pSettings;
-    settings->RegisterU32("Sound Duck Amount", 10, 0, 100, 5, "1.Global");
-    settings->RegisterU32("Sound Duck Step", 4, 1, 10, 1, "1.Global");
-    settings->RegisterU32("Background Music Level", 60, 0, 100, 5, "1.Global");
+    if (options.registerSettings) {
+        options.registerSettings();
+    } else {
+        mw::Settings* settings = mw::Settings::s_pSettings;
+        settings->RegisterU32("Sound Duck Amount", 10, 0, 100, 5, "1.Global");
+        settings->RegisterU32("Sound Duck Step", 4, 1, 10, 1, "1.Global");
+        settings->RegisterU32("Background Music Level", 60, 0, 100, 5, "1.Global");
+    }
     mw::Input::s_pInput->Update(0);
 
     if (!mw::SoundManager::sm_pInstance) {
@@ -109,7 +114,7 @@ SceneKit::SceneKit(const SceneKitOptions& options)
 }
 
 SceneKit::~SceneKit() {
-    m_manager.reset();
+    DestroySceneManager();
     mwfw::SceneManager::sm_pInstance = nullptr;
     // Whoever made it, the sound manager goes with the stack it played in.
     mw::SoundManager::Destroy();
@@ -176,8 +181,23 @@ const std::vector<mwfw::ExitReason::eExitReason>& SceneKit::DoneSceneReasons() c
     return m_pKitManager ? m_pKitManager->m_reasons : none;
 }
 
+void SceneKit::DestroySceneManager() {
+    m_manager.reset();
+    m_pKitManager = nullptr;
+    mwfw::SceneManager::sm_pInstance = nullptr;
+}
+
 void SceneKit::Pump(int frames) {
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames; ++i) Frame(true);
+}
+
+void SceneKit::Wait(std::uint32_t ms) {
+    const std::uint32_t step = m_options.frameMs ? m_options.frameMs : 1;
+    for (std::uint32_t waited = 0; waited < ms; waited += step) Frame(false);
+}
+
+void SceneKit::Frame(bool draw) {
+    {
         ++m_frame;
         m_clock.Advance(m_options.frameMs);
         platform::audio::Sync();
@@ -199,11 +219,12 @@ void SceneKit::Pump(int frames) {
         std::uint32_t ms = host->m_DeltaTime;
         if (ms > 1000) ms = host->m_FrameTicks * 1000u / 60u;
         mw::SoundPlayer::m_pSoundPlayer->Update(ms);
-        m_manager->Update(ms);
+        if (m_manager) m_manager->Update(ms);
         mw::WindowManager::sm_pInstance->Update(ms);
         if (mw::SoundManager::sm_pInstance) mw::SoundManager::sm_pInstance->Update(ms);
         if (afterUpdate) afterUpdate();
 
+        if (!draw) return;
         mw::WindowManager::sm_pInstance->Clear();
         mw::WindowManager::sm_pInstance->Draw();
         if (afterDraw) afterDraw();

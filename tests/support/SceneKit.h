@@ -17,7 +17,7 @@
 #include "tests/support/ProfileScope.h"
 #include "tests/support/ScriptedInput.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TileAnimWriter.h"
+#include "tools/writers/TileAnimWriter.h"
 
 namespace mw {
 class MemorySound;
@@ -35,6 +35,11 @@ struct SceneKitOptions {
     // exists when the kit starts (the game's own, say).
     std::vector<std::uint32_t> soundSlots = std::vector<std::uint32_t>(13, 4);
     bool cheatsEnabled = false;
+    // Registers the debug settings in place of the kit's three sound settings (the game
+    // title's own registration, say); runs once the host clock and settings exist.
+    std::function<void()> registerSettings;
+    // Downloaded-content folders of the player, found when the stack starts.
+    std::vector<std::string> contentPacks;
 };
 
 // One clip the audio service started, stopped or saw end, named: a streamed clip by its
@@ -98,6 +103,9 @@ public:
     void UseSceneManager(std::unique_ptr<mwfw::SceneManager> manager);
     mwfw::SceneManager& Manager() { return *m_manager; }
     mw::Scene* CurrentScene() { return m_manager->GetScene(); }
+    // Deletes the manager (and its scene) ahead of the stack, for kits whose services
+    // must outlive the scenes but not the stack.
+    void DestroySceneManager();
     // As the title starts: the row of the id becomes current and the scene is created;
     // its play step runs in the first frame.
     bool Start(std::uint32_t sceneId);
@@ -108,6 +116,9 @@ public:
 
     // --- Frames -----------------------------------------------------------------------
     void Pump(int frames = 1);
+    // Frames as Pump, without clearing, drawing or swapping: for long waits (a four-minute
+    // time limit) whose pixels nobody reads. Runs whole frames covering ms.
+    void Wait(std::uint32_t ms);
     // Pumps until the predicate holds after a frame; false when it still did not after
     // maxFrames.
     bool PumpUntil(const std::function<bool()>& done, int maxFrames = 300);
@@ -149,6 +160,7 @@ public:
 private:
     class KitSceneManager;
 
+    void Frame(bool draw);
     std::string NameOf(const void* data, std::uint32_t bytes) const;
     int FrameAt(std::uint32_t timeMs) const;
 

@@ -18,7 +18,7 @@
 #include "tests/support/ManualClock.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/WavWriter.h"
+#include "tools/writers/WavWriter.h"
 
 namespace soundtest {
 

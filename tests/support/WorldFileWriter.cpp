@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/ByteWriter.h"
-#include "tests/support/ChunkedFileWriter.h"
+#include "tools/writers/ByteWriter.h"
+#include "tools/writers/ChunkedFileWriter.h"
 
 namespace testsupport {
 

@@ -10,6 +10,7 @@
 #include "engine/anim/PointSeries.h"
 #include "engine/anim/RectSeries.h"
 #include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/files/PathRegistry.h"
 #include "tests/support/HeadlessGL.h"
@@ -19,6 +20,8 @@
 #include "tools/titlegen/Label.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
+#include "tools/writers/FunWriter.h"
+#include "tools/writers/TextureFileWriter.h"
 
 namespace {
 
@@ -47,7 +50,19 @@ TEST(Manifest, RefusesFaultyLinesNamingTheLine) {
     } cases[] = {
         {"anim", "anim without a name"},
         {"seq Idle", "seq outside an anim entry"},
-        {"anim A\npoint Origin 1 2", "point outside a sequence"},
+        {"point Origin 1 2", "point outside an anim entry"},
+        {"anim A\nseq Idle\npoint Hand 1,2 3", "is not x,y"},
+        {"anim A\nseq Idle\nrect R 0,0,1,1 0,0,1", "is not left,top,right,bottom"},
+        {"anim A\nseq Idle\ncallback C 0:0x100000000", "not frame:value within"},
+        {"anim A\nseq Idle\ncallback C 0:-1", "not frame:value within"},
+        {"anim A\nseq Idle\ncallback C 0:#", "not frame:value within"},
+        {"anim A\nseq Idle colour=12345", "bad sequence option"},
+        {"anim A\nseq Idle hole=1,2,3", "bad sequence option"},
+        {"spawn SpawnPoint 1 2", "spawn outside a level entry"},
+        {"level L\nspawn SpawnPoint 1 2 id", "is not name=value"},
+        {"level L\nwall 5 5 1 1", "wall needs"},
+        {"texture T ms=10", "has no option \"ms\""},
+        {"shared S pack=P", "has no option \"pack\""},
         {"anim A\nseq Idle\npoint Origin 1", "point needs"},
         {"anim A\nseq Idle\nrect R 0 0 1", "rect needs"},
         {"anim A\nseq Idle frames=2\ncallback C 2:1", "not frame:value within"},
@@ -76,7 +91,7 @@ TEST(Manifest, ReadsEntriesSequencesAndText) {
     Manifest m;
     std::string error;
     ASSERT_TRUE(titlegen::ParseManifest("# comment\nanim Hero size=40x20 anchor=centre   # trailing\n"
-                                        "  seq Walk frames=3 blank=0,2\n  point Feet 20 20\n  rect Hotspot0 0 0 40 20\n"
+                                        "  seq Walk frames=3 blank=0,2 colour=F0C040\n  point Feet 20 20\n  rect Hotspot0 0 0 40 20\n"
                                         "  callback Step 0:1 2:7\n  seq Idle size=10x10\n"
                                         "text Data/a.txt one\\ntwo # not a comment\n",
                                         "m", m, error))
@@ -88,9 +103,26 @@ TEST(Manifest, ReadsEntriesSequencesAndText) {
     EXPECT_EQ(3, hero.sequences[0].frames);
     EXPECT_EQ((std::vector<int>{0, 2}), hero.sequences[0].blank);
     EXPECT_EQ(10, hero.sequences[1].width);
+    EXPECT_TRUE(hero.sequences[0].hasColour);
+    EXPECT_EQ(0xF0C040FFu, hero.sequences[0].colour);
+    EXPECT_FALSE(hero.sequences[1].hasColour);
     ASSERT_EQ(1u, hero.sequences[0].callbacks.size());
     EXPECT_EQ(7u, hero.sequences[0].callbacks[0].values[1].second);
     EXPECT_EQ("one\ntwo # not a comment", m.entries[1].text);
+}
+
+TEST(Manifest, CallbackValuesTakeAny32BitValueOrANamesHash) {
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(titlegen::ParseManifest("anim Dog\n seq Bark frames=4\n"
+                                        "  callback Sound 0:#SFX_FrDogWhimper 1:#SFX_BottleDrop 2:0xFFFFFFFF 3:2147483648\n",
+                                        "m", m, error))
+        << error;
+    const std::vector<std::pair<int, std::uint32_t>> expected = {{0, mw::HashString("SFX_FrDogWhimper")},
+                                                                 {1, mw::HashString("SFX_BottleDrop")},
+                                                                 {2, 0xFFFFFFFFu},
+                                                                 {3, 0x80000000u}};
+    EXPECT_EQ(expected, m.entries.at(0).sequences.at(0).callbacks.at(0).values);
 }
 
 class TitleGenTest : public ::testing::Test {
@@ -103,7 +135,7 @@ protected:
     bool Generate(const std::string& manifestText, std::string& error) {
         Manifest m;
         if (!titlegen::ParseManifest(manifestText, "m", m, error)) return false;
-        return titlegen::WriteTitle(m, {dir / "Out/Title", dir / "Out/Shared"}, written, error);
+        return titlegen::WriteTitle(m, {dir / "Out/Title", dir / "Out/Shared", dir / "Out/Packs"}, written, error);
     }
 
     testsupport::TempDir dir;
@@ -142,6 +174,96 @@ TEST_F(TitleGenTest, AnimationsLoadInTheEngineWithPointsAndRectsWhereTheManifest
     EXPECT_EQ(-32, bounds->GetRect(0).top);
     EXPECT_EQ(0, bounds->GetRect(0).bottom);
     mw::PathRegistry::Destroy();
+}
+
+TEST_F(TitleGenTest, PointsMovePerFrameAndAnAnimationsDefaultsFillEverySequence) {
+    testsupport::HeadlessGL gl;
+    std::string error;
+    ASSERT_TRUE(Generate("anim Talker size=20x20\n point Origin 10 20\n rect Hotspot0 0 0 20 20\n"
+                         " seq Walk frames=3\n  point Hand 1,2 3,4\n  rect Hotspot0 0,0,10,10 5,5,15,15 6,6,16,16\n"
+                         " seq Idle\n  point Origin 1 1\n",
+                         error))
+        << error;
+    mw::PathRegistry::Create();
+    mw::TileAnimData data("Talker", true, false);
+    const std::uint16_t walk = data.GetSequenceIndexByName(mw::HashString("Walk"));
+    const std::uint16_t idle = data.GetSequenceIndexByName(mw::HashString("Idle"));
+    const mw::PointSeries* hand = data.GetPointSeries(walk, mw::HashString("Hand"));
+    ASSERT_NE(nullptr, hand);
+    // One point per frame given; the last holds on.
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 3, 4}),
+              (std::vector<int>{hand->GetPoint(0).x, hand->GetPoint(0).y, hand->GetPoint(1).x, hand->GetPoint(1).y,
+                                hand->GetPoint(2).x, hand->GetPoint(2).y}));
+    const mw::RectSeries* walkHot = data.GetRectSeries(walk, mw::HashString("Hotspot0"));
+    ASSERT_NE(nullptr, walkHot);
+    EXPECT_EQ(5, walkHot->GetRect(1).left);
+    EXPECT_EQ(16, walkHot->GetRect(2).right);
+    // The defaults: Walk takes the default origin; Idle its own origin and the default hotspot.
+    ASSERT_NE(nullptr, data.GetPointSeries(walk, mw::HashString("Origin")));
+    EXPECT_EQ(20, data.GetPointSeries(walk, mw::HashString("Origin"))->GetPoint(2).y);
+    ASSERT_NE(nullptr, data.GetPointSeries(idle, mw::HashString("Origin")));
+    EXPECT_EQ(1, data.GetPointSeries(idle, mw::HashString("Origin"))->GetPoint(0).y);
+    ASSERT_NE(nullptr, data.GetRectSeries(idle, mw::HashString("Hotspot0")));
+    EXPECT_EQ(20, data.GetRectSeries(idle, mw::HashString("Hotspot0"))->GetRect(0).right);
+    mw::PathRegistry::Destroy();
+}
+
+TEST_F(TitleGenTest, AHoleInASequenceMissesTheTileHitTestButNotItsRectangle) {
+    testsupport::HeadlessGL gl;
+    std::string error;
+    ASSERT_TRUE(Generate("anim Card size=64x32\n seq _Hidden colour=202020\n seq _Reveal colour=F0C040 hole=16,0,48,32\n"
+                         "  rect Hotspot0 0 0 64 32\n",
+                         error))
+        << error;
+    mw::PathRegistry::Create();
+    mw::TileAnimData data("Card", true, false);
+    std::unique_ptr<mw::TileAnimation> hidden(data.CreateCellAnimation());
+    std::unique_ptr<mw::TileAnimation> reveal(data.CreateCellAnimation());
+    hidden->Hold(mw::HashString("_Hidden"));
+    reveal->Hold(mw::HashString("_Reveal"));
+    // A frame's tiles load when it is first drawn.
+    hidden->Draw();
+    reveal->Draw();
+    const mw::Vector2 inHole(32, 16);
+    const mw::Vector2 besideHole(4, 16);
+    EXPECT_TRUE(hidden->HitTest(inHole));
+    EXPECT_FALSE(reveal->HitTest(inHole));
+    EXPECT_TRUE(reveal->HitTest(besideHole));
+    // The rectangle still covers the hole.
+    EXPECT_TRUE(reveal->HitTestBounds(inHole, mw::HashString("Hotspot0")));
+    mw::PathRegistry::Destroy();
+}
+
+TEST_F(TitleGenTest, LevelsTexturesAndPacksAreWrittenWhereTheEngineLooks) {
+    std::string error;
+    ASSERT_TRUE(Generate("level Park1 bounds=3200x480\n spawn SpawnPoint 100 400 id=#PlayerOne style=7\n"
+                         " wall 0 440 3200 480\n"
+                         "texture Water size=8x4 format=3 packed=1\n"
+                         "pack Extras id=LP-PKG-FIELDTRIP-EXTRA1 short=More\n"
+                         "anim Bonus pack=Extras\n seq Idle\n",
+                         error))
+        << error;
+    const std::string fun = ReadText(dir / "Out/Title/Levels/Park1.fun");
+    EXPECT_NE(std::string::npos, fun.find(std::to_string(testsupport::FunHash("Global")))) << fun;
+    EXPECT_NE(std::string::npos, fun.find(std::to_string(testsupport::FunHash("PlayerOne")))) << fun;
+    EXPECT_NE(std::string::npos, fun.find(std::to_string(testsupport::FunHash("Wall")))) << fun;
+
+    const std::vector<unsigned char> tex = ReadBytes(dir / "Out/Title/Textures/Water.tex");
+    ASSERT_GE(tex.size(), testsupport::kTextureFileHeaderSize);
+    EXPECT_EQ(3u, LE32(tex, testsupport::kTextureFileFormatOffset));
+    EXPECT_EQ(8u, LE32(tex, testsupport::kTextureFileWidthOffset));
+    EXPECT_EQ(4u, LE32(tex, testsupport::kTextureFileHeightOffset));
+    EXPECT_NE(0u, LE32(tex, testsupport::kTextureFilePackedSizeOffset));
+
+    EXPECT_EQ("PackageId=LP-PKG-FIELDTRIP-EXTRA1\nShortName=More\n", ReadText(dir / "Out/Packs/Extras/meta.inf"));
+    EXPECT_FALSE(ReadBytes(dir / "Out/Packs/Extras/Files/AnimData/Bonus.anim").empty());
+    EXPECT_TRUE(ReadBytes(dir / "Out/Title/AnimData/Bonus.anim").empty());
+
+    std::string refused;
+    EXPECT_FALSE(Generate("anim Stray pack=Nowhere\n seq Idle\n", refused));
+    EXPECT_NE(std::string::npos, refused.find("not declared above")) << refused;
+    EXPECT_FALSE(Generate("pack Short id=LP-PKG\n", refused));
+    EXPECT_NE(std::string::npos, refused.find("at least 22")) << refused;
 }
 
 TEST_F(TitleGenTest, SoundsAreDeviceClipsOfTheirLength) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tests/support/FontWriter.h"
+#include "tools/writers/FontWriter.h"
 
 namespace titlegen {
 

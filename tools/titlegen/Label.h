@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/support/TileAnimWriter.h"
+#include "tools/writers/TileAnimWriter.h"
 
 namespace titlegen {
 

@@ -1,9 +1,12 @@
 #include "tools/titlegen/Manifest.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <set>
 #include <sstream>
+
+#include "engine/core/HashString.h"
 
 namespace titlegen {
 
@@ -12,16 +15,19 @@ namespace {
 // Each entry kind with the options it takes; any other option is a typing error.
 const struct {
     const char* kind;
-    const char* options[6];
+    const char* options[8];
 } kEntryKinds[] = {
-    {"anim", {"size", "anchor", "folder"}},
-    {"sound", {"ms", "hz", "folder"}},
-    {"stream", {"ms", "hz", "folder"}},
+    {"anim", {"size", "anchor", "folder", "pack"}},
+    {"sound", {"ms", "hz", "folder", "pack"}},
+    {"stream", {"ms", "hz", "folder", "pack"}},
     {"shared", {"ms", "hz", "folder"}},
-    {"font", {"sizes", "folder"}},
-    {"background", {"size", "folder"}},
-    {"video", {"ms", "track", "size", "fps", "hz", "folder"}},
-    {"model", {"material", "folder"}},
+    {"font", {"sizes", "folder", "pack"}},
+    {"background", {"size", "folder", "pack"}},
+    {"texture", {"size", "format", "packed", "folder", "pack"}},
+    {"level", {"bounds", "folder", "pack"}},
+    {"video", {"ms", "track", "size", "fps", "hz", "folder", "pack"}},
+    {"model", {"material", "folder", "pack"}},
+    {"pack", {"id", "short"}},
     {"text", {}},
 };
 
@@ -75,6 +81,41 @@ bool ParseFrameList(const std::string& text, std::vector<int>& frames) {
     return !frames.empty();
 }
 
+// "a,b,c,d" into exactly n whole numbers.
+bool ParseInts(const std::string& text, std::size_t n, std::vector<int>& out) {
+    std::stringstream list(text);
+    std::string item;
+    out.clear();
+    while (std::getline(list, item, ',')) {
+        int v = 0;
+        if (!ParseInt(item, v)) return false;
+        out.push_back(v);
+    }
+    return out.size() == n;
+}
+
+// "RRGGBB" or "RRGGBBAA" (an optional "0x" or "#" before it) into 0xRRGGBBAA.
+bool ParseColour(std::string text, std::uint32_t& rgba) {
+    if (text.compare(0, 2, "0x") == 0) text.erase(0, 2);
+    else if (!text.empty() && text[0] == '#') text.erase(0, 1);
+    if (text.size() != 6 && text.size() != 8) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    const unsigned long v = std::strtoul(text.c_str(), nullptr, 16);
+    rgba = text.size() == 6 ? static_cast<std::uint32_t>(v << 8 | 0xFFu) : static_cast<std::uint32_t>(v);
+    return true;
+}
+
+// Cuts the comment: a "#" at the start of the line or after a blank ("frame:#Name" is a value).
+void StripComment(std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            line.erase(i);
+            return;
+        }
+    }
+}
+
 std::string Unescape(const std::string& text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -98,8 +139,7 @@ public:
         std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.compare(0, 5, "text ") == 0) return Text(line);
-        const std::size_t hash = line.find('#');
-        if (hash != std::string::npos) line.erase(hash);
+        StripComment(line);
         const std::vector<std::string> words = Words(line);
         if (words.empty()) return true;
         if (IsEntryKind(words[0])) return NewEntry(words);
@@ -107,6 +147,8 @@ public:
         if (words[0] == "point") return Point(words);
         if (words[0] == "rect") return Rect(words);
         if (words[0] == "callback") return Callback(words);
+        if (words[0] == "spawn") return Spawn(words);
+        if (words[0] == "wall") return Wall(words);
         return Fail("unknown word \"" + words[0] + "\"");
     }
 
@@ -171,6 +213,7 @@ private:
         seq.name = words[1];
         for (const SequenceEntry& other : anim->sequences)
             if (other.name == seq.name) return Fail("sequence \"" + seq.name + "\" listed twice");
+        std::vector<int> box;
         for (std::size_t i = 2; i < words.size(); ++i) {
             const std::size_t eq = words[i].find('=');
             const std::string key = words[i].substr(0, eq);
@@ -180,6 +223,10 @@ private:
                 seq.frames = static_cast<int>(frames);
             } else if (key == "size" && ParseSize(value, seq.width, seq.height)) {
             } else if (key == "blank" && ParseFrameList(value, seq.blank)) {
+            } else if ((key == "colour" || key == "color") && ParseColour(value, seq.colour)) {
+                seq.hasColour = true;
+            } else if (key == "hole" && ParseInts(value, 4, box)) {
+                seq.holes.push_back(RectEntry::Box{box[0], box[1], box[2], box[3]});
             } else {
                 return Fail("bad sequence option \"" + words[i] + "\"");
             }
@@ -190,26 +237,104 @@ private:
         return true;
     }
 
-    bool Point(const std::vector<std::string>& words) {
+    // A point or rectangle line belongs to the sequence above it, or, before an
+    // animation's first sequence, to every sequence of it.
+    bool Series(const char* what, std::vector<PointEntry>** points, std::vector<RectEntry>** rects) {
+        Entry* anim = CurrentAnim();
+        if (anim && anim->sequences.empty()) {
+            *points = &anim->defaultPoints;
+            *rects = &anim->defaultRects;
+            return true;
+        }
         SequenceEntry* seq = CurrentSequence();
-        if (!seq) return Fail("point outside a sequence");
+        if (!seq) return Fail(std::string(what) + " outside an anim entry");
+        *points = &seq->points;
+        *rects = &seq->rects;
+        return true;
+    }
+
+    bool Point(const std::vector<std::string>& words) {
+        std::vector<PointEntry>* points = nullptr;
+        std::vector<RectEntry>* rects = nullptr;
+        if (!Series("point", &points, &rects)) return false;
         PointEntry p;
-        if (words.size() != 4 || !ParseInt(words[2], p.x) || !ParseInt(words[3], p.y))
-            return Fail("point needs a series name, x and y");
+        if (words.size() < 3) return Fail("point needs a series name, x and y");
         p.series = words[1];
-        seq->points.push_back(p);
+        if (words[2].find(',') == std::string::npos) {
+            if (words.size() != 4 || !ParseInt(words[2], p.x) || !ParseInt(words[3], p.y))
+                return Fail("point needs a series name, x and y");
+        } else {
+            std::vector<int> xy;
+            for (std::size_t i = 2; i < words.size(); ++i) {
+                if (!ParseInts(words[i], 2, xy)) return Fail("point \"" + words[i] + "\" is not x,y");
+                p.perFrame.emplace_back(xy[0], xy[1]);
+            }
+            p.x = p.perFrame[0].first;
+            p.y = p.perFrame[0].second;
+        }
+        points->push_back(p);
         return true;
     }
 
     bool Rect(const std::vector<std::string>& words) {
-        SequenceEntry* seq = CurrentSequence();
-        if (!seq) return Fail("rect outside a sequence");
+        std::vector<PointEntry>* points = nullptr;
+        std::vector<RectEntry>* rects = nullptr;
+        if (!Series("rect", &points, &rects)) return false;
         RectEntry r;
-        if (words.size() != 6 || !ParseInt(words[2], r.left) || !ParseInt(words[3], r.top) ||
-            !ParseInt(words[4], r.right) || !ParseInt(words[5], r.bottom))
-            return Fail("rect needs a series name, left, top, right and bottom");
+        if (words.size() < 3) return Fail("rect needs a series name, left, top, right and bottom");
         r.series = words[1];
-        seq->rects.push_back(r);
+        if (words[2].find(',') == std::string::npos) {
+            if (words.size() != 6 || !ParseInt(words[2], r.left) || !ParseInt(words[3], r.top) ||
+                !ParseInt(words[4], r.right) || !ParseInt(words[5], r.bottom))
+                return Fail("rect needs a series name, left, top, right and bottom");
+        } else {
+            std::vector<int> box;
+            for (std::size_t i = 2; i < words.size(); ++i) {
+                if (!ParseInts(words[i], 4, box)) return Fail("rect \"" + words[i] + "\" is not left,top,right,bottom");
+                r.perFrame.push_back(RectEntry::Box{box[0], box[1], box[2], box[3]});
+            }
+            r.left = r.perFrame[0].left;
+            r.top = r.perFrame[0].top;
+            r.right = r.perFrame[0].right;
+            r.bottom = r.perFrame[0].bottom;
+        }
+        rects->push_back(r);
+        return true;
+    }
+
+    Entry* CurrentLevel() {
+        if (m_out.entries.empty() || m_out.entries.back().kind != "level") return nullptr;
+        return &m_out.entries.back();
+    }
+
+    bool Spawn(const std::vector<std::string>& words) {
+        Entry* level = CurrentLevel();
+        if (!level) return Fail("spawn outside a level entry");
+        SpawnEntry spawn;
+        if (words.size() < 4 || !ParseInt(words[2], spawn.x) || !ParseInt(words[3], spawn.y))
+            return Fail("spawn needs a type, x and y");
+        spawn.type = words[1];
+        for (std::size_t i = 4; i < words.size(); ++i) {
+            const std::size_t eq = words[i].find('=');
+            std::uint32_t value = 0;
+            if (eq == std::string::npos || eq == 0 || !ParseValue(words[i].substr(eq + 1), value))
+                return Fail("spawn attribute \"" + words[i] + "\" is not name=value");
+            if (words[i].compare(0, eq, "style") == 0) spawn.style = value;
+            else spawn.attributes.emplace_back(words[i].substr(0, eq), static_cast<std::int32_t>(value));
+        }
+        level->spawns.push_back(spawn);
+        return true;
+    }
+
+    bool Wall(const std::vector<std::string>& words) {
+        Entry* level = CurrentLevel();
+        if (!level) return Fail("wall outside a level entry");
+        RectEntry::Box box{0, 0, 0, 0};
+        if (words.size() != 5 || !ParseInt(words[1], box.left) || !ParseInt(words[2], box.top) ||
+            !ParseInt(words[3], box.right) || !ParseInt(words[4], box.bottom) || box.left >= box.right ||
+            box.top >= box.bottom)
+            return Fail("wall needs left, top, right and bottom of a box");
+        level->walls.push_back(box);
         return true;
     }
 
@@ -221,11 +346,12 @@ private:
         c.series = words[1];
         for (std::size_t i = 2; i < words.size(); ++i) {
             const std::size_t colon = words[i].find(':');
-            long frame = 0, value = 0;
+            long frame = 0;
+            std::uint32_t value = 0;
             if (colon == std::string::npos || !ParseInt(words[i].substr(0, colon), 0, seq->frames - 1, frame) ||
-                !ParseInt(words[i].substr(colon + 1), 0, 0x7FFFFFFF, value))
+                !ParseValue(words[i].substr(colon + 1), value))
                 return Fail("callback value \"" + words[i] + "\" is not frame:value within the sequence");
-            c.values.emplace_back(static_cast<int>(frame), static_cast<std::uint32_t>(value));
+            c.values.emplace_back(static_cast<int>(frame), value);
         }
         seq->callbacks.push_back(c);
         return true;
@@ -254,6 +380,22 @@ bool ParseSize(const std::string& value, int& width, int& height) {
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
+    return true;
+}
+
+bool ParseValue(const std::string& text, std::uint32_t& value) {
+    if (text.size() > 1 && text[0] == '#') {
+        for (char c : text.substr(1))
+            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+        value = mw::HashString(text.c_str() + 1);
+        return true;
+    }
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
+    if (errno != 0 || !end || *end != '\0' || v > 0xFFFFFFFFull) return false;
+    value = static_cast<std::uint32_t>(v);
     return true;
 }
 

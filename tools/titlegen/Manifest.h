@@ -8,27 +8,46 @@
 namespace titlegen {
 
 // The list of every asset the game loads, as the placeholder title folder provides them.
-// One entry per line; words are separated by blanks; "#" starts a comment. An entry line
-// starts with its kind and name and may carry key=value options (each kind takes only
-// its own: a misspelt option is refused); the lines after an "anim" entry describe its
-// sequences until the next entry. Every entry may name the folder it goes into
-// (folder=, inside the title folder, or the shared folder for "shared").
+// One entry per line; words are separated by blanks; "#" at the start of a word starts
+// a comment. An entry line starts with its kind and name and may carry key=value
+// options (each kind takes only its own: a misspelt option is refused); the lines after
+// an "anim" or "level" entry describe it until the next entry. Every file entry may name
+// the folder it goes into (folder=, inside the title folder, or the shared folder for
+// "shared") and a downloaded-content pack declared above it (pack=: the file goes into
+// the pack's "Files" folder instead of the title's).
 //
 //   anim M1_Background size=480x272 anchor=centre
-//     seq Idle frames=1                # also size=WxH; blank=0,23 leaves those frames
-//                                      # transparent
-//     point Origin 240 136
-//     rect Hotspot0 0 0 480 272     # picture pixels; "Bounds" is the engine's bounds series,
+//     point Origin 240 136          # before the first seq: a default for every sequence
+//     seq Idle frames=1             # also size=WxH; blank=0,23 leaves those frames
+//                                   # transparent; colour=RRGGBB[AA] paints the sequence
+//                                   # in a colour of its own; hole=L,T,R,B cuts a
+//                                   # see-through rectangle out of every frame (whole
+//                                   # 16-pixel tiles in it are left out, so a tile hit
+//                                   # test misses there while a rectangle still covers it)
+//     point Mouth 12 14             # picture pixels, on every frame; or one x,y per frame:
+//     point Hand 4,20 6,18 8,16     # point Hand 4,20 6,18 8,16 (the last holds on)
+//     rect Hotspot0 0 0 480 272     # the same for rectangles: L T R B, or L,T,R,B per
+//                                   # frame; "Bounds" is the engine's bounds series,
 //                                   # which covers the picture unless given
-//     callback Step 0:1 3:2          # frame:value; frames not given are 0
+//     callback Step 0:1 3:0xFFFFFFFF 5:#SFX_BottleDrop
+//                                   # frame:value, any 32-bit value, or "#" and a name
+//                                   # for the name's hash; frames not given are 0
 //   sound SFX_BubbleTransition ms=400             # memory clip, Audio/Memory/<name>.wav
 //   stream PKNA0001 ms=2500 folder=Audio/Dialogue  # streamed clip, <folder>/<name>.ogg
 //   shared h_TROM_MenuSelectSfx_6 ms=200           # the device's shared sounds (.ogg)
 //   font VKCurry sizes=12,16,24
 //   background Park_BG size=1024x272
+//   texture Water size=64x32 format=3 packed=1     # Textures/<name>.tex; formats as the
+//                                                  # engine's (0 RGBA ... 3 5-6-5)
+//   level Park1 bounds=6400x480                    # Levels/<name>.fun: a global arena
+//     spawn SpawnPoint 100 400 id=#PlayerOne       # type x y, then attribute=value
+//                                                  # (numbers or #names) and style=N
+//     wall 0 440 6400 480                          # a solid box: L T R B
 //   video Intro ms=3000 track=own size=240x136 fps=10  # Video/<name>.ogg, Theora; its own
 //                                                  # Vorbis track (track=own) or none
 //   model ScreenTransition material=ScreenCapture  # Models/<name>.mmd, one untextured quad
+//   pack Extras id=LP-PKG-FIELDTRIP-EXTRA1 short=Extras  # a downloaded-content pack beside
+//                                                  # the title (Packs/<name>/meta.inf)
 //   text meta.inf PackageId=LP-PKG-FIELDTRIP-000000\nShortName=Field Trip
 struct Options {
     std::vector<std::pair<std::string, std::string>> values;
@@ -39,6 +58,8 @@ struct PointEntry {
     std::string series;
     int x = 0;
     int y = 0;
+    // One (x, y) per frame when given; the last holds for the frames after it.
+    std::vector<std::pair<int, int>> perFrame;
 };
 
 struct RectEntry {
@@ -47,6 +68,10 @@ struct RectEntry {
     int top = 0;
     int right = 0;
     int bottom = 0;
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::vector<Box> perFrame; // as for points
 };
 
 struct CallbackEntry {
@@ -58,6 +83,9 @@ struct SequenceEntry {
     std::string name;
     int frames = 1;
     std::vector<int> blank; // frames left transparent (a pop-up's frames off the screen)
+    bool hasColour = false;
+    std::uint32_t colour = 0; // 0xRRGGBBAA when hasColour
+    std::vector<RectEntry::Box> holes;
     int width = 0;  // 0: the animation's size
     int height = 0;
     std::vector<PointEntry> points;
@@ -65,11 +93,25 @@ struct SequenceEntry {
     std::vector<CallbackEntry> callbacks;
 };
 
+struct SpawnEntry {
+    std::string type;
+    int x = 0;
+    int y = 0;
+    std::uint32_t style = 0;
+    std::vector<std::pair<std::string, std::int32_t>> attributes;
+};
+
 struct Entry {
-    std::string kind; // anim, sound, stream, shared, font, background, video, model, text
+    // anim, sound, stream, shared, font, background, texture, level, video, model, pack, text
+    std::string kind;
     std::string name;
     Options options;
     std::vector<SequenceEntry> sequences; // anim only
+    // anim: points and rectangles of every sequence that does not give that series itself
+    std::vector<PointEntry> defaultPoints;
+    std::vector<RectEntry> defaultRects;
+    std::vector<SpawnEntry> spawns;           // level only
+    std::vector<RectEntry::Box> walls;        // level only
     std::string text;                     // text only: the content, "\n" turned into newlines
     int line = 0;
 };
@@ -84,6 +126,10 @@ bool ParseManifest(const std::string& text, const std::string& name, Manifest& o
 
 // "480x272" into its two numbers; false unless both are whole numbers from 1 to 8192.
 bool ParseSize(const std::string& value, int& width, int& height);
+
+// A 32-bit value as written in a manifest: a number (decimal, or 0x hexadecimal) up to
+// 0xFFFFFFFF, or "#" and a name for the name's hash.
+bool ParseValue(const std::string& text, std::uint32_t& value);
 
 } // namespace titlegen
 

@@ -8,14 +8,16 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "tests/support/FontWriter.h"
-#include "tests/support/ModelFileWriter.h"
-#include "tests/support/OggWriter.h"
-#include "tests/support/TheoraWriter.h"
-#include "tests/support/TileAnimWriter.h"
-#include "tests/support/TiledBackgroundWriter.h"
-#include "tests/support/WavWriter.h"
+#include "tools/writers/FontWriter.h"
+#include "tools/writers/ModelFileWriter.h"
+#include "tools/writers/OggWriter.h"
+#include "tools/writers/TheoraWriter.h"
+#include "tools/writers/TileAnimWriter.h"
+#include "tools/writers/TiledBackgroundWriter.h"
+#include "tools/writers/WavWriter.h"
 #include "tools/titlegen/Label.h"
+#include "tools/writers/FunWriter.h"
+#include "tools/writers/TextureFileWriter.h"
 
 namespace titlegen {
 
@@ -66,14 +68,22 @@ bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes
 // Writes one entry; each refusal goes through Fail, naming the entry.
 class EntryWriter {
 public:
-    EntryWriter(const Entry& entry, const OutputFolders& out, std::vector<std::string>& written, std::string& error)
-        : m_entry(entry), m_out(out), m_written(written), m_error(error) {}
+    EntryWriter(const Entry& entry, const OutputFolders& out, const std::set<std::string>& packs,
+                std::vector<std::string>& written, std::string& error)
+        : m_entry(entry), m_out(out), m_packs(packs), m_written(written), m_error(error), m_root(out.title) {}
 
     bool Write() {
         if (m_entry.kind != "text" && !SafeName(m_entry.name)) return Fail("name has characters a file name cannot");
+        if (const std::string* pack = m_entry.options.Find("pack")) {
+            if (!m_packs.count(*pack)) return Fail("pack \"" + *pack + "\" is not declared above");
+            m_root = PackFolder(m_out, *pack) + "/Files";
+        }
+        if (m_entry.kind == "pack") return Pack();
+        if (m_entry.kind == "texture") return Texture();
+        if (m_entry.kind == "level") return Level();
         if (m_entry.kind == "anim") return Anim();
         if (m_entry.kind == "sound") return Sound();
-        if (m_entry.kind == "stream") return Stream(m_out.title, "Audio/Dialogue");
+        if (m_entry.kind == "stream") return Stream(m_root, "Audio/Dialogue");
         if (m_entry.kind == "shared") return Stream(m_out.shared, "");
         if (m_entry.kind == "font") return Font();
         if (m_entry.kind == "background") return Background();
@@ -137,16 +147,46 @@ private:
                     continue;
                 }
                 const std::string line2 = seq.frames > 1 ? seq.name + " " + std::to_string(f + 1) : seq.name;
-                s.Frame(MakePanel(w, h, colour, m_entry.name, line2, f, seq.frames), ox, oy);
+                testsupport::TileAnimImage picture =
+                    MakePanel(w, h, seq.hasColour ? seq.colour : colour, m_entry.name, line2, f, seq.frames);
+                for (const RectEntry::Box& hole : seq.holes)
+                    picture.Fill(hole.left, hole.top, hole.right - hole.left, hole.bottom - hole.top, 0);
+                s.Frame(picture, ox, oy);
             }
+            // The sequence's own series, then the defaults it does not give itself.
+            std::vector<PointEntry> points = seq.points;
+            std::vector<RectEntry> rects = seq.rects;
+            for (const PointEntry& p : m_entry.defaultPoints)
+                if (std::none_of(points.begin(), points.end(), [&](const PointEntry& o) { return o.series == p.series; }))
+                    points.push_back(p);
+            for (const RectEntry& r : m_entry.defaultRects)
+                if (std::none_of(rects.begin(), rects.end(), [&](const RectEntry& o) { return o.series == r.series; }))
+                    rects.push_back(r);
             bool bounds = false;
-            for (const RectEntry& r : seq.rects) bounds = bounds || r.series == "Bounds";
+            for (const RectEntry& r : rects) bounds = bounds || r.series == "Bounds";
             if (!bounds)
                 s.RectOnAllFrames(testsupport::kBoundsSeries,
                                   {Short(ox), Short(oy), Short(ox + w), Short(oy + h)});
-            for (const PointEntry& p : seq.points) s.PointOnAllFrames(p.series, {Short(ox + p.x), Short(oy + p.y)});
-            for (const RectEntry& r : seq.rects)
-                s.RectOnAllFrames(r.series == "Bounds" ? testsupport::kBoundsSeries : testsupport::TileAnimName(r.series), {Short(ox + r.left), Short(oy + r.top), Short(ox + r.right), Short(oy + r.bottom)});
+            for (const PointEntry& p : points) {
+                std::vector<testsupport::TileAnimPoint> perFrame;
+                for (int f = 0; f < seq.frames; ++f) {
+                    const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(f), p.perFrame.size() - 1);
+                    const int x = p.perFrame.empty() ? p.x : p.perFrame[i].first;
+                    const int y = p.perFrame.empty() ? p.y : p.perFrame[i].second;
+                    perFrame.push_back({Short(ox + x), Short(oy + y)});
+                }
+                s.Point(p.series, perFrame);
+            }
+            for (const RectEntry& r : rects) {
+                std::vector<testsupport::TileAnimRect> perFrame;
+                for (int f = 0; f < seq.frames; ++f) {
+                    const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(f), r.perFrame.size() - 1);
+                    const RectEntry::Box b =
+                        r.perFrame.empty() ? RectEntry::Box{r.left, r.top, r.right, r.bottom} : r.perFrame[i];
+                    perFrame.push_back({Short(ox + b.left), Short(oy + b.top), Short(ox + b.right), Short(oy + b.bottom)});
+                }
+                s.Rect(r.series == "Bounds" ? testsupport::kBoundsSeries : testsupport::TileAnimName(r.series), perFrame);
+            }
             for (const CallbackEntry& c : seq.callbacks) {
                 std::vector<std::uint32_t> perFrame(static_cast<std::size_t>(seq.frames), 0);
                 for (const auto& fv : c.values) perFrame[static_cast<std::size_t>(fv.first)] = fv.second;
@@ -154,7 +194,7 @@ private:
             }
         }
         std::string folder, relative;
-        if (!Folder(m_out.title, "AnimData", folder, relative)) return false;
+        if (!Folder(m_root, "AnimData", folder, relative)) return false;
         testsupport::SaveTileAnim(folder, m_entry.name, spec);
         Record(relative, m_entry.name + ".anim");
         Record(relative, m_entry.name + ".tex");
@@ -185,7 +225,7 @@ private:
         long ms = 0;
         if (!Number("ms", 10, 60000, 300, ms)) return false;
         std::string folder, relative;
-        if (!Folder(m_out.title, "Audio/Memory", folder, relative)) return false;
+        if (!Folder(m_root, "Audio/Memory", folder, relative)) return false;
         const std::string file = m_entry.name + ".wav";
         if (!WriteBytes(folder + "/" + file, testsupport::MakePcmWav(Tone(kMemoryRate, ms, false), 1, kMemoryRate)))
             return Fail("cannot write " + file);
@@ -210,7 +250,7 @@ private:
         const std::string* sizes = m_entry.options.Find("sizes");
         if (!sizes) return Fail("a font needs sizes=");
         std::string folder, relative;
-        if (!Folder(m_out.title, "Fonts", folder, relative)) return false;
+        if (!Folder(m_root, "Fonts", folder, relative)) return false;
         std::stringstream list(*sizes);
         std::string item;
         while (std::getline(list, item, ',')) {
@@ -239,7 +279,7 @@ private:
             DrawText(spec.picture, x + 8, 8, m_entry.name + " " + std::to_string(x), 2, 0xFFFFFFFFu);
         }
         std::string folder, relative;
-        if (!Folder(m_out.title, "Levels", folder, relative)) return false;
+        if (!Folder(m_root, "Levels", folder, relative)) return false;
         testsupport::SaveTiledBackground(folder, m_entry.name, spec);
         Record(relative, m_entry.name + ".til");
         Record(relative, m_entry.name + "-tiled.tex");
@@ -289,7 +329,7 @@ private:
             spec.soundRate = kStreamRate;
         }
         std::string folder, relative;
-        if (!Folder(m_out.title, "Video", folder, relative)) return false;
+        if (!Folder(m_root, "Video", folder, relative)) return false;
         const std::string file = m_entry.name + ".ogg";
         const std::vector<unsigned char> ogg = testsupport::MakeOggTheora(spec);
         if (ogg.empty()) return Fail("the Theora encoder refused the clip");
@@ -308,9 +348,68 @@ private:
         spec.materials[0].texture.clear();
         spec.materials[0].normals = 0;
         std::string folder, relative;
-        if (!Folder(m_out.title, "Models", folder, relative)) return false;
+        if (!Folder(m_root, "Models", folder, relative)) return false;
         testsupport::SaveModelFile(folder, m_entry.name, spec);
         Record(relative, m_entry.name + ".mmd");
+        return true;
+    }
+
+    // A labelled panel in one of the engine's stand-alone texture formats.
+    bool Texture() {
+        int width = 64, height = 64;
+        if (const std::string* size = m_entry.options.Find("size"))
+            if (!ParseSize(*size, width, height) || width > 2048 || height > 2048) return Fail("bad size " + *size);
+        long format = 0, packed = 0;
+        if (!Number("format", 0, 8, 0, format) || !Number("packed", 0, 1, 0, packed)) return false;
+        const testsupport::TileAnimImage picture = MakePanel(width, height, ColourFor(m_entry.name), m_entry.name, "", 0, 1);
+        std::string folder, relative;
+        if (!Folder(m_root, "Textures", folder, relative)) return false;
+        testsupport::SaveTextureFile(folder, m_entry.name,
+                                     testsupport::MakeTextureFileSpec(picture, static_cast<std::uint32_t>(format), packed != 0));
+        Record(relative, m_entry.name + ".tex");
+        return true;
+    }
+
+    // A level of one global arena with its spawns and solid walls.
+    bool Level() {
+        int width = 6400, height = 480;
+        if (const std::string* bounds = m_entry.options.Find("bounds"))
+            if (!ParseSize(*bounds, width, height)) return Fail("bad bounds " + *bounds);
+        testsupport::FunArena global = testsupport::FunArena::Bounds(0, width, 0, height);
+        global.name = "Global";
+        for (const SpawnEntry& spawn : m_entry.spawns) {
+            testsupport::FunSpawn agent = testsupport::FunSpawn::At(spawn.type, spawn.x, spawn.y);
+            for (const auto& attribute : spawn.attributes) agent.With(attribute.first, attribute.second);
+            if (spawn.style) agent.Style(spawn.style);
+            global.spawns.push_back(agent);
+        }
+        testsupport::FunWriter fun;
+        fun.Global(global);
+        if (!m_entry.walls.empty()) {
+            std::vector<testsupport::FunShape> boxes;
+            for (const RectEntry::Box& b : m_entry.walls)
+                boxes.push_back(testsupport::FunShape::Box(b.left, b.top, b.right, b.bottom));
+            fun.Wall(testsupport::FunGeometry::Solid(boxes));
+        }
+        std::string folder, relative;
+        if (!Folder(m_root, "Levels", folder, relative)) return false;
+        testsupport::SaveFun(folder, m_entry.name, fun.Text());
+        Record(relative, m_entry.name + ".fun");
+        return true;
+    }
+
+    // A downloaded-content pack: its description, and the folder its files go into.
+    bool Pack() {
+        const std::string* id = m_entry.options.Find("id");
+        const std::string* shortName = m_entry.options.Find("short");
+        // The device keys a pack by six characters from the 17th of its package id.
+        if (!id || id->size() < 22) return Fail("a pack needs id= of at least 22 characters");
+        const std::string folder = PackFolder(m_out, m_entry.name);
+        if (!MakeFolders(folder + "/Files")) return Fail("cannot make " + folder);
+        const std::string text = "PackageId=" + *id + "\nShortName=" + (shortName ? *shortName : m_entry.name) + "\n";
+        if (!WriteBytes(folder + "/meta.inf", std::vector<unsigned char>(text.begin(), text.end())))
+            return Fail("cannot write " + folder + "/meta.inf");
+        m_written.push_back("Packs/" + m_entry.name + "/meta.inf");
         return true;
     }
 
@@ -329,11 +428,19 @@ private:
 
     const Entry& m_entry;
     const OutputFolders& m_out;
+    const std::set<std::string>& m_packs;
     std::vector<std::string>& m_written;
     std::string& m_error;
+    std::string m_root; // the title folder, or the pack's "Files"
 };
 
 } // namespace
+
+std::string PackFolder(const OutputFolders& out, const std::string& pack) {
+    if (!out.packs.empty()) return out.packs + "/" + pack;
+    const std::size_t slash = out.title.find_last_of('/');
+    return (slash == std::string::npos ? std::string(".") : out.title.substr(0, slash)) + "/Packs/" + pack;
+}
 
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
                 std::string& error) {
@@ -342,11 +449,15 @@ bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<
         return false;
     }
     std::set<std::string> seen;
+    std::set<std::string> packs;
     for (const Entry& entry : manifest.entries) {
         const std::size_t before = written.size();
-        if (!EntryWriter(entry, out, written, error).Write()) return false;
+        if (!EntryWriter(entry, out, packs, written, error).Write()) return false;
+        if (entry.kind == "pack") packs.insert(entry.name);
+        const std::string* pack = entry.options.Find("pack");
         for (std::size_t i = before; i < written.size(); ++i) {
-            const std::string key = (entry.kind == "shared" ? "shared:" : "title:") + written[i];
+            const std::string key =
+                (entry.kind == "shared" ? "shared:" : pack ? "pack " + *pack + ":" : "title:") + written[i];
             if (!seen.insert(key).second) {
                 error = "line " + std::to_string(entry.line) + ": " + written[i] + " is written by two entries";
                 return false;

@@ -2,18 +2,27 @@
 #define TOOLS_TITLEGEN_TITLEWRITER_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/titlegen/Manifest.h"
 
 namespace titlegen {
 
-// Where a generated folder's parts go: the title folder (what the host's --title names)
-// and the device's shared sounds folder.
+// Where a generated folder's parts go: the title folder (what the host's --title names),
+// the device's shared sounds folder, and the folder the downloaded-content packs go
+// into, each as <packs>/<name> with its "meta.inf" and its "Files" (by default "Packs"
+// beside the title folder).
 struct OutputFolders {
+    OutputFolders(std::string titleFolder, std::string sharedFolder, std::string packsFolder = std::string())
+        : title(std::move(titleFolder)), shared(std::move(sharedFolder)), packs(std::move(packsFolder)) {}
     std::string title;
     std::string shared;
+    std::string packs; // empty: "Packs" beside the title folder
 };
+
+// Where a pack entry's folder goes.
+std::string PackFolder(const OutputFolders& out, const std::string& pack);
 
 // Writes every asset of the manifest. Returns false, with error naming the entry and the
 // fault, at the first entry it cannot write; written lists every file made, relative to

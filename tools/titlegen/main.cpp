@@ -1,6 +1,7 @@
 // Writes the placeholder title folder from the manifest of every asset the game loads:
 //   mw_titlegen <manifest> <output folder>
-// makes <output>/Title (the title folder) and <output>/Shared (the device's shared sounds).
+// makes <output>/Title (the title folder), <output>/Shared (the device's shared sounds) and
+// <output>/Packs (the downloaded-content packs, when the manifest has any).
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,7 +31,7 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[2];
     std::vector<std::string> written;
-    if (!titlegen::WriteTitle(manifest, {root + "/Title", root + "/Shared"}, written, error)) {
+    if (!titlegen::WriteTitle(manifest, {root + "/Title", root + "/Shared", root + "/Packs"}, written, error)) {
         std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
         return 1;
     }

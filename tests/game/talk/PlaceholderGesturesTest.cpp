@@ -1,13 +1,17 @@
 // The placeholder title's talking-character art against the lip-sync table: every
 // gesture a speaker's lists use exists facing both ways in that speaker's gesture
 // library, with the points the talker and the player use, and each lip flap has "Talk".
+// A library may hold more sequences and points than the lists need.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/talk/LipSyncData.h"
 #include "game/talk/Talker.h"
@@ -50,10 +54,13 @@ TEST(PlaceholderGesturesTest, EverySpeakersGestureLibraryHoldsItsListsBothWays) 
             held.insert(s.name);
             std::set<std::string> points;
             for (const titlegen::PointEntry& p : s.points) points.insert(p.series);
-            EXPECT_EQ((std::set<std::string>{"Mouth", "Origin"}), points) << s.name;
+            EXPECT_TRUE(points.count("Mouth") && points.count("Origin")) << s.name;
             EXPECT_GT(s.frames, 0) << s.name;
         }
-        EXPECT_EQ(needed[library.second.first], held);
+        const std::set<std::string>& wanted = needed[library.second.first];
+        std::vector<std::string> missing;
+        std::set_difference(wanted.begin(), wanted.end(), held.begin(), held.end(), std::back_inserter(missing));
+        EXPECT_EQ(std::vector<std::string>(), missing);
         const titlegen::Entry* lipFlap = FindAnim(manifest, library.second.second);
         ASSERT_NE(nullptr, lipFlap);
         ASSERT_EQ(1u, lipFlap->sequences.size());

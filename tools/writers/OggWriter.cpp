@@ -1,4 +1,4 @@
-#include "tests/support/OggWriter.h"
+#include "tools/writers/OggWriter.h"
 
 #include <vorbis/vorbisenc.h>
 

@@ -1,4 +1,4 @@
-#include "tests/support/WavWriter.h"
+#include "tools/writers/WavWriter.h"
 
 #include <cmath>
 #include <cstdlib>

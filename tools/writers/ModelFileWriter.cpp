@@ -1,11 +1,11 @@
-#include "tests/support/ModelFileWriter.h"
+#include "tools/writers/ModelFileWriter.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/ByteWriter.h"
+#include "tools/writers/ByteWriter.h"
 
 namespace testsupport {
 

@@ -1,4 +1,4 @@
-#include "tests/support/FunWriter.h"
+#include "tools/writers/FunWriter.h"
 
 #include <cmath>
 #include <cstdlib>

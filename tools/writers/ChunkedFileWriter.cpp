@@ -1,10 +1,10 @@
-#include "tests/support/ChunkedFileWriter.h"
+#include "tools/writers/ChunkedFileWriter.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <zlib.h>
 
-#include "tests/support/ByteWriter.h"
+#include "tools/writers/ByteWriter.h"
 
 namespace testsupport {
 

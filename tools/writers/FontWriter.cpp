@@ -1,11 +1,11 @@
-#include "tests/support/FontWriter.h"
+#include "tools/writers/FontWriter.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/ByteWriter.h"
+#include "tools/writers/ByteWriter.h"
 
 namespace testsupport {
 

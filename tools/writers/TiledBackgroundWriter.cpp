@@ -1,4 +1,4 @@
-#include "tests/support/TiledBackgroundWriter.h"
+#include "tools/writers/TiledBackgroundWriter.h"
 
 #include <zlib.h>
 
@@ -7,7 +7,7 @@
 #include <map>
 #include <set>
 
-#include "tests/support/ByteWriter.h"
+#include "tools/writers/ByteWriter.h"
 
 namespace testsupport {
 

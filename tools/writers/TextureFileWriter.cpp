@@ -1,10 +1,10 @@
-#include "tests/support/TextureFileWriter.h"
+#include "tools/writers/TextureFileWriter.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/ByteWriter.h"
-#include "tests/support/TiledBackgroundWriter.h"
+#include "tools/writers/ByteWriter.h"
+#include "tools/writers/TiledBackgroundWriter.h"
 
 namespace testsupport {
 

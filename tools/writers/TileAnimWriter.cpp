@@ -1,4 +1,4 @@
-#include "tests/support/TileAnimWriter.h"
+#include "tools/writers/TileAnimWriter.h"
 
 #include <zlib.h>
 
@@ -9,7 +9,7 @@
 #include <map>
 
 #include "engine/core/HashString.h"
-#include "tests/support/ByteWriter.h"
+#include "tools/writers/ByteWriter.h"
 
 namespace testsupport {
 
