@@ -191,37 +191,20 @@ std::string CCyoListFile::ToText() const {
 
 CCyoListFile::LoadResult CCyoListFile::Load(const std::string& path) {
     m_Lists.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        if (errno == ENOENT) return LoadResult::Missing;
-        DebugLine("CCyoListFile: Cannot open (" + std::string(std::strerror(errno)) + ") [" + path + "]");
-        return LoadResult::Failed;
-    }
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
-        DebugLine("CCyoListFile: Not a regular file [" + path + "]");
-        return LoadResult::Failed;
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
-        std::fclose(f);
+    std::string text;
+    switch (platform::ReadSmallFile(path, kMaxFileSize, text)) {
+    case platform::SmallFileResult::Read:
+        break;
+    case platform::SmallFileResult::Missing:
+        return LoadResult::Missing;
+    case platform::SmallFileResult::TooBig:
         DebugLine("CCyoListFile: File larger than " + std::to_string(kMaxFileSize) + " bytes [" + path + "]");
         return LoadResult::TooBig;
-    }
-    // One byte more than the size tells a file that grew meanwhile.
-    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
-    const std::size_t n = std::fread(&text[0], 1, text.size(), f);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        DebugLine("CCyoListFile: Read error [" + path + "]");
+    case platform::SmallFileResult::Failed:
+        DebugLine(errno == EISDIR ? "CCyoListFile: Not a regular file [" + path + "]"
+                                  : "CCyoListFile: Cannot read (" + std::string(std::strerror(errno)) + ") [" + path + "]");
         return LoadResult::Failed;
     }
-    if (n > kMaxFileSize) {
-        DebugLine("CCyoListFile: File larger than " + std::to_string(kMaxFileSize) + " bytes [" + path + "]");
-        return LoadResult::TooBig;
-    }
-    text.resize(n);
     SetFromText(text, path);
     return LoadResult::Read;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <sstream>
-#include <sys/stat.h>
+
+#include "platform/text/PlainText.h"
 
 namespace platform {
 namespace input {
@@ -160,32 +162,19 @@ bool InputScript::Parse(const std::string& text, std::string& error) {
 
 bool InputScript::Load(const std::string& path, std::string& error) {
     m_events.clear();
-    // A folder opens, and reads as nothing: it would pass for an empty script.
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        error = path + " is not a file";
-        return false;
-    }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    std::string text;
+    switch (ReadSmallFile(path, kMaxScriptBytes, text)) {
+    case SmallFileResult::Read:
+        break;
+    case SmallFileResult::Missing:
         error = "cannot open " + path;
         return false;
-    }
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-        text.append(buffer, n);
-        if (text.size() > kMaxScriptBytes) {
-            std::fclose(f);
-            error = path + " is too long for an input script";
-            return false;
-        }
-    }
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) {
-        error = "cannot read " + path;
+    case SmallFileResult::TooBig:
+        error = path + " is too long for an input script";
+        return false;
+    case SmallFileResult::Failed:
+        // A folder opens, and would read as nothing: it would pass for an empty script.
+        error = errno == EISDIR ? path + " is not a file" : "cannot read " + path;
         return false;
     }
     if (!Parse(text, error)) {

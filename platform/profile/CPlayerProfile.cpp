@@ -39,35 +39,6 @@ bool IsPlainKey(const std::string& key) {
     return true;
 }
 
-enum class ReadResult { Read, Missing, TooBig, Failed };
-
-ReadResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text) {
-    text.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-    struct stat st;
-    const bool stated = fstat(fileno(f), &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        const int err = stated ? EISDIR : errno;
-        std::fclose(f);
-        errno = err;
-        return ReadResult::Failed;
-    }
-    // One byte more than the limit tells an oversized file without reading it all.
-    text.assign(limit + 1, '\0');
-    const std::size_t n = std::fread(&text[0], 1, limit + 1, f);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        errno = err;
-        return ReadResult::Failed;
-    }
-    if (n > limit) return ReadResult::TooBig;
-    text.resize(n);
-    return ReadResult::Read;
-}
-
 } // namespace
 
 CPlayerProfile::CPlayerProfile(tPlayerID player) : m_Player(player), m_bWritable(true), m_Grade(kNoGrade) {
@@ -82,17 +53,17 @@ void CPlayerProfile::Load() {
     m_Path = folder + "/" + kFileName;
 
     std::string text;
-    switch (ReadSmallFile(m_Path, kMaxFileSize, text)) {
-    case ReadResult::Read:
+    switch (platform::ReadSmallFile(m_Path, kMaxFileSize, text)) {
+    case platform::SmallFileResult::Read:
         SetFromText(text, m_Path);
         break;
-    case ReadResult::Missing:
+    case platform::SmallFileResult::Missing:
         break;
-    case ReadResult::TooBig:
+    case platform::SmallFileResult::TooBig:
         DebugLine("CPlayerProfile: File larger than " + std::to_string(kMaxFileSize) +
                   " bytes, read as an empty profile [" + m_Path + "]");
         break;
-    case ReadResult::Failed:
+    case platform::SmallFileResult::Failed:
         // Writing would replace what could not be read.
         m_bWritable = false;
         DebugLine("CPlayerProfile: Cannot read the profile (" + std::string(std::strerror(errno)) +

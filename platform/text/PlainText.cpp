@@ -1,5 +1,11 @@
 #include "platform/text/PlainText.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
 
 std::string Trim(const std::string& s, const char* blanks) {
@@ -19,6 +25,46 @@ bool ParseU32(const std::string& text, std::uint32_t& value) {
     if (v > 0xFFFFFFFFu) return false;
     value = static_cast<std::uint32_t>(v);
     return true;
+}
+
+SmallFileResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text) {
+    text.clear();
+    // Non-blocking, so that a pipe or device named by mistake cannot hang the open; it
+    // changes nothing for a regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? SmallFileResult::Missing : SmallFileResult::Failed;
+    int err = 0;
+    struct stat st;
+    if (fstat(fd, &st) != 0) err = errno;
+    else if (!S_ISREG(st.st_mode)) err = EISDIR;
+    // Reads up to one byte past the limit, in pieces, so an oversized file is told without
+    // reading it all or sizing a buffer by the limit.
+    std::size_t got = 0;
+    while (err == 0 && got <= limit) {
+        const std::size_t want = std::min<std::size_t>(limit + 1 - got, 64 * 1024);
+        text.resize(got + want);
+        const ssize_t n = ::read(fd, &text[got], want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+        } else if (n == 0) {
+            break;
+        } else {
+            got += static_cast<std::size_t>(n);
+        }
+    }
+    ::close(fd);
+    if (err != 0) {
+        text.clear();
+        errno = err;
+        return SmallFileResult::Failed;
+    }
+    if (got > limit) {
+        text.clear();
+        return SmallFileResult::TooBig;
+    }
+    text.resize(got);
+    return SmallFileResult::Read;
 }
 
 } // namespace platform

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <set>
-#include <sys/stat.h>
 
 #include "platform/debug/Report.h"
 #include "platform/text/PlainText.h"
@@ -22,35 +21,16 @@ void Refuse(const std::string& path, const std::string& fault, const std::string
 
 std::string Trim(const std::string& s) { return platform::Trim(s, kBlanks); }
 
-// Reads at most limit + 1 bytes so an oversized file is seen as such without reading it all.
-bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& text, bool& tooBig) {
-    tooBig = false;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    text.assign(limit + 1, '\0');
-    std::size_t n = std::fread(&text[0], 1, limit + 1, f);
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return false;
-    if (n > limit) {
-        tooBig = true;
-        return false;
-    }
-    text.resize(n);
-    return true;
-}
-
 } // namespace
 
 CMetaInfo::CMetaInfo(const Glib::ustring& folder) {
     Clear();
     std::string path = folder.raw() + "/meta.inf";
     std::string text;
-    bool tooBig = false;
-    if (!ReadSmallFile(path, kMaxFileSize, text, tooBig)) {
-        if (tooBig) Refuse(path, "File larger than " + std::to_string(kMaxFileSize) + " bytes");
+    const platform::SmallFileResult read = platform::ReadSmallFile(path, kMaxFileSize, text);
+    if (read != platform::SmallFileResult::Read) {
+        if (read == platform::SmallFileResult::TooBig)
+            Refuse(path, "File larger than " + std::to_string(kMaxFileSize) + " bytes");
         return;
     }
     if (!SetFromText(text)) Refuse(path, "Malformed package description", m_Fault);
