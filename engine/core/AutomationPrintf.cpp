@@ -25,4 +25,20 @@ void AutomationPrintf(const char* format, ...) {
     AutomationPrintf_pf(line);
 }
 
+bool RefuseFileV(const char* where, const char* subject, const char* format, va_list args) {
+    char fault[200];
+    if (std::vsnprintf(fault, sizeof fault, format, args) < 0) fault[0] = '\0';
+    if (subject && subject[0]) AutomationPrintf("%s: %s [%s]", where, fault, subject);
+    else AutomationPrintf("%s: %s", where, fault);
+    return false;
+}
+
+bool RefuseFile(const char* where, const char* subject, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    RefuseFileV(where, subject, format, args);
+    va_end(args);
+    return false;
+}
+
 } // namespace mw

@@ -15,12 +15,10 @@ namespace {
 bool Refuse(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 bool Refuse(const char* format, ...) {
-    char fault[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(fault, sizeof fault, format, args);
+    RefuseFileV("Path::Initialise", "", format, args);
     va_end(args);
-    AutomationPrintf("Path::Initialise: %s", fault);
     return false;
 }
 

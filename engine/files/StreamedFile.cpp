@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdarg>
+#include <string>
 #include <memory>
 #include <new>
 #include <zlib.h>
@@ -63,12 +64,10 @@ void StreamedFile::Unload() {
 }
 
 bool StreamedFile::Refuse(const char* step, const char* format, ...) {
-    char fault[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(fault, sizeof fault, format, args);
+    RefuseFileV((std::string("StreamedFile::") + step).c_str(), m_Name.c_str(), format, args);
     va_end(args);
-    AutomationPrintf("StreamedFile::%s: %s [%s]", step, fault, m_Name.c_str());
     return false;
 }
 

@@ -258,10 +258,7 @@ ModelFile::ModelFile(const std::string& name, std::uint32_t slotCount)
 
 ModelFile::~ModelFile() { Unload(); }
 
-bool ModelFile::Refuse(const char* fault) {
-    AutomationPrintf("ModelFile::Load: %s [%s]\n", fault, m_Name.c_str());
-    return false;
-}
+bool ModelFile::Refuse(const char* fault) { return RefuseFile("ModelFile::Load", m_Name.c_str(), "%s", fault); }
 
 void ModelFile::Load(const std::string& name) {
     const std::uint32_t slots = m_CacheCount;

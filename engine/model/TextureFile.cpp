@@ -21,10 +21,7 @@ const std::uint64_t kMaxInflateRatio = 1032;
 
 const std::uint32_t kLastHeldFormat = 15;
 
-bool Refuse(const char* name, const char* fault) {
-    AutomationPrintf("TextureFile::Load: %s [%s]\n", fault, name ? name : "");
-    return false;
-}
+bool Refuse(const char* name, const char* fault) { return RefuseFile("TextureFile::Load", name, "%s", fault); }
 
 // The GL layout the pixels need, given the layout the texture has.
 TextureFormat::eTextureFormat UploadLayout(std::uint32_t format, std::uint32_t glFormat) {

@@ -88,12 +88,10 @@ public:
 
 private:
     bool Refuse(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-        char fault[200];
         va_list args;
         va_start(args, format);
-        std::vsnprintf(fault, sizeof fault, format, args);
+        RefuseFileV("SoundBuffer::LoadWavBuffer", m_name.c_str(), format, args);
         va_end(args);
-        AutomationPrintf("SoundBuffer::LoadWavBuffer: %s [%s]", fault, m_name.c_str());
         return false;
     }
 

@@ -1,6 +1,7 @@
 #include "engine/text/FontFile.h"
 
 #include <cstdarg>
+#include <string>
 #include <cstdio>
 
 #include "engine/core/AutomationPrintf.h"
@@ -17,12 +18,10 @@ void FontFile::Clear() {
 }
 
 bool FontFile::Refuse(const char* step, const char* name, const char* format, ...) {
-    char fault[192];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(fault, sizeof fault, format, args);
+    RefuseFileV((std::string("FontFile::") + step).c_str(), name, format, args);
     va_end(args);
-    AutomationPrintf("FontFile::%s: %s [%s]", step, fault, name ? name : "");
     return false;
 }
 

@@ -123,10 +123,7 @@ World::World()
 
 World::~World() { Unload(); }
 
-bool World::Refuse(const char* fault) {
-    AutomationPrintf("World::Load: %s [%s]\n", fault, m_Name.c_str());
-    return false;
-}
+bool World::Refuse(const char* fault) { return RefuseFile("World::Load", m_Name.c_str(), "%s", fault); }
 
 std::string World::RenderFileName(const std::string& worldName) {
     return worldName.substr(0, worldName.size() < 6 ? worldName.size() : worldName.size() - 6) + ".render";

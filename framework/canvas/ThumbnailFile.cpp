@@ -1,6 +1,7 @@
 #include "framework/canvas/ThumbnailFile.h"
 
 #include <cstdarg>
+#include <string>
 #include <cstdio>
 
 #include "engine/core/AutomationPrintf.h"
@@ -16,12 +17,10 @@ namespace {
 bool Refuse(const char* step, const std::string& path, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
 bool Refuse(const char* step, const std::string& path, const char* format, ...) {
-    char fault[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(fault, sizeof fault, format, args);
+    mw::RefuseFileV((std::string("ThumbnailFile::") + step).c_str(), path.c_str(), format, args);
     va_end(args);
-    mw::AutomationPrintf("ThumbnailFile::%s: %s [%s]\n", step, fault, path.c_str());
     return false;
 }
 
