@@ -9,6 +9,7 @@
 #include "framework/sequencer/PlayMyStreamingSoundSeqItem.h"
 #include "framework/sequencer/WaitSeqItem.h"
 #include "game/activities/GameActivityScene.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -16,7 +17,7 @@ MW_DEFINE_RTTI(game::ActivityInvalidInputWindow, "ActivityInvalidInputWindow", m
 
 namespace {
 
-const char* const kDeadClick = "h_TROM_DeadClickSfx_6";
+const char* const kDeadClick = sounds::kDeadClick;
 const std::uint32_t kDeadClickCategory = 10;
 const std::uint32_t kBlinks = 4;
 const std::uint32_t kBlinkMs = 250;

@@ -7,6 +7,7 @@
 #include "framework/sequencer/Sequencer.h"
 #include "framework/ui/Button.h"
 #include "game/activities/ActivityInvalidInputWindow.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace mw {
 class TileAnimation;
@@ -31,8 +32,8 @@ namespace game {
 // cache; the hints and overlays start hidden, the buttons enabled.
 class GameActivityScene : public mwfw::ActivityScene {
 public:
-    static constexpr const char* kDefaultClick = "h_TROM_DefaultClickSfx_6";
-    static constexpr const char* kPromptSound = "h_TROM_PromptSfx_6";
+    static constexpr const char* kDefaultClick = sounds::kDefaultClick;
+    static constexpr const char* kPromptSound = sounds::kPrompt;
     static constexpr std::uint32_t kClickCategory = 8;
     static constexpr std::uint32_t kPromptCategory = 11;
 

@@ -7,12 +7,13 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
 namespace {
 
-const char* const kPromptSound = "h_TROM_PromptSfx_6";
+const char* const kPromptSound = sounds::kPrompt;
 const std::uint32_t kPromptCategory = 8;
 
 std::uint16_t Cut16(std::uint32_t value) { return static_cast<std::uint16_t>(value); }

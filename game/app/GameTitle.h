@@ -7,6 +7,7 @@
 #include "framework/log/BadgeManager.h"
 #include "framework/sequencer/Sequencer.h"
 #include "game/app/GameTitle_pf.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ public:
     static constexpr std::uint32_t kBadgeCount = 25;
     static constexpr std::uint32_t kFirstScene = 9;
     static constexpr std::uint32_t kHomeSoundCategory = 11;
-    static constexpr const char* kHomeSound = "h_TROM_HomeSfx_6";
+    static constexpr const char* kHomeSound = sounds::kHome;
     // One row per badge, its awarded flag filled from the save record at start-up.
     static mwfw::BadgeManager::Badge s_Badges[kBadgeCount];
 

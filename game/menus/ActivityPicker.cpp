@@ -12,6 +12,7 @@
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/scenes/DoneSceneSeqItem.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -21,10 +22,10 @@ const char* const ActivityPicker::kGreeting = "PKNA0020";
 namespace {
 
 const char* const kBubbles = "M1_AmbientBubbles";
-const char* const kSelectSound = "h_TROM_MenuSelectSfx_6";
-const char* const kBackSound = "h_TROM_BackSfx_6";
-const char* const kHomeSound = "h_TROM_HomeSfx_6";
-const char* const kHintSound = "h_TROM_HintButtonSfx_6";
+const char* const kSelectSound = sounds::kMenuSelect;
+const char* const kBackSound = sounds::kBack;
+const char* const kHomeSound = sounds::kHome;
+const char* const kHintSound = sounds::kHintButton;
 const char* const kNothingSelectedHint = "PKNA0018";
 const char* const kHintFollowUp = "PKNA0019";
 

@@ -15,6 +15,7 @@
 #include "framework/scene/SceneManager.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -24,11 +25,11 @@ namespace {
 
 const char* const kFirstVisitLine = "PKNA0022";
 const char* const kAllBadgesLine = "PKNA0073";
-const char* const kSelectSound = "h_TROM_MenuSelectSfx_6";
-const char* const kClickSound = "h_TROM_DefaultClickSfx_6";
-const char* const kHintSound = "h_TROM_HintButtonSfx_6";
-const char* const kHomeSound = "h_TROM_HomeSfx_6";
-const char* const kBackSound = "h_TROM_BackSfx_6";
+const char* const kSelectSound = sounds::kMenuSelect;
+const char* const kClickSound = sounds::kDefaultClick;
+const char* const kHintSound = sounds::kHintButton;
+const char* const kHomeSound = sounds::kHome;
+const char* const kBackSound = sounds::kBack;
 
 const std::uint32_t kOpenCategory = 8;
 const std::uint32_t kBookCategory = 7;

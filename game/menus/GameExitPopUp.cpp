@@ -18,6 +18,7 @@
 #include "framework/ui/Button.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -25,9 +26,9 @@ const char* const GameExitPopUp::kBackground = "ExitPopUp";
 const char* const GameExitPopUp::kTextData = "ExitPopUpText";
 const char* const GameExitPopUp::kYesData = "YesButton";
 const char* const GameExitPopUp::kNoData = "NoButton";
-const char* const GameExitPopUp::kSelectSound = "h_TROM_MenuSelectSfx_6";
-const char* const GameExitPopUp::kBackSound = "h_TROM_BackSfx_6";
-const char* const GameExitPopUp::kClickSound = "h_TROM_DefaultClickSfx_6";
+const char* const GameExitPopUp::kSelectSound = sounds::kMenuSelect;
+const char* const GameExitPopUp::kBackSound = sounds::kBack;
+const char* const GameExitPopUp::kClickSound = sounds::kDefaultClick;
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "framework/ui/Button.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -22,10 +23,10 @@ const char* const LevelSelect::kGreeting = "PKNA0015";
 
 namespace {
 
-const char* const kSelectSound = "h_TROM_MenuSelectSfx_6";
-const char* const kBackSound = "h_TROM_BackSfx_6";
-const char* const kHomeSound = "h_TROM_HomeSfx_6";
-const char* const kHintSound = "h_TROM_HintButtonSfx_6";
+const char* const kSelectSound = sounds::kMenuSelect;
+const char* const kBackSound = sounds::kBack;
+const char* const kHomeSound = sounds::kHome;
+const char* const kHintSound = sounds::kHintButton;
 const char* const kUnlockAllGames = "Unlock All Games";
 const char* const kLevelArt[LevelSelect::kLevels] = {"M6_A1Button", "M6_A2Button", "M6_A3Button"};
 const char* const kLevelPoints[LevelSelect::kLevels] = {"A1", "A2", "A3"};

@@ -18,6 +18,7 @@
 #include "framework/ui/Button.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -27,10 +28,10 @@ const char* const MainMenu::kModContentKey = "000005";
 
 namespace {
 
-const char* const kHintSound = "h_TROM_HintButtonSfx_6";
-const char* const kSelectSound = "h_TROM_MenuSelectSfx_6";
-const char* const kClickSound = "h_TROM_DefaultClickSfx_6";
-const char* const kBadgeSound = "h_TROM_AchievementNtfctnSfx_6";
+const char* const kHintSound = sounds::kHintButton;
+const char* const kSelectSound = sounds::kMenuSelect;
+const char* const kClickSound = sounds::kDefaultClick;
+const char* const kBadgeSound = sounds::kAchievement;
 const char* const kNewContentLine = "PKNA0006";
 const char* const kGreetingLine = "PKNA0007";
 const char* const kExtrasHintLine = "PKNA0002";

@@ -19,6 +19,7 @@
 #include "framework/ui/Button.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -31,9 +32,9 @@ const char* const kNothingDownloadedLine = "PKNA0075";
 const char* const kLockedFollowUp = "PKNA0076";
 const char* const kSwitchedOnLine = "PKNA0090";
 const char* const kSwitchedOffLine = "PKNA0091";
-const char* const kHomeSound = "h_TROM_HomeSfx_6";
-const char* const kBackSound = "h_TROM_BackSfx_6";
-const char* const kHintSound = "h_TROM_HintButtonSfx_6";
+const char* const kHomeSound = sounds::kHome;
+const char* const kBackSound = sounds::kBack;
+const char* const kHintSound = sounds::kHintButton;
 
 const std::uint32_t kOpenCategory = 8;
 const std::uint32_t kLineCategory = 7;

@@ -11,14 +11,15 @@
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/scenes/DoneSceneSeqItem.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
 const char* const PlayAgain::kBackground = "M5_Background";
 const char* const PlayAgain::kQuestion = "PKNA0203";
-const char* const PlayAgain::kPromptSound = "h_TROM_PromptSfx_6";
-const char* const PlayAgain::kSelectSound = "h_TROM_MenuSelectSfx_6";
-const char* const PlayAgain::kClickSound = "h_TROM_DefaultClickSfx_6";
+const char* const PlayAgain::kPromptSound = sounds::kPrompt;
+const char* const PlayAgain::kSelectSound = sounds::kMenuSelect;
+const char* const PlayAgain::kClickSound = sounds::kDefaultClick;
 
 namespace {
 

@@ -22,14 +22,15 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameBadge.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
 const char* const ThemeSelect::kBackground = "M7_Background";
-const char* const ThemeSelect::kSelectSound = "h_TROM_MenuSelectSfx_6";
-const char* const ThemeSelect::kBackSound = "h_TROM_BackSfx_6";
-const char* const ThemeSelect::kHomeSound = "h_TROM_HomeSfx_6";
-const char* const ThemeSelect::kHintSound = "h_TROM_HintButtonSfx_6";
+const char* const ThemeSelect::kSelectSound = sounds::kMenuSelect;
+const char* const ThemeSelect::kBackSound = sounds::kBack;
+const char* const ThemeSelect::kHomeSound = sounds::kHome;
+const char* const ThemeSelect::kHintSound = sounds::kHintButton;
 const char* const ThemeSelect::kFanfare = "SFX_Fanfare";
 const char* const ThemeSelect::kIntroLine = "PKNA0009";
 const char* const ThemeSelect::kPanelLine = "PKNA0015";

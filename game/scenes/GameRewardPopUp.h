@@ -10,6 +10,7 @@
 #include "engine/screen/Window.h"
 #include "framework/sequencer/Sequencer.h"
 #include "framework/sequencer/SequencerItem.h"
+#include "game/scenes/DeviceSounds.h"
 
 namespace game {
 
@@ -25,8 +26,8 @@ namespace game {
 // ended, so the next notice begins in the frame after.
 class GameRewardPopUp : public mw::Window {
 public:
-    static constexpr const char* kBadgeSound = "h_TROM_BadgeSfx_6";
-    static constexpr const char* kLevelUpSound = "h_TROM_Level_Up_6";
+    static constexpr const char* kBadgeSound = sounds::kBadge;
+    static constexpr const char* kLevelUpSound = sounds::kLevelUp;
     static constexpr std::uint32_t kSoundCategory = 10;
     static constexpr std::uint32_t kSoundPriority = 50;
 
