@@ -26,8 +26,8 @@ GameQuestionManager::GameQuestionManager(std::uint32_t activityId) : m_bFirstVis
     QuestionManager::SetMaxLevel(3);
     QuestionManager::SetMaxLevel(3);
     if (const GameSceneManager* scenes = GameSceneManager::Get()) {
-        QuestionManager::SetLevel(scenes->m_Level);
-        QuestionManager::SetSublevel(scenes->m_Theme + 1);
+        QuestionManager::SetLevel(scenes->Story().m_Level);
+        QuestionManager::SetSublevel(scenes->Story().m_Theme + 1);
     }
     GameSaveGame* save = GameSaveGame::s_pSaveGame;
     const int index = SaveIndex("GameQuestionManager");

@@ -104,7 +104,7 @@ void LevelSelect::ApplyLocks() {
     } else {
         const GameSceneManager* manager = GameSceneManager::Get();
         const GameSaveGame* save = GameSaveGame::s_pSaveGame;
-        const std::uint32_t theme = manager ? manager->m_Theme : 0;
+        const std::uint32_t theme = manager ? manager->Story().m_Theme : 0;
         if (theme >= GameSaveGameData::kThemes) {
             // Only a damaged state gets here; every level stays locked rather than reading
             // past the record's three themes.

@@ -185,14 +185,14 @@ SceneMenu* ThemeSelect::CreateSceneMenu(const GameSceneManager::MenuFlags& flags
 }
 
 void ThemeSelect::TakeHandOver(GameSceneManager* manager) {
-    if (!manager || !manager->m_PathFinished) return;
-    const std::uint32_t theme = manager->m_FinishedTheme;
-    const std::uint32_t level = manager->m_FinishedLevel;
+    if (!manager || !manager->Story().m_PathFinished) return;
+    const std::uint32_t theme = manager->Story().m_FinishedTheme;
+    const std::uint32_t level = manager->Story().m_FinishedLevel;
     // Both index the save record's progress and pick the lines: a stale or damaged value
     // must not write past the three themes or open a level out of turn.
     if (theme >= kThemes || level < 1 || level > kLevels) {
         mw::AutomationPrintf("ThemeSelect: finished theme %u level %u out of range; no hand-over\n", theme, level);
-        manager->m_PathFinished = 0;
+        manager->Story().m_PathFinished = 0;
         return;
     }
     m_bPathFinished = true;
@@ -275,7 +275,7 @@ bool ThemeSelect::HandlePanelTouch() {
 }
 
 bool ThemeSelect::ChooseLevel(std::uint32_t level) {
-    if (GameSceneManager* manager = GameSceneManager::Get()) manager->m_Level = level;
+    if (GameSceneManager* manager = GameSceneManager::Get()) manager->Story().m_Level = level;
     LockInput();
     if (mw::TileAnimation* button = m_pLevelButtons[level - 1]) button->Play(kTriggerLook, 0);
     m_Sequencer.Empty();
@@ -359,7 +359,7 @@ void ThemeSelect::LevelSelect() {
     if (m_bPathFinished) QueueHandOver();
 
     QueueLine(kPanelLine, false);
-    if (GameSceneManager* manager = GameSceneManager::Get()) manager->m_PathFinished = 0;
+    if (GameSceneManager* manager = GameSceneManager::Get()) manager->Story().m_PathFinished = 0;
     m_bPathFinished = false;
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mwfw::Menu::UnlockInput>(static_cast<mwfw::Menu*>(this)));
 }

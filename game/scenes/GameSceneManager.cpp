@@ -92,10 +92,7 @@ GameSceneManager* GameSceneManager::Get() {
 }
 
 GameSceneManager::GameSceneManager()
-    : m_PathTimeMs(0), m_PathTimed(0), m_FirstScene(1), m_GameFlowStep(0), m_Theme(1), m_PlayAgainReturnScene(0),
-      m_Level(1), m_GameMode(GameMode::eStory), m_FinishedLevel(0), m_PathFinished(0), m_FinishedTheme(0),
-      m_SceneVisited(), m_MenuBadgeCount(0), m_ActivityExitValue(0), m_SceneEnding(0), m_pCurrentMenu(nullptr),
-      m_LastFailedScene(0) {
+    : m_pCurrentMenu(nullptr), m_LastFailedScene(0) {
     for (const mwfw::SceneData& row : GameSceneData::StoryMode) AddSceneRow(&row);
     for (const SceneData& row : GameSceneData::GameData) m_GameData[row.id] = &row;
     s_pGameInstance = this;
@@ -154,26 +151,26 @@ const SceneData* GameSceneManager::GetGameData(std::uint32_t id) const {
 
 void GameSceneManager::Update(std::uint32_t ms) {
     SceneManager::Update(ms);
-    m_PathTimeMs += ms;
+    m_Story.m_PathTimeMs += ms;
 }
 
 bool GameSceneManager::CreateScene(std::uint32_t id) {
-    m_SceneEnding = 0;
+    m_Story.m_SceneEnding = 0;
     if (id < kFirstGameScene && SceneManager::CreateScene(id)) return true;
-    if (m_FirstScene) {
+    if (m_Story.m_FirstScene) {
         // The reward pop-up draws over every scene from the first one on.
-        m_MenuBadgeCount = AwardedBadges();
+        m_Story.m_MenuBadgeCount = AwardedBadges();
         mw::WindowManager* windows = mw::WindowManager::sm_pInstance;
         if (windows && m_RewardPopUp.GetWindowState() == mw::Window::eClosed) windows->OpenWindow(&m_RewardPopUp, true);
     }
     if (!HasSceneClass(id)) return BuildMainMenuInstead(id);
 
-    MenuFlags flags = {id < kSceneIds && !m_SceneVisited[id], false, false};
+    MenuFlags flags = {id < kSceneIds && !m_Story.m_SceneVisited[id], false, false};
     const std::uint32_t badges = AwardedBadges();
     const std::uint32_t packs = ContentPacks();
     if (id == kMainMenu) {
         SetGameMode(GameMode::eStory);
-        flags.newBadge = m_MenuBadgeCount < badges;
+        flags.newBadge = m_Story.m_MenuBadgeCount < badges;
         flags.newContent = Save() && Save()->GetData_ModCount() < packs;
     } else if (id == kActivityPicker) {
         SetGameMode(GameMode::eActivity);
@@ -181,9 +178,9 @@ bool GameSceneManager::CreateScene(std::uint32_t id) {
     m_pCurrentMenu = nullptr;
     if (!BuildScene(id, flags)) return false;
     // Taken only once the scene stands: a creation tried again finds the flags unchanged.
-    if (id < kSceneIds) m_SceneVisited[id] = 1;
+    if (id < kSceneIds) m_Story.m_SceneVisited[id] = 1;
     if (id == kMainMenu) {
-        m_MenuBadgeCount = badges;
+        m_Story.m_MenuBadgeCount = badges;
         if (Save()) Save()->SetData_ModCount(packs);
     }
     m_LastFailedScene = 0;
@@ -248,8 +245,8 @@ void GameSceneManager::EnterScene() {
     mwfw::Logger* logger = mwfw::Logger::sm_pInstance;
     if (IsActivity(id) && logger) {
         const SceneData* data = GetGameData(id);
-        const std::string level = std::to_string(m_Level) + "." + std::to_string(m_Theme + 1);
-        const char* mode = m_GameMode == GameMode::eActivity ? "AM" : "";
+        const std::string level = std::to_string(m_Story.m_Level) + "." + std::to_string(m_Story.m_Theme + 1);
+        const char* mode = m_Story.m_GameMode == GameMode::eActivity ? "AM" : "";
         logger->LogEnter("Activity", mwfw::EnterData::ForActivity(data ? data->logCode : "", mode, level.c_str()));
     }
     SceneManager::EnterScene();
@@ -275,9 +272,9 @@ bool GameSceneManager::DoneScene(ExitReason::eExitReason reason) {
     // A request refused, or one that waits for the scene's play step, changes nothing of
     // the game's yet: a deferred one comes back through here when it is carried out.
     if (TakeRequest(reason) != eCarryOut) return SceneManager::DoneScene(reason);
-    m_SceneEnding = 1;
+    m_Story.m_SceneEnding = 1;
     const std::uint32_t id = GetSceneId();
-    if (m_GameMode == GameMode::eStory && IsActivity(id) &&
+    if (m_Story.m_GameMode == GameMode::eStory && IsActivity(id) &&
         (reason == ExitReason::eCompleted || reason == ExitReason::eNoCorrectAnswer) && Save()) {
         Save()->SetData_SceneCompleted(static_cast<int>(id), true);
         Save()->SetData_SceneUnlocked(static_cast<int>(id), true);
@@ -300,12 +297,12 @@ void GameSceneManager::LeaveScene(ExitReason::eExitReason reason) {
         if (mwfw::Logger* logger = mwfw::Logger::sm_pInstance) {
             mwfw::LeaveData data;
             data.m_Reason = static_cast<std::uint32_t>(reason);
-            data.m_Value = m_ActivityExitValue;
+            data.m_Value = m_Story.m_ActivityExitValue;
             logger->LogLeave("Activity", data);
         }
-        m_ActivityExitValue = 0;
+        m_Story.m_ActivityExitValue = 0;
     }
-    m_FirstScene = 0;
+    m_Story.m_FirstScene = 0;
 }
 
 void GameSceneManager::EraseSaveGame() {
@@ -322,7 +319,7 @@ void GameSceneManager::EraseSaveGame() {
         mwfw::BadgeManager::Create();
         if (rows) mwfw::BadgeManager::sm_pInstance->SetBadges(rows, count);
     }
-    m_MenuBadgeCount = AwardedBadges();
+    m_Story.m_MenuBadgeCount = AwardedBadges();
 }
 
 void GameSceneManager::QueueFadeOutEffect(ExitReason::eExitReason reason) {
@@ -383,7 +380,7 @@ bool GameSceneManager::IsScenePaused() {
 // --- Modes and the story flow ------------------------------------------------------------------
 
 void GameSceneManager::SetGameMode(GameMode::eGameMode mode) {
-    if (mode == m_GameMode) return;
+    if (mode == m_Story.m_GameMode) return;
     if (mode == GameMode::eActivity) {
         for (const mwfw::SceneData& row : GameSceneData::StoryMode) {
             const int index = FindSceneDataIndex(GameSceneData::ActivityMode, GameSceneData::kActivityModeCount, row.id);
@@ -395,7 +392,7 @@ void GameSceneManager::SetGameMode(GameMode::eGameMode mode) {
             if (index >= 0) AddSceneRow(&GameSceneData::StoryMode[index]);
         }
     }
-    m_GameMode = mode;
+    m_Story.m_GameMode = mode;
 }
 
 mwfw::SceneData GameSceneManager::TableRow(std::uint32_t id) { return GetSceneDataFromTable(id); }
@@ -413,17 +410,17 @@ std::int32_t GameSceneManager::SelectedId() const { return m_pCurrentMenu ? m_pC
 mwfw::SceneData GameSceneManager::PlayCorrectScene(std::uint32_t step) {
     if (step <= 19) {
         AwardAchievement(GameBadge::eParkPathStarted);
-        m_Theme = 0;
+        m_Story.m_Theme = 0;
     } else if (step <= 35) {
         AwardAchievement(GameBadge::eCityPathStarted);
-        m_Theme = 1;
+        m_Story.m_Theme = 1;
     } else {
         AwardAchievement(GameBadge::eDigPathStarted);
-        m_Theme = 2;
+        m_Story.m_Theme = 2;
     }
     const std::uint32_t scene = GameSceneData::StepScene(step);
     if (scene == 0) return TableRow(kMainMenu);
-    m_GameFlowStep = step;
+    m_Story.m_GameFlowStep = step;
     return TableRow(scene);
 }
 
@@ -434,7 +431,7 @@ mwfw::SceneData GameSceneManager::GetNextScene(ExitReason::eExitReason reason) {
     if (row.id == kSettingsScene || (current >= 9 && current <= 12)) return row;
     if (current == kSettingsScene) {
         std::uint32_t level = 0;
-        if (ReadU32(kActivityGameLevel, level) && level >= 1 && level <= kLevels) m_Level = level;
+        if (ReadU32(kActivityGameLevel, level) && level >= 1 && level <= kLevels) m_Story.m_Level = level;
         std::int32_t skip = -1;
         if (ReadS32(kSkipToGameFlow, skip) && skip >= 0) {
             SetGameMode(GameMode::eStory);
@@ -443,7 +440,7 @@ mwfw::SceneData GameSceneManager::GetNextScene(ExitReason::eExitReason reason) {
         }
     }
     if (row.id == kPlayAgain) {
-        m_PlayAgainReturnScene = current;
+        m_Story.m_PlayAgainReturnScene = current;
         return row;
     }
     switch (current) {
@@ -456,8 +453,8 @@ mwfw::SceneData GameSceneManager::GetNextScene(ExitReason::eExitReason reason) {
     case kActivityPicker:
         return ActivityPickerChoice(reason, row);
     case kPlayAgain:
-        if (reason == ExitReason::eBonus) return TableRow(m_PlayAgainReturnScene);
-        return m_GameMode == GameMode::eActivity ? row : NextStoryStep(row);
+        if (reason == ExitReason::eBonus) return TableRow(m_Story.m_PlayAgainReturnScene);
+        return m_Story.m_GameMode == GameMode::eActivity ? row : NextStoryStep(row);
     default:
         return StoryScene(reason, row);
     }
@@ -487,20 +484,20 @@ mwfw::SceneData GameSceneManager::ThemeSelectChoice(ExitReason::eExitReason reas
     if (reason == ExitReason::eLeaveTitle || choice < 1 || choice > 3) return row;
     const std::uint32_t theme = static_cast<std::uint32_t>(choice - 1);
     SetGameMode(GameMode::eStory);
-    m_Theme = theme;
-    if (m_Level < 1 || m_Level > kLevels) {
-        mw::AutomationPrintf("GameSceneManager::GetNextScene: level %u out of range; level 1\n", m_Level);
-        m_Level = 1;
+    m_Story.m_Theme = theme;
+    if (m_Story.m_Level < 1 || m_Story.m_Level > kLevels) {
+        mw::AutomationPrintf("GameSceneManager::GetNextScene: level %u out of range; level 1\n", m_Story.m_Level);
+        m_Story.m_Level = 1;
     }
-    std::uint32_t step = Save() ? Save()->GetData().ThemeLevelStep[theme][m_Level - 1] : 0;
+    std::uint32_t step = Save() ? Save()->GetData().ThemeLevelStep[theme][m_Story.m_Level - 1] : 0;
     if (step == 0) {
         step = GameSceneData::kThemeFirstStep[theme];
-        m_PathTimeMs = 0;
-        m_PathTimed = 1;
+        m_Story.m_PathTimeMs = 0;
+        m_Story.m_PathTimed = 1;
     } else {
-        m_PathTimed = 0;
+        m_Story.m_PathTimed = 0;
     }
-    m_GameFlowStep = step;
+    m_Story.m_GameFlowStep = step;
     return PlayCorrectScene(step);
 }
 
@@ -508,15 +505,15 @@ mwfw::SceneData GameSceneManager::LevelSelectChoice(ExitReason::eExitReason reas
     if (IsReason(reason, ExitReason::eExitConfirmed, ExitReason::eBack, ExitReason::eLeaveTitle)) return row;
     const std::int32_t choice = SelectedId();
     if (choice == 4) return row;
-    if (choice >= 1 && choice <= 3) m_Level = static_cast<std::uint32_t>(choice);
-    return PlayCorrectScene(m_GameFlowStep);
+    if (choice >= 1 && choice <= 3) m_Story.m_Level = static_cast<std::uint32_t>(choice);
+    return PlayCorrectScene(m_Story.m_GameFlowStep);
 }
 
 mwfw::SceneData GameSceneManager::ActivityPickerChoice(ExitReason::eExitReason reason, const mwfw::SceneData& row) {
     if (IsReason(reason, ExitReason::eExitConfirmed, ExitReason::eBack, ExitReason::eLeaveTitle)) return row;
     switch (SelectedId()) {
     case 1:
-        m_Level = mw::GameHost::GetRandomU32(2) + 2;
+        m_Story.m_Level = mw::GameHost::GetRandomU32(2) + 2;
         return TableRow(21);
     case 2:
         return TableRow(22);
@@ -530,24 +527,24 @@ mwfw::SceneData GameSceneManager::ActivityPickerChoice(ExitReason::eExitReason r
 }
 
 mwfw::SceneData GameSceneManager::StoryScene(ExitReason::eExitReason reason, const mwfw::SceneData& row) {
-    if (m_GameMode == GameMode::eActivity) return row;
+    if (m_Story.m_GameMode == GameMode::eActivity) return row;
     const std::uint32_t current = GetSceneId();
     if (reason == ExitReason::eCompleted || (current >= 21 && current <= 23)) return NextStoryStep(row);
     if (reason != ExitReason::eBonus) return row;
     // The world's bonus exit: the theme's mini game, without saving the step.
-    if (m_GameFlowStep == 14 || m_GameFlowStep == 16) {
-        m_GameFlowStep = 15;
+    if (m_Story.m_GameFlowStep == 14 || m_Story.m_GameFlowStep == 16) {
+        m_Story.m_GameFlowStep = 15;
         return TableRow(21);
     }
-    if (m_GameFlowStep == 49 || m_GameFlowStep == 51) {
-        m_GameFlowStep = 50;
+    if (m_Story.m_GameFlowStep == 49 || m_Story.m_GameFlowStep == 51) {
+        m_Story.m_GameFlowStep = 50;
         return TableRow(23);
     }
     return row;
 }
 
 mwfw::SceneData GameSceneManager::NextStoryStep(const mwfw::SceneData& row) {
-    const std::uint32_t step = m_GameFlowStep;
+    const std::uint32_t step = m_Story.m_GameFlowStep;
     if (step == 0 || step >= GameSceneData::kStorySteps) return row;
     std::uint32_t next = step + 1;
     if (step == 14) next = 17;
@@ -561,7 +558,7 @@ mwfw::SceneData GameSceneManager::NextStoryStep(const mwfw::SceneData& row) {
         const std::uint32_t scene = GameSceneData::StepScene(next);
         result = TableRow(scene != 0 ? scene : kMainMenu);
     }
-    m_GameFlowStep = next;
+    m_Story.m_GameFlowStep = next;
     SaveStep(next);
     return result;
 }
@@ -569,11 +566,11 @@ mwfw::SceneData GameSceneManager::NextStoryStep(const mwfw::SceneData& row) {
 void GameSceneManager::SaveStep(std::uint32_t step) {
     GameSaveGame* save = Save();
     if (!save) return;
-    if (m_Theme >= GameSceneData::kThemes || m_Level < 1 || m_Level > kLevels) {
-        mw::AutomationPrintf("GameSceneManager: step %u not saved for theme %u, level %u\n", step, m_Theme, m_Level);
+    if (m_Story.m_Theme >= GameSceneData::kThemes || m_Story.m_Level < 1 || m_Story.m_Level > kLevels) {
+        mw::AutomationPrintf("GameSceneManager: step %u not saved for theme %u, level %u\n", step, m_Story.m_Theme, m_Story.m_Level);
         return;
     }
-    save->GetData().ThemeLevelStep[m_Theme][m_Level - 1] = step;
+    save->GetData().ThemeLevelStep[m_Story.m_Theme][m_Story.m_Level - 1] = step;
 }
 
 // --- Badges, achievements, exit prompt -------------------------------------------------------

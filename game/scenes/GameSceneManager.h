@@ -58,6 +58,28 @@ public:
     static constexpr std::uint32_t kMusicCategories = 10; // 1 to 10 pause with the scene
     static constexpr std::uint32_t kPromptCategory = 11;  // the home and prompt clicks
     static constexpr std::uint32_t kBubbleSoundCategory = 10;
+
+    // Where the child is in the game: the story's step, theme and level, the trip's timing
+    // and results, the scenes visited this run, the activity's exit value. The manager
+    // owns it; menus and scenes reach it through Story().
+    struct StoryState {
+        std::uint32_t m_PathTimeMs = 0;
+        std::uint8_t m_PathTimed = 0;
+        std::uint8_t m_FirstScene = 1;
+        std::uint32_t m_GameFlowStep = 0;
+        std::uint32_t m_Theme = 1;
+        std::uint32_t m_PlayAgainReturnScene = 0;
+        std::uint32_t m_Level = 1;
+        GameMode::eGameMode m_GameMode = GameMode::eStory;
+        std::uint32_t m_FinishedLevel = 0;
+        std::uint8_t m_PathFinished = 0;
+        std::uint32_t m_FinishedTheme = 0;
+        std::uint8_t m_SceneVisited[kSceneIds] = {};
+        std::uint32_t m_MenuBadgeCount = 0;
+        std::int32_t m_ActivityExitValue = 0;
+        // Set while a scene change is asked and not yet made.
+        std::uint8_t m_SceneEnding = 0;
+    };
     static constexpr const char* kBubbleSound = "SFX_BubbleTransition";
 
     // Builds the manager into mwfw::SceneManager::sm_pInstance unless there is one.
@@ -115,27 +137,13 @@ public:
 
     SceneMenu* GetCurrentMenu() const { return m_pCurrentMenu; }
     GameRewardPopUp& GetRewardPopUp() { return m_RewardPopUp; }
-    bool IsSceneEnding() const { return m_SceneEnding != 0; }
+    bool IsSceneEnding() const { return m_Story.m_SceneEnding != 0; }
     // The music-and-code row of a scene; null for 9, 10, 11, 32 and ids without one.
     const SceneData* GetGameData(std::uint32_t id) const;
 
-    // Read and written across the game (the story's step, theme and level, the trip's
-    // timing and results, the activity's exit value); see the story flow.
-    std::uint32_t m_PathTimeMs;
-    std::uint8_t m_PathTimed;
-    std::uint8_t m_FirstScene;
-    std::uint32_t m_GameFlowStep;
-    std::uint32_t m_Theme;
-    std::uint32_t m_PlayAgainReturnScene;
-    std::uint32_t m_Level;
-    GameMode::eGameMode m_GameMode;
-    std::uint32_t m_FinishedLevel;
-    std::uint8_t m_PathFinished;
-    std::uint32_t m_FinishedTheme;
-    std::uint8_t m_SceneVisited[kSceneIds];
-    std::uint32_t m_MenuBadgeCount;
-    std::int32_t m_ActivityExitValue;
-    std::uint8_t m_SceneEnding;
+    // The story's state, read and written across the game (menus, activities, the world).
+    StoryState& Story() { return m_Story; }
+    const StoryState& Story() const { return m_Story; }
 
 private:
     // The screen shown in place of a main menu that has no class yet.
@@ -174,6 +182,7 @@ private:
     std::map<std::uint32_t, SceneFactory> m_SceneFactories;
     std::map<std::uint32_t, MenuFactory> m_MenuFactories;
     SceneMenu* m_pCurrentMenu;
+    StoryState m_Story;
     GameRewardPopUp m_RewardPopUp;
     std::unique_ptr<ExitPopUp> m_pExitPopUp;
     BlankView m_BlankView;

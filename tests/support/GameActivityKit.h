@@ -93,7 +93,7 @@ bool WritePlaceholderAssets(const std::vector<std::string>& names);
 //
 //   testsupport::GameActivityKit kit;                   // 480 x 272
 //   kit.WriteFromManifest({"A2_Background"});           // the placeholder title's art
-//   kit.Manager().m_Level = 2;
+//   kit.Manager().Story().m_Level = 2;
 //   kit.Start(16, [](bool first) { return new A2Scene(first); });
 //   kit.Pump(2);
 //   kit.TapHotspot("A2_Answer", 1);                    // the second answer's "Hotspot0"

@@ -92,8 +92,8 @@ TEST_F(GameQuestionManagerTest, AFirstRoundKeepsItsCountsAndStoresThemCutTo16Bit
 }
 
 TEST_F(GameQuestionManagerTest, StartsAtTheChosenLevelAndThemeAndSaysSoWhenAsking) {
-    m_kit.Manager().m_Level = 2;
-    m_kit.Manager().m_Theme = 1;
+    m_kit.Manager().Story().m_Level = 2;
+    m_kit.Manager().Story().m_Theme = 1;
     TestActivity& scene = Start(16, 16);
     EXPECT_EQ(2u, scene.m_QuestionManager.GetLevel());
     EXPECT_EQ(2u, scene.m_QuestionManager.GetSublevel());
@@ -104,8 +104,8 @@ TEST_F(GameQuestionManagerTest, StartsAtTheChosenLevelAndThemeAndSaysSoWhenAskin
 TEST_F(GameQuestionManagerTest, LevelChangesAreStoredButConstructionStoresNothing) {
     m_kit.Save().SetData_ActivityLevel(3, 7);
     m_kit.Save().SetData_ActivitySublevel(3, 7);
-    m_kit.Manager().m_Level = 3;
-    m_kit.Manager().m_Theme = 2;
+    m_kit.Manager().Story().m_Level = 3;
+    m_kit.Manager().Story().m_Theme = 2;
     TestActivity& scene = Start(16, 16);
     EXPECT_EQ(7u, m_kit.Slot(3).level);
     EXPECT_EQ(7u, m_kit.Slot(3).sublevel);

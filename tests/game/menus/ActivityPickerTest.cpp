@@ -46,7 +46,7 @@ TEST_F(ActivityPickerTest, GreetsWithNothingSelectedAndLaysOutTheButtons) {
     ASSERT_TRUE(WaitFor("PKNA0020", 5));
     EXPECT_TRUE(MenuRig::CategoryPlaying(8));
     EXPECT_EQ(-1, menu->GetSelectedId());
-    EXPECT_EQ(GameSceneManager::GameMode::eActivity, rig.manager->m_GameMode);
+    EXPECT_EQ(GameSceneManager::GameMode::eActivity, rig.manager->Story().m_GameMode);
     const struct {
         mwfw::Button* button;
         std::uint32_t id;
@@ -179,7 +179,7 @@ TEST_F(ActivityPickerTest, AChoiceEndsTheSceneAtOnceAndLeadsToItsGame) {
                 rig.manager->DestroyScene();
                 Enter();
             }
-            rig.manager->m_Level = 1;
+            rig.manager->Story().m_Level = 1;
             menu->Select(c.id == 8 ? menu->GetBackButton() : Game(c.id));
             kit.ClearClips();
             kit.TapButtons(mw::BUTTON_A);
@@ -198,9 +198,9 @@ TEST_F(ActivityPickerTest, AChoiceEndsTheSceneAtOnceAndLeadsToItsGame) {
             ASSERT_TRUE(rig.Settle());
             EXPECT_EQ(c.next, rig.SceneId());
             if (c.id == 1) {
-                shellLevels.insert(rig.manager->m_Level);
+                shellLevels.insert(rig.manager->Story().m_Level);
             } else {
-                EXPECT_EQ(1u, rig.manager->m_Level);
+                EXPECT_EQ(1u, rig.manager->Story().m_Level);
             }
         }
     }

@@ -34,8 +34,8 @@ protected:
         storymenutest::RegisterStoryProbes(rig);
         manager.RegisterMenu(game::GameSceneManager::kLevelSelect, &LevelSelect::CreateSceneMenu);
         manager.SetGameMode(game::GameSceneManager::GameMode::eStory);
-        manager.m_Theme = 1;
-        manager.m_GameFlowStep = kStep;
+        manager.Story().m_Theme = 1;
+        manager.Story().m_GameFlowStep = kStep;
     }
 
     void Enter(std::uint32_t progress, bool unlockAll = false) {
@@ -145,8 +145,8 @@ TEST_F(LevelSelectTest, AChoiceSpeaksItsLineAndTheStoryGoesOnAtTheCurrentStep) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        manager.m_Level = 2;
-        manager.m_GameFlowStep = kStep;
+        manager.Story().m_Level = 2;
+        manager.Story().m_GameFlowStep = kStep;
         Enter(3);
         kit.Pump(); // the greeting starts
         if (c.tapY == 0) {
@@ -166,7 +166,7 @@ TEST_F(LevelSelectTest, AChoiceSpeaksItsLineAndTheStoryGoesOnAtTheCurrentStep) {
         EXPECT_EQ(Reasons{ExitReason::eCompleted}, manager.reasons);
         EXPECT_EQ(c.sounds, StartedSince(kit, chosen));
         ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
-        EXPECT_EQ(c.level, manager.m_Level);
+        EXPECT_EQ(c.level, manager.Story().m_Level);
         EXPECT_EQ(c.next, manager.GetSceneId());
         EXPECT_EQ(Reasons{ExitReason::eCompleted}, manager.reasons);
     }
@@ -208,7 +208,7 @@ TEST_F(LevelSelectTest, BackEndsTheSceneOnce) {
 }
 
 TEST_F(LevelSelectTest, AThemeOutOfRangeLocksEveryLevel) {
-    manager.m_Theme = 3;
+    manager.Story().m_Theme = 3;
     testsupport::DebugCapture debug;
     Enter(3);
     for (int n = 1; n <= 3; ++n) EXPECT_FALSE(Level(n)->IsEnabled()) << n;

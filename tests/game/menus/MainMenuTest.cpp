@@ -307,7 +307,7 @@ TEST(MainMenuTest, ATapChoosesAButtonWhichSpeaksAndLeadsOn) {
         EXPECT_EQ(c.id, o.menu->GetSelectedId());
         ASSERT_TRUE(o.rig.Settle());
         EXPECT_EQ(c.next, o.rig.SceneId());
-        EXPECT_EQ(c.mode, o.rig.manager->m_GameMode);
+        EXPECT_EQ(c.mode, o.rig.manager->Story().m_GameMode);
     }
 }
 

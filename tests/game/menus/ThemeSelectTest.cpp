@@ -85,9 +85,9 @@ protected:
         services.Data().ThemeProgress[2] = dig;
     }
     void HandOver(std::uint32_t theme, std::uint32_t level) {
-        manager.m_PathFinished = 1;
-        manager.m_FinishedTheme = theme;
-        manager.m_FinishedLevel = level;
+        manager.Story().m_PathFinished = 1;
+        manager.Story().m_FinishedTheme = theme;
+        manager.Story().m_FinishedLevel = level;
     }
     static void UnlockAll(bool on) { mw::Settings::s_pSettings->SetBoolValue("Unlock All Games", on); }
     bool Started(const std::string& name) const {
@@ -208,7 +208,7 @@ TEST_F(ThemeSelectTest, ALockedLevelTakesNoTouchAndAnOpenOneStartsTheStoryAtItsS
     kit.Tap(240, 215);
     kit.Pump();
     const int chosen = kit.Frame();
-    EXPECT_EQ(2u, manager.m_Level);
+    EXPECT_EQ(2u, manager.Story().m_Level);
     EXPECT_EQ(Hash("Trigger"), LevelSequence(2));
     EXPECT_TRUE(menu->IsDone());
     // Nothing more is taken while the scene ends.
@@ -223,8 +223,8 @@ TEST_F(ThemeSelectTest, ALockedLevelTakesNoTouchAndAnOpenOneStartsTheStoryAtItsS
     EXPECT_EQ((Names{"h_TROM_MenuSelectSfx_6", "PKNA0016b"}), StartedSince(kit, chosen));
     ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
     EXPECT_EQ(Reasons{ExitReason::eCompleted}, manager.reasons);
-    EXPECT_EQ(0u, manager.m_Theme);
-    EXPECT_EQ(7u, manager.m_GameFlowStep);
+    EXPECT_EQ(0u, manager.Story().m_Theme);
+    EXPECT_EQ(7u, manager.Story().m_GameFlowStep);
     EXPECT_EQ(game::GameSceneData::StepScene(7), manager.GetSceneId());
 }
 
@@ -361,7 +361,7 @@ TEST_F(ThemeSelectTest, TheHandOverCelebratesTheLevelJustOpenedOrNamesAThemeToFi
         }
         WaitForPanel();
         for (int t = 0; t < 3; ++t) EXPECT_EQ(c.after[t], services.Data().ThemeProgress[t]) << t;
-        EXPECT_EQ(0, manager.m_PathFinished);
+        EXPECT_EQ(0, manager.Story().m_PathFinished);
         Names expected = c.lines;
         expected.push_back("PKNA0015");
         EXPECT_EQ(expected, StartedSince(kit, entered));
@@ -372,7 +372,7 @@ TEST_F(ThemeSelectTest, TheHandOverCelebratesTheLevelJustOpenedOrNamesAThemeToFi
             const int x[] = {110, 240, 370};
             kit.Tap(x[c.level], 215);
             kit.Pump();
-            EXPECT_EQ(c.level + 1, manager.m_Level);
+            EXPECT_EQ(c.level + 1, manager.Story().m_Level);
             EXPECT_TRUE(menu->IsDone());
         }
     }
@@ -395,7 +395,7 @@ TEST_F(ThemeSelectTest, AHandOverOutOfRangeIsIgnored) {
         EXPECT_TRUE(debug.Contains("out of range; no hand-over"));
         EXPECT_FALSE(menu->IsPanelShown());
         EXPECT_EQ(-1, menu->GetSelectedId());
-        EXPECT_EQ(0, manager.m_PathFinished);
+        EXPECT_EQ(0, manager.Story().m_PathFinished);
         for (int t = 0; t < 3; ++t) EXPECT_EQ(1u, services.Data().ThemeProgress[t]);
     }
 }

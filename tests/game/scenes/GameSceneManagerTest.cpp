@@ -176,14 +176,14 @@ TEST(GameSceneManagerTest, StartUpRunSavesOnceALeaveUnderTheBubbleOrTheFader) {
     EXPECT_EQ("MUS_Pokol_Menu", MusicName());
     EXPECT_TRUE(kit.IsClipPlaying("MUS_Pokol_Menu"));
     EXPECT_EQ(1, Count(kit.StartedClips(), "MUS_Pokol_Menu"));
-    EXPECT_EQ(GameSceneManager::GameMode::eStory, m.m_GameMode);
+    EXPECT_EQ(GameSceneManager::GameMode::eStory, m.Story().m_GameMode);
     // Start-up scenes write no activity records; the record on disk counts the leaves.
     EXPECT_TRUE(rig.LogLines().empty());
     const std::vector<unsigned char> file = testsupport::ReadFileBytes(rig.Save().GetPath());
     ASSERT_EQ(600u, file.size());
     for (std::uint32_t id : {9u, 11u, 12u}) EXPECT_EQ(1, file[160 + 2 * id]) << "scene count of " << id;
     EXPECT_EQ(0, file[160 + 2 * 29]);
-    EXPECT_FALSE(m.m_FirstScene);
+    EXPECT_FALSE(m.Story().m_FirstScene);
 }
 
 // From the main menu into the park's path: theme select, the first search and find,
@@ -200,26 +200,26 @@ TEST(GameSceneManagerTest, StoryRunLogsTheActivityAndSavesItsStep) {
     rig.Menu()->selected = 1;
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
     ASSERT_EQ(13u, m.GetSceneId());
-    EXPECT_EQ(2u, m.m_GameFlowStep);
-    EXPECT_EQ(0u, m.m_Theme);
-    EXPECT_TRUE(m.m_PathTimed);
+    EXPECT_EQ(2u, m.Story().m_GameFlowStep);
+    EXPECT_EQ(0u, m.Story().m_Theme);
+    EXPECT_TRUE(m.Story().m_PathTimed);
     EXPECT_EQ("MUS_Pokol_Curriculum", MusicName());
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
     ASSERT_EQ(25u, m.GetSceneId());
     EXPECT_TRUE(kit.IsClipPlaying("MUS_Pokol_Curriculum")) << "\"NONE\" leaves the music playing";
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
     ASSERT_EQ(17u, m.GetSceneId());
-    EXPECT_EQ(4u, m.m_GameFlowStep);
+    EXPECT_EQ(4u, m.Story().m_GameFlowStep);
     EXPECT_EQ(1, Count(kit.StartedClips(), "MUS_Pokol_Curriculum")) << "one music across the scenes";
 
-    m.m_ActivityExitValue = 7;
+    m.Story().m_ActivityExitValue = 7;
     const int writes = rig.Save().writes;
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
     EXPECT_EQ(writes + 1, rig.Save().writes);
     // The row leads to the world; the story's step 5 is the story scene.
     ASSERT_EQ(25u, m.GetSceneId());
-    EXPECT_EQ(5u, m.m_GameFlowStep);
-    EXPECT_EQ(0, m.m_ActivityExitValue);
+    EXPECT_EQ(5u, m.Story().m_GameFlowStep);
+    EXPECT_EQ(0, m.Story().m_ActivityExitValue);
     EXPECT_EQ((Lines{"AchievementEarned\t28", "ActivityStart\tYNQ\t\t1.1", "ActivityExit\t7\t1"}), rig.LogLines());
     // The leave's save holds what the activity's end marked.
     const std::vector<unsigned char> file = testsupport::ReadFileBytes(rig.Save().GetPath());
@@ -315,7 +315,7 @@ TEST(GameSceneManagerTest, AFailedCreationIsTriedAgainUnderTheCover) {
     testsupport::DebugCapture capture;
     m.Place(31);
     rig.Kit().Pump();
-    m.m_FirstScene = 0;
+    m.Story().m_FirstScene = 0;
     m.AwardBadge(game::GameBadge::eGameBadge(4));
     rig.failCreates[29] = 3;
     m.DoneScene(ExitReason::eExitConfirmed);
@@ -430,8 +430,8 @@ TEST(GameSceneManagerTest, ActivityStartRecordsCodeThenModeThenLevel) {
     Lines expected;
     for (const Case& c : cases) {
         m.SetGameMode(c.mode);
-        m.m_Level = c.level;
-        m.m_Theme = c.theme;
+        m.Story().m_Level = c.level;
+        m.Story().m_Theme = c.theme;
         m.Place(c.scene, 29);
         rig.Kit().Pump();
         expected.push_back(c.line);
@@ -544,8 +544,8 @@ TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
             m.SetSceneData(zero);
         } else if (c.from) {
             m.Place(c.from, 29);
-            m.m_GameFlowStep = c.step;
-            m.m_Theme = 0;
+            m.Story().m_GameFlowStep = c.step;
+            m.Story().m_Theme = 0;
         } else {
             m.Place(24, 17);
             EXPECT_EQ(17u, m.GetSceneData().returnId);
@@ -595,8 +595,8 @@ void LeaveEveryRowWithEveryReason(GameSceneManager::GameMode::eGameMode mode) {
             m.SetGameMode(mode);
             m.Place(id, 29);
             m.SetGameMode(mode);
-            m.m_GameFlowStep = stepOf.count(id) ? stepOf[id] : 0;
-            m.m_PlayAgainReturnScene = 21;
+            m.Story().m_GameFlowStep = stepOf.count(id) ? stepOf[id] : 0;
+            m.Story().m_PlayAgainReturnScene = 21;
             if (rig.Menu()) rig.Menu()->selected = 1;
             rig.Kit().Pump();
             ASSERT_TRUE(rig.Change(static_cast<ExitReason::eExitReason>(reason)));

@@ -186,12 +186,12 @@ TEST(StoryFlowTest, NextScenesAndTheirEffects) {
         m.Place(c.scene, c.from);
         m.SetGameMode(c.mode);
         ASSERT_EQ(c.scene, m.GetSceneId());
-        m.m_GameFlowStep = c.step;
-        m.m_Theme = c.theme;
-        m.m_Level = c.level;
-        m.m_PlayAgainReturnScene = c.playAgainFrom;
-        m.m_PathTimed = 0;
-        m.m_PathTimeMs = 5000;
+        m.Story().m_GameFlowStep = c.step;
+        m.Story().m_Theme = c.theme;
+        m.Story().m_Level = c.level;
+        m.Story().m_PlayAgainReturnScene = c.playAgainFrom;
+        m.Story().m_PathTimed = 0;
+        m.Story().m_PathTimeMs = 5000;
         if (rig.Menu()) rig.Menu()->selected = c.choice;
         if (c.zeroRow) m.SetSceneData(mwfw::SceneData{});
         std::uint32_t expectedSaved[3][3];
@@ -202,21 +202,21 @@ TEST(StoryFlowTest, NextScenesAndTheirEffects) {
         const mwfw::SceneData row = m.GetNextScene(c.reason);
 
         EXPECT_EQ(c.next, row.id);
-        EXPECT_EQ(c.stepAfter == kSame ? c.step : c.stepAfter, m.m_GameFlowStep);
-        EXPECT_EQ(c.themeAfter == kSame ? c.theme : c.themeAfter, m.m_Theme);
+        EXPECT_EQ(c.stepAfter == kSame ? c.step : c.stepAfter, m.Story().m_GameFlowStep);
+        EXPECT_EQ(c.themeAfter == kSame ? c.theme : c.themeAfter, m.Story().m_Theme);
         if (c.levelAfter == kTwoOrThree) {
-            EXPECT_TRUE(m.m_Level == 2 || m.m_Level == 3) << m.m_Level;
+            EXPECT_TRUE(m.Story().m_Level == 2 || m.Story().m_Level == 3) << m.Story().m_Level;
         } else {
-            EXPECT_EQ(c.levelAfter == kSame ? c.level : c.levelAfter, m.m_Level);
+            EXPECT_EQ(c.levelAfter == kSame ? c.level : c.levelAfter, m.Story().m_Level);
         }
-        EXPECT_EQ(c.modeAfter < 0 ? c.mode : c.modeAfter, m.m_GameMode);
-        EXPECT_EQ(c.playAgainAfter == kSame ? c.playAgainFrom : c.playAgainAfter, m.m_PlayAgainReturnScene);
+        EXPECT_EQ(c.modeAfter < 0 ? c.mode : c.modeAfter, m.Story().m_GameMode);
+        EXPECT_EQ(c.playAgainAfter == kSame ? c.playAgainFrom : c.playAgainAfter, m.Story().m_PlayAgainReturnScene);
         for (int t = 0; t < 3; ++t) {
             for (int l = 0; l < 3; ++l) EXPECT_EQ(expectedSaved[t][l], record.ThemeLevelStep[t][l]) << t << "/" << l + 1;
         }
         if (c.timed >= 0) {
-            EXPECT_EQ(c.timed, m.m_PathTimed);
-            EXPECT_EQ(c.timed ? 0u : 5000u, m.m_PathTimeMs);
+            EXPECT_EQ(c.timed, m.Story().m_PathTimed);
+            EXPECT_EQ(c.timed ? 0u : 5000u, m.Story().m_PathTimeMs);
         }
         const std::vector<std::uint32_t> all = rig.Achievements();
         EXPECT_EQ(c.achievements, std::vector<std::uint32_t>(all.begin() + logged, all.end()));
@@ -234,8 +234,8 @@ TEST(StoryFlowTest, ThePickersShellGameTakesLevelTwoOrThree) {
     bool seen[4] = {};
     for (int i = 0; i < 200; ++i) {
         ASSERT_EQ(21u, m.GetNextScene(kDone).id);
-        ASSERT_TRUE(m.m_Level == 2 || m.m_Level == 3);
-        seen[m.m_Level] = true;
+        ASSERT_TRUE(m.Story().m_Level == 2 || m.Story().m_Level == 3);
+        seen[m.Story().m_Level] = true;
     }
     EXPECT_TRUE(seen[2] && seen[3]);
 }
@@ -253,23 +253,23 @@ TEST(StoryFlowTest, TheParksPathWithItsBonus) {
     mwfw::SceneData row = m.GetNextScene(kDone);
     for (int i = 0; i < 30 && row.id != 35; ++i) {
         scenes.push_back(row.id);
-        steps.push_back(m.m_GameFlowStep);
+        steps.push_back(m.Story().m_GameFlowStep);
         m.Place(row.id, m.GetSceneId());
         if (rig.Menu()) rig.Menu()->selected = -1;
         ExitReason::eExitReason reason = kDone;
-        if (row.id == 26 && m.m_GameFlowStep == 14) reason = kBonus;
+        if (row.id == 26 && m.Story().m_GameFlowStep == 14) reason = kBonus;
         if (row.id == 32) reason = std::count(scenes.begin(), scenes.end(), 21u) == 1 ? kBonus : kBack;
         row = m.GetNextScene(reason);
         // The bonus steps are not saved: the world's step stays until the next step.
-        if (row.id != 35 && m.m_GameFlowStep != 15) {
-            EXPECT_EQ(m.m_GameFlowStep, rig.Record().ThemeLevelStep[0][0]) << "saved as taken";
+        if (row.id != 35 && m.Story().m_GameFlowStep != 15) {
+            EXPECT_EQ(m.Story().m_GameFlowStep, rig.Record().ThemeLevelStep[0][0]) << "saved as taken";
         }
     }
     EXPECT_EQ((std::vector<std::uint32_t>{13, 25, 17, 25, 26, 17, 26, 19, 26, 16, 26, 20, 26, 21, 32, 21, 32, 26, 27, 28}),
               scenes);
     EXPECT_EQ((std::vector<std::uint32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 15, 16, 17, 18}), steps);
     EXPECT_EQ(0u, rig.Record().ThemeLevelStep[0][0]);
-    EXPECT_EQ(0u, m.m_GameFlowStep);
+    EXPECT_EQ(0u, m.Story().m_GameFlowStep);
 }
 
 } // namespace
