@@ -9,10 +9,15 @@ cmake --build build -j "$(nproc)"
 
 # The device's art, sound and video are not part of the project: the game runs on a
 # placeholder title folder written from the manifest of every asset it loads, remade
-# whenever the manifest or the generator is newer than it.
+# whenever a manifest file or the generator is newer than it.
 manifest=game/data/placeholder.manifest
 folder=build/placeholder
-if [ ! -f "$folder/.stamp" ] || [ "$manifest" -nt "$folder/.stamp" ] || [ build/tools/mw_titlegen -nt "$folder/.stamp" ]; then
+stale=0
+[ -f "$folder/.stamp" ] || stale=1
+for part in game/data/*.manifest build/tools/mw_titlegen; do
+  [ "$part" -nt "$folder/.stamp" ] && stale=1
+done
+if [ "$stale" = 1 ]; then
   rm -rf "$folder"
   ./build/tools/mw_titlegen "$manifest" "$folder"
   touch "$folder/.stamp"

@@ -59,11 +59,8 @@ const titlegen::Manifest* PlaceholderManifest() {
     static bool ok = false;
     if (!read) {
         read = true;
-        std::ifstream in(MW_PLACEHOLDER_MANIFEST, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        ok = titlegen::ParseManifest(text.str(), "placeholder.manifest", manifest, error);
+        ok = titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, manifest, error);
         if (!ok) ADD_FAILURE() << error;
     }
     return ok ? &manifest : nullptr;

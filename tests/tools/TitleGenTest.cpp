@@ -125,6 +125,34 @@ TEST(Manifest, CallbackValuesTakeAny32BitValueOrANamesHash) {
     EXPECT_EQ(expected, m.entries.at(0).sequences.at(0).callbacks.at(0).values);
 }
 
+TEST(Manifest, IncludedFilesAppendTheirEntriesAndStayInTheirFolder) {
+    testsupport::TempDir dir;
+    auto write = [&](const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; };
+    write("top.manifest", "sound A ms=10\ninclude more.manifest   # the rest\nsound B ms=10\n");
+    write("more.manifest", "sound C ms=10\n");
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(titlegen::ReadManifestFile(dir / "top.manifest", m, error)) << error;
+    std::vector<std::string> names;
+    for (const titlegen::Entry& e : m.entries) names.push_back(e.name);
+    EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), names);
+
+    // A folder, a missing file, a nested include and a fault in the included file are refused.
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"include ../top.manifest\n", ""},
+        {"include sub/more.manifest\n", ""},
+        {"include\n", ""},
+        {"include absent.manifest\n", ""},
+        {"include inner.manifest\n", "include more.manifest\n"},
+        {"include inner.manifest\n", "sound\n"},
+    };
+    for (const auto& c : refused) {
+        write("top.manifest", c.first);
+        write("inner.manifest", c.second);
+        EXPECT_FALSE(titlegen::ReadManifestFile(dir / "top.manifest", m, error)) << c.first << c.second;
+    }
+}
+
 class TitleGenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -348,7 +376,10 @@ TEST_F(TitleGenTest, RefusesEntriesItCannotWriteSafely) {
 
 TEST_F(TitleGenTest, TheGamesManifestWritesWithoutAFault) {
     std::string error;
-    ASSERT_TRUE(Generate(ReadText(MW_PLACEHOLDER_MANIFEST), error)) << error;
+    Manifest m;
+    ASSERT_TRUE(titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, m, error)) << error;
+    ASSERT_TRUE(titlegen::WriteTitle(m, {dir / "Out/Title", dir / "Out/Shared", dir / "Out/Packs"}, written, error))
+        << error;
     EXPECT_FALSE(written.empty());
     EXPECT_NE(std::string::npos, ReadText(dir / "Out/Title/meta.inf").find("PackageId="));
 }

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -409,6 +410,75 @@ bool ParseManifest(const std::string& text, const std::string& name, Manifest& o
         if (!parser.Line(line, ++number)) return false;
     }
     out = manifest;
+    return true;
+}
+
+namespace {
+
+bool ReadText(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+bool IsPlainFileName(const std::string& name) {
+    if (name.empty() || name[0] == '.') return false;
+    for (char c : name)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
+    return true;
+}
+
+} // namespace
+
+bool ReadManifestFile(const std::string& path, Manifest& out, std::string& error) {
+    std::string text;
+    if (!ReadText(path, text)) {
+        error = "cannot read " + path;
+        return false;
+    }
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+
+    // The include lines become blank lines, so that the top file's line numbers hold.
+    std::vector<std::string> includes;
+    std::istringstream in(text);
+    std::ostringstream top;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        std::istringstream words(line);
+        std::string word, name, extra;
+        words >> word;
+        if (word == "include") {
+            words >> name;
+            if (words >> extra && extra[0] != '#') name.clear();
+            if (!IsPlainFileName(name)) {
+                error = path + ":" + std::to_string(number) + ": include takes one file name in the same folder";
+                return false;
+            }
+            includes.push_back(name);
+            top << '\n';
+            continue;
+        }
+        top << line << '\n';
+    }
+    Manifest all;
+    if (!ParseManifest(top.str(), path, all, error)) return false;
+    for (const std::string& name : includes) {
+        std::string part;
+        if (!ReadText(folder + name, part)) {
+            error = path + ": cannot read the included " + folder + name;
+            return false;
+        }
+        Manifest more;
+        if (!ParseManifest(part, folder + name, more, error)) return false;
+        all.entries.insert(all.entries.end(), more.entries.begin(), more.entries.end());
+    }
+    out = all;
     return true;
 }
 

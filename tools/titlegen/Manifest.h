@@ -124,6 +124,12 @@ struct Manifest {
 // nothing of a faulty manifest is used.
 bool ParseManifest(const std::string& text, const std::string& name, Manifest& out, std::string& error);
 
+// Reads a manifest file and the files it includes: a line "include NAME" in the top file
+// names another manifest in the same folder (letters, digits, "_", "-" and "." only; no
+// folder), parsed on its own and appended after the top file's entries. Included files
+// include nothing further. False with error on any file that cannot be read or parsed.
+bool ReadManifestFile(const std::string& path, Manifest& out, std::string& error);
+
 // "480x272" into its two numbers; false unless both are whole numbers from 1 to 8192.
 bool ParseSize(const std::string& value, int& width, int& height);
 

@@ -16,16 +16,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mw_titlegen <manifest> <output folder>\n");
         return 1;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "mw_titlegen: cannot read %s\n", argv[1]);
-        return 1;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     titlegen::Manifest manifest;
     std::string error;
-    if (!titlegen::ParseManifest(text.str(), argv[1], manifest, error)) {
+    if (!titlegen::ReadManifestFile(argv[1], manifest, error)) {
         std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
         return 1;
     }

@@ -23,11 +23,10 @@ const std::string& PlaceholderFolder() {
     static testsupport::TempDir folder;
     static bool written = false;
     if (!written) {
-        const std::vector<unsigned char> text = testsupport::ReadFileBytes(MW_PLACEHOLDER_MANIFEST);
         titlegen::Manifest manifest;
         std::string error;
         std::vector<std::string> files;
-        if (!titlegen::ParseManifest(std::string(text.begin(), text.end()), "manifest", manifest, error) ||
+        if (!titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, manifest, error) ||
             !titlegen::WriteTitle(manifest, {folder / "Title", folder / "Shared"}, files, error)) {
             std::fprintf(stderr, "placeholder title folder: %s\n", error.c_str());
             std::abort();

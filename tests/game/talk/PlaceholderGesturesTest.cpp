@@ -26,12 +26,9 @@ const titlegen::Entry* FindAnim(const titlegen::Manifest& manifest, const std::s
 }
 
 TEST(PlaceholderGesturesTest, EverySpeakersGestureLibraryHoldsItsListsBothWays) {
-    std::ifstream in(MW_PLACEHOLDER_MANIFEST);
-    std::stringstream text;
-    text << in.rdbuf();
     titlegen::Manifest manifest;
     std::string error;
-    ASSERT_TRUE(titlegen::ParseManifest(text.str(), "placeholder.manifest", manifest, error)) << error;
+    ASSERT_TRUE(titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, manifest, error)) << error;
 
     const std::map<std::string, std::pair<std::string, std::string>> libraries = {
         {"QN", {"Quon_GestureLib", "LipFlap"}},
