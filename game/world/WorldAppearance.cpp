@@ -51,7 +51,8 @@ void WorldAppearance::OnSoundFXCallback(std::uint32_t soundHash) {
     Talker* talker = WorldVoice::SpeakerOf(code) == WorldVoice::ePirra ? m_pPirraTalker : m_pQuonTalker;
     if (talker) OnLineSpoken(talker);
     // A section without that speaker's talker (Quon's in the city) still has the line heard.
-    WorldVoice::Say(talker, code, true);
+    WorldTalkers* talkers = WorldTalkers::Find(m_Pool);
+    WorldVoice::Say(talker, code, true, talkers ? talkers->m_pLineSequencer : nullptr);
 }
 
 void WorldAppearance::OnLineSpoken(Talker*) {}

@@ -6,6 +6,10 @@ class ContextPool;
 class Scene;
 }
 
+namespace mwfw {
+class Sequencer;
+}
+
 namespace game {
 
 class Talker;
@@ -18,7 +22,7 @@ class WorldTalkers {
 public:
     WorldTalkers()
         : m_pQuonTalker(nullptr), m_pPirraTalker(nullptr), m_pMrTrumbalTalker(nullptr), m_pVinKelTalker(nullptr),
-          m_pPlayerTalker(nullptr) {}
+          m_pPlayerTalker(nullptr), m_pLineSequencer(nullptr) {}
 
     // The talkers of the pool's scene when that scene is the world (by its type record),
     // else null.
@@ -31,6 +35,9 @@ public:
     Talker* m_pVinKelTalker;
     // Quon's or Pirra's talker, whichever the player is.
     Talker* m_pPlayerTalker;
+    // Where the talkers queue their lines (the scene's script sequencer); a line with no
+    // talker to say it is queued here as a plain clip.
+    mwfw::Sequencer* m_pLineSequencer;
 
 protected:
     virtual ~WorldTalkers() {}

@@ -4,6 +4,8 @@
 
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/sequencer/Sequencer.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -20,10 +22,14 @@ WorldVoice::Speaker WorldVoice::SpeakerOf(const char* code) {
     return eUnknown;
 }
 
-void WorldVoice::Say(Talker* talker, const char* code, bool facingRight) {
+void WorldVoice::Say(Talker* talker, const char* code, bool facingRight, mwfw::Sequencer* lines) {
     if (!code) return;
     if (talker) {
         talker->PlayVo(code, facingRight, false, true);
+        return;
+    }
+    if (lines) {
+        lines->AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, kVoiceCategory, kLineId, false, kVoicePriority));
         return;
     }
     PlayClip(code);
@@ -34,6 +40,7 @@ void WorldVoice::PlayClip(const char* code) {
     if (!sounds || !code) return;
     // The category keeps its own copy, so the temporary may go at once.
     mw::StreamingSound clip(code, true);
+    clip.SetPriority(kVoicePriority);
     sounds->Play(&clip, kVoiceCategory, true);
 }
 

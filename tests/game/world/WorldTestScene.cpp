@@ -23,6 +23,7 @@ namespace worldtest {
 
 WorldTestScene::WorldTestScene(const WorldOptions& options)
     : mwfw::ScrollerScene(26), m_Options(options), m_pPlayer(nullptr), m_pPirraAnim(nullptr) {
+    m_pLineSequencer = &m_Sequencer;
     m_AgentFactoryManager.Register(new game::BubbleBlastFactory());
     m_AgentFactoryManager.Register(new game::SwimByFactory());
     m_AgentFactoryManager.Register(new game::FrothdogPopupFactory());
