@@ -1,0 +1,133 @@
+#ifndef GAME_SIDESCROLLERSCENE_H
+#define GAME_SIDESCROLLERSCENE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/RandomExhaustiveList.h"
+#include "engine/math/Vector3.h"
+#include "framework/level/ScrollerScene.h"
+#include "framework/sequencer/Sequencer.h"
+#include "game/talk/PlayerHold.h"
+#include "game/world/WorldTalkers.h"
+
+namespace mw {
+class TileAnimData;
+class TileAnimation;
+}
+
+namespace mwfw {
+class PlatformerCharacter;
+}
+
+namespace game {
+
+class FreeMoving;
+class FrothdogPopup;
+class SwimBy;
+
+// The swimming world of the story, scene 26: one section (1 to 5) of a theme's trip,
+// chosen by the story step. The level "<Theme>_Level<section>.fun" is loaded with its
+// props; the player (Quon, or Pirra in the city) starts at "PlayerOne" and swims to
+// "EndPos", where the section's end-of-section character takes over. The scene owns the
+// player's animation data and the talkers, runs the world's scripts on its sequencer and
+// keeps the trip's tallies in the save record.
+//
+// Themes and levels outside the save record's tables are refused before they index it:
+// the tallies are then neither read nor written.
+class SideScrollerScene : public mwfw::ScrollerScene, public PlayerHold, public WorldTalkers {
+    MW_DECLARE_RTTI
+public:
+    static constexpr std::uint32_t kSceneId = 26;
+    static constexpr std::uint32_t kDefaultSection = 4;
+
+    explicit SideScrollerScene(bool firstVisit);
+    ~SideScrollerScene() override;
+
+    void Update(std::uint32_t ms) override;
+    void Enter() override;
+    void Leave() override;
+    std::uint32_t GetNumViews() override { return 1; }
+    bool HandleInput(mwfw::ScrollerView& view) override;
+    std::string GetLevelFunFile(std::uint32_t sceneId) const override;
+    std::string GetLevelBackgroundFile(std::uint32_t sceneId) const override;
+    void RegisterFactories() override;
+    void SetupPhysics() override;
+    void ClearStop() override;
+
+    // "Park_Level3" and the like; empty for a theme outside 0..2 or a section above 5.
+    static std::string LevelFileName(std::uint32_t theme, std::uint32_t section);
+    static std::string BackgroundFileName(std::uint32_t theme, std::uint32_t section);
+    // The section a story step shows; any other step the default 4.
+    static std::uint32_t SectionOfStep(std::uint32_t step);
+    static std::uint32_t CountBits(std::uint32_t bits);
+    // Whether the step re-enters the fifth section after the bonus path.
+    static bool IsReentryStep(std::uint32_t step) { return step == 16 || step == 51; }
+
+    // Operations of the world's agents, talkers and scripts.
+    void SetHintProcessing(bool value) { m_bHintProcessing = value; }
+    void PosBackMainChar();
+    void QuonAnimOnMainCharOff();
+    void QuonAnimOffMainCharOn();
+    mw::Vector3 GetMainCharPos() const;
+    mw::TileAnimation* GetMainCharTileAnim() const;
+    void SaveTallies();
+    SwimBy* FindSwimBy();
+    FrothdogPopup* FindFrothdogPopup();
+    void InitButtons() {}
+    void RabbitHide() {}
+
+    FreeMoving* GetPlayer() const { return m_pPlayer; }
+    std::uint32_t GetSection() const { return m_Section; }
+    std::uint32_t GetWorldTheme() const { return m_WorldTheme; }
+    std::int32_t GetLevelIndex() const { return m_LevelIndex; }
+    mw::FixedPoint GetEndX() const { return m_EndX; }
+    mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
+    mwfw::PlatformerCharacter* GetNISCharacter() const { return m_pNISCharacter; }
+
+    mwfw::Sequencer m_Sequencer;
+    mwfw::Sequencer m_SwimBySequencer;
+    std::uint32_t m_WorldTheme;
+    std::uint32_t m_Section;
+    std::int32_t m_LevelIndex;
+    mw::FixedPoint m_EndX;
+    bool m_bHintProcessing;
+    bool m_bEndOfSection;
+    SwimBy* m_pSwimBy;
+    bool m_bSwimByDone;
+    FrothdogPopup* m_pFrothdogPopup;
+    bool m_bPopupDone;
+    std::int32_t m_TallyTheme;
+    std::uint32_t m_FoamNibTally;
+    std::uint32_t m_FoamNibsFound;
+    std::uint32_t m_CollectibleTally;
+    std::uint32_t m_ItemsFound;
+    std::uint32_t m_ItemsAtEntry;
+    std::uint32_t m_FoamNibsAtEntry;
+    std::uint32_t m_ItemsTotal;
+    std::uint32_t m_FoamNibsTotal;
+    mw::RandomExhaustiveList<const char*> m_QuonHints;
+    mw::RandomExhaustiveList<const char*> m_PirraHints;
+
+private:
+    // The save record's tally slot of this trip, or null when theme or level is out of range.
+    std::uint32_t* TallySlot(bool foamNibs) const;
+    void FindEndOfSectionCharacter();
+    void PlacePlayer();
+    void QueueOpening();
+    void UnlockAfterOpening();
+    mw::Agent* FindGlobalSpawn(std::uint32_t nameHash) const;
+
+    mw::TileAnimData* m_pPlayerAnimData;
+    FreeMoving* m_pPlayer;
+    mw::TileAnimation* m_pCharacterAnim;
+    mwfw::PlatformerCharacter* m_pNISCharacter;
+    // The end-of-section character's own talker, apart from the player's: when it is the
+    // player's own character both exist and each is deleted once.
+    Talker* m_pNISTalker;
+};
+
+} // namespace game
+
+#endif

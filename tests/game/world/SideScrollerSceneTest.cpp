@@ -1,0 +1,201 @@
+// The world scene through the game's stack: its level and background names by theme and
+// section, the section of each story step, entry with the player at "PlayerOne", the
+// player's talker by theme, the greeting that holds the input, the swim-by and pop-up of
+// the level, the trip tallies and the section bits on leaving.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/HashString.h"
+#include "game/save/GameSaveGame.h"
+#include "game/talk/Talker.h"
+#include "game/world/AgentStyles.h"
+#include "game/world/FreeMoving.h"
+#include "game/world/FrothdogPopup.h"
+#include "game/world/SideScrollerScene.h"
+#include "game/world/SwimBy.h"
+#include "tests/game/world/WorldTestScene.h"
+
+namespace {
+
+using game::SideScrollerScene;
+using testsupport::FunSpawn;
+
+std::int32_t Hash(const char* name) { return static_cast<std::int32_t>(mw::HashString(name)); }
+
+TEST(SideScrollerSceneTest, LevelAndBackgroundNamesFollowThemeAndSection) {
+    struct Case {
+        std::uint32_t theme, section;
+        const char* level;
+        const char* background;
+    };
+    const Case cases[] = {{0, 1, "Park_Level1", "Park_Level1"},       {0, 3, "Park_Level3", "Park_Level3"},
+                          {1, 2, "BigBubbleCity_Level2", "City_Level2"}, {2, 5, "DinoDig_Level5", "DinoDig_Level5"},
+                          {0, 6, "", ""},                            {3, 1, "", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.level, SideScrollerScene::LevelFileName(c.theme, c.section)) << c.theme << "/" << c.section;
+        EXPECT_EQ(c.background, SideScrollerScene::BackgroundFileName(c.theme, c.section)) << c.theme << "/" << c.section;
+    }
+    struct Step {
+        std::uint32_t step, section;
+    };
+    for (const Step s : {Step{6, 1}, Step{24, 1}, Step{41, 1}, Step{8, 2}, Step{26, 2}, Step{43, 2}, Step{10, 3},
+                         Step{28, 3}, Step{45, 3}, Step{12, 4}, Step{30, 4}, Step{47, 4}, Step{14, 5}, Step{16, 5},
+                         Step{32, 5}, Step{49, 5}, Step{51, 5}, Step{7, 4}, Step{0, 4}, Step{1000, 4}})
+        EXPECT_EQ(s.section, SideScrollerScene::SectionOfStep(s.step)) << s.step;
+    EXPECT_EQ(0u, SideScrollerScene::CountBits(0));
+    EXPECT_EQ(5u, SideScrollerScene::CountBits(0x80000F00u));
+}
+
+struct SceneWorld {
+    testsupport::GameWorldKit kit;
+    SideScrollerScene* scene = nullptr;
+
+    SceneWorld(std::uint32_t theme, std::uint32_t level, std::uint32_t step, const std::string& levelFile,
+               const std::vector<FunSpawn>& props = {}) {
+        worldtest::WritePlayerArt(kit, theme == 1 ? "Pirra" : "Quon");
+        testsupport::FunWriter fun = worldtest::WorldLevel(300, {FunSpawn::At("SpawnPoint", 2000, 150).With("id", Hash("EndPos"))});
+        testsupport::FunArena automatic = testsupport::FunArena::Bounds(0, 2399, 0, 271);
+        automatic.spawns = props;
+        if (!props.empty()) fun.AutomaticArena(automatic);
+        kit.WriteLevel(levelFile, fun);
+        kit.Manager().Story().m_Theme = theme;
+        kit.Manager().Story().m_Level = level;
+        kit.Manager().Story().m_GameFlowStep = step;
+    }
+    game::GameSaveGameData& Record() { return game::GameSaveGame::s_pSaveGame->GetData(); }
+    bool Start() {
+        if (!kit.Start(SideScrollerScene::kSceneId, [](bool first) { return new SideScrollerScene(first); })) return false;
+        kit.Pump(2);
+        scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
+        return scene != nullptr;
+    }
+};
+
+TEST(SideScrollerSceneTest, EntryPlacesThePlayerGivesItsTalkerAndHoldsInputThroughTheGreeting) {
+    struct Case {
+        std::uint32_t theme, level, step;
+        const char* file;
+        const char* greeting;
+        std::uint32_t section;
+    };
+    const Case cases[] = {{0, 1, 8, "Park_Level2", "PKQN0260", 2},
+                          {1, 2, 28, "BigBubbleCity_Level3", "PKPR0261", 3},
+                          {2, 3, 49, "DinoDig_Level5", "PKQN0267", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SceneWorld world(c.theme, c.level, c.step, c.file);
+        world.kit.WriteTalkerArt(c.theme == 1 ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap", {c.greeting}, 600);
+        ASSERT_TRUE(world.Start());
+        SideScrollerScene& scene = *world.scene;
+        EXPECT_EQ(c.file, scene.GetLevelFunFile(26));
+        EXPECT_EQ(c.section, scene.GetSection());
+        EXPECT_EQ(static_cast<std::int32_t>(c.level) - 1, scene.GetLevelIndex());
+        EXPECT_EQ(2000, scene.GetEndX().ToInt());
+        game::FreeMoving* player = scene.GetPlayer();
+        ASSERT_NE(nullptr, player);
+        EXPECT_EQ(300, player->GetPosition().x.ToInt());
+        EXPECT_EQ(10, player->GetPosition().z.ToInt());
+        ASSERT_NE(nullptr, scene.m_pPlayerTalker);
+        EXPECT_EQ(scene.m_pPlayerTalker, c.theme == 1 ? scene.m_pPirraTalker : scene.m_pQuonTalker);
+        EXPECT_EQ(nullptr, c.theme == 1 ? scene.m_pQuonTalker : scene.m_pPirraTalker);
+        // The greeting plays with the input locked and the halt watch off.
+        EXPECT_TRUE(scene.IsInputLocked());
+        EXPECT_EQ(0u, player->GetHaltTime());
+        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return !scene.IsInputLocked(); }, 300));
+        EXPECT_EQ((std::vector<std::string>{c.greeting}), world.kit.Kit().StartedClips());
+        // The line's release leaves the player standing, not stopped (it has no target yet),
+        // so the halt watch waits for the first touch.
+        world.kit.Pump(5);
+        EXPECT_FALSE(player->GetIdleState().IsStopped());
+        EXPECT_EQ(0.0, player->GetVelocity().x.ToDouble());
+        EXPECT_EQ(0u, player->GetHaltTime());
+    }
+}
+
+TEST(SideScrollerSceneTest, TheCurrentSwimByAndPopUpAreFoundInNameOrder) {
+    auto prop = [](const char* kind, const char* name, const char* style, std::int32_t r) {
+        return FunSpawn::At(kind, 500, 150).With("id", Hash(name)).Style(game::FindAgentStyleId(style)).With("r", r);
+    };
+    SceneWorld world(0, 2, 8, "Park_Level2",
+                     {prop("SwimBy", "Pelo1", "Pelo", 0), prop("SwimBy", "Pelo2", "Pelo", 1),
+                      prop("SwimBy", "Ysra1", "Ysra", -1), prop("FrothdogPopup", "Frothdog1", "Frothdog", 2),
+                      prop("FrothdogPopup", "Frothdog3", "Frothdog", -1)});
+    ASSERT_TRUE(world.Start());
+    ASSERT_NE(nullptr, world.scene->m_pSwimBy);
+    EXPECT_EQ(mw::HashString("Pelo2"), world.scene->m_pSwimBy->GetName());
+    ASSERT_NE(nullptr, world.scene->m_pFrothdogPopup);
+    EXPECT_EQ(mw::HashString("Frothdog3"), world.scene->m_pFrothdogPopup->GetName());
+}
+
+TEST(SideScrollerSceneTest, TripTalliesStartInSectionOneCarryOnLaterAndLeavingSetsTheSectionBits) {
+    {
+        SceneWorld world(2, 2, 6, "DinoDig_Level1");
+        game::GameSaveGameData& record = world.Record();
+        record.FoamNibTally[2][1] = 7;
+        record.CollectibleTally[2][1] = 4;
+        record.SectionsCollected = record.SectionsFoamNibs = 0x1F;
+        ASSERT_TRUE(world.Start());
+        EXPECT_EQ(0u, record.FoamNibTally[2][1]);
+        EXPECT_EQ(0u, record.CollectibleTally[2][1]);
+        EXPECT_EQ(0u, record.SectionsCollected);
+        EXPECT_EQ(0u, world.scene->m_FoamNibTally);
+        // Nothing to find in this section: both bits on leaving.
+        world.scene->Leave();
+        EXPECT_EQ(1u, record.SectionsCollected);
+        EXPECT_EQ(1u, record.SectionsFoamNibs);
+    }
+    {
+        SceneWorld world(2, 2, 43, "DinoDig_Level2");
+        game::GameSaveGameData& record = world.Record();
+        record.FoamNibTally[2][1] = 7;
+        record.CollectibleTally[2][1] = 4;
+        ASSERT_TRUE(world.Start());
+        EXPECT_EQ(7u, world.scene->m_FoamNibTally);
+        EXPECT_EQ(4u, world.scene->m_CollectibleTally);
+        world.scene->m_FoamNibTally = 9;
+        world.scene->SaveTallies();
+        EXPECT_EQ(9u, record.FoamNibTally[2][1]);
+        // A section with a treat left unfound keeps its treat bit clear.
+        world.scene->m_FoamNibsTotal = 2;
+        world.scene->m_FoamNibsFound = 1;
+        world.scene->Leave();
+        EXPECT_EQ(2u, record.SectionsCollected & 2u);
+        EXPECT_EQ(0u, record.SectionsFoamNibs & 2u);
+    }
+}
+
+TEST(SideScrollerSceneTest, ReentryAfterTheBonusPathKeepsTheFoundBitsAndThePlayersPlace) {
+    SceneWorld world(0, 1, 16, "Park_Level5");
+    game::GameSaveGameData& record = world.Record();
+    record.CollectedItems = 0x13;
+    record.CollectedFoamNibs = 0x2;
+    record.WorldReentryX = 1234;
+    ASSERT_TRUE(world.Start());
+    EXPECT_EQ(5u, world.scene->GetSection());
+    EXPECT_EQ(3u, world.scene->m_ItemsAtEntry);
+    EXPECT_EQ(1u, world.scene->m_FoamNibsAtEntry);
+    EXPECT_EQ(0x13u, record.CollectedItems);
+    EXPECT_EQ(1234, world.scene->GetPlayer()->GetPosition().x.ToInt());
+}
+
+TEST(SideScrollerSceneTest, AThemeOrLevelOutsideTheRecordsTablesTouchesNoTally) {
+    struct Case {
+        std::uint32_t theme, level;
+    };
+    for (const Case c : {Case{5, 1}, Case{0, 0}, Case{0, 7}}) {
+        SCOPED_TRACE(testing::Message() << c.theme << "/" << c.level);
+        SceneWorld world(c.theme, c.level, 6, "Park_Level1");
+        game::GameSaveGameData& record = world.Record();
+        for (auto& row : record.FoamNibTally)
+            for (std::uint32_t& v : row) v = 3;
+        ASSERT_TRUE(world.Start());
+        world.scene->m_FoamNibTally = 8;
+        world.scene->SaveTallies();
+        for (const auto& row : record.FoamNibTally)
+            for (const std::uint32_t v : row) EXPECT_EQ(3u, v);
+    }
+}
+
+} // namespace
