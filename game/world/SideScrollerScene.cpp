@@ -1,9 +1,12 @@
 #include "game/world/SideScrollerScene.h"
 
+#include <GLES/gl.h>
+
 #include "engine/anim/AnimationEngine.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
+#include "engine/files/PathRegistry.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/sound/SoundManager.h"
@@ -29,6 +32,9 @@
 namespace game {
 
 MW_DEFINE_RTTI(game::SideScrollerScene, "SideScrollerScene", mwfw::ScrollerScene)
+
+const mw::FixedPoint SideScrollerScene::kForegroundFactor = mw::FixedPoint::FromRaw(0x12000); // 1.125
+const mw::FixedPoint SideScrollerScene::kDistantFactor = mw::FixedPoint::FromRaw(0xD999);     // 0.85
 
 namespace {
 
@@ -59,6 +65,10 @@ const GameSceneManager::StoryState* Story() {
 
 SideScrollerScene::SideScrollerScene(bool)
     : mwfw::ScrollerScene(kSceneId),
+      m_DistantBG(32, 0),
+      m_bDistantBGLoaded(false),
+      m_Foreground(32, 0),
+      m_bForegroundLoaded(false),
       m_WorldTheme(0),
       m_Section(kDefaultSection),
       m_LevelIndex(0),
@@ -83,6 +93,7 @@ SideScrollerScene::SideScrollerScene(bool)
       m_pNISCharacter(nullptr),
       m_pNISTalker(nullptr) {
     m_pLineSequencer = &m_Sequencer;
+    m_Caustics.Load();
     if (mwfw::StyleManager* styles = mwfw::StyleManager::sm_pInstance) styles->Load(g_AgentStyles, kAgentStyleCount);
     // The kinds this world places so far; the others join with their classes.
     m_AgentFactoryManager.Register(new BubbleBlastFactory());
@@ -316,8 +327,77 @@ void SideScrollerScene::Leave() {
     }
 }
 
+namespace {
+
+// Both halves of a tile layer are there: its tile file and its tile texture.
+bool HasTileLayer(const std::string& name) {
+    mw::PathRegistry* paths = mw::PathRegistry::sm_pInstance;
+    std::string found;
+    return paths && paths->FindFile(paths->m_LevelPaths, name + ".til", found) &&
+           paths->FindFile(paths->m_LevelPaths, name + "-tiled.tex", found);
+}
+
+// The corner of the view as a layer of that factor sees it.
+mw::Vector2 LayerPosition(const mwfw::ScrollerView& view, mw::FixedPoint factor) {
+    const mw::Camera& camera = view.GetCamera();
+    const mw::Vector3 at = camera.GetAbsolutePosition();
+    const mw::FixedPoint halfW = mw::FixedPoint::FromRaw(camera.GetScreenWidth().Raw() >> 1);
+    const mw::FixedPoint halfH = mw::FixedPoint::FromRaw(camera.GetScreenHeight().Raw() >> 1);
+    return mw::Vector2((at.x - halfW) * factor, (at.y - halfH) * factor);
+}
+
+} // namespace
+
+void SideScrollerScene::LoadBackgrounds(const std::string& name) {
+    mwfw::ScrollerScene::LoadBackgrounds(name);
+    const std::string foreground = name + "_FG";
+    if (!name.empty() && HasTileLayer(foreground)) {
+        m_Foreground.Initialize(foreground.c_str());
+        m_bForegroundLoaded = true;
+    }
+    m_Foreground.SetScrollFactor(kForegroundFactor);
+    const std::string distant = name + "_Distant_BG";
+    if (!name.empty() && HasTileLayer(distant)) {
+        m_DistantBG.Initialize(distant.c_str());
+        m_bDistantBGLoaded = true;
+    }
+    m_DistantBG.SetScrollFactor(kDistantFactor);
+}
+
+void SideScrollerScene::UpdateBackgrounds(mwfw::ScrollerView& view) {
+    mwfw::ScrollerScene::UpdateBackgrounds(view);
+    if (m_bForegroundLoaded) {
+        m_Foreground.SetScrollPosition(LayerPosition(view, m_Foreground.GetScrollFactor()));
+        m_Foreground.Update();
+    }
+    if (m_bDistantBGLoaded) {
+        m_DistantBG.SetScrollPosition(LayerPosition(view, kDistantFactor));
+        m_DistantBG.Update();
+    }
+}
+
+void SideScrollerScene::DrawBackgrounds() {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    if (m_bDistantBGLoaded) m_DistantBG.Draw();
+    GetBackground().Draw();
+}
+
+void SideScrollerScene::DrawForegrounds() {
+    if (m_Caustics.IsOn()) m_Caustics.Draw(m_View.GetCamera().GetViewRect());
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!m_bForegroundLoaded) return;
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFuncx(GL_GREATER, 655);
+    m_Foreground.Draw();
+    glDisable(GL_ALPHA_TEST);
+}
+
 void SideScrollerScene::Update(std::uint32_t ms) {
     mwfw::ScrollerScene::Update(ms);
+    if (!IsPaused()) m_Caustics.Advance(ms);
     m_Sequencer.Update(ms);
     m_SwimBySequencer.Update(ms);
 }

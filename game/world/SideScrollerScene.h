@@ -8,8 +8,10 @@
 #include "engine/core/RandomExhaustiveList.h"
 #include "engine/math/Vector3.h"
 #include "framework/level/ScrollerScene.h"
+#include "engine/view/ScrollableQuad.h"
 #include "framework/sequencer/Sequencer.h"
 #include "game/talk/PlayerHold.h"
+#include "game/world/WaterCaustics.h"
 #include "game/world/WorldTalkers.h"
 
 namespace mw {
@@ -54,7 +56,18 @@ public:
     std::string GetLevelBackgroundFile(std::uint32_t sceneId) const override;
     void RegisterFactories() override;
     void SetupPhysics() override;
+    // The base layer, then "<name>_FG" (scroll factor 1.125) and "<name>_Distant_BG" (0.85)
+    // when both their tile file and tile texture are found.
+    void LoadBackgrounds(const std::string& name) override;
+    void UpdateBackgrounds(mwfw::ScrollerView& view) override;
+    // The far layer, then the base layer.
+    void DrawBackgrounds() override;
+    // The caustics, then the foreground, alpha-tested so its clear pixels leave the world.
+    void DrawForegrounds() override;
     void ClearStop() override;
+
+    static const mw::FixedPoint kForegroundFactor;
+    static const mw::FixedPoint kDistantFactor;
 
     // "Park_Level3" and the like; empty for a theme outside 0..2 or a section above 5.
     static std::string LevelFileName(std::uint32_t theme, std::uint32_t section);
@@ -86,6 +99,11 @@ public:
     mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
     mwfw::PlatformerCharacter* GetNISCharacter() const { return m_pNISCharacter; }
 
+    mw::ScrollableQuad m_DistantBG;
+    bool m_bDistantBGLoaded;
+    mw::ScrollableQuad m_Foreground;
+    bool m_bForegroundLoaded;
+    WaterCaustics m_Caustics;
     mwfw::Sequencer m_Sequencer;
     mwfw::Sequencer m_SwimBySequencer;
     std::uint32_t m_WorldTheme;

@@ -4,6 +4,7 @@
 // the level, the trip tallies and the section bits on leaving.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,12 @@
 #include "game/world/FrothdogPopup.h"
 #include "game/world/SideScrollerScene.h"
 #include "game/world/SwimBy.h"
+#include "game/world/WaterCaustics.h"
+#include "framework/level/ScrollerView.h"
+#include "engine/view/Camera.h"
 #include "tests/game/world/WorldTestScene.h"
+#include "tools/writers/TextureFileWriter.h"
+#include "tools/writers/TiledBackgroundWriter.h"
 
 namespace {
 
@@ -196,6 +202,106 @@ TEST(SideScrollerSceneTest, AThemeOrLevelOutsideTheRecordsTablesTouchesNoTally) 
         for (const auto& row : record.FoamNibTally)
             for (const std::uint32_t v : row) EXPECT_EQ(3u, v);
     }
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::TileAnimImage;
+
+TEST(WaterCausticsTest, TheClockSwaysDriftsAndWrapsWithoutAJump) {
+    testsupport::GameWorldKit kit; // a GL context for the texture
+    game::WaterCaustics caustics;
+    EXPECT_FALSE(caustics.Load());
+    EXPECT_FALSE(caustics.IsOn());
+
+    struct Case {
+        double time, brightness;
+    };
+    const double pi = 3.14159265358979;
+    for (const Case c : {Case{0, 0.15}, Case{pi / 2, 0.1}, Case{3 * pi / 2, 0.2}})
+        EXPECT_NEAR(c.brightness, game::WaterCaustics::Brightness(mw::FixedPoint(c.time)).ToDouble(), 0.002) << c.time;
+
+    caustics.Advance(0);
+    EXPECT_EQ(0, caustics.GetTime().Raw());
+    EXPECT_EQ(0, caustics.GetScroll().Raw());
+    for (int i = 0; i < 10; ++i) caustics.Advance(100);
+    EXPECT_NEAR(0.05, caustics.GetScroll().ToDouble(), 0.0005);
+    EXPECT_NEAR(1.0, caustics.GetTime().ToDouble(), 0.001);
+
+    // Past 572 s the angle of the old clock left 16.16; this one wraps at 200 pi seconds.
+    game::WaterCaustics late;
+    late.SetTime(game::WaterCaustics::kPeriod - mw::FixedPoint(1));
+    late.Advance(1500);
+    EXPECT_NEAR(0.5, late.GetTime().ToDouble(), 0.002);
+    game::WaterCaustics early;
+    early.SetTime(mw::FixedPoint(0.5));
+    early.Advance(0);
+    EXPECT_NEAR(early.GetWave().ToDouble(), late.GetWave().ToDouble(), 0.002);
+    EXPECT_NEAR(early.GetScale().y.ToDouble(), late.GetScale().y.ToDouble(), 0.002);
+    for (int i = 0; i < 40000; ++i) late.Advance(33); // 22 minutes
+    EXPECT_LT(late.GetTime(), game::WaterCaustics::kPeriod);
+    EXPECT_LE(std::abs(late.GetWave().ToDouble()), 0.0501);
+}
+
+// The park's second section with a far layer of blue, a base layer of green along the
+// bottom and a foreground block of yellow at the top, with or without the water texture.
+struct LayeredWorld : SceneWorld {
+    explicit LayeredWorld(bool water) : SceneWorld(0, 1, 8, "Park_Level2") {
+        const std::string levels = kit.Kit().TitlePath() + "/Levels";
+        testsupport::TiledBackgroundSpec far;
+        far.picture = TileAnimImage(960, 288, 0x0000F8FFu);
+        testsupport::SaveTiledBackground(levels, "Park_Level2_Distant_BG", far);
+        testsupport::TiledBackgroundSpec base;
+        base.picture = TileAnimImage(960, 288, 0u).Fill(0, 224, 960, 64, 0x00F800FFu);
+        testsupport::SaveTiledBackground(levels, "Park_Level2", base);
+        testsupport::TiledBackgroundSpec front;
+        front.picture = TileAnimImage(960, 288, 0u).Fill(320, 0, 64, 64, 0xF8F800FFu);
+        testsupport::SaveTiledBackground(levels, "Park_Level2_FG", front);
+        if (water)
+            testsupport::SaveTextureFile(kit.Kit().TitlePath() + "/Textures", "water",
+                                         testsupport::MakeTextureFileSpec(TileAnimImage(16, 16, 0xFFFFFFFFu), 3));
+    }
+};
+
+TEST(SideScrollerSceneTest, AFrameShowsTheThreeLayersAndTheCausticsLightenTheWater) {
+    int blueRed[2] = {0, 0};
+    for (const bool water : {false, true}) {
+        SCOPED_TRACE(water ? "with water.tex" : "without water.tex");
+        LayeredWorld world(water);
+        ASSERT_TRUE(world.Start());
+        SideScrollerScene& scene = *world.scene;
+        EXPECT_TRUE(scene.m_bDistantBGLoaded);
+        EXPECT_TRUE(scene.m_bForegroundLoaded);
+        EXPECT_EQ(water, scene.m_Caustics.IsOn());
+        world.kit.Pump(40);
+        const testsupport::Rgba far = world.kit.Kit().Pixel(100, 120);
+        const testsupport::Rgba base = world.kit.Kit().Pixel(240, 260);
+        EXPECT_GT(far.b, 200);
+        EXPECT_GT(base.g, 200);
+        EXPECT_LT(base.b, 80);
+        blueRed[water ? 1 : 0] = far.r;
+        // The view's left edge is at 60: the block at 320 scrolled by 1.125 x 60 shows from
+        // 252.5 on.
+        const testsupport::Rgba front = world.kit.Kit().Pixel(290, 20);
+        EXPECT_LT(world.kit.Kit().Pixel(245, 20).r, 60);
+        EXPECT_GT(front.r, 200);
+        EXPECT_GT(front.g, 200);
+
+        // Moved 100 units right, the layers move 85 and 112.5.
+        mwfw::ScrollerView& view = scene.GetScrollerView();
+        const mw::Vector2 farBefore = scene.m_DistantBG.GetScrollPosition();
+        const mw::Vector2 frontBefore = scene.m_Foreground.GetScrollPosition();
+        view.GetCamera().SnapToPosition(view.GetCamera().GetAbsolutePosition() + mw::Vector3(100, 0, 0));
+        world.kit.Pump(2);
+        EXPECT_NEAR(85.0, (scene.m_DistantBG.GetScrollPosition().x - farBefore.x).ToDouble(), 0.01);
+        EXPECT_NEAR(112.5, (scene.m_Foreground.GetScrollPosition().x - frontBefore.x).ToDouble(), 0.01);
+    }
+    // About 0.15 of white added over the blue.
+    EXPECT_LT(blueRed[0], 8);
+    EXPECT_GT(blueRed[1], 20);
+    EXPECT_LT(blueRed[1], 60);
 }
 
 } // namespace
