@@ -2,6 +2,7 @@
 
 #include <GLES/gl.h>
 
+#include "engine/anim/AnimDataMap.h"
 #include "engine/anim/AnimationEngine.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
@@ -19,6 +20,7 @@
 #include "framework/level/StyleManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/talk/Talker.h"
@@ -93,6 +95,13 @@ SideScrollerScene::SideScrollerScene(bool)
       m_pNISCharacter(nullptr),
       m_pNISTalker(nullptr) {
     m_pLineSequencer = &m_Sequencer;
+    const GameSceneManager::StoryState* story = Story();
+    const std::uint32_t theme = story ? story->m_Theme : 0;
+    mw::AnimDataMap& art = *m_WorldAnimationContext.m_pAnimDataMap;
+    m_FoamNibPopUp.reset(new PopUpTally(art, "FoamNibs_Tally", m_OverlayAnimationEngine));
+    m_CollectiblePopUp.reset(new PopUpTally(
+        art, theme == 0 ? "PuppyPark_Collectables_Tally" : (theme == 1 ? "City_Collectables_Tally" : "DinoDig_Collectables_Tally"),
+        m_OverlayAnimationEngine));
     m_Caustics.Load();
     if (mwfw::StyleManager* styles = mwfw::StyleManager::sm_pInstance) styles->Load(g_AgentStyles, kAgentStyleCount);
     // The kinds this world places so far; the others join with their classes.
@@ -100,7 +109,6 @@ SideScrollerScene::SideScrollerScene(bool)
     m_AgentFactoryManager.Register(new SwimByFactory());
     m_AgentFactoryManager.Register(new FrothdogPopupFactory());
 
-    const GameSceneManager::StoryState* story = Story();
     if (story) {
         m_WorldTheme = story->m_Theme;
         if (story->m_Theme < kThemes) m_TallyTheme = static_cast<std::int32_t>(story->m_Theme);
@@ -398,6 +406,8 @@ void SideScrollerScene::DrawForegrounds() {
 void SideScrollerScene::Update(std::uint32_t ms) {
     mwfw::ScrollerScene::Update(ms);
     if (!IsPaused()) m_Caustics.Advance(ms);
+    m_FoamNibPopUp->Update(ms);
+    m_CollectiblePopUp->Update(ms);
     m_Sequencer.Update(ms);
     m_SwimBySequencer.Update(ms);
 }
@@ -435,6 +445,30 @@ mw::TileAnimation* SideScrollerScene::GetMainCharTileAnim() const {
 void SideScrollerScene::SaveTallies() {
     if (std::uint32_t* slot = TallySlot(true)) *slot = m_FoamNibTally;
     if (std::uint32_t* slot = TallySlot(false)) *slot = m_CollectibleTally;
+}
+
+void SideScrollerScene::DoFoamNibPopUpTally() {
+    m_FoamNibPopUp->Count(m_FoamNibTally);
+    ++m_FoamNibTally;
+    ++m_FoamNibsFound;
+    const GameSaveGameData* record = SaveRecord();
+    const GameSceneManager::StoryState* story = Story();
+    if (m_Section > 4 && m_FoamNibsFound == m_FoamNibsTotal && record && record->SectionsFoamNibs > 14 && story &&
+        story->m_Theme == 0) {
+        GameSceneManager::Get()->AwardBadge(GameBadge::eGameBadge(22));
+    }
+}
+
+void SideScrollerScene::DoCollectiblePopUpTally() {
+    m_CollectiblePopUp->Count(m_CollectibleTally);
+    ++m_CollectibleTally;
+    ++m_ItemsFound;
+    const GameSaveGameData* record = SaveRecord();
+    const GameSceneManager::StoryState* story = Story();
+    if (m_Section > 4 && m_ItemsFound == m_ItemsTotal && record && record->SectionsCollected > 14 && story &&
+        story->m_Theme == 0) {
+        GameSceneManager::Get()->AwardBadge(GameBadge::eGameBadge(15));
+    }
 }
 
 SwimBy* SideScrollerScene::FindSwimBy() {

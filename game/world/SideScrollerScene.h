@@ -2,6 +2,7 @@
 #define GAME_SIDESCROLLERSCENE_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/view/ScrollableQuad.h"
 #include "framework/sequencer/Sequencer.h"
 #include "game/talk/PlayerHold.h"
+#include "game/world/PopUpTally.h"
 #include "game/world/WaterCaustics.h"
 #include "game/world/WorldTalkers.h"
 
@@ -86,6 +88,10 @@ public:
     mw::Vector3 GetMainCharPos() const;
     mw::TileAnimation* GetMainCharTileAnim() const;
     void SaveTallies();
+    // A found treat (collectible): the pop-up shows the trip's count and ticks it on; the
+    // section's count grows; the last one of the park's fifth section may award a badge.
+    void DoFoamNibPopUpTally();
+    void DoCollectiblePopUpTally();
     SwimBy* FindSwimBy();
     FrothdogPopup* FindFrothdogPopup();
     void InitButtons() {}
@@ -106,6 +112,8 @@ public:
     WaterCaustics m_Caustics;
     mwfw::Sequencer m_Sequencer;
     mwfw::Sequencer m_SwimBySequencer;
+    std::unique_ptr<PopUpTally> m_FoamNibPopUp;
+    std::unique_ptr<PopUpTally> m_CollectiblePopUp;
     std::uint32_t m_WorldTheme;
     std::uint32_t m_Section;
     std::int32_t m_LevelIndex;

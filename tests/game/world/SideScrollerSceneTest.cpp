@@ -305,3 +305,49 @@ TEST(SideScrollerSceneTest, AFrameShowsTheThreeLayersAndTheCausticsLightenTheWat
 }
 
 } // namespace
+
+namespace {
+
+void WriteTallyArt(testsupport::GameWorldKit& kit, const std::string& name) {
+    testsupport::TileAnimSpec spec;
+    for (const char* sequence : {"Enter", "Stop", "Exit"}) {
+        testsupport::TileAnimSequenceSpec& seq = spec.Sequence(sequence);
+        for (int f = 0; f < 3; ++f) seq.Frame(TileAnimImage(32, 32, 0x2080F0FFu), -16, -16);
+        seq.RectOnAllFrames(testsupport::kBoundsSeries, {-16, -16, 16, 16});
+        seq.PointOnAllFrames("Origin", {0, 0});
+        seq.PointOnAllFrames("BitesTally", {4, -6});
+    }
+    kit.Kit().WriteAnim(name, spec);
+}
+
+TEST(SideScrollerSceneTest, AFoundTreatPopsUpTheTripsCountAndTicksItOn) {
+    SceneWorld world(0, 1, 14, "Park_Level5");
+    WriteTallyArt(world.kit, "FoamNibs_Tally");
+    WriteTallyArt(world.kit, "PuppyPark_Collectables_Tally");
+    world.Record().FoamNibTally[0][0] = 3;
+    world.Record().SectionsFoamNibs = 15;
+    ASSERT_TRUE(world.Start());
+    SideScrollerScene& scene = *world.scene;
+    game::PopUpTally& tally = *scene.m_FoamNibPopUp;
+    // Centred across a 480-wide screen.
+    EXPECT_EQ(240, tally.GetAnimation()->GetPosition().x.ToInt());
+    EXPECT_EQ(136, tally.GetAnimation()->GetPosition().y.ToInt());
+    EXPECT_EQ(3u, scene.m_FoamNibTally);
+    scene.m_FoamNibsTotal = 1;
+    scene.DoFoamNibPopUpTally();
+    EXPECT_EQ(" 3", tally.GetText());
+    EXPECT_EQ(4u, scene.m_FoamNibTally);
+    EXPECT_EQ(1u, scene.m_FoamNibsFound);
+    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return tally.GetText() == " 4"; }));
+    EXPECT_EQ(mw::HashString("Stop"), tally.GetAnimation()->GetCurrentSequenceHash());
+    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return tally.IsIdle(); }));
+    // The number rides on the pop-up's "BitesTally" point.
+    EXPECT_EQ(244, tally.GetSurface().GetPosition().x.ToInt());
+    // The park's last treat of the fifth section, with sections 1 to 4 complete: badge 22.
+    EXPECT_TRUE(game::GameSaveGame::s_pSaveGame->GetData_Badge(22));
+    tally.PrintCount(123);
+    EXPECT_EQ("123", tally.GetText());
+    EXPECT_EQ(3u, tally.GetSurface().GetGlyphCapacity());
+}
+
+} // namespace
