@@ -15,6 +15,7 @@
 #include "game/scenes/GameVideoNis.h"
 #include "game/scenes/LegalNis.h"
 #include "game/scenes/TamoLogoNis.h"
+#include "game/world/SideScrollerScene.h"
 
 namespace game {
 
@@ -33,6 +34,8 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+    // The story's swimming world, one section of a trip at a time.
+    scenes.RegisterScene(26, [](bool first) -> mw::Scene* { return new SideScrollerScene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);

@@ -4,6 +4,8 @@
 // the level, the trip tallies and the section bits on leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "framework/level/ScrollerView.h"
 #include "engine/view/Camera.h"
 #include "tests/game/world/WorldTestScene.h"
+#include "tests/support/DebugCapture.h"
 #include "tools/writers/TextureFileWriter.h"
 #include "tools/writers/TiledBackgroundWriter.h"
 
@@ -348,6 +351,54 @@ TEST(SideScrollerSceneTest, AFoundTreatPopsUpTheTripsCountAndTicksItOn) {
     tally.PrintCount(123);
     EXPECT_EQ("123", tally.GetText());
     EXPECT_EQ(3u, tally.GetSurface().GetGlyphCapacity());
+}
+
+} // namespace
+
+
+namespace {
+
+// The placeholder title's art for the world, as the game's run writes it.
+const std::vector<std::string> kWorldArt = {
+    "Quon", "Pirra", "Quon_GestureLib", "Pirra_GestureLib", "LipFlap", "BubbleBlast", "Frothdog", "Pelo",
+    "FoamNibs_Tally", "PuppyPark_Collectables_Tally", "City_Collectables_Tally", "DinoDig_Collectables_Tally",
+    "water", "MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos", "SFX_BubbleBlast", "SFX_Limit"};
+
+TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelAndNothingMissing) {
+    const char* const levels[] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
+    const char* const backgrounds[] = {"Park_Level", "City_Level", "DinoDig_Level"};
+    const std::uint32_t steps[] = {6, 8, 10, 12, 14};
+    for (std::uint32_t theme = 0; theme < 3; ++theme) {
+        for (std::uint32_t section = 1; section <= 5; ++section) {
+            const std::string level = levels[theme] + std::to_string(section);
+            SCOPED_TRACE(level);
+            testsupport::GameWorldKit kit;
+            std::vector<std::string> art = kWorldArt;
+            art.push_back(level);
+            art.push_back(backgrounds[theme] + std::to_string(section));
+            ASSERT_TRUE(testsupport::WritePlaceholderAssets(art));
+            kit.Manager().Story().m_Theme = theme;
+            kit.Manager().Story().m_Level = 1;
+            kit.Manager().Story().m_GameFlowStep = steps[section - 1];
+            testsupport::DebugCapture debug;
+            ASSERT_TRUE(kit.Start(26, [](bool first) { return new SideScrollerScene(first); }));
+            kit.Pump(60);
+            SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
+            ASSERT_NE(nullptr, scene);
+            EXPECT_EQ(section, scene->GetSection());
+            ASSERT_NE(nullptr, scene->GetPlayer());
+            EXPECT_EQ(100, scene->GetPlayer()->GetPosition().x.ToInt());
+            EXPECT_EQ(2200, scene->GetEndX().ToInt());
+            EXPECT_TRUE(scene->m_Caustics.IsOn());
+            EXPECT_NE(nullptr, kit.FindAgent("BubbleBlast0"));
+            for (const std::string& line : debug.Lines()) {
+                std::string lower = line;
+                std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+                for (const char* fault : {"not found", "cannot find", "cannot open", "no such file", "couldn't find"})
+                    EXPECT_EQ(std::string::npos, lower.find(fault)) << line;
+            }
+        }
+    }
 }
 
 } // namespace
