@@ -41,12 +41,6 @@ const std::uint32_t kIdle = mw::HashConst("Idle");
 const std::uint32_t kMoveKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
                                 mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
 
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
-
 } // namespace
 
 ActivityPicker::ActivityPicker(bool, const char*, const char*)
@@ -201,13 +195,6 @@ const char* ActivityPicker::GameName(int id) {
 
 void ActivityPicker::QueueLine(const char* name, std::uint32_t category, std::uint32_t id, bool waits) {
     m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, category, id, !waits, kSoundPriority));
-}
-
-void ActivityPicker::PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
 }
 
 } // namespace game

@@ -37,19 +37,6 @@ const mw::FixedPoint kBackDepth(10);
 const std::uint32_t kDirectionKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
                                      mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
 
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
-
-void PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
-}
-
 } // namespace
 
 LevelSelect::LevelSelect(const char*, const char*)

@@ -51,12 +51,6 @@ const std::uint32_t kLitX = mw::HashConst("LitX");
 const std::uint32_t kUnlitX = mw::HashConst("UnlitX");
 const char* const kExtraPoints[MicroModMenu::kExtras] = {"Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
 
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
-
 GameSaveGameData* Record() {
     return GameSaveGame::s_pSaveGame ? &GameSaveGame::s_pSaveGame->GetData() : nullptr;
 }
@@ -239,13 +233,6 @@ void MicroModMenu::QueueLine(const char* name) {
 
 void MicroModMenu::QueueHold(mw::TileAnimation* animation, std::uint32_t sequence, std::uint32_t id) {
     m_Sequencer.AppendItem(new mwfw::HoldAnimSequenceSeqItem(animation, sequence, 0, id));
-}
-
-void MicroModMenu::PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
 }
 
 } // namespace game
