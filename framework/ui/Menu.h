@@ -98,6 +98,10 @@ public:
 
     // Half the screen's virtual width and height, each cut to a whole pixel.
     static mw::Vector2 GetScreenCentre();
+    // The buttons the menu's player pressed this frame; none without input.
+    static std::uint32_t PressedThisFrame();
+    // A streamed sound of that name played at once, as a copy the category owns.
+    static void PlayNow(const char* name, std::uint32_t category);
 
 protected:
     typedef std::map<Button*, MenuItem*> ButtonMap;
@@ -112,10 +116,6 @@ protected:
     void CancelLeaving(bool inputWasLocked);
     // For a menu window that outlives its scene and is opened again for the next one.
     void ClearLeaving() { m_bLeaving = false; }
-    // The buttons the menu's player pressed this frame; none without input.
-    static std::uint32_t PressedThisFrame();
-    // A streamed sound of that name played at once, as a copy the category owns.
-    static void PlayNow(const char* name, std::uint32_t category);
     // The first touch of the menu's screen this frame; null when there is none.
     const mw::Screen::MultiTouchState* FirstTouch() const;
     // The background anchored at "Origin" and placed at the screen's centre.

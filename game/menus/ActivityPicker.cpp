@@ -13,6 +13,7 @@
 #include "framework/ui/Button.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
@@ -24,7 +25,6 @@ namespace {
 const char* const kBubbles = "M1_AmbientBubbles";
 const char* const kSelectSound = sounds::kMenuSelect;
 const char* const kBackSound = sounds::kBack;
-const char* const kHomeSound = sounds::kHome;
 const char* const kHintSound = sounds::kHintButton;
 const char* const kNothingSelectedHint = "PKNA0018";
 const char* const kHintFollowUp = "PKNA0019";
@@ -131,16 +131,7 @@ bool ActivityPicker::HandleInput() {
             return true;
         }
     }
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kSystemCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kSystemCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kSystemCategory, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         Hint();
         return true;

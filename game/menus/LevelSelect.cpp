@@ -15,6 +15,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
@@ -25,7 +26,6 @@ namespace {
 
 const char* const kSelectSound = sounds::kMenuSelect;
 const char* const kBackSound = sounds::kBack;
-const char* const kHomeSound = sounds::kHome;
 const char* const kHintSound = sounds::kHintButton;
 const char* const kUnlockAllGames = "Unlock All Games";
 const char* const kLevelArt[LevelSelect::kLevels] = {"M6_A1Button", "M6_A2Button", "M6_A3Button"};
@@ -115,16 +115,7 @@ bool LevelSelect::HandleInput() {
             return true;
         }
     }
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kKeyCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kKeyCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kKeyCategory, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         PlayNow(kHintSound, kClickCategory);
         return true;

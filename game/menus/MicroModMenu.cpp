@@ -20,6 +20,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
@@ -32,7 +33,6 @@ const char* const kNothingDownloadedLine = "PKNA0075";
 const char* const kLockedFollowUp = "PKNA0076";
 const char* const kSwitchedOnLine = "PKNA0090";
 const char* const kSwitchedOffLine = "PKNA0091";
-const char* const kHomeSound = sounds::kHome;
 const char* const kBackSound = sounds::kBack;
 const char* const kHintSound = sounds::kHintButton;
 
@@ -130,16 +130,7 @@ mw::TileAnimation* MicroModMenu::MakeAnimation(mw::TileAnimData* data, const cha
 bool MicroModMenu::HandleInput() {
     // Touches on the extras and the switch are answered even while the input is locked.
     const std::uint32_t pressed = PressedThisFrame();
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kSystemCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kSystemCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kSystemCategory, [this] { Back(); })) return true;
     const mw::Screen::MultiTouchState* touch = FirstTouch();
     if (touch && touch->m_bPressed) {
         const mw::Animation* hit = m_AnimEngine.FindAnimation(touch->m_DownPosition, false);

@@ -23,13 +23,13 @@
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
 const char* const ThemeSelect::kBackground = "M7_Background";
 const char* const ThemeSelect::kSelectSound = sounds::kMenuSelect;
 const char* const ThemeSelect::kBackSound = sounds::kBack;
-const char* const ThemeSelect::kHomeSound = sounds::kHome;
 const char* const ThemeSelect::kHintSound = sounds::kHintButton;
 const char* const ThemeSelect::kFanfare = "SFX_Fanfare";
 const char* const ThemeSelect::kIntroLine = "PKNA0009";
@@ -207,16 +207,7 @@ bool ThemeSelect::HandleInput() {
             return true;
         }
     }
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kKeyCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kKeyCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kKeyCategory, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         if (IsInputLocked()) return false;
         PlayNow(kHintSound, kClickCategory);
