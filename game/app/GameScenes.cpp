@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/activities/A5bScene.h"
+#include "game/world/A8Scene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -37,6 +38,7 @@ void RegisterGameScenes(GameSceneManager& scenes) {
 
     // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
+    scenes.RegisterScene(28, [](bool first) -> mw::Scene* { return new A8Scene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
