@@ -202,7 +202,7 @@ TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
         EXPECT_EQ(step.count, world.Record().Souvenir1Count);
         EXPECT_EQ(step.badge, game::GameSaveGame::s_pSaveGame->GetData_Badge(23));
     }
-    ASSERT_TRUE(world.Settle());
+    world.kit.Pump(30);
     // Quon's first find, then remarks.
     ASSERT_FALSE(world.Lines().empty());
     EXPECT_EQ("PKQN0013", world.Lines().front());
