@@ -49,9 +49,14 @@ public:
 
     game::A4cScene& Scene() { return *SceneAs<game::A4cScene>(); }
 
+    // Frames until a scene change asked for has been made.
+    bool SettleSceneChange() {
+        return PumpUntil([&] { return !Manager().IsChangePending() && !SceneAs<game::A4cScene>(); }, 600);
+    }
+
     // Until the intro has unlocked input.
     bool FinishIntro() {
-        return PumpUntil([&] { return !Scene().IsInputLocked(); }, 1000);
+        return PumpUntil([&] { return SceneAs<game::A4cScene>() && !Scene().IsInputLocked(); }, 1000);
     }
 
     // The centre of an animation's "Hotspot0" (virtual pixels are device pixels here).
