@@ -8,6 +8,7 @@
 #include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
 #include "engine/core/RandomExhaustiveList.h"
+#include "engine/sound/SoundManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
@@ -343,9 +344,8 @@ void A4cScene::StylusDown(const mw::Vector2& point) {
     }
 
     if (m_pItemAnim && m_pItemAnim->HitTest(point)) {
-        mwfw::Sequencer& sequencer = m_QuestionManager.GetSequencer();
-        sequencer.TerminateItemID(kTagged, true);
-        sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_pQuestionData->m_ItemVo.c_str(), kVoiceCategory,
+        CutTaggedLines();
+        m_QuestionManager.GetSequencer().AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_pQuestionData->m_ItemVo.c_str(), kVoiceCategory,
                                                                  kTagged, false, kVoicePriority));
     }
 }
@@ -395,6 +395,13 @@ void A4cScene::Answer(std::uint32_t slot) {
     m_pCharacterTalker->PlayVo(m_pQuestionData->m_PromptVo.c_str(), true, false, true);
 }
 
+void A4cScene::CutTaggedLines() {
+    m_QuestionManager.GetSequencer().TerminateItemID(kTagged, true);
+    // A talker's clip is the category's own copy and outlives its cut steps; left
+    // playing at its higher priority it would refuse the sound queued in its place.
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Stop(kVoiceCategory);
+}
+
 void A4cScene::PlayCorrectVO() {
     const std::uint32_t r = mw::GameHost::GetRandomU32(4);
     SeqLockInput();
@@ -420,8 +427,8 @@ void A4cScene::PressedHint() {
     m_IdleTimer = FixedPoint();
     m_QuestionManager.PlayHint();
     ++m_HintCount;
+    CutTaggedLines();
     mwfw::Sequencer& sequencer = m_QuestionManager.GetSequencer();
-    sequencer.TerminateItemID(kTagged, true);
     if (m_HintCount == 1) {
         sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_pQuestionData->m_PromptVo.c_str(), kVoiceCategory,
                                                                  kTagged, false, kVoicePriority));

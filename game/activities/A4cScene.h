@@ -79,6 +79,8 @@ private:
     // A point of the background on the frame it shows.
     mw::Vector3 BackgroundPoint(const char* name, mw::FixedPoint depth) const;
     void Answer(std::uint32_t slot);
+    // The tagged steps and the voice they are playing, for a sound that takes their place.
+    void CutTaggedLines();
     void QueueSetLoop(mw::TileAnimation* animation, bool loop);
     void QueueSetVisible(mw::TileAnimation* animation, bool visible);
     void QueueBob(bool enabled);
