@@ -335,6 +335,9 @@ void A4cScene::StylusDown(const mw::Vector2& point) {
     for (std::uint32_t k = 0; k < 3; ++k) {
         mw::TileAnimation* choice = m_pChoiceAnims[k];
         if (!choice || !choice->GetVisible()) continue;
+        // Art without the rectangle would give an empty one at the origin, which a tap
+        // in the corner would hit.
+        if (!choice->HasRect(mw::HashConst("Hotspot0"), -1, mw::CURRENT_SEQUENCE_HASH)) continue;
         const mw::Rectangle r = choice->GetRect(mw::HashConst("Hotspot0"), -1, mw::CURRENT_SEQUENCE_HASH);
         if (r.left <= point.x && point.x <= r.right && r.top <= point.y && point.y <= r.bottom) {
             // Where choices overlap, the first one hit takes the tap alone.

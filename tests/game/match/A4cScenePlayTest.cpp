@@ -238,4 +238,21 @@ TEST(A4cScenePlay, UnshuffledBagsPutTheRightChoiceOnTheFirstPlace) {
     EXPECT_EQ((Names{"AchievementEarned\t35"}), kit.LogLines("AchievementEarned"));
 }
 
+
+// Without any of its art or lines the scene still builds and plays through its intro;
+// choices without a "Hotspot0" are never hit (the empty rectangle stands at the origin).
+TEST(A4cScenePlay, MissingArtAndLinesLeaveASceneThatRunsAndJudgesNoEmptyHotspot) {
+    testsupport::ScriptedRandom random;
+    testsupport::GameActivityKit kit;
+    kit.Manager().Story().m_GameFlowStep = 27;
+    kit.Manager().Story().m_Theme = 1;
+    ASSERT_TRUE(kit.Start(game::A4cScene::kSceneId, [](bool first) { return new game::A4cScene(first); }));
+    game::A4cScene& scene = *kit.SceneAs<game::A4cScene>();
+    ASSERT_TRUE(kit.PumpUntil([&] { return !scene.IsInputLocked(); }, 600));
+    kit.Wait(40000);
+    kit.Kit().Tap(0, 0);
+    kit.Pump(10);
+    EXPECT_TRUE(kit.AnswerLines().empty());
+}
+
 } // namespace
