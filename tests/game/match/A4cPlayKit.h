@@ -43,6 +43,11 @@ public:
         story.m_GameFlowStep = step;
         story.m_Theme = theme;
         story.m_Level = level;
+        // A scene the last play led to goes first, as a scene change would take it.
+        if (Manager().GetScene()) {
+            Manager().GetSequencer().Empty();
+            Manager().DestroyScene();
+        }
         GameActivityKit::Start(game::A4cScene::kSceneId, [](bool first) { return new game::A4cScene(first); });
         return *SceneAs<game::A4cScene>();
     }
