@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/activities/A4cScene.h"
+#include "game/activities/A5bScene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -35,6 +36,9 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
     scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
+
+    // The activities and mini games, each built with its first-visit flag.
+    scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
