@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/activities/A4cScene.h"
 #include "game/activities/A5bScene.h"
 #include "game/world/A6Scene.h"
 #include "game/world/A7Scene.h"
@@ -37,6 +38,7 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+    scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
 
     // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
