@@ -19,6 +19,13 @@
 #include "framework/level/SpawnPointFactory.h"
 #include "framework/level/StyleManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
+#include "framework/sequencer/ClassFuncSeqItemWithParam.h"
+#include "framework/sequencer/PlayAnimSequenceSeqItem.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/sequencer/WaitSeqItem.h"
+#include "framework/ui/Button.h"
+#include "engine/screen/Screen.h"
+#include "engine/screen/ScreenManager.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneData.h"
@@ -37,6 +44,9 @@
 namespace game {
 
 MW_DEFINE_RTTI(game::SideScrollerScene, "SideScrollerScene", mwfw::ScrollerScene)
+
+// The first treat of the trip has been pointed out; the opening of section 1 clears it.
+bool bFirstBBSighted = false;
 
 const mw::FixedPoint SideScrollerScene::kForegroundFactor = mw::FixedPoint::FromRaw(0x12000); // 1.125
 const mw::FixedPoint SideScrollerScene::kDistantFactor = mw::FixedPoint::FromRaw(0xD999);     // 0.85
@@ -95,6 +105,13 @@ SideScrollerScene::SideScrollerScene(bool)
       m_pPlayerAnimData(nullptr),
       m_pPlayer(nullptr),
       m_pCharacterAnim(nullptr),
+      m_pQuonAnim(nullptr),
+      m_pCollectibleBubble(nullptr),
+      m_pForwardArrow(nullptr),
+      m_pPauseOverlay(nullptr),
+      m_pBackButton(nullptr),
+      m_pHintButton(nullptr),
+      m_pPauseButton(nullptr),
       m_pNISCharacter(nullptr),
       m_pNISTalker(nullptr) {
     m_pLineSequencer = &m_Sequencer;
@@ -137,6 +154,7 @@ SideScrollerScene::SideScrollerScene(bool)
         m_CollectibleTally = collectibles ? *collectibles : 0;
     }
 
+    MakeButtons();
     if (m_QuonHints.GetCount() == 0) {
         for (const char* code : {"PKQN0014", "PKQN0015", "PKQN0016", "PKQN0017"}) m_QuonHints.Add(code);
         m_QuonHints.Shuffle();
@@ -149,6 +167,11 @@ SideScrollerScene::~SideScrollerScene() {
     // Queued lines go before the talkers they name.
     m_Sequencer.Empty();
     m_SwimBySequencer.Empty();
+    DeleteAnimation(m_pPauseOverlay, m_OverlayAnimationEngine);
+    delete m_pPauseButton;
+    delete m_pBackButton;
+    delete m_pHintButton;
+    m_pPauseButton = m_pBackButton = m_pHintButton = nullptr;
     delete m_pMrTrumbalTalker;
     delete m_pVinKelTalker;
     delete m_pNISTalker;
@@ -235,12 +258,94 @@ void SideScrollerScene::Enter() {
     if (const mw::Entity* end = mw::TypeCast<mw::Entity>(FindGlobalSpawn(mw::HashString("EndPos"))))
         m_EndX = end->GetPosition().x;
 
+    MakeSectionAnimations();
     FindEndOfSectionCharacter();
     PlacePlayer();
     m_pSwimBy = FindSwimBy();
     m_pFrothdogPopup = FindFrothdogPopup();
     QueueOpening();
     UnlockAfterOpening();
+}
+
+mw::TileAnimation* SideScrollerScene::NewAnimation(const char* name, mw::AnimationEngine& engine) {
+    mw::TileAnimation* animation = new mw::TileAnimation(m_WorldAnimationContext.m_pAnimDataMap->GetAnimData(name));
+    engine.AddAnimation(animation);
+    animation->SetAnchor(mw::HashString("Origin"));
+    animation->SetAnchorEnabled(true);
+    animation->SetDepth(mw::FixedPoint());
+    return animation;
+}
+
+void SideScrollerScene::DeleteAnimation(mw::TileAnimation*& animation, mw::AnimationEngine& engine) {
+    if (!animation) return;
+    engine.RemoveAnimation(animation);
+    delete animation;
+    animation = nullptr;
+}
+
+namespace {
+bool IsWideScreen() {
+    const mw::Screen* screen = mw::ScreenManager::Get();
+    return screen && screen->GetVirtualWidth() == 480;
+}
+} // namespace
+
+void SideScrollerScene::MakeButtons() {
+    mw::AnimDataMap& art = *m_WorldAnimationContext.m_pAnimDataMap;
+    m_pBackButton = new mwfw::Button(art.GetAnimData("BackButton"), m_OverlayAnimationEngine,
+                                     mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), mw::FixedPoint(1)));
+    m_pBackButton->Enable();
+    if (!IsWideScreen()) return;
+    m_pHintButton = new mwfw::Button(art.GetAnimData("HintButton"), m_OverlayAnimationEngine,
+                                     mw::Vector3(mw::FixedPoint(480), mw::FixedPoint(), mw::FixedPoint(1)));
+    m_pHintButton->Enable();
+    m_pPauseButton = new mwfw::Button(art.GetAnimData("PauseButton"), m_OverlayAnimationEngine, mw::Vector3());
+    m_pPauseButton->Enable();
+    m_pPauseOverlay = new mw::TileAnimation(art.GetAnimData("PauseOverlay"));
+    m_pPauseOverlay->SetVisible(false);
+    m_pPauseOverlay->SetDepth(mw::FixedPoint());
+    m_pPauseOverlay->Hold(mw::HashString("Idle"), 0, false, false);
+    m_OverlayAnimationEngine.AddAnimation(m_pPauseOverlay);
+}
+
+void SideScrollerScene::MakeSectionAnimations() {
+    const char* const bubbles[kThemes] = {"Park_Collectables", "City_Collectables", "Dino_Collectables"};
+    if (m_Section == 1 && m_WorldTheme < kThemes) {
+        m_pCollectibleBubble = NewAnimation(bubbles[m_WorldTheme], m_WorldAnimationEngine);
+        if (const mw::Entity* spawn = mw::TypeCast<mw::Entity>(FindGlobalSpawn(mw::HashString("CollectibleBubble")))) {
+            const mw::Vector3 at = spawn->GetPosition();
+            m_pCollectibleBubble->SetPosition(mw::Vector3(at.x, at.y, mw::FixedPoint()));
+        }
+        m_pCollectibleBubble->Hold(mw::HashString("CollectibleBubble"), 0, false, false);
+        m_pCollectibleBubble->SetVisible(false);
+    }
+    const bool wide = IsWideScreen();
+    m_pForwardArrow = NewAnimation(wide ? "ForwardArrow" : "ForwardArrow_Vantaro", m_OverlayAnimationEngine);
+    m_pForwardArrow->SetPosition(mw::Vector3(mw::FixedPoint(160), mw::FixedPoint(wide ? 136 : 120), mw::FixedPoint()));
+    m_pForwardArrow->SetLoop(true);
+    m_pForwardArrow->SetVisible(false);
+}
+
+void SideScrollerScene::QueueShow(mw::TileAnimation* animation, bool show) {
+    if (!animation) return;
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&mw::Animation::SetVisible>(
+        static_cast<mw::Animation*>(animation), show));
+}
+
+void SideScrollerScene::QueueNarrator(const char* code) {
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, 1, 123, false, 100));
+}
+
+void SideScrollerScene::QueueArrowLesson(const char* first, const char* second) {
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pForwardArrow, mw::HashString("Front"), 0, true));
+    QueueShow(m_pForwardArrow, true);
+    QueueNarrator(first);
+    QueueShow(m_pForwardArrow, false);
+    m_Sequencer.AppendItem(new mwfw::WaitSeqItem(1500));
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pForwardArrow, mw::HashString("Back"), 0, true));
+    QueueShow(m_pForwardArrow, true);
+    QueueNarrator(second);
+    QueueShow(m_pForwardArrow, false);
 }
 
 void SideScrollerScene::FindEndOfSectionCharacter() {
@@ -306,13 +411,34 @@ void SideScrollerScene::PlacePlayer() {
                                  &m_ContextPool, m_Sequencer, m_pPlayer);
     (pirra ? m_pPirraTalker : m_pQuonTalker) = m_pPlayerTalker;
 
+    // The ride in a bubble blast, and the Quon the end-of-section scripts move about.
+    m_pCharacterAnim = NewAnimation(pirra ? "Pirra_Anims" : "Quon_Anims", m_WorldAnimationEngine);
+    m_pCharacterAnim->SetVisible(false);
+    m_pQuonAnim = NewAnimation("Quon_Anims", m_WorldAnimationEngine);
+    m_pQuonAnim->SetVisible(false);
+
     m_View.GetCamera().SnapToPosition(start);
     m_View.TrackCharacter(m_pPlayer);
 }
 
 void SideScrollerScene::QueueOpening() {
-    if (m_Section < 2 || m_Section > kLastSection || m_WorldTheme >= kThemes || !m_pPlayerTalker) return;
-    m_pPlayerTalker->PlayVo(kGreetings[m_Section - 2][m_WorldTheme], true, false, true);
+    if (m_Section > kLastSection || m_WorldTheme >= kThemes || !m_pPlayerTalker) return;
+    if (m_Section >= 2) {
+        m_pPlayerTalker->PlayVo(kGreetings[m_Section - 2][m_WorldTheme], true, false, true);
+        return;
+    }
+    bFirstBBSighted = false;
+    const char* const first[kThemes] = {"PKQN0001", "PKPR0001", "PKQN0003"};
+    const char* const second[kThemes] = {"PKQN0002", nullptr, "PKQN0004"};
+    const char* const bubble[kThemes] = {"PKNA0350", "PKNA0351", "PKNA0352"};
+    const bool city = m_WorldTheme == kPirraTheme;
+    m_pPlayerTalker->PlayVo(first[m_WorldTheme], true, false, true);
+    m_Sequencer.AppendItem(new mwfw::WaitSeqItem(1500));
+    if (second[m_WorldTheme]) m_pPlayerTalker->PlayVo(second[m_WorldTheme], true, false, true);
+    QueueShow(m_pCollectibleBubble, true);
+    QueueNarrator(bubble[m_WorldTheme]);
+    QueueShow(m_pCollectibleBubble, false);
+    QueueArrowLesson(city ? "PKNA0093" : "PKNA0092", city ? "PKNA0093b" : "PKNA0092b");
 }
 
 void SideScrollerScene::UnlockAfterOpening() {
@@ -323,17 +449,19 @@ void SideScrollerScene::UnlockAfterOpening() {
 void SideScrollerScene::Leave() {
     mwfw::ScrollerScene::Leave();
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->StopBackgroundMusic();
-    if (m_pCharacterAnim) {
-        m_WorldAnimationEngine.RemoveAnimation(m_pCharacterAnim);
-        delete m_pCharacterAnim;
-        m_pCharacterAnim = nullptr;
-    }
+    DeleteAnimation(m_pCollectibleBubble, m_WorldAnimationEngine);
+    DeleteAnimation(m_pCharacterAnim, m_WorldAnimationEngine);
+    DeleteAnimation(m_pQuonAnim, m_WorldAnimationEngine);
+    delete m_pBackButton;
+    delete m_pHintButton;
+    m_pBackButton = m_pHintButton = nullptr;
     // Steps that name the player's talker go with it.
     m_Sequencer.Empty();
     if (m_pQuonTalker == m_pPlayerTalker) m_pQuonTalker = nullptr;
     if (m_pPirraTalker == m_pPlayerTalker) m_pPirraTalker = nullptr;
     delete m_pPlayerTalker;
     m_pPlayerTalker = nullptr;
+    DeleteAnimation(m_pForwardArrow, m_OverlayAnimationEngine);
     if (GameSaveGameData* record = SaveRecord()) {
         const std::uint32_t bit = 1u << ((m_Section - 1) & 31u);
         if (m_ItemsFound >= m_ItemsTotal) record->SectionsCollected |= bit;

@@ -22,6 +22,7 @@ class TileAnimation;
 }
 
 namespace mwfw {
+class Button;
 class PlatformerCharacter;
 }
 
@@ -30,6 +31,9 @@ namespace game {
 class FreeMoving;
 class FrothdogPopup;
 class SwimBy;
+
+// The trip's first treat has been pointed out; section 1's opening clears it.
+extern bool bFirstBBSighted;
 
 // The swimming world of the story, scene 26: one section (1 to 5) of a theme's trip,
 // chosen by the story step. The level "<Theme>_Level<section>.fun" is loaded with its
@@ -104,6 +108,12 @@ public:
     mw::FixedPoint GetEndX() const { return m_EndX; }
     mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
     mwfw::PlatformerCharacter* GetNISCharacter() const { return m_pNISCharacter; }
+    mw::TileAnimation* GetQuonAnim() const { return m_pQuonAnim; }
+    mw::TileAnimation* GetCharacterAnim() const { return m_pCharacterAnim; }
+    mw::TileAnimation* GetCollectibleBubble() const { return m_pCollectibleBubble; }
+    mw::TileAnimation* GetForwardArrow() const { return m_pForwardArrow; }
+    mwfw::Button* GetBackButton() const { return m_pBackButton; }
+    mwfw::Button* GetHintButton() const { return m_pHintButton; }
 
     mw::ScrollableQuad m_DistantBG;
     bool m_bDistantBGLoaded;
@@ -139,6 +149,13 @@ public:
 private:
     // The save record's tally slot of this trip, or null when theme or level is out of range.
     std::uint32_t* TallySlot(bool foamNibs) const;
+    void MakeButtons();
+    void MakeSectionAnimations();
+    mw::TileAnimation* NewAnimation(const char* name, mw::AnimationEngine& engine);
+    void DeleteAnimation(mw::TileAnimation*& animation, mw::AnimationEngine& engine);
+    void QueueShow(mw::TileAnimation* animation, bool show);
+    void QueueNarrator(const char* code);
+    void QueueArrowLesson(const char* first, const char* second);
     void FindEndOfSectionCharacter();
     void PlacePlayer();
     void QueueOpening();
@@ -148,6 +165,13 @@ private:
     mw::TileAnimData* m_pPlayerAnimData;
     FreeMoving* m_pPlayer;
     mw::TileAnimation* m_pCharacterAnim;
+    mw::TileAnimation* m_pQuonAnim;
+    mw::TileAnimation* m_pCollectibleBubble;
+    mw::TileAnimation* m_pForwardArrow;
+    mw::TileAnimation* m_pPauseOverlay;
+    mwfw::Button* m_pBackButton;
+    mwfw::Button* m_pHintButton;
+    mwfw::Button* m_pPauseButton;
     mwfw::PlatformerCharacter* m_pNISCharacter;
     // The end-of-section character's own talker, apart from the player's: when it is the
     // player's own character both exist and each is deleted once.

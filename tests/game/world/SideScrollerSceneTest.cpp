@@ -362,7 +362,12 @@ namespace {
 const std::vector<std::string> kWorldArt = {
     "Quon", "Pirra", "Quon_GestureLib", "Pirra_GestureLib", "LipFlap", "BubbleBlast", "Frothdog", "Pelo",
     "FoamNibs_Tally", "PuppyPark_Collectables_Tally", "City_Collectables_Tally", "DinoDig_Collectables_Tally",
-    "water", "MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos", "SFX_BubbleBlast", "SFX_Limit"};
+    "water", "MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos", "SFX_BubbleBlast", "SFX_Limit",
+    "Quon_Anims", "Pirra_Anims", "ForwardArrow", "Park_Collectables", "City_Collectables", "Dino_Collectables",
+    "BackButton", "HintButton", "PauseButton", "PauseOverlay", "PKQN0001", "PKQN0002", "PKQN0003", "PKQN0004",
+    "PKPR0001", "PKNA0350", "PKNA0351", "PKNA0352", "PKNA0092", "PKNA0092b", "PKNA0093", "PKNA0093b",
+    "PKQN0260", "PKQN0261", "PKQN0262", "PKQN0263", "PKPR0260", "PKPR0261", "PKPR0262", "PKPR0263",
+    "PKQN0264", "PKQN0265", "PKQN0266", "PKQN0267"};
 
 TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelAndNothingMissing) {
     const char* const levels[] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
@@ -382,9 +387,33 @@ TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelA
             kit.Manager().Story().m_GameFlowStep = steps[section - 1];
             testsupport::DebugCapture debug;
             ASSERT_TRUE(kit.Start(26, [](bool first) { return new SideScrollerScene(first); }));
-            kit.Pump(60);
+            kit.Pump(2);
             SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
             ASSERT_NE(nullptr, scene);
+            // The opening plays with the input held, then gives it back.
+            EXPECT_TRUE(scene->IsInputLocked());
+            ASSERT_TRUE(kit.Kit().PumpUntil([&] { return !scene->IsInputLocked(); }, 1200));
+            EXPECT_EQ(section == 1, scene->GetCollectibleBubble() != nullptr);
+            std::vector<std::string> lines;
+            for (const std::string& clip : kit.Kit().StartedClips())
+                if (clip.compare(0, 2, "PK") == 0) lines.push_back(clip);
+            const std::vector<std::vector<std::string>> openings = {
+                {"PKQN0001", "PKQN0002", "PKNA0350", "PKNA0092", "PKNA0092b"},
+                {"PKPR0001", "PKNA0351", "PKNA0093", "PKNA0093b"},
+                {"PKQN0003", "PKQN0004", "PKNA0352", "PKNA0092", "PKNA0092b"}};
+            const char* const greetings[3][4] = {{"PKQN0260", "PKQN0261", "PKQN0262", "PKQN0263"},
+                                                 {"PKPR0260", "PKPR0261", "PKPR0262", "PKPR0263"},
+                                                 {"PKQN0264", "PKQN0265", "PKQN0266", "PKQN0267"}};
+            if (section == 1) {
+                EXPECT_EQ(openings[theme], lines);
+            } else {
+                EXPECT_EQ(std::vector<std::string>{greetings[theme][section - 2]}, lines);
+            }
+            EXPECT_NE(nullptr, scene->GetBackButton());
+            EXPECT_NE(nullptr, scene->GetHintButton());
+            ASSERT_NE(nullptr, scene->GetCharacterAnim());
+            EXPECT_FALSE(scene->GetCharacterAnim()->GetVisible());
+            EXPECT_FALSE(scene->GetForwardArrow()->GetVisible());
             EXPECT_EQ(section, scene->GetSection());
             ASSERT_NE(nullptr, scene->GetPlayer());
             EXPECT_EQ(100, scene->GetPlayer()->GetPosition().x.ToInt());
