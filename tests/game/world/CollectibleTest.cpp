@@ -38,7 +38,7 @@ TEST(CollectibleTest, ItemTapsSayFirstFindsThenRemarksWithTheEveryThirdLineAndRe
     testsupport::ScriptedRandom random;
     // Both bags keep their written order at construction and at the reshuffle.
     random.Push({1, 2, 3, 1, 2, 3, 1, 2, 3});
-    PropsWorld world(0, 1, 6,
+    PropsWorld world(0, 1, 8,
                      {Item("B0", "Bottle", 0, 340), Item("B1", "Bottle", 1, 360), Item("B2", "Bottle", 2, 380),
                       Item("B3", "Bottle", 3, 400), Item("B4", "Bottle", 4, 420), Item("A5", "AppleCore", 5, 440),
                       Item("B6", "Bottle", 6, 460)});
@@ -90,7 +90,7 @@ TEST(CollectibleTest, ItemTapsSayFirstFindsThenRemarksWithTheEveryThirdLineAndRe
 TEST(CollectibleTest, EveryThirdTreatOfTheRunSpeaksAlternatingAcrossVisitsAndThemes) {
     ResetRunState();
     {
-        PropsWorld park(0, 1, 6,
+        PropsWorld park(0, 1, 8,
                         {Treat("T0", 0, 340), Treat("T1", 1, 360), Treat("T2", 2, 380), Treat("T3", 3, 400),
                          Treat("T4", 4, 420), Treat("T5", 5, 440), Treat("T6", 6, 460)});
         ASSERT_TRUE(park.Start());
@@ -109,7 +109,7 @@ TEST(CollectibleTest, EveryThirdTreatOfTheRunSpeaksAlternatingAcrossVisitsAndThe
         EXPECT_EQ(7u, park.scene->m_FoamNibTally);
     }
     // The count goes on in the next world: the 10th treat speaks, Pirra's second line.
-    PropsWorld city(1, 1, 24, {Treat("T0", 0, 340), Treat("T1", 1, 360), Treat("T2", 2, 380)});
+    PropsWorld city(1, 1, 26, {Treat("T0", 0, 340), Treat("T1", 1, 360), Treat("T2", 2, 380)});
     ASSERT_TRUE(city.Start());
     city.kit.Kit().ClearClips();
     for (const char* name : {"T0", "T1", "T2"}) {
@@ -184,7 +184,7 @@ TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
     auto souvenir = [](const char* name, std::int32_t index, std::int32_t x) {
         return Prop("Collectible", name, "Souvenirs", x).With("index", index).With("type", propstest::Hash("Souvenir1")).With("r", -1);
     };
-    PropsWorld world(0, 1, 6, {souvenir("S0", 0, 340), souvenir("S1", 1, 360), souvenir("S2", 2, 380)},
+    PropsWorld world(0, 1, 8, {souvenir("S0", 0, 340), souvenir("S1", 1, 360), souvenir("S2", 2, 380)},
                      propstest::WithPacks(dir, {"000004"}));
     world.Record().Souvenir1Count = 3;
     ASSERT_TRUE(world.Start());

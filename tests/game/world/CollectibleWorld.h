@@ -71,7 +71,7 @@ struct PropsWorld {
     game::SideScrollerScene* scene = nullptr;
 
     // theme, level and story step as the scene manager holds them; the level file is the
-    // one the step's section names.
+    // one the step's section names. A section after the first keeps its opening short.
     PropsWorld(std::uint32_t theme, std::uint32_t level, std::uint32_t step, const std::vector<testsupport::FunSpawn>& props,
                const testsupport::SceneKitOptions& options = testsupport::SceneKitOptions())
         : kit(options) {
@@ -112,7 +112,10 @@ struct PropsWorld {
             return false;
         kit.Pump(2);
         scene = dynamic_cast<game::SideScrollerScene*>(kit.Scene());
-        return scene != nullptr;
+        // The section's greeting is said before the props are touched.
+        if (!scene || !Settle()) return false;
+        kit.Kit().ClearClips();
+        return true;
     }
 
     template <typename T>

@@ -33,7 +33,7 @@ FunSpawn Hidden(const char* name, const char* type, std::int32_t index, std::int
 
 TEST(HiddenCollectibleTest, TwoTapsUncoverThenCollectWithTheLineAtOnceAndTheStepsAfterTheWorldsOwn) {
     ResetRunState();
-    PropsWorld world(0, 1, 6, {Hidden("H", "Bottle", 2, 400)});
+    PropsWorld world(0, 1, 8, {Hidden("H", "Bottle", 2, 400)});
     ASSERT_TRUE(world.Start());
     HiddenCollectible* item = world.Find<HiddenCollectible>("H");
     ASSERT_NE(nullptr, item);
@@ -138,9 +138,9 @@ TEST(HiddenCollectibleTest, HiddenTreatsAlwaysSpeakTheParkOneLineTheCityAlternat
         const char* style;
         std::vector<std::string> lines;
     };
-    const Case cases[] = {{0, 6, "Park_HiddenCollectable", {"PKQN0026", "PKQN0026", "PKQN0026"}},
-                          {1, 24, "City_HiddenCollectable", {"PKPR0017", "PKPR0018", "PKPR0017"}},
-                          {2, 41, "DinoDig_HiddenCollectable", {"PKQN0026", "PKQN0026", "PKQN0026"}}};
+    const Case cases[] = {{0, 8, "Park_HiddenCollectable", {"PKQN0026", "PKQN0026", "PKQN0026"}},
+                          {1, 26, "City_HiddenCollectable", {"PKPR0017", "PKPR0018", "PKPR0017"}},
+                          {2, 43, "DinoDig_HiddenCollectable", {"PKQN0026", "PKQN0026", "PKQN0026"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.theme);
         HiddenCollectible::flipflop = 0;
