@@ -168,4 +168,31 @@ TEST(HiddenCollectibleTest, HiddenTreatsAlwaysSpeakTheParkOneLineTheCityAlternat
     }
 }
 
+TEST(HiddenCollectibleTest, ItsMarkersSparkleOnlyWhileTheWorldMarksItInView) {
+    ResetRunState();
+    PropsWorld world(0, 1, 8, {Hidden("FirstHC", "Bottle", 0, 400)});
+    // The item's art with markers on two frames of its sequence.
+    propstest::WriteArt(world.kit, "Park_HiddenCollectable",
+                        {{"Bottle", 4, {0, mw::HashString("Anything"), 0, mw::HashString("SFX_SubtleSparkle")}}});
+    ASSERT_TRUE(world.Start());
+    HiddenCollectible* item = world.Find<HiddenCollectible>("FirstHC");
+    ASSERT_NE(nullptr, item);
+    mw::TileAnimation* animation = item->GetTileAnimation();
+    animation->SetLoop(true);
+    struct Case {
+        bool inView;
+        bool sparkles;
+    };
+    for (const Case c : {Case{false, false}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.inView);
+        item->m_bInView = c.inView;
+        world.kit.Kit().ClearClips();
+        animation->Play(mw::HashString("Bottle"), 0);
+        world.kit.Pump(12);
+        const std::vector<std::string> effects = world.Effects();
+        EXPECT_EQ(c.sparkles, !effects.empty());
+        for (const std::string& effect : effects) EXPECT_EQ("SFX_SubtleSparkle", effect);
+    }
+}
+
 } // namespace
