@@ -57,6 +57,7 @@ A4bScene::A4bScene(bool firstVisit)
       m_pBins{nullptr, nullptr, nullptr}, m_pPirraAnim(nullptr), m_pPirraTalker(nullptr), m_pPirraBob(nullptr),
       m_pVinKelAnim(nullptr), m_pVinKelTalker(nullptr), m_pBackground(nullptr), m_pLevelData(nullptr),
       m_QuestionManager(this) {
+    SetActivityInput(ActivityInput::Sort());
     m_pLevelData = new A4bLevelData();
     m_QuestionManager.m_LogId = m_pLevelData->m_LogId;
     mwfw::Sequencer& queue = m_QuestionManager.GetSequencer();
@@ -183,10 +184,6 @@ void A4bScene::SeqBob(bool enabled) {
 
 void A4bScene::SeqPanning(bool panning) {
     m_QuestionManager.SeqSequenceItem(mwfw::NewClassFuncSeqItemWithParam<&A4bScene::SetIsPanning>(this, panning));
-}
-
-void A4bScene::SeqUnlock() {
-    m_QuestionManager.SeqFunction(mwfw::NewClassFuncSeqItem<&mwfw::ActivityScene::UnlockInput>(this));
 }
 
 void A4bScene::SetIsPanning(bool panning) { m_bIsPanning = panning; }
@@ -445,7 +442,7 @@ void A4bScene::CorrectAnswer(std::uint32_t index) {
         if (scenes) scenes->AwardAchievement(GameBadge::eSortingDone);
         q.SeqFunction(mwfw::NewClassFuncSeqItem<&A4bScene::PlayOutro>(this));
     } else {
-        SeqUnlock();
+        SeqUnlockInput();
     }
 }
 
@@ -464,7 +461,7 @@ void A4bScene::WrongAnswer(std::uint32_t index) {
     q.SeqHold(m_pBins[slot], Hash(look + "_Highlight"), 0);
     q.SeqStreamingSound("PKPR0115", false, kVoiceCategory);
     q.SeqHold(m_pBins[slot], Hash(look), 0);
-    SeqUnlock();
+    SeqUnlockInput();
 }
 
 void A4bScene::PressedHint() {
@@ -505,7 +502,7 @@ void A4bScene::PressedHint() {
     q.SeqAnim(m_pBins[slot], Hash(look), true);
     for (mw::TileAnimation* bin : m_pBins) SeqSetLoop(bin, false);
     q.SeqAnim(item->m_pAnim, Hash(item->m_Sequence), false);
-    SeqUnlock();
+    SeqUnlockInput();
 }
 
 } // namespace game

@@ -117,7 +117,6 @@ private:
     void SeqSetVisible(mw::TileAnimation* anim, bool visible);
     void SeqBob(bool enabled);
     void SeqPanning(bool panning);
-    void SeqUnlock();
     mw::Vector3 BackgroundPoint(const char* name) const;
 };
 
