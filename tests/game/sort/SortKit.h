@@ -62,9 +62,13 @@ public:
     game::A4bScene* Scene() { return kit.SceneAs<game::A4bScene>(); }
     game::A4bQuestionManager& Questions() { return Scene()->m_QuestionManager; }
 
-    // Frames until the intro has ended and the child may play.
+    // Frames, undrawn, until the intro has ended and the child may play.
     bool RunToPlay() {
-        return kit.PumpUntil([&] { return Scene() && Scene()->m_bIntroDone && !Scene()->IsInputLocked(); }, 1200);
+        for (int i = 0; i < 200; ++i) {
+            if (Scene() && Scene()->m_bIntroDone && !Scene()->IsInputLocked()) return true;
+            kit.Wait(100);
+        }
+        return false;
     }
     // Frames until input is unlocked again (after praise, a reveal).
     bool RunToUnlocked() {
