@@ -65,7 +65,10 @@ public:
     // Frames, undrawn, until the intro has ended and the child may play.
     bool RunToPlay() {
         for (int i = 0; i < 200; ++i) {
-            if (Scene() && Scene()->m_bIntroDone && !Scene()->IsInputLocked()) return true;
+            if (Scene() && Scene()->m_bIntroDone && !Scene()->IsInputLocked()) {
+                kit.Pump(); // drawn, as the child would see it
+                return true;
+            }
             kit.Wait(100);
         }
         return false;
