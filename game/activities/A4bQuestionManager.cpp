@@ -51,8 +51,14 @@ void A4bQuestionManager::FeedbackComplete() {}
 
 void A4bQuestionManager::RoundComplete() { GameQuestionManager::RoundComplete(); }
 
-void A4bQuestionManager::StylusDown(const mw::Vector2& p) {
+void A4bQuestionManager::ReturnItemInHand() {
+    if (m_DragIndex == kNoItem) return;
+    m_pScene->MoveObject(m_DragIndex, m_HomePos, false);
     m_DragIndex = kNoItem;
+}
+
+void A4bQuestionManager::StylusDown(const mw::Vector2& p) {
+    ReturnItemInHand();
     const std::vector<SortingItem*>& items = m_pScene->m_SortingItems;
     for (std::size_t i = 0; i < items.size(); ++i) {
         mw::TileAnimation* anim = items[i]->m_pAnim;

@@ -38,6 +38,9 @@ public:
     void StylusDown(const mw::Vector2& p);
     void StylusHeld(const mw::Vector2& p);
     void StylusUp(const mw::Vector2& p);
+    // An item still in hand whose release will not come (input was locked, or the scene
+    // paused, while it was held) goes back where it was picked up; nothing otherwise.
+    void ReturnItemInHand();
     // Queued at the end of the round: the round is stored, then the scene ends completed.
     void GameFinished();
 

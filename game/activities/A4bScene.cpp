@@ -313,6 +313,8 @@ void A4bScene::Update(std::uint32_t ms) {
     m_QuestionManager.Update(ms);
     m_pPirraTalker->Update(ms);
     m_pPirraBob->Update(ms);
+    // The d-pad's stylus prompt locks input: a drag it cut short gets no release.
+    if (IsInputLocked()) m_QuestionManager.ReturnItemInHand();
 
     // Kept in 64 bits: a long frame must not wrap the 16.16 count.
     const std::int64_t idle = static_cast<std::int64_t>(m_IdleTimer.Raw()) + (static_cast<std::int64_t>(ms) << 16);

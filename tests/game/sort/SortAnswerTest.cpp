@@ -123,6 +123,55 @@ TEST(SortAnswerTest, PickUpsSayTheItemAndTheNextPickUpCutsTheLine) {
     EXPECT_EQ(game::A4bQuestionManager::kNoItem, play.Questions().m_DragIndex);
 }
 
+// A drag whose release never arrives does not leave its item hanging where the stylus
+// last was: the d-pad's stylus prompt locks input at once, the release made during a
+// pause is not dispatched. The item goes home as after an empty drop, and the hint,
+// which waits while an item is in hand, works again.
+TEST(SortAnswerTest, AnItemWhoseReleaseIsLostGoesHome) {
+    for (const bool byPause : {false, true}) {
+        SCOPED_TRACE(byPause ? "paused" : "d-pad prompt");
+        sorttest::SortPlay play;
+        ASSERT_TRUE(play.Start(0, 1));
+        ASSERT_TRUE(play.RunToPlay());
+        mw::TileAnimation* jug = play.Scene()->m_SortingItems[0]->m_pAnim;
+        const mw::Vector3 home = jug->GetPosition();
+        int x = 0, y = 0;
+        ASSERT_TRUE(play.ItemCentre(0, x, y));
+        play.kit.Kit().Input().Down(x, y);
+        play.kit.Pump();
+        play.kit.Kit().Input().Move(200, 150); // between the items and the bins
+        play.kit.Pump();
+        ASSERT_EQ(0u, play.Questions().m_DragIndex);
+        ASSERT_EQ(mw::FixedPoint(2), jug->GetPosition().z);
+        ASSERT_TRUE(play.kit.PumpUntil([&] { return play.Questions().GetSequencer().IsEmpty(); }, 90));
+
+        if (byPause) {
+            play.kit.Manager().PauseScene();
+            play.kit.Pump();
+            play.kit.Kit().Input().Up(200, 150);
+            play.kit.Pump(2);
+            play.kit.Manager().ResumeScene();
+            play.kit.Pump(2);
+            play.kit.Kit().Tap(20, 250); // the next press, on nothing
+            play.kit.Pump(2);
+        } else {
+            play.kit.Kit().TapButtons(mw::BUTTON_DPAD_LEFT);
+            play.kit.Pump(2);
+            EXPECT_TRUE(play.Scene()->IsInputLocked());
+            EXPECT_EQ(1, play.Count("PKNA0202"));
+            play.kit.Kit().Input().Up(200, 150);
+            ASSERT_TRUE(play.RunToUnlocked());
+        }
+        EXPECT_EQ(game::A4bQuestionManager::kNoItem, play.Questions().m_DragIndex);
+        EXPECT_EQ(home, jug->GetPosition());
+        EXPECT_TRUE(jug->GetVisible());
+        EXPECT_TRUE(play.kit.AnswerLines().empty());
+        play.kit.Kit().TapButtons(mw::BUTTON_HINT);
+        play.kit.Pump(2);
+        EXPECT_EQ(1u, play.kit.LogLines("HintRequest").size());
+    }
+}
+
 // A drop on a bin empties the queue before the answer sound: the name of the bin the
 // drag passed over stops.
 TEST(SortAnswerTest, ADropOnABinCutsTheBinsNameLine) {
