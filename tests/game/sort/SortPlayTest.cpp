@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/HashString.h"
 #include "game/activities/A4bScene.h"
 #include "game/activities/SortingItem.h"
 #include "game/save/GameSaveGameData.h"
@@ -69,6 +70,22 @@ TEST(SortPlayTest, ThreeRightDropsInTheParkSortTheRoundAndEndTheScene) {
     EXPECT_EQ(1u, saved.ActivityCa[slot]);
     EXPECT_EQ(0u, saved.ActivityWa[slot]);
     EXPECT_EQ(3u, play.kit.LogLines("CorrectAnswer").size());
+
+    // Every animation, sequence and line the scene used is in the placeholder art: from
+    // its first load on (the kit's own stand-ins come before), nothing is missing but the
+    // looks of the kit's see-through reward pop-up.
+    const std::vector<std::string> lines = play.kit.Debug().Lines();
+    const std::string popUp[] = {std::to_string(mw::HashConst("Badge")), std::to_string(mw::HashConst("Achieved"))};
+    std::size_t i = 0;
+    while (i < lines.size() && lines[i].find("A4b_Background") == std::string::npos) ++i;
+    ASSERT_LT(i, lines.size());
+    for (; i < lines.size(); ++i) {
+        const bool kits = lines[i].find(popUp[0]) != std::string::npos || lines[i].find(popUp[1]) != std::string::npos;
+        if (!kits) {
+            EXPECT_EQ(std::string::npos, lines[i].find("Couldn't find")) << lines[i];
+        }
+        EXPECT_EQ(std::string::npos, lines[i].find("not found")) << lines[i];
+    }
 }
 
 } // namespace
