@@ -1,5 +1,6 @@
 #include "game/activities/A4bLevelData.h"
 
+#include "engine/core/AutomationPrintf.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/RandomExhaustiveList.h"
 #include "game/scenes/GameSceneManager.h"
@@ -102,6 +103,8 @@ A4bLevelData::A4bLevelData() : m_Bins{C::eTrash, C::eRecycle, C::eCompost}, m_Lo
     if (GameSceneManager* scenes = GameSceneManager::Get()) {
         theme = scenes->Story().m_Theme;
         level = scenes->Story().m_Level;
+    } else {
+        mw::AutomationPrintf("A4bLevelData: no game scene manager; a park round at level 1\n");
     }
 
     mw::RandomExhaustiveList<ItemID::eItemID> ids;
