@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "game/activities/A4bScene.h"
+#include "game/activities/A5bScene.h"
+#include "game/world/A8Scene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -35,7 +37,10 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
 
+    // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(19, [](bool first) -> mw::Scene* { return new A4bScene(first); });
+    scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
+    scenes.RegisterScene(28, [](bool first) -> mw::Scene* { return new A8Scene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
