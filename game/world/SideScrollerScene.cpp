@@ -167,6 +167,8 @@ SideScrollerScene::~SideScrollerScene() {
     // Queued lines go before the talkers they name.
     m_Sequencer.Empty();
     m_SwimBySequencer.Empty();
+    // What Leave lets go of, when the scene goes without being left.
+    ReleaseSectionObjects();
     DeleteAnimation(m_pPauseOverlay, m_OverlayAnimationEngine);
     delete m_pPauseButton;
     delete m_pBackButton;
@@ -449,6 +451,15 @@ void SideScrollerScene::UnlockAfterOpening() {
 void SideScrollerScene::Leave() {
     mwfw::ScrollerScene::Leave();
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->StopBackgroundMusic();
+    ReleaseSectionObjects();
+    if (GameSaveGameData* record = SaveRecord()) {
+        const std::uint32_t bit = 1u << ((m_Section - 1) & 31u);
+        if (m_ItemsFound >= m_ItemsTotal) record->SectionsCollected |= bit;
+        if (m_FoamNibsFound == m_FoamNibsTotal) record->SectionsFoamNibs |= bit;
+    }
+}
+
+void SideScrollerScene::ReleaseSectionObjects() {
     DeleteAnimation(m_pCollectibleBubble, m_WorldAnimationEngine);
     DeleteAnimation(m_pCharacterAnim, m_WorldAnimationEngine);
     DeleteAnimation(m_pQuonAnim, m_WorldAnimationEngine);
@@ -462,11 +473,6 @@ void SideScrollerScene::Leave() {
     delete m_pPlayerTalker;
     m_pPlayerTalker = nullptr;
     DeleteAnimation(m_pForwardArrow, m_OverlayAnimationEngine);
-    if (GameSaveGameData* record = SaveRecord()) {
-        const std::uint32_t bit = 1u << ((m_Section - 1) & 31u);
-        if (m_ItemsFound >= m_ItemsTotal) record->SectionsCollected |= bit;
-        if (m_FoamNibsFound == m_FoamNibsTotal) record->SectionsFoamNibs |= bit;
-    }
 }
 
 namespace {

@@ -150,6 +150,9 @@ private:
     // The save record's tally slot of this trip, or null when theme or level is out of range.
     std::uint32_t* TallySlot(bool foamNibs) const;
     void MakeButtons();
+    // The section's animations, buttons and the player's talker (Leave, or the destructor
+    // of a scene never left).
+    void ReleaseSectionObjects();
     void MakeSectionAnimations();
     mw::TileAnimation* NewAnimation(const char* name, mw::AnimationEngine& engine);
     void DeleteAnimation(mw::TileAnimation*& animation, mw::AnimationEngine& engine);

@@ -431,3 +431,77 @@ TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelA
 }
 
 } // namespace
+
+#include "game/world/WorldAgentFactory.h"
+#include "game/world/WorldIdleState.h"
+
+namespace {
+
+// A stand-in for the end-of-section character: only its type record's name matters to
+// the scene's search.
+class StandInNIS : public game::WorldAgent {
+    MW_DECLARE_RTTI
+public:
+    static constexpr std::uint32_t kElementTypeId = mw::HashConst("NISCharacter");
+    StandInNIS(mw::ContextPool& pool, mw::TileAnimData* data)
+        : game::WorldAgent(pool, data, kElementTypeId, false), m_Idle(*this, kIdleStateId) {}
+
+protected:
+    mwfw::PlatformerCharacterState& GetIdleState() override { return m_Idle; }
+
+private:
+    game::WorldIdleState m_Idle;
+};
+
+class StandInNISFactory : public game::WorldAgentFactory<StandInNIS> {};
+
+class WorldWithStandIn : public SideScrollerScene {
+public:
+    WorldWithStandIn() : SideScrollerScene(true) {}
+    void RegisterFactories() override {
+        SideScrollerScene::RegisterFactories();
+        m_AgentFactoryManager.Register(new StandInNISFactory());
+    }
+};
+
+} // namespace
+
+MW_DEFINE_RTTI(StandInNIS, "NISCharacter", mwfw::PlatformerCharacter)
+
+namespace {
+
+TEST(SideScrollerSceneTest, AnEndOfSectionCharacterThatIsThePlayersOwnKeepsATalkerOfItsOwn) {
+    struct Case {
+        std::uint32_t theme;
+        const char* character;
+        const char* file;
+    };
+    for (const Case c : {Case{0, "Quon", "Park_Level3"}, Case{1, "Pirra", "BigBubbleCity_Level3"},
+                         Case{2, "MrTrumbal", "DinoDig_Level3"}}) {
+        SCOPED_TRACE(c.character);
+        SceneWorld world(c.theme, 1, 10, c.file,
+                         {FunSpawn::At("NISCharacter", 2100, 150).With("id", Hash(c.character)).Style(game::FindAgentStyleId("Quon_NIS"))});
+        world.kit.WriteTalkerArt(c.theme == 1 ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap", {"PKQN0261"}, 300);
+        ASSERT_TRUE(world.kit.Start(SideScrollerScene::kSceneId, [](bool) { return new WorldWithStandIn(); }));
+        world.kit.Pump(2);
+        SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(world.kit.Scene());
+        ASSERT_NE(nullptr, scene);
+        ASSERT_NE(nullptr, scene->GetNISCharacter());
+        EXPECT_EQ(mw::HashString(c.character), scene->GetNISCharacter()->GetName());
+        game::Talker* player = scene->m_pPlayerTalker;
+        ASSERT_NE(nullptr, player);
+        // The character's talker sits on its own animation, apart from the player's.
+        if (std::string(c.character) == "MrTrumbal") {
+            ASSERT_NE(nullptr, scene->m_pMrTrumbalTalker);
+            EXPECT_EQ(scene->GetNISCharacter()->GetTileAnimation(), scene->m_pMrTrumbalTalker->GetActionAnim());
+        } else {
+            EXPECT_EQ(player, c.theme == 1 ? scene->m_pPirraTalker : scene->m_pQuonTalker);
+        }
+        EXPECT_EQ(scene->GetMainCharTileAnim(), player->GetActionAnim());
+        // Left and destroyed: each talker goes once (the sanitizer build watches).
+        scene->Leave();
+        EXPECT_EQ(nullptr, scene->m_pPlayerTalker);
+    }
+}
+
+} // namespace
