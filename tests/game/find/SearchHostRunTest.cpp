@@ -1,0 +1,96 @@
+// The searches in the host, headless, from the main menu in story mode to their end by
+// an input script: whatever the seed draws, the script taps every hiding place.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/files/ByteReader.h"
+#include "game/save/GameSaveGameData.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempDir.h"
+
+#if defined(MW_GAME_MODULE) && defined(MW_TITLEGEN_EXE) && defined(MW_FIND_SCRIPTS)
+
+namespace {
+
+using testsupport::RunProgram;
+using testsupport::RunResult;
+
+const char* const kSaveFile = "Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
+
+class SearchHostRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_title = new testsupport::TempDir;
+        const RunResult r = RunProgram({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, s_title->Path()});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+    }
+    static void TearDownTestSuite() {
+        delete s_title;
+        s_title = nullptr;
+    }
+
+    // A run on a new player's data in dir.
+    static RunResult Run(const testsupport::TempDir& dir, const std::string& script, const std::string& seed,
+                         int frames) {
+        return RunProgram({MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", *s_title / "Title", "--shared-audio",
+                           *s_title / "Shared", "--data", dir / "Players", "--headless", "--frames",
+                           std::to_string(frames), "--input", std::string(MW_FIND_SCRIPTS) + "/" + script, "--seed",
+                           seed});
+    }
+
+    // The frame at which the scene was entered (the first time after frame from), or -1.
+    static long EnteredAt(const std::string& err, int scene, long from = 0) {
+        const std::string head = "scene " + std::to_string(scene) + " entered at frame ";
+        for (const std::string& line : testsupport::Lines(err)) {
+            if (line.compare(0, head.size(), head) != 0) continue;
+            const long frame = std::stol(line.substr(head.size()));
+            if (frame >= from) return frame;
+        }
+        return -1;
+    }
+
+    static int Count(const std::string& err, const std::string& line) {
+        int n = 0;
+        for (const std::string& l : testsupport::Lines(err)) n += l == line;
+        return n;
+    }
+
+    static bool ReadSave(const testsupport::TempDir& dir, game::GameSaveGameData& out) {
+        const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(dir / kSaveFile);
+        if (bytes.size() != game::GameSaveGameData::kSize) return false;
+        mw::ByteReader in(bytes.data(), bytes.size());
+        out.ReadFrom(in);
+        out.ReadTitlePart(in);
+        return true;
+    }
+
+    static testsupport::TempDir* s_title;
+};
+
+testsupport::TempDir* SearchHostRunTest::s_title = nullptr;
+
+// Story, the park theme, its first level: the park is played to its end (three finds,
+// badge 10 in the save) and the story moves on to the main menu, as the next step has no
+// scene yet.
+TEST_F(SearchHostRunTest, TheParkPlaysFromTheMainMenuToItsEnd) {
+    for (const char* seed : {"3"}) {
+        SCOPED_TRACE(seed);
+        testsupport::TempDir dir;
+        const RunResult r = Run(dir, "park_story.input", seed, 9800);
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        const long park = EnteredAt(r.err, 13);
+        ASSERT_GT(park, 0) << r.err;
+        EXPECT_GT(EnteredAt(r.err, 29, park), park) << "the park did not end";
+        EXPECT_EQ(3, Count(r.err, "[Correct Answer]"));
+        EXPECT_EQ(0, Count(r.err, "[Wrong Answer]"));
+        game::GameSaveGameData save;
+        ASSERT_TRUE(ReadSave(dir, save));
+        EXPECT_EQ(1, save.Badge[10]);
+    }
+}
+
+} // namespace
+
+#endif
