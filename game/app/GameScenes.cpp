@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "game/activities/A1BScene.h"
+#include "game/activities/A1CScene.h"
 #include "game/activities/A1Scene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
@@ -35,6 +37,8 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
     scenes.RegisterScene(13, [](bool first) -> mw::Scene* { return new A1Scene(first); });
+    scenes.RegisterScene(14, [](bool first) -> mw::Scene* { return new A1BScene(first); });
+    scenes.RegisterScene(15, [](bool first) -> mw::Scene* { return new A1CScene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
