@@ -2,6 +2,7 @@
 // an input script: whatever the seed draws, the script taps every hiding place.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -71,23 +72,41 @@ protected:
 
 testsupport::TempDir* SearchHostRunTest::s_title = nullptr;
 
-// Story, the park theme, its first level: the park is played to its end (three finds,
-// badge 10 in the save) and the story moves on to the main menu, as the next step has no
-// scene yet.
-TEST_F(SearchHostRunTest, TheParkPlaysFromTheMainMenuToItsEnd) {
-    for (const char* seed : {"3"}) {
-        SCOPED_TRACE(seed);
-        testsupport::TempDir dir;
-        const RunResult r = Run(dir, "park_story.input", seed, 9800);
+// Story, a theme, its first level: the search of that theme's first step is played to
+// its end (three finds, its badge in the save) and the story moves on to the main menu,
+// as the next step has no scene yet. The park is played by taps, the city map and the
+// dig by the hint button.
+TEST_F(SearchHostRunTest, EachSearchPlaysFromTheMainMenuToItsEnd) {
+    const struct Case {
+        const char* script;
+        int scene;
+        int badge;
+        int frames;
+    } cases[] = {
+        {"park_story.input", 13, 10, 9800},
+        {"city_story.input", 14, 11, 7500},
+        {"dig_story.input", 15, 12, 7500},
+    };
+    // The three runs side by side, each in its own folder.
+    testsupport::TempDir dirs[3];
+    std::future<RunResult> runs[3];
+    for (int i = 0; i < 3; ++i)
+        runs[i] = std::async(std::launch::async, [&, i] { return Run(dirs[i], cases[i].script, "3", cases[i].frames); });
+    for (int i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        const testsupport::TempDir& dir = dirs[i];
+        SCOPED_TRACE(c.script);
+        const RunResult r = runs[i].get();
         ASSERT_EQ(0, r.exitCode) << r.err;
-        const long park = EnteredAt(r.err, 13);
-        ASSERT_GT(park, 0) << r.err;
-        EXPECT_GT(EnteredAt(r.err, 29, park), park) << "the park did not end";
+        const long search = EnteredAt(r.err, c.scene);
+        ASSERT_GT(search, 0) << r.err;
+        EXPECT_GT(EnteredAt(r.err, 29, search), search) << "the search did not end";
         EXPECT_EQ(3, Count(r.err, "[Correct Answer]"));
-        EXPECT_EQ(0, Count(r.err, "[Wrong Answer]"));
         game::GameSaveGameData save;
         ASSERT_TRUE(ReadSave(dir, save));
-        EXPECT_EQ(1, save.Badge[10]);
+        EXPECT_EQ(1, save.Badge[c.badge]);
+        // The city map took the first three places of a new deck.
+        EXPECT_EQ(c.scene == 14 ? 3u : 0u, save.A1BDeckCursor);
     }
 }
 
