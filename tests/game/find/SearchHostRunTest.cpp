@@ -19,6 +19,8 @@ using testsupport::RunProgram;
 using testsupport::RunResult;
 
 const char* const kSaveFile = "Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
+// A whole play is some thousand frames: generous for a loaded machine or a sanitizer build.
+constexpr int kRunLimitMs = 600000;
 
 class SearchHostRunTest : public ::testing::Test {
 protected:
@@ -38,7 +40,8 @@ protected:
         return RunProgram({MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", *s_title / "Title", "--shared-audio",
                            *s_title / "Shared", "--data", dir / "Players", "--headless", "--frames",
                            std::to_string(frames), "--input", std::string(MW_FIND_SCRIPTS) + "/" + script, "--seed",
-                           seed});
+                           seed},
+                          {}, kRunLimitMs);
     }
 
     // The frame at which the scene was entered (the first time after frame from), or -1.
