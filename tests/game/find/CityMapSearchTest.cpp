@@ -129,6 +129,7 @@ TEST_F(CityMapSearchTest, ARightTapThreeWrongTapsAndTheSecondHintPlayTheMapToIts
     kit.Kit().TapButtons(mw::BUTTON_HINT);
     kit.Pump(3);
     EXPECT_EQ(1u, kit.AwardedBadgeCount());
+    EXPECT_EQ(1, kit.Save().GetData().Badge[11]);
     EXPECT_NE(nullptr, Scene()->GetQuonTalker());
     ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 4000));
     EXPECT_EQ(2, Clips("PKVK0026"));

@@ -126,6 +126,7 @@ TEST_F(DigSearchTest, TwoFindsAWrongTapAndTheSecondHintPlayTheDigToItsEnd) {
     kit.Kit().TapButtons(mw::BUTTON_HINT);
     kit.Pump(3);
     EXPECT_EQ(1u, kit.AwardedBadgeCount());
+    EXPECT_EQ(1, kit.Save().GetData().Badge[12]);
     ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 4000));
     EXPECT_EQ(1, Clips("PKVK0026"));
     EXPECT_EQ(1, Clips("h_TROM_WrongAnswerSfx_6"));

@@ -156,6 +156,7 @@ TEST_F(ParkSearchTest, ThreeFindsInAnyOrderGiveTheBadgeAndEndTheScene) {
     EXPECT_EQ(7, Scene()->GetFoundMask());
     EXPECT_EQ(nullptr, Scene()->GetQuestionData());
     EXPECT_EQ(1u, kit.AwardedBadgeCount());
+    EXPECT_EQ(1, kit.Save().GetData().Badge[10]);
     // Only the play's first find is a first answer; nothing goes to the activity log.
     EXPECT_EQ(1u, Scene()->GetQuestionManager()->GetCaCount());
     EXPECT_TRUE(kit.LogLines("CorrectAnswer").empty());
