@@ -6,10 +6,10 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
-#include "engine/sound/SoundManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/WaitOnAnimSeqItem.h"
+#include "game/activities/SoundMarkers.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
@@ -39,18 +39,12 @@ const char* const kSoundEffects[] = {"SFX_ElevatorDing",      "SFX_BusHorn",  "S
                                      "SFX_LibraryShush",      "SFX_CopSiren", "SFX_PretzelCart",
                                      "SFX_RestaurantClatter", "SFX_DinoRoar", "SFX_TrainHorn"};
 const char* const kMapOpens = "SFX_MapOpens";
-constexpr std::uint32_t kEffectCategory = 10;
-constexpr std::uint32_t kEffectVolume = 100;
 constexpr int kQuonPauseMs = 1500;
 // Pirra's bob swings this far either way, one step an update.
 constexpr int kBobLimit = 19;
 constexpr std::int32_t kBobRawPerStep = 1024;
 
 mw::Vector3 AtDepth(const mw::Vector3& place, int depth) { return mw::Vector3(place.x, place.y, mw::FixedPoint(depth)); }
-
-void PlayEffect(const char* name) {
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, kEffectCategory, kEffectVolume);
-}
 
 } // namespace
 
@@ -221,16 +215,11 @@ void A1BScene::SetObjectsVisibility(bool visible) {
     for (mw::TileAnimation* place : m_pPlaceAnim) place->SetVisible(visible);
 }
 
-void A1BScene::SeqMapOpensSfx() { PlayEffect(kMapOpens); }
+void A1BScene::SeqMapOpensSfx() { PlaySoundEffect(kMapOpens); }
 
 void A1BScene::OnSoundFXCallback(std::uint32_t value) {
     // A value naming none of the nine is silent.
-    for (const char* effect : kSoundEffects) {
-        if (mw::HashString(effect) == value) {
-            PlayEffect(effect);
-            return;
-        }
-    }
+    PlaySoundEffect(SoundMarkerName(value, kSoundEffects, sizeof kSoundEffects / sizeof kSoundEffects[0], nullptr));
 }
 
 void A1BScene::QueueFind(std::uint32_t row) {

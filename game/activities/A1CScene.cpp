@@ -4,11 +4,11 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
-#include "engine/sound/SoundManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/WaitOnAnimSeqItem.h"
+#include "game/activities/SoundMarkers.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/talk/Talker.h"
@@ -45,7 +45,6 @@ const char* const kSoundEffects[] = {"SFX_RockSparkles_01", "SFX_RockSparkles_02
                                      "SFX_RockSparkles_06", "SFX_RockSparkles_07"};
 const char* const kDefaultSoundEffect = "SFX_RockSparkles_08";
 constexpr std::uint32_t kEffectCategory = 10;
-constexpr std::uint32_t kEffectVolume = 100;
 constexpr std::uint32_t kVoiceCategory = 1;
 constexpr std::uint32_t kVoicePriority = 100;
 constexpr std::uint32_t kSeqIdLine = 123;
@@ -211,14 +210,8 @@ void A1CScene::Update(std::uint32_t ms) {
 }
 
 void A1CScene::OnSoundFXCallback(std::uint32_t value) {
-    const char* name = kDefaultSoundEffect;
-    for (const char* effect : kSoundEffects) {
-        if (mw::HashString(effect) == value) {
-            name = effect;
-            break;
-        }
-    }
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, kEffectCategory, kEffectVolume);
+    PlaySoundEffect(SoundMarkerName(value, kSoundEffects, sizeof kSoundEffects / sizeof kSoundEffects[0],
+                                    kDefaultSoundEffect));
 }
 
 void A1CScene::QueueVisible(mw::TileAnimation* animation, bool visible) {

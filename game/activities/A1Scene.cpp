@@ -6,10 +6,10 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
-#include "engine/sound/SoundManager.h"
 #include "framework/sequencer/ClassCheckBoolFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
+#include "game/activities/SoundMarkers.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/talk/Talker.h"
@@ -36,8 +36,6 @@ const char* const kRevealSequences[A1Scene::kAnimals] = {"Bird_Reveal", "Rabbit_
 const char* const kSoundEffects[] = {"SFX_BirdChirps",       "SFX_BunnyHops",    "SFX_SquirrelChatters",
                                      "SFX_FrDogMuffledBark", "SFX_FrDogWhimper", "SFX_BottleDrop"};
 const char* const kDefaultSoundEffect = "SFX_FrDogHappyBarks";
-constexpr std::uint32_t kSoundEffectCategory = 10;
-constexpr std::uint32_t kSoundEffectVolume = 100;
 constexpr std::uint32_t kVoiceCategory = 1;
 constexpr std::uint32_t kSeqIdLine = 123;
 constexpr int kFindPauseMs = 1500;
@@ -70,7 +68,7 @@ A1Scene::A1Scene(bool firstVisit)
       m_pVinKelTalker(nullptr), m_pBirdSpotAnim(nullptr), m_BirdSpotName(0), m_pBirdAnim(nullptr),
       m_pRabbitSpotAnim(nullptr), m_RabbitSpotName(0), m_pRabbitAnim(nullptr), m_pSquirrelSpotAnim(nullptr),
       m_SquirrelSpotName(0), m_pSquirrelAnim(nullptr), m_pQuestionData(nullptr), m_QuestionOrder{0, 1, 2},
-      m_iQuestion(0), m_bProcessingInput(false), m_FoundMask(0), m_iIdleCount(0), m_bHintLock(true),
+      m_iQuestion(0), m_bProcessingInput(false), m_FoundMask(0), m_bHintLock(true),
       m_bSkipDeadClick(false), m_bOutroMoving(false),
       m_Hiding{{&m_pBirdSpotAnim, &m_BirdSpotName, &m_pBirdAnim},
                {&m_pRabbitSpotAnim, &m_RabbitSpotName, &m_pRabbitAnim},
@@ -124,7 +122,7 @@ A1Scene::A1Scene(bool firstVisit)
     StorySetup();
     QuonSays(sQuestions[0]);
     QueueSetter(&mwfw::ClassFuncWithParam<A1Scene, bool, &A1Scene::SetHintLock>, false);
-    m_IdleWatch.Stop();
+    m_IdlePrompt.Stop();
 }
 
 A1Scene::~A1Scene() {
@@ -203,11 +201,7 @@ void A1Scene::StorySetup() {
 void A1Scene::Update(std::uint32_t ms) {
     if (IsPaused()) return;
     GameActivityScene::Update(ms);
-    m_IdleWatch.Update(ms);
-    if (m_IdleWatch.m_Elapsed > kIdleMs - 1) {
-        m_IdleWatch.Start();
-        Inactive10s();
-    }
+    if (m_IdlePrompt.Update(ms)) RepeatQuestion();
     PumpSoundMarkers();
     if (m_bOutroMoving) {
         m_pQuonAnim->SetPosition(AtDepth(BackgroundPoint("Quonn"), 2));
@@ -217,27 +211,15 @@ void A1Scene::Update(std::uint32_t ms) {
 }
 
 void A1Scene::PumpSoundMarkers() {
-    const std::uint32_t series = HashConst("SoundFX");
     mw::TileAnimation* const marked[] = {m_pBirdAnim, m_pRabbitAnim, m_pSquirrelAnim, m_pFrothdogAnim};
-    for (mw::TileAnimation* animation : marked) {
-        mw::AnimInfo* info = animation->GetAnimInfo();
-        const std::uint32_t value = info->GetCallback(series);
-        if (value == 0) continue;
-        info->ClearPendingCallback(series);
-        OnSoundFXCallback(value);
-    }
+    std::uint32_t values[4];
+    const std::size_t taken = TakeSoundMarkers(marked, 4, values);
+    for (std::size_t i = 0; i < taken; ++i) OnSoundFXCallback(values[i]);
 }
 
 void A1Scene::OnSoundFXCallback(std::uint32_t value) {
-    const char* name = kDefaultSoundEffect;
-    for (const char* effect : kSoundEffects) {
-        if (mw::HashString(effect) == value) {
-            name = effect;
-            break;
-        }
-    }
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
-        sounds->Play(name, kSoundEffectCategory, kSoundEffectVolume);
+    PlaySoundEffect(SoundMarkerName(value, kSoundEffects, sizeof kSoundEffects / sizeof kSoundEffects[0],
+                                    kDefaultSoundEffect));
 }
 
 bool A1Scene::IsPuppyDone() { return m_pFrothdogAnim->IsAnimEnded(); }
@@ -246,7 +228,7 @@ void A1Scene::StylusDown(const mw::Vector2& point) {
     if (m_bProcessingInput) return;
     GameActivityScene::StylusDown(point);
     m_bProcessingInput = true;
-    m_IdleWatch.Stop();
+    m_IdlePrompt.Stop();
 
     int found = -1;
     bool madeFind = false;
@@ -342,15 +324,6 @@ void A1Scene::RepeatQuestion() {
     if (m_iQuestion < kAnimals) QuonSays(sQuestions[m_iQuestion]);
 }
 
-void A1Scene::InactiveReset() {
-    m_IdleWatch.Start();
-    m_iIdleCount = 0;
-}
-
-void A1Scene::Inactive10s() {
-    const std::uint32_t count = m_iIdleCount;
-    m_iIdleCount = count + 1;
-    if (count % 3 == 0) RepeatQuestion();
-}
+void A1Scene::InactiveReset() { m_IdlePrompt.Reset(); }
 
 } // namespace game

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "engine/core/StopWatch.h"
 #include "engine/math/Vector3.h"
 #include "game/activities/A1QuestionData.h"
 #include "game/activities/A1QuestionManager.h"
 #include "game/activities/GameActivityScene.h"
+#include "game/activities/IdlePrompt.h"
 
 namespace mw {
 class TileAnimation;
@@ -25,7 +25,6 @@ class Talker;
 class A1Scene : public GameActivityScene {
 public:
     enum Animal { kBird = 0, kRabbit = 1, kSquirrel = 2, kAnimals = 3 };
-    static constexpr std::uint32_t kIdleMs = 10000;
     static constexpr std::uint32_t kBadge = 10;
 
     explicit A1Scene(bool firstVisit);
@@ -42,8 +41,8 @@ public:
     void StorySetup();
     // Quon asks the current question again; nothing once all three are found.
     void RepeatQuestion();
+    // The idle reminder runs from now.
     void InactiveReset();
-    void Inactive10s();
     // Plays the sound effect whose name hashes to value.
     void OnSoundFXCallback(std::uint32_t value);
     bool IsPuppyDone();
@@ -108,8 +107,7 @@ private:
     std::uint32_t m_iQuestion;
     bool m_bProcessingInput;
     std::uint8_t m_FoundMask;
-    mw::StopWatch m_IdleWatch;
-    std::uint32_t m_iIdleCount;
+    IdlePrompt m_IdlePrompt;
     bool m_bHintLock;
     bool m_bSkipDeadClick;
     bool m_bOutroMoving;

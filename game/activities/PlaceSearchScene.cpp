@@ -1,12 +1,12 @@
 #include "game/activities/PlaceSearchScene.h"
 
-#include "engine/anim/AnimInfo.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
 #include "framework/question/QuestionManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
+#include "game/activities/SoundMarkers.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -34,11 +34,11 @@ bool IsForcedTap(const mw::Vector2& p) { return p.x == mw::FixedPoint(-1) && p.y
 PlaceSearchScene::PlaceSearchScene(bool firstVisit, const Tables& tables, mw::TileAnimation* const* placeAnims,
                                    const std::uint32_t* placeNames)
     : GameActivityScene(firstVisit), m_Target{0, 1, 2}, m_RemarkOrder{0, 1, 2}, m_iCurrentTarget(0),
-      m_pVinKelAnim(nullptr), m_pVinKelTalker(nullptr), m_iHintCount(0), m_iIdleCount(0), m_iWrongCount(0),
+      m_pVinKelAnim(nullptr), m_pVinKelTalker(nullptr), m_iHintCount(0), m_iWrongCount(0),
       m_bHintLock(true), m_bSkipDeadClick(false), m_bClickLock(true), m_Tables(tables), m_ppPlaceAnims(placeAnims),
       m_pPlaceNames(placeNames) {
     SetActivityInput(ActivityInput::SearchAndFind());
-    m_IdleWatch.Stop();
+    m_IdlePrompt.Stop();
 }
 
 PlaceSearchScene::~PlaceSearchScene() {}
@@ -82,34 +82,17 @@ void PlaceSearchScene::QueueInactiveReset() {
 }
 
 void PlaceSearchScene::UpdateIdle(std::uint32_t ms) {
-    m_IdleWatch.Update(ms);
-    if (m_IdleWatch.m_Elapsed > kIdleMs - 1) {
-        m_IdleWatch.Start();
-        Inactive10s();
-    }
+    if (m_IdlePrompt.Update(ms)) RepeatQuestion();
 }
 
 void PlaceSearchScene::PumpPlaceSoundMarkers() {
-    const std::uint32_t series = HashConst("SoundFX");
-    for (std::uint32_t row = 0; row < m_Tables.placeCount; ++row) {
-        mw::AnimInfo* info = m_ppPlaceAnims[row]->GetAnimInfo();
-        const std::uint32_t value = info->GetCallback(series);
-        if (value == 0) continue;
-        info->ClearPendingCallback(series);
-        OnSoundFXCallback(value);
-    }
+    std::uint32_t values[kMaxPlaces];
+    const std::size_t places = m_Tables.placeCount < kMaxPlaces ? m_Tables.placeCount : kMaxPlaces;
+    const std::size_t taken = TakeSoundMarkers(m_ppPlaceAnims, places, values);
+    for (std::size_t i = 0; i < taken; ++i) OnSoundFXCallback(values[i]);
 }
 
-void PlaceSearchScene::InactiveReset() {
-    m_IdleWatch.Start();
-    m_iIdleCount = 0;
-}
-
-void PlaceSearchScene::Inactive10s() {
-    const std::uint32_t count = m_iIdleCount;
-    m_iIdleCount = count + 1;
-    if (count % 3 == 0) RepeatQuestion();
-}
+void PlaceSearchScene::InactiveReset() { m_IdlePrompt.Reset(); }
 
 void PlaceSearchScene::RepeatQuestion() {
     // Once all three are found there is no question left.
@@ -125,7 +108,7 @@ void PlaceSearchScene::StylusUp(const mw::Vector2& point) {
     if (m_bClickLock) return;
     m_bClickLock = true;
     GameActivityScene::StylusUp(point);
-    m_IdleWatch.Stop();
+    m_IdlePrompt.Stop();
     mwfw::QuestionManager& q = Questions();
 
     if (IsForcedTap(point)) {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/RandomExhaustiveList.h"
-#include "engine/core/StopWatch.h"
 #include "engine/math/Vector2.h"
 #include "game/activities/GameActivityScene.h"
+#include "game/activities/IdlePrompt.h"
 
 namespace mw {
 class TileAnimation;
@@ -38,7 +38,7 @@ struct SearchPlace {
 class PlaceSearchScene : public GameActivityScene {
 public:
     static constexpr std::uint32_t kQuestions = 3;
-    static constexpr std::uint32_t kIdleMs = 10000;
+    static constexpr std::uint32_t kMaxPlaces = 9;
 
     struct Tables {
         const SearchPlace* places;
@@ -57,8 +57,8 @@ public:
     // First press: the question again; second press before a find: the answer.
     void PressedHint() override;
 
+    // The idle reminder runs from now.
     void InactiveReset();
-    void Inactive10s();
     void RepeatQuestion();
     // The answer of the asked question, shown and counted as found.
     void ForceCA();
@@ -83,7 +83,7 @@ protected:
 
     // VinKel's four remarks, shuffled (unless every bag's shuffling is off).
     void FillVinKelRemarks();
-    // The idle timer's share of an update: a prompt every 10 s of idling.
+    // The idle reminder's share of an update: the question again when one is due.
     void UpdateIdle(std::uint32_t ms);
     // Each place's pending "SoundFX" value, cleared, to OnSoundFXCallback.
     void PumpPlaceSoundMarkers();
@@ -108,8 +108,7 @@ protected:
     Talker* m_pVinKelTalker;
     mw::RandomExhaustiveList<std::string> m_VinKelRemarks;
     std::uint32_t m_iHintCount;
-    mw::StopWatch m_IdleWatch;
-    std::uint32_t m_iIdleCount;
+    IdlePrompt m_IdlePrompt;
     std::uint32_t m_iWrongCount;
     bool m_bHintLock;
     bool m_bSkipDeadClick;
