@@ -194,6 +194,8 @@ TEST_F(CityMapSearchTest, TheDeckAdvancesOverPlaysAndIsShuffledAtItsStart) {
     for (int play = 0; play < 4; ++play) {
         SCOPED_TRACE(play);
         random.ClearLog();
+        // Each play is a new scene; the one before goes first.
+        if (play > 0) kit.Kit().Manager().DestroyScene();
         ASSERT_TRUE(kit.Start(14, [](bool first) { return new A1BScene(first); }));
         kit.Pump(2);
         ASSERT_NE(nullptr, Scene());
