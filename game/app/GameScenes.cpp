@@ -5,6 +5,12 @@
 #include "game/activities/A1BScene.h"
 #include "game/activities/A1CScene.h"
 #include "game/activities/A1Scene.h"
+#include "game/activities/A4bScene.h"
+#include "game/activities/A4cScene.h"
+#include "game/activities/A5bScene.h"
+#include "game/world/A6Scene.h"
+#include "game/world/A7Scene.h"
+#include "game/world/A8Scene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -36,9 +42,17 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+
+    // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(13, [](bool first) -> mw::Scene* { return new A1Scene(first); });
     scenes.RegisterScene(14, [](bool first) -> mw::Scene* { return new A1BScene(first); });
     scenes.RegisterScene(15, [](bool first) -> mw::Scene* { return new A1CScene(first); });
+    scenes.RegisterScene(19, [](bool first) -> mw::Scene* { return new A4bScene(first); });
+    scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
+    scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
+    scenes.RegisterScene(25, [](bool first) -> mw::Scene* { return new A6Scene(first); });
+    scenes.RegisterScene(27, [](bool first) -> mw::Scene* { return new A7Scene(first); });
+    scenes.RegisterScene(28, [](bool first) -> mw::Scene* { return new A8Scene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
