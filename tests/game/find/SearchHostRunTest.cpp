@@ -8,6 +8,7 @@
 
 #include "engine/files/ByteReader.h"
 #include "game/save/GameSaveGameData.h"
+#include "game/scenes/GameSceneData.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -44,14 +45,21 @@ protected:
                           {}, kRunLimitMs);
     }
 
-    // The frame at which the scene was entered (the first time after frame from), or -1.
-    static long EnteredAt(const std::string& err, int scene, long from = 0) {
-        const std::string head = "scene " + std::to_string(scene) + " entered at frame ";
+    // The scene entered first after frame from, or -1.
+    static int SceneEnteredAfter(const std::string& err, long from) {
         for (const std::string& line : testsupport::Lines(err)) {
-            if (line.compare(0, head.size(), head) != 0) continue;
-            const long frame = std::stol(line.substr(head.size()));
-            if (frame >= from) return frame;
+            const std::size_t at = line.find(" entered at frame ");
+            if (line.compare(0, 6, "scene ") != 0 || at == std::string::npos) continue;
+            if (std::stol(line.substr(at + 18)) > from) return std::stoi(line.substr(6, at - 6));
         }
+        return -1;
+    }
+
+    // The frame at which the scene was entered, or -1.
+    static long EnteredAt(const std::string& err, int scene) {
+        const std::string head = "scene " + std::to_string(scene) + " entered at frame ";
+        for (const std::string& line : testsupport::Lines(err))
+            if (line.compare(0, head.size(), head) == 0) return std::stol(line.substr(head.size()));
         return -1;
     }
 
@@ -76,8 +84,8 @@ protected:
 testsupport::TempDir* SearchHostRunTest::s_title = nullptr;
 
 // Story, a theme, its first level: the search of that theme's first step is played to
-// its end (three finds, its badge in the save) and the story moves on to the main menu,
-// as the next step has no scene yet. The park is played by taps, the city map and the
+// its end (three finds, its badge in the save) and the story moves on to the theme's
+// next step. The park is played by taps, the city map and the
 // dig by the hint button.
 TEST_F(SearchHostRunTest, EachSearchPlaysFromTheMainMenuToItsEnd) {
     const struct Case {
@@ -85,10 +93,11 @@ TEST_F(SearchHostRunTest, EachSearchPlaysFromTheMainMenuToItsEnd) {
         int scene;
         int badge;
         int frames;
+        int theme;
     } cases[] = {
-        {"park_story.input", 13, 10, 9800},
-        {"city_story.input", 14, 11, 7500},
-        {"dig_story.input", 15, 12, 7500},
+        {"park_story.input", 13, 10, 9800, 0},
+        {"city_story.input", 14, 11, 7500, 1},
+        {"dig_story.input", 15, 12, 7500, 2},
     };
     // The three runs side by side, each in its own folder.
     testsupport::TempDir dirs[3];
@@ -103,7 +112,10 @@ TEST_F(SearchHostRunTest, EachSearchPlaysFromTheMainMenuToItsEnd) {
         ASSERT_EQ(0, r.exitCode) << r.err;
         const long search = EnteredAt(r.err, c.scene);
         ASSERT_GT(search, 0) << r.err;
-        EXPECT_GT(EnteredAt(r.err, 29, search), search) << "the search did not end";
+        // The story goes on to the theme's next step.
+        EXPECT_EQ(static_cast<int>(game::GameSceneData::StepScene(game::GameSceneData::kThemeFirstStep[c.theme] + 1)),
+                  SceneEnteredAfter(r.err, search))
+            << "the search did not end";
         EXPECT_EQ(3, Count(r.err, "[Correct Answer]"));
         game::GameSaveGameData save;
         ASSERT_TRUE(ReadSave(dir, save));
