@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/activities/A5aScene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -33,6 +34,9 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+
+    // The mini games.
+    scenes.RegisterScene(21, [](bool first) -> mw::Scene* { return new A5aScene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
