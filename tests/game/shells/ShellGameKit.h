@@ -107,6 +107,20 @@ public:
     // "Idle" place of that position).
     bool TapShell(std::uint32_t position) { return kit.TapAt("A5a_Background", "Shell" + std::to_string(position)); }
 
+    // A level-1 play whose first ball ends under shell 2 and whose second under shell 0,
+    // the first of each draw picked.
+    static std::vector<std::uint32_t> LevelOneDraws() { return {0, 4, 5, 0, /*praise*/ 0, 0, 0, 0, /*target*/ 0, 0, 0, /*praise*/ 0}; }
+    static constexpr std::uint32_t kFirstFound = 2;
+    static constexpr std::uint32_t kSecondFound = 0;
+
+    // Both finds of a started play, until the scene asks to end.
+    bool FindBoth() {
+        if (!RunUntilAsked() || !TapShell(kFirstFound)) return false;
+        kit.Pump(2);
+        if (!RunUntilAsked() || !TapShell(kSecondFound)) return false;
+        return kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 1500);
+    }
+
     long Count(const std::string& clip) {
         const std::vector<std::string> started = kit.StartedClips();
         return std::count(started.begin(), started.end(), clip);
