@@ -34,14 +34,18 @@ protected:
     // One run in its own folder: its captures, frame hashes and player data land there.
     RunResult Run(const testsupport::TempDir& dir, const std::string& seed) const {
         const std::string script = dir.Write("script.txt",
-                                             "# the activity picker from the main menu, its first game, then home\n"
+                                             "# the activity picker from the main menu, its first game; home\n"
+                                             "# there once its input is open, yes to leave, then home in the\n"
+                                             "# picker and in the main menu\n"
                                              "560 tap 120 80\n"
                                              "700 press right\n701 release right\n"
                                              "760 press a\n761 release a\n"
-                                             "880 press home\n882 release home\n");
+                                             "1500 press home\n1502 release home\n1600 tap 310 166\n"
+                                             "1800 press home\n1802 release home\n"
+                                             "2000 press home\n2002 release home\n");
         return RunProgram({MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", *s_placeholder / "Title",
                            "--shared-audio", *s_placeholder / "Shared", "--data", dir / "Players", "--headless",
-                           "--frames", "1000", "--input", script, "--seed", seed, "--frame-hashes",
+                           "--frames", "2300", "--input", script, "--seed", seed, "--frame-hashes",
                            dir / "hashes.txt", "--capture", "400,650,850", "--capture-dir", dir.Path()});
     }
 
@@ -85,16 +89,16 @@ TEST_F(GameRepeatTest, SameScriptAndSeedGiveTheSameRunByteForByte) {
     }
     // The run went through the picker's choice, which draws the game's level.
     EXPECT_NE(std::string::npos, a.err.find("scene 30 entered at frame")) << a.err;
-    EXPECT_NE(std::string::npos, a.err.find("scene 21 has no class")) << a.err;
+    EXPECT_NE(std::string::npos, a.err.find("scene 21 entered at frame")) << a.err;
 
     const auto files = Files(first);
     for (const char* name : {"hashes.txt", "frame_0400.png", "frame_0650.png", "frame_0850.png"})
         EXPECT_EQ(1u, files.count(name)) << name;
     for (const std::string name : {"SaveGame.bin", "ActivityLog.txt"})
         EXPECT_EQ(1u, files.count(std::string(kPlayerFolder) + "/" + name)) << name;
-    // Home ends the title some frames after 880: one hash line for every frame run.
+    // Home ends the title some frames after 2000: one hash line for every frame run.
     const std::vector<unsigned char>& hashes = files.at("hashes.txt");
-    EXPECT_GT(testsupport::Lines(std::string(hashes.begin(), hashes.end())).size(), 880u);
+    EXPECT_GT(testsupport::Lines(std::string(hashes.begin(), hashes.end())).size(), 2000u);
 
     const auto again = Files(second);
     for (const auto& file : files) {
