@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/activities/A5aScene.h"
+#include "game/activities/A5cScene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -37,6 +38,7 @@ void RegisterGameScenes(GameSceneManager& scenes) {
 
     // The mini games.
     scenes.RegisterScene(21, [](bool first) -> mw::Scene* { return new A5aScene(first); });
+    scenes.RegisterScene(23, [](bool first) -> mw::Scene* { return new A5cScene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
