@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "game/activities/A5aScene.h"
+#include "game/activities/A5bScene.h"
 #include "game/activities/A5cScene.h"
+#include "game/world/A8Scene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -36,9 +38,11 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
 
-    // The mini games.
+    // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(21, [](bool first) -> mw::Scene* { return new A5aScene(first); });
+    scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
     scenes.RegisterScene(23, [](bool first) -> mw::Scene* { return new A5cScene(first); });
+    scenes.RegisterScene(28, [](bool first) -> mw::Scene* { return new A8Scene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
