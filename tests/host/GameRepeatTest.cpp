@@ -18,6 +18,9 @@ using testsupport::RunResult;
 
 // The player data folder of the placeholder title's package for player 0.
 const char* const kPlayerFolder = "Players/0/LP-PKG-FIELDTRIP-000000";
+// A run hashes every frame it draws; in the sanitizer build that takes more than the
+// default minute.
+const int kRunTimeoutMs = 240000;
 
 class GameRepeatTest : public ::testing::Test {
 protected:
@@ -40,13 +43,14 @@ protected:
                                              "560 tap 120 80\n"
                                              "700 press right\n701 release right\n"
                                              "760 press a\n761 release a\n"
-                                             "1500 press home\n1502 release home\n1600 tap 310 166\n"
-                                             "1800 press home\n1802 release home\n"
-                                             "2000 press home\n2002 release home\n");
+                                             "1300 press home\n1302 release home\n1400 tap 310 166\n"
+                                             "1600 press home\n1602 release home\n"
+                                             "1800 press home\n1802 release home\n");
         return RunProgram({MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", *s_placeholder / "Title",
                            "--shared-audio", *s_placeholder / "Shared", "--data", dir / "Players", "--headless",
-                           "--frames", "2300", "--input", script, "--seed", seed, "--frame-hashes",
-                           dir / "hashes.txt", "--capture", "400,650,850", "--capture-dir", dir.Path()});
+                           "--frames", "2100", "--input", script, "--seed", seed, "--frame-hashes",
+                           dir / "hashes.txt", "--capture", "400,650,850", "--capture-dir", dir.Path()},
+                          {}, kRunTimeoutMs);
     }
 
     // Every file a run wrote, by its name inside the run's folder, with its bytes.
@@ -96,9 +100,9 @@ TEST_F(GameRepeatTest, SameScriptAndSeedGiveTheSameRunByteForByte) {
         EXPECT_EQ(1u, files.count(name)) << name;
     for (const std::string name : {"SaveGame.bin", "ActivityLog.txt"})
         EXPECT_EQ(1u, files.count(std::string(kPlayerFolder) + "/" + name)) << name;
-    // Home ends the title some frames after 2000: one hash line for every frame run.
+    // Home ends the title some frames after 1800: one hash line for every frame run.
     const std::vector<unsigned char>& hashes = files.at("hashes.txt");
-    EXPECT_GT(testsupport::Lines(std::string(hashes.begin(), hashes.end())).size(), 2000u);
+    EXPECT_GT(testsupport::Lines(std::string(hashes.begin(), hashes.end())).size(), 1800u);
 
     const auto again = Files(second);
     for (const auto& file : files) {

@@ -35,7 +35,8 @@ TEST(FossilPairsHostTest, TheExtrasComeWithTheContentPackOnly) {
             args.push_back("--content-pack");
             args.push_back(placeholder / "Packs/FossilExtras");
         }
-        const testsupport::RunResult r = testsupport::RunProgram(args);
+        // The sanitizer build may take more than the default minute.
+        const testsupport::RunResult r = testsupport::RunProgram(args, {}, 240000);
         ASSERT_EQ(0, r.exitCode) << r.err;
         EXPECT_NE(std::string::npos, r.err.find("scene 23 entered at frame")) << r.err;
         const std::string line = FossilsLine(r.err);

@@ -20,6 +20,8 @@ namespace shelltest {
 namespace {
 
 const char* const kPackageId = "LP-PKG-FIELDTRIP-000000";
+// The sanitizer build runs the host's 3200 frames in more than the default minute.
+const int kRunTimeoutMs = 240000;
 
 // The placeholder title written from the game's manifest, once per run of the suite.
 const std::string& PlaceholderFolder() {
@@ -64,7 +66,8 @@ TEST(ShellGameHostTest, PlaysFromTheActivityPickerHeadlessWithASeed) {
     const testsupport::RunResult r = testsupport::RunProgram(
         {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", folder + "/Title", "--data", dir / "Players",
          "--shared-audio", folder + "/Shared", "--headless", "--frames", "3200", "--seed", "7", "--input",
-         std::string(MW_AREA_SCRIPTS) + "/shells_from_picker.txt"});
+         std::string(MW_AREA_SCRIPTS) + "/shells_from_picker.txt"},
+        {}, kRunTimeoutMs);
     ASSERT_EQ(0, r.exitCode) << r.err;
 
     std::size_t at = 0;
