@@ -21,8 +21,11 @@ std::string FossilsLine(const std::string& output) {
 
 TEST(FossilPairsHostTest, TheExtrasComeWithTheContentPackOnly) {
     testsupport::TempDir placeholder;
+    // Every asset of the title is made, videos and all: in the sanitizer build that takes
+    // more than the default minute, as do the host's runs below.
+    const int timeoutMs = 300000;
     const testsupport::RunResult made =
-        testsupport::RunProgram({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, placeholder.Path()});
+        testsupport::RunProgram({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, placeholder.Path()}, {}, timeoutMs);
     ASSERT_EQ(0, made.exitCode) << made.err;
     for (bool pack : {false, true}) {
         SCOPED_TRACE(pack ? "with the pack" : "without the pack");
@@ -35,8 +38,7 @@ TEST(FossilPairsHostTest, TheExtrasComeWithTheContentPackOnly) {
             args.push_back("--content-pack");
             args.push_back(placeholder / "Packs/FossilExtras");
         }
-        // The sanitizer build may take more than the default minute.
-        const testsupport::RunResult r = testsupport::RunProgram(args, {}, 240000);
+        const testsupport::RunResult r = testsupport::RunProgram(args, {}, timeoutMs);
         ASSERT_EQ(0, r.exitCode) << r.err;
         EXPECT_NE(std::string::npos, r.err.find("scene 23 entered at frame")) << r.err;
         const std::string line = FossilsLine(r.err);
