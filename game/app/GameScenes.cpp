@@ -7,7 +7,9 @@
 #include "game/activities/A1Scene.h"
 #include "game/activities/A4bScene.h"
 #include "game/activities/A4cScene.h"
+#include "game/activities/A5aScene.h"
 #include "game/activities/A5bScene.h"
+#include "game/activities/A5cScene.h"
 #include "game/world/A6Scene.h"
 #include "game/world/A7Scene.h"
 #include "game/world/A8Scene.h"
@@ -52,7 +54,9 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(15, [](bool first) -> mw::Scene* { return new A1CScene(first); });
     scenes.RegisterScene(19, [](bool first) -> mw::Scene* { return new A4bScene(first); });
     scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
+    scenes.RegisterScene(21, [](bool first) -> mw::Scene* { return new A5aScene(first); });
     scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
+    scenes.RegisterScene(23, [](bool first) -> mw::Scene* { return new A5cScene(first); });
     scenes.RegisterScene(25, [](bool first) -> mw::Scene* { return new A6Scene(first); });
     scenes.RegisterScene(27, [](bool first) -> mw::Scene* { return new A7Scene(first); });
     scenes.RegisterScene(28, [](bool first) -> mw::Scene* { return new A8Scene(first); });

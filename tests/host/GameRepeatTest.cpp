@@ -18,6 +18,9 @@ using testsupport::RunResult;
 
 // The player data folder of the placeholder title's package for player 0.
 const char* const kPlayerFolder = "Players/0/LP-PKG-FIELDTRIP-000000";
+// A run hashes every frame it draws; in the sanitizer build that takes more than the
+// default minute.
+const int kRunTimeoutMs = 240000;
 
 class GameRepeatTest : public ::testing::Test {
 protected:
@@ -34,15 +37,20 @@ protected:
     // One run in its own folder: its captures, frame hashes and player data land there.
     RunResult Run(const testsupport::TempDir& dir, const std::string& seed) const {
         const std::string script = dir.Write("script.txt",
-                                             "# the activity picker from the main menu, its first game, then home\n"
+                                             "# the activity picker from the main menu, its first game; home\n"
+                                             "# there once its input is open, yes to leave, then home in the\n"
+                                             "# picker and in the main menu\n"
                                              "560 tap 120 80\n"
                                              "700 press right\n701 release right\n"
                                              "760 press a\n761 release a\n"
-                                             "880 press home\n882 release home\n");
+                                             "1300 press home\n1302 release home\n1400 tap 310 166\n"
+                                             "1600 press home\n1602 release home\n"
+                                             "1800 press home\n1802 release home\n");
         return RunProgram({MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", *s_placeholder / "Title",
                            "--shared-audio", *s_placeholder / "Shared", "--data", dir / "Players", "--headless",
-                           "--frames", "1000", "--input", script, "--seed", seed, "--frame-hashes",
-                           dir / "hashes.txt", "--capture", "400,650,850", "--capture-dir", dir.Path()});
+                           "--frames", "2100", "--input", script, "--seed", seed, "--frame-hashes",
+                           dir / "hashes.txt", "--capture", "400,650,850", "--capture-dir", dir.Path()},
+                          {}, kRunTimeoutMs);
     }
 
     // Every file a run wrote, by its name inside the run's folder, with its bytes.
@@ -85,16 +93,16 @@ TEST_F(GameRepeatTest, SameScriptAndSeedGiveTheSameRunByteForByte) {
     }
     // The run went through the picker's choice, which draws the game's level.
     EXPECT_NE(std::string::npos, a.err.find("scene 30 entered at frame")) << a.err;
-    EXPECT_NE(std::string::npos, a.err.find("scene 21 has no class")) << a.err;
+    EXPECT_NE(std::string::npos, a.err.find("scene 21 entered at frame")) << a.err;
 
     const auto files = Files(first);
     for (const char* name : {"hashes.txt", "frame_0400.png", "frame_0650.png", "frame_0850.png"})
         EXPECT_EQ(1u, files.count(name)) << name;
     for (const std::string name : {"SaveGame.bin", "ActivityLog.txt"})
         EXPECT_EQ(1u, files.count(std::string(kPlayerFolder) + "/" + name)) << name;
-    // Home ends the title some frames after 880: one hash line for every frame run.
+    // Home ends the title some frames after 1800: one hash line for every frame run.
     const std::vector<unsigned char>& hashes = files.at("hashes.txt");
-    EXPECT_GT(testsupport::Lines(std::string(hashes.begin(), hashes.end())).size(), 880u);
+    EXPECT_GT(testsupport::Lines(std::string(hashes.begin(), hashes.end())).size(), 1800u);
 
     const auto again = Files(second);
     for (const auto& file : files) {
