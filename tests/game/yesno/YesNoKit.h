@@ -90,6 +90,12 @@ public:
         return WaitUntil([&] { return kit.SceneAs<game::A3Scene>() && !Scene().IsInputLocked(); });
     }
 
+    // Until question index (0 for the first) can be answered: after a right answer input
+    // unlocks once before the next question is set up.
+    bool UntilQuestion(std::uint32_t index) {
+        return WaitUntil([&] { return Scene().GetQuestionIndex() == index && !Scene().IsInputLocked(); });
+    }
+
     bool UntilEnded() {
         return WaitUntil([&] { return !kit.DoneSceneReasons().empty(); });
     }
