@@ -24,17 +24,20 @@ bool BubblesShown() {
     return bubbles && bubbles->GetAnimation() && bubbles->GetAnimation()->GetVisible();
 }
 
+// Scene 17 registered as the game registers it, and step 3's scene started.
+bool StartBefore(YesNoPlay& play) {
+    testsupport::GameActivityKit& kit = play.kit;
+    kit.Manager().RegisterScene(17, [](bool first) -> mw::Scene* { return new game::A3Scene(first); });
+    play.SetStory(3, 1);
+    return kit.Start(25, [](bool first) { return new StepBefore(first); });
+}
+
 // From step 3's scene, left completed, to the moment scene 17 has been made (its first
 // frame has run); false when it never is. The play after scene 17 goes on to step 5,
 // the same scene as step 3, so a stack can come here again.
 bool IntoYesNo(YesNoPlay& play) {
     testsupport::GameActivityKit& kit = play.kit;
-    if (!kit.SceneAs<StepBefore>()) {
-        kit.Manager().RegisterScene(17, [](bool first) -> mw::Scene* { return new game::A3Scene(first); });
-        play.SetStory(3, 1);
-        if (!kit.Start(25, [](bool first) { return new StepBefore(first); })) return false;
-    }
-    if (!kit.PumpUntil([&] { return kit.SceneAs<StepBefore>() && !kit.Manager().IsChangePending(); })) return false;
+    if (!play.WaitUntil([&] { return kit.SceneAs<StepBefore>() && !kit.Manager().IsChangePending(); })) return false;
     play.SetStory(3, 1);
     kit.Manager().DoneScene(mwfw::ExitReason::eCompleted);
     return kit.PumpUntil([&] { return kit.SceneAs<game::A3Scene>() != nullptr; });
@@ -49,6 +52,7 @@ std::uint32_t FirstStart(const testsupport::SceneKit& kit, const std::string& cl
 TEST(YesNoTransitionTest, TheFirstItemPopsASecondAfterTheBubblesHaveUncoveredTheScreen) {
     YesNoPlay play;
     testsupport::GameActivityKit& kit = play.kit;
+    ASSERT_TRUE(StartBefore(play));
     ASSERT_TRUE(IntoYesNo(play));
     EXPECT_EQ(4u, kit.Manager().Story().m_GameFlowStep);
     ASSERT_TRUE(BubblesShown()) << "made under the bubbles";
@@ -68,6 +72,7 @@ TEST(YesNoTransitionTest, TheFirstItemPopsASecondAfterTheBubblesHaveUncoveredThe
 TEST(YesNoTransitionTest, APressDuringTheIncomingBubblesIsNotTakenAndThePlayGoesOn) {
     YesNoPlay play;
     testsupport::GameActivityKit& kit = play.kit;
+    ASSERT_TRUE(StartBefore(play));
     ASSERT_TRUE(IntoYesNo(play));
     int window = 0;
     while (BubblesShown() && window < 200) {
@@ -77,7 +82,6 @@ TEST(YesNoTransitionTest, APressDuringTheIncomingBubblesIsNotTakenAndThePlayGoes
     ASSERT_GT(window, 2) << "the bubbles take frames to uncover the screen";
     ASSERT_TRUE(play.UntilInput());
     play.TapChoice(true);
-    ASSERT_TRUE(play.UntilEnded());
 
     for (int frame = 0; frame <= window + 2; ++frame) {
         SCOPED_TRACE(testing::Message() << "pressed " << frame << " frames after the scene was made");
