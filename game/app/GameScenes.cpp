@@ -39,10 +39,10 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
-    scenes.RegisterScene(17, [](bool first) -> mw::Scene* { return new A3Scene(first); });
-    scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
 
     // The activities and mini games, each built with its first-visit flag.
+    scenes.RegisterScene(17, [](bool first) -> mw::Scene* { return new A3Scene(first); });
+    scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
     scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
     scenes.RegisterScene(25, [](bool first) -> mw::Scene* { return new A6Scene(first); });
     scenes.RegisterScene(27, [](bool first) -> mw::Scene* { return new A7Scene(first); });
