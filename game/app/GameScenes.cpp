@@ -5,6 +5,9 @@
 #include "game/activities/A1BScene.h"
 #include "game/activities/A1CScene.h"
 #include "game/activities/A1Scene.h"
+#include "game/activities/A2Scene.h"
+#include "game/activities/A3Scene.h"
+#include "game/activities/A4aScene.h"
 #include "game/activities/A4bScene.h"
 #include "game/activities/A4cScene.h"
 #include "game/activities/A5aScene.h"
@@ -52,6 +55,9 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(13, [](bool first) -> mw::Scene* { return new A1Scene(first); });
     scenes.RegisterScene(14, [](bool first) -> mw::Scene* { return new A1BScene(first); });
     scenes.RegisterScene(15, [](bool first) -> mw::Scene* { return new A1CScene(first); });
+    scenes.RegisterScene(16, [](bool first) -> mw::Scene* { return new A2Scene(first); });
+    scenes.RegisterScene(17, [](bool first) -> mw::Scene* { return new A3Scene(first); });
+    scenes.RegisterScene(18, [](bool first) -> mw::Scene* { return new A4aScene(first); });
     scenes.RegisterScene(19, [](bool first) -> mw::Scene* { return new A4bScene(first); });
     scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
     scenes.RegisterScene(21, [](bool first) -> mw::Scene* { return new A5aScene(first); });
