@@ -1,0 +1,71 @@
+// Whole plays of put in order on the game's stack, and the answer flow of its question
+// manager.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/question/QuestionManager.h"
+#include "framework/scene/ExitReason.h"
+#include "game/save/GameSaveGameData.h"
+#include "tests/game/order/OrderKit.h"
+#include "tests/support/ScriptedRandom.h"
+
+namespace ordertest {
+namespace {
+
+using mwfw::QuestionManager;
+
+// The clips of a play from the intro on, without the objects' names.
+std::vector<std::string> Spoken(const std::vector<std::string>& clips) {
+    std::vector<std::string> out;
+    for (const std::string& c : clips)
+        if (c.compare(0, 2, "PK") == 0 || c.compare(0, 7, "h_TROM_") == 0) out.push_back(c);
+    return out;
+}
+
+// Level 1, in the order asked: Pirra to slot 0, MrTrumbal to slot 1. Each right drop
+// gets the answer sound and VinKel's praise, the first the next prompt; after the last,
+// Quon's and VinKel's closing lines, one more correct answer without a record, and the
+// scene ends completed with the round in the activity's save entry.
+TEST(A4aPlayTest, LevelOnePlayedInOrderEndsCompletedWithTheRoundSaved) {
+    testsupport::ScriptedRandom random;
+    OrderKit kit(1);
+    random.Push({1, 2, 3}); // the objects' places swapped; praise 2, then 3
+    ASSERT_TRUE(kit.StartOrder());
+    ASSERT_TRUE(kit.RunIntro());
+    EXPECT_EQ(106u, kit.Questions().m_LogId);
+    EXPECT_EQ((std::vector<std::string>{"PKQN0113", "PKQN0115"}), Spoken(kit.StartedClips()));
+    EXPECT_TRUE(kit.Settle());
+    kit.Kit().ClearClips();
+
+    ASSERT_TRUE(kit.DragToSlot(0, 0));
+    EXPECT_EQ(QuestionManager::eFeedbackCa, kit.Questions().GetState());
+    EXPECT_TRUE(kit.Object(0)->m_bPlaced);
+    EXPECT_EQ(kit.SlotPosition(0), kit.Object(0)->GetPosition());
+    ASSERT_TRUE(kit.Settle());
+    ASSERT_TRUE(kit.DragToSlot(1, 1));
+    ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 1200));
+
+    EXPECT_EQ((std::vector<std::string>{"PKQN0122", "h_TROM_CorrectAnswerSfx_6", "PKVK0043", "PKQN0116", "PKQN0123",
+                                        "h_TROM_CorrectAnswerSfx_6", "PKVK0044b", "PKQN0126", "PKVK0071"}),
+              Spoken(kit.StartedClips()));
+    EXPECT_EQ((std::vector<std::string>{"[Correct Answer]", "[Correct Answer]", "[Correct Answer]"}), kit.AnswerLines());
+    EXPECT_EQ(2u, kit.LogLines("CorrectAnswer").size());
+    EXPECT_TRUE(kit.LogLines("WrongAnswer").empty());
+    EXPECT_EQ((std::vector<mwfw::ExitReason::eExitReason>{mwfw::ExitReason::eCompleted}), kit.DoneSceneReasons());
+    const std::vector<std::string> states = kit.StateNames();
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ((std::vector<std::string>{"RoundComplete", "Leaving"}),
+              std::vector<std::string>(states.end() - 2, states.end()));
+
+    game::GameSaveGameData saved;
+    ASSERT_TRUE(kit.ReadSavedRecord(saved));
+    EXPECT_EQ(1u, saved.ActivityRound[OrderKit::kSaveIndex]);
+    // Only the first drop of the play is counted.
+    EXPECT_EQ(1u, saved.ActivityCa[OrderKit::kSaveIndex]);
+    EXPECT_EQ(0u, saved.ActivityWa[OrderKit::kSaveIndex]);
+}
+
+} // namespace
+} // namespace ordertest
