@@ -55,6 +55,7 @@ A4aScene::A4aScene(bool firstVisit)
       m_pVinKelAnim(nullptr), m_pVinKelTalker(nullptr), m_pBackground(nullptr), m_pSlots(),
       m_IdleTimer(kFirstIdleMs), m_IdleLimit(kIdleLimitMs), m_LevelRefY(), m_PanRefY(), m_PlacedCount(0),
       m_HintCount(0), m_pObjects() {
+    SetActivityInput(ActivityInput::Order());
     m_pQuestionData = new A4aQuestionData();
     m_QuestionManager.m_LogId = m_pQuestionData->m_LogId;
     const std::uint32_t count = m_pQuestionData->m_NumObjects;

@@ -51,7 +51,7 @@ public:
     // later ones; only while the play is on.
     void PressedHint() override;
     mwfw::QuestionManager* GetQuestionManager() override { return &m_QuestionManager; }
-    void ResetIdleTimer();
+    void ResetIdleTimer() override;
 
     A4aObject* GetA4aObject(unsigned long index);
     // No answer location is kept: null for every index.
