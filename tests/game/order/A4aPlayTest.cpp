@@ -69,3 +69,62 @@ TEST(A4aPlayTest, LevelOnePlayedInOrderEndsCompletedWithTheRoundSaved) {
 
 } // namespace
 } // namespace ordertest
+
+namespace ordertest {
+namespace {
+
+// The answer states rest where the drop put them: unlike the standard managers, put in
+// order does not move on to state 10 after its feedback, and its FeedbackComplete is the
+// framework's. GameFinished turns correct-answer logging off, runs the correct-answer
+// feedback once more (no record; counted only while the play's first answer is still
+// open), queues state 11, whose round completion queues state 12 and the completed end.
+TEST(A4aQuestionManagerTest, AnswerStatesRestAndGameFinishedAddsAnUnloggedCorrectAnswerThenEnds) {
+    const struct {
+        const char* name;
+        std::vector<QuestionManager::eState> before; // set one after another
+        std::uint32_t ca, wa;                        // saved after the end
+        std::size_t caRecords, waRecords;
+    } cases[] = {
+        {"no answer before", {}, 1, 0, 0, 0},
+        {"a right answer first", {QuestionManager::eFeedbackCa}, 1, 0, 1, 0},
+        {"a wrong answer first", {QuestionManager::eFeedbackWa, QuestionManager::eFeedbackCa}, 0, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::ScriptedRandom random;
+        OrderKit kit(1);
+        ASSERT_TRUE(kit.StartOrder());
+        ASSERT_TRUE(kit.RunIntro());
+        ASSERT_TRUE(kit.Settle());
+        game::A4aQuestionManager& questions = kit.Questions();
+        EXPECT_EQ(QuestionManager::eInstruction, questions.GetState());
+        for (QuestionManager::eState state : c.before) {
+            questions.SetState(state);
+            EXPECT_EQ(state, questions.GetState());
+        }
+        const std::size_t lines = kit.AnswerLines().size();
+        EXPECT_EQ(c.before.size(), lines);
+
+        kit.ClearStates();
+        questions.GameFinished();
+        EXPECT_FALSE(questions.GetCaLoggingActive());
+        EXPECT_TRUE(questions.GetWaLoggingActive());
+        EXPECT_TRUE(questions.HadCorrectAnswer());
+        ASSERT_EQ(lines + 1, kit.AnswerLines().size());
+        EXPECT_EQ("[Correct Answer]", kit.AnswerLines().back());
+        EXPECT_TRUE(kit.StateNames().empty()) << "state 11 is queued, not set";
+        ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 60));
+        EXPECT_EQ((std::vector<std::string>{"RoundComplete", "Leaving"}), kit.StateNames());
+        EXPECT_EQ((std::vector<mwfw::ExitReason::eExitReason>{mwfw::ExitReason::eCompleted}), kit.DoneSceneReasons());
+        EXPECT_EQ(c.caRecords, kit.LogLines("CorrectAnswer").size());
+        EXPECT_EQ(c.waRecords, kit.LogLines("WrongAnswer").size());
+        game::GameSaveGameData saved;
+        ASSERT_TRUE(kit.ReadSavedRecord(saved));
+        EXPECT_EQ(1u, saved.ActivityRound[OrderKit::kSaveIndex]);
+        EXPECT_EQ(c.ca, saved.ActivityCa[OrderKit::kSaveIndex]);
+        EXPECT_EQ(c.wa, saved.ActivityWa[OrderKit::kSaveIndex]);
+    }
+}
+
+} // namespace
+} // namespace ordertest

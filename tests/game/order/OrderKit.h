@@ -27,7 +27,7 @@ inline std::vector<std::string> OrderAssets() {
             "VinKel_LipFlap", "PKQN0113", "PKQN0115", "PKQN0116", "PKQN0117", "PKQN0118", "PKQN0109", "PKQN0110",
             "PKQN0111", "PKQN0122", "PKQN0123", "PKQN0124", "PKQN0125", "PKQN0126", "PKVK0035", "PKVK0070",
             "PKVK0043", "PKVK0044b", "PKVK0071", "PKNA0122", "PKNA0116", "h_TROM_CorrectAnswerSfx_6",
-            "h_TROM_WrongAnswerSfx_6", "h_TROM_DeadClickSfx_6"};
+            "h_TROM_WrongAnswerSfx_6", "h_TROM_DeadClickSfx_6", "PKNA0202"};
 }
 
 inline long Count(const std::vector<std::string>& names, const std::string& name) {
