@@ -54,6 +54,11 @@ TEST(A4aPlayTest, LevelOnePlayedInOrderEndsCompletedWithTheRoundSaved) {
     EXPECT_EQ(2u, kit.LogLines("CorrectAnswer").size());
     EXPECT_TRUE(kit.LogLines("WrongAnswer").empty());
     EXPECT_EQ((std::vector<mwfw::ExitReason::eExitReason>{mwfw::ExitReason::eCompleted}), kit.DoneSceneReasons());
+    // Quon swam back for the outro, and VinKel came on at the outro's own place for him.
+    ASSERT_NE(nullptr, kit.Order());
+    EXPECT_EQ(mw::HashConst("Outro"), kit.Order()->GetBackground()->GetCurrentSequenceHash());
+    EXPECT_EQ(kit.BackgroundPoint("VinKel"), OrderKit::XY(kit.Order()->GetVinKelAnim()->GetPosition()));
+    EXPECT_TRUE(kit.Order()->GetVinKelAnim()->GetVisible());
     const std::vector<std::string> states = kit.StateNames();
     ASSERT_GE(states.size(), 2u);
     EXPECT_EQ((std::vector<std::string>{"RoundComplete", "Leaving"}),
