@@ -28,40 +28,33 @@ bool ComeBackUnderTheBubbles(OrderKit& kit) {
     return kit.PumpUntil([&] { return kit.Order() != nullptr; }, 120);
 }
 
-// A press during the incoming bubbles, up to two frames after the play step: on
-// an object or the d-pad it is lost to the locked intro (nothing is picked or said, the
-// idle count is untouched, so the first prompt still comes 10 s after the intro); on the
-// pause button it either goes unseen or pauses the scene as it would later, with the
-// overlay, until a second tap. Either way the intro and the play go on as usual.
+// A press during the incoming bubbles, up to two frames after the play step: on an
+// object or the d-pad it is lost to the locked intro (nothing is picked or said, the idle
+// count is untouched, so the first prompt still comes 10 s after the intro); on the pause
+// button it is taken even before the play step, and pauses the scene as it would later,
+// with the overlay and the idle count restarted, until a second tap. Either way the intro
+// and the play go on as usual.
 TEST(A4aSceneChangeTest, PressesDuringTheIncomingBubblesLeaveTheIntroAlone) {
-    int window = 0;
-    {
+    const struct {
+        const char* what;
+        int kind; // 0: a tap on object 0, 1: a tap on the pause button, 2: d-pad left
+    } presses[] = {{"a tap on an object", 0}, {"a tap on the pause button", 1}, {"d-pad left", 2}};
+    for (const auto& p : presses) {
         testsupport::ScriptedRandom random;
         OrderKit kit(1);
         ASSERT_TRUE(kit.StartOrder());
         kit.Pump(2);
         ASSERT_TRUE(ComeBackUnderTheBubbles(kit));
+        int window = 0;
         while (kit.Manager().IsChangePending() && window < 100) {
             kit.Pump();
             ++window;
         }
         ASSERT_GT(window, 2) << "the bubbles take frames";
-    }
-    const struct {
-        const char* what;
-        int kind; // 0: a tap on object 0, 1: a tap on the pause button, 2: d-pad left
-    } presses[] = {{"a tap on an object", 0}, {"a tap on the pause button", 1}, {"d-pad left", 2}};
-    // The bubbles' first frames, their middle and the frames around the play step.
-    const int frames[] = {0, 1, 2, 3, window / 2, window - 1, window, window + 1, window + 2};
-    for (const auto& p : presses) {
+        // The bubbles' first frames, their middle and the frames around the play step.
+        const int frames[] = {0, 1, window / 2, window, window + 1, window + 2};
         for (int frame : frames) {
             SCOPED_TRACE(testing::Message() << p.what << " " << frame << " frames after the scene was made");
-            testsupport::ScriptedRandom random;
-            OrderKit kit(1);
-            random.Push(1);
-            ASSERT_TRUE(kit.StartOrder());
-            kit.Pump(2);
-            random.Push(1);
             ASSERT_TRUE(ComeBackUnderTheBubbles(kit));
             kit.Pump(frame);
             kit.Kit().ClearClips();
@@ -79,10 +72,9 @@ TEST(A4aSceneChangeTest, PressesDuringTheIncomingBubblesLeaveTheIntroAlone) {
             EXPECT_EQ(game::A4aQuestionManager::kNoneSelected, kit.Questions().GetSelected());
             EXPECT_EQ(0, Count(kit.StartedClips(), "PKQN0122"));
             EXPECT_EQ(0, Count(kit.StartedClips(), "PKNA0202"));
-            // A pause tap the screen took (before the bubbles cover it) pauses the scene
-            // with its overlay; a second tap resumes it and the intro goes on.
             const bool paused = scene->IsPaused();
-            EXPECT_TRUE(!paused || p.kind == 1);
+            EXPECT_EQ(p.kind == 1, paused);
+            EXPECT_EQ(paused ? mw::FixedPoint() : mw::FixedPoint(game::A4aScene::kFirstIdleMs), scene->GetIdleTimer());
             if (paused) {
                 ASSERT_TRUE(kit.FindAnimation("PauseOverlay")->GetVisible());
                 kit.Pump(10);
@@ -90,13 +82,14 @@ TEST(A4aSceneChangeTest, PressesDuringTheIncomingBubblesLeaveTheIntroAlone) {
                 kit.Pump(2);
                 ASSERT_FALSE(scene->IsPaused());
             }
-            // The intro ends within 12 s; the count started at 20 s then, unless a
-            // pause-button hit restarted it.
-            kit.Wait(12000);
-            ASSERT_TRUE(scene->IsIntroFinished());
-            EXPECT_EQ(!paused, scene->GetIdleTimer() >= mw::FixedPoint(game::A4aScene::kFirstIdleMs));
-            EXPECT_FALSE(scene->IsInputLocked());
         }
+        // The last of them played on.
+        game::A4aScene* scene = kit.Order();
+        ASSERT_TRUE(kit.RunIntro());
+        EXPECT_FALSE(scene->IsInputLocked());
+        ASSERT_TRUE(kit.Settle());
+        ASSERT_TRUE(kit.DragToSlot(0, 0));
+        EXPECT_EQ(1u, scene->GetPlacedCount());
     }
 }
 

@@ -66,15 +66,27 @@ public:
     game::A4aQuestionManager& Questions() { return Order()->GetA4aQuestionManager(); }
     game::A4aObject* Object(unsigned long k) { return Order()->GetA4aObject(k); }
 
-    // Frames until the intro has handed over to the child.
+    // Frames, undrawn, until the intro has handed over to the child, then one frame drawn:
+    // an animation's tiles, which picking tests, are prepared when it is drawn.
     bool RunIntro() {
-        return PumpUntil([&] { return Order() && Order()->IsIntroFinished(); }, 900);
+        for (int frame = 0; frame < 900; ++frame) {
+            Wait(1);
+            if (Order() && Order()->IsIntroFinished()) return Drawn();
+        }
+        return false;
     }
-    // Frames until nothing is queued and input is open again.
+    // Frames, undrawn, until nothing is queued and input is open again, then one drawn.
     bool Settle(int maxFrames = 900) {
-        return PumpUntil(
-            [&] { return Order()->GetA4aQuestionManager().GetSequencer().IsEmpty() && !Order()->IsInputLocked(); },
-            maxFrames);
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            if (Order()->GetA4aQuestionManager().GetSequencer().IsEmpty() && !Order()->IsInputLocked()) return Drawn();
+            Wait(1);
+        }
+        return false;
+    }
+
+    bool Drawn() {
+        Pump();
+        return true;
     }
 
     // Device pixels of a world point of the scene.
