@@ -79,7 +79,10 @@ void A4aQuestionManager::StylusUp(mw::Vector2 p) {
     const std::uint32_t key = mw::HashConst("Hotspot0");
     for (std::uint32_t s = 0; s < count; ++s) {
         mw::TileAnimation* slot = m_pScene->m_pSlots[s];
-        if (!slot || !Holds(slot->GetRect(key, -1, mw::CURRENT_SEQUENCE_HASH), p)) continue;
+        // Art without the rectangle takes no drop (an empty one would hold the point 0, 0).
+        if (!slot || !slot->HasRect(key, -1, mw::CURRENT_SEQUENCE_HASH) ||
+            !Holds(slot->GetRect(key, -1, mw::CURRENT_SEQUENCE_HASH), p))
+            continue;
         if (s == m_pScene->m_PlacedCount && m_Selected == s) {
             RightDrop(s);
         } else {

@@ -72,7 +72,7 @@ A4aScene::A4aScene(bool firstVisit)
     m_LevelRefY = QuonPointY();
     const mw::FixedPoint panOffset = m_PanRefY - m_LevelRefY;
 
-    m_pVinKelAnim = NewCharacter("VinKel", m_pBackground->GetPoint(HashConst("VinKel"), -1, mw::CURRENT_SEQUENCE_HASH));
+    m_pVinKelAnim = NewAnimation("VinKel", m_pBackground->GetPoint(HashConst("VinKel"), -1, mw::CURRENT_SEQUENCE_HASH));
     m_pVinKelAnim->SetDepth(kVinKelDepth);
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
     m_pVinKelAnim->SetLoop(false);
@@ -82,7 +82,7 @@ A4aScene::A4aScene(bool firstVisit)
     // Building the talker restarted his sequence.
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
 
-    m_pQuonAnim = NewCharacter("Quon", m_pBackground->GetPoint(HashConst("Quon"), -1, mw::CURRENT_SEQUENCE_HASH));
+    m_pQuonAnim = NewAnimation("Quon", m_pBackground->GetPoint(HashConst("Quon"), -1, mw::CURRENT_SEQUENCE_HASH));
     m_pQuonAnim->SetDepth(kQuonDepth);
     m_pQuonAnim->Play(HashConst("IdleL"), 0);
     m_pQuonAnim->SetLoop(true);
@@ -159,10 +159,6 @@ A4aScene::~A4aScene() {
         if (slot) DeleteAnimation(slot);
     delete m_pQuonBob;
     delete m_pQuestionData;
-}
-
-mw::TileAnimation* A4aScene::NewCharacter(const char* name, const mw::Vector3& position) {
-    return NewAnimation(name, position);
 }
 
 std::uint32_t A4aScene::LevelSequence() const { return Hash(Numbered("Level", m_pQuestionData->m_NumObjects - 1)); }

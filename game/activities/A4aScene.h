@@ -101,7 +101,6 @@ private:
     // The level's view of the background: "Level" + (count - 1).
     std::uint32_t LevelSequence() const;
     mw::FixedPoint QuonPointY() const;
-    mw::TileAnimation* NewCharacter(const char* name, const mw::Vector3& position);
 
     bool m_bSlotFilled[kMaxObjects];
     A4aDialogue m_Dialogue;

@@ -144,6 +144,25 @@ TEST(A4aDropTest, OverlappingSlotsJudgeADropOnce) {
     EXPECT_EQ(1u, kit.Order()->GetPlacedCount());
 }
 
+// Slot art without its "Hotspot0" takes no drop, not even at the point (0, 0) that an
+// empty rectangle would hold: Pirra let go there goes home.
+TEST(A4aDropTest, SlotsWithoutTheirRectangleTakeNoDrop) {
+    testsupport::ScriptedRandom random;
+    OrderKit kit(1);
+    kit.WriteManifestText("anim A4a_Choices size=70x60 anchor=centre\n  point Origin 35 30\n"
+                          "  seq Idle0\n  seq Idle1\n  seq Highlight0\n  seq Highlight1\n");
+    random.Push(1);
+    ASSERT_TRUE(kit.StartOrder());
+    ASSERT_TRUE(kit.RunIntro());
+    ASSERT_TRUE(kit.Settle());
+    kit.Kit().ClearClips();
+    ASSERT_TRUE(kit.DragTo(0, kit.At(mw::Vector2())));
+    EXPECT_FALSE(kit.Object(0)->m_bPlaced);
+    EXPECT_EQ(kit.Object(0)->m_Origin, kit.Object(0)->GetPosition());
+    EXPECT_TRUE(kit.AnswerLines().empty());
+    EXPECT_EQ(1, Count(kit.StartedClips(), "h_TROM_DeadClickSfx_6"));
+}
+
 // A press picks the last of the unplaced objects under it, and only that one's name is
 // said; the object keeps the offset at which it was grabbed and is drawn in front while
 // dragged. A placed object cannot be picked up; a release with nothing picked does nothing.
