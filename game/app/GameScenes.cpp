@@ -3,6 +3,11 @@
 #include <memory>
 
 #include "game/activities/A4aScene.h"
+#include "game/activities/A4cScene.h"
+#include "game/activities/A5bScene.h"
+#include "game/world/A6Scene.h"
+#include "game/world/A7Scene.h"
+#include "game/world/A8Scene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -35,6 +40,13 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
     scenes.RegisterScene(18, [](bool first) -> mw::Scene* { return new A4aScene(first); });
+
+    // The activities and mini games, each built with its first-visit flag.
+    scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
+    scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
+    scenes.RegisterScene(25, [](bool first) -> mw::Scene* { return new A6Scene(first); });
+    scenes.RegisterScene(27, [](bool first) -> mw::Scene* { return new A7Scene(first); });
+    scenes.RegisterScene(28, [](bool first) -> mw::Scene* { return new A8Scene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);

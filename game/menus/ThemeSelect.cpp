@@ -23,13 +23,13 @@
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
 const char* const ThemeSelect::kBackground = "M7_Background";
 const char* const ThemeSelect::kSelectSound = sounds::kMenuSelect;
 const char* const ThemeSelect::kBackSound = sounds::kBack;
-const char* const ThemeSelect::kHomeSound = sounds::kHome;
 const char* const ThemeSelect::kHintSound = sounds::kHintButton;
 const char* const ThemeSelect::kFanfare = "SFX_Fanfare";
 const char* const ThemeSelect::kIntroLine = "PKNA0009";
@@ -71,19 +71,6 @@ const char* const kUnfinishedLines[ThemeSelect::kThemes] = {"PKNA0111", "PKNA011
 const std::uint32_t kDirectionKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
                                      mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
 
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
-
-void PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
-}
-
 bool SettingOn(const char* name) {
     const mw::Settings* settings = mw::Settings::s_pSettings;
     return settings && settings->GetBoolValue(name);
@@ -94,6 +81,12 @@ std::uint32_t* ThemeProgress(std::uint32_t theme) {
     GameSaveGame* save = GameSaveGame::s_pSaveGame;
     if (!save || theme >= ThemeSelect::kThemes) return nullptr;
     return &save->GetData().ThemeProgress[theme];
+}
+
+// The saved hand-over of a finished trip; null without a save record.
+std::uint32_t* SavedHandOver() {
+    GameSaveGame* save = GameSaveGame::s_pSaveGame;
+    return save ? &save->GetData().PathHandOver : nullptr;
 }
 
 } // namespace
@@ -185,7 +178,15 @@ SceneMenu* ThemeSelect::CreateSceneMenu(const GameSceneManager::MenuFlags& flags
 }
 
 void ThemeSelect::TakeHandOver(GameSceneManager* manager) {
-    if (!manager || !manager->Story().m_PathFinished) return;
+    if (!manager) return;
+    // After a restart the run's flag is gone, but the record still holds the hand-over.
+    std::uint32_t* saved = SavedHandOver();
+    if (!manager->Story().m_PathFinished && saved && (*saved & GameSaveGameData::kPathHandOverSet)) {
+        manager->Story().m_PathFinished = 1;
+        manager->Story().m_FinishedTheme = (*saved >> 8) & 0xFFu;
+        manager->Story().m_FinishedLevel = *saved & 0xFFu;
+    }
+    if (!manager->Story().m_PathFinished) return;
     const std::uint32_t theme = manager->Story().m_FinishedTheme;
     const std::uint32_t level = manager->Story().m_FinishedLevel;
     // Both index the save record's progress and pick the lines: a stale or damaged value
@@ -193,6 +194,7 @@ void ThemeSelect::TakeHandOver(GameSceneManager* manager) {
     if (theme >= kThemes || level < 1 || level > kLevels) {
         mw::AutomationPrintf("ThemeSelect: finished theme %u level %u out of range; no hand-over\n", theme, level);
         manager->Story().m_PathFinished = 0;
+        if (saved) *saved = 0;
         return;
     }
     m_bPathFinished = true;
@@ -220,16 +222,7 @@ bool ThemeSelect::HandleInput() {
             return true;
         }
     }
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kKeyCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kKeyCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kKeyCategory, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         if (IsInputLocked()) return false;
         PlayNow(kHintSound, kClickCategory);
@@ -360,6 +353,7 @@ void ThemeSelect::LevelSelect() {
 
     QueueLine(kPanelLine, false);
     if (GameSceneManager* manager = GameSceneManager::Get()) manager->Story().m_PathFinished = 0;
+    if (std::uint32_t* saved = SavedHandOver()) *saved = 0;
     m_bPathFinished = false;
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mwfw::Menu::UnlockInput>(static_cast<mwfw::Menu*>(this)));
 }
