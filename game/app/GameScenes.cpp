@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "game/activities/A1BScene.h"
+#include "game/activities/A1CScene.h"
+#include "game/activities/A1Scene.h"
 #include "game/activities/A4aScene.h"
 #include "game/activities/A4bScene.h"
 #include "game/activities/A4cScene.h"
@@ -46,6 +49,9 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(26, [](bool first) -> mw::Scene* { return new SideScrollerScene(first); });
 
     // The activities and mini games, each built with its first-visit flag.
+    scenes.RegisterScene(13, [](bool first) -> mw::Scene* { return new A1Scene(first); });
+    scenes.RegisterScene(14, [](bool first) -> mw::Scene* { return new A1BScene(first); });
+    scenes.RegisterScene(15, [](bool first) -> mw::Scene* { return new A1CScene(first); });
     scenes.RegisterScene(19, [](bool first) -> mw::Scene* { return new A4bScene(first); });
     scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
     scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });

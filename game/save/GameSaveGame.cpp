@@ -17,8 +17,14 @@ const std::uint32_t kThemeLastStep[GameSaveGameData::kThemes] = {18, 35, 53};
 
 bool IsDeckUsable(const GameSaveGameData& d) {
     if (d.A1BDeckCursor != 0 && d.A1BDeckCursor != 3 && d.A1BDeckCursor != 6) return false;
-    return std::all_of(std::begin(d.A1BDeck), std::end(d.A1BDeck),
-                       [](std::uint32_t place) { return place < GameSaveGameData::kDeckSize; });
+    // Each place once: a deck with a place twice would ask it twice in three plays and
+    // never ask another.
+    std::uint32_t seen = 0;
+    for (std::uint32_t place : d.A1BDeck) {
+        if (place >= GameSaveGameData::kDeckSize || (seen & (1u << place))) return false;
+        seen |= 1u << place;
+    }
+    return true;
 }
 
 } // namespace
@@ -79,7 +85,7 @@ void GameSaveGame::CheckDataRanges() {
     }
     // The deck and its cursor go together: a new deck starts at 0 and is shuffled there.
     if (!IsDeckUsable(d)) {
-        mw::AutomationPrintf("SaveGame::ReadAllData: A1BDeck out of range (cursor %u), reset [%s]", d.A1BDeckCursor,
+        mw::AutomationPrintf("SaveGame::ReadAllData: A1BDeck out of range or not each place once (cursor %u), reset [%s]", d.A1BDeckCursor,
                              GetPath().c_str());
         d.A1BDeckCursor = 0;
         for (unsigned int i = 0; i < GameSaveGameData::kDeckSize; ++i) d.A1BDeck[i] = i;

@@ -33,8 +33,11 @@
 #include "game/talk/Talker.h"
 #include "game/world/AgentStyles.h"
 #include "game/world/BubbleBlast.h"
+#include "game/world/Clickable.h"
+#include "game/world/Collectible.h"
 #include "game/world/FreeMoving.h"
 #include "game/world/FrothdogPopup.h"
+#include "game/world/HiddenCollectible.h"
 #include "game/world/SwimBy.h"
 #include "game/world/WorldCollisionPools.h"
 
@@ -125,6 +128,9 @@ SideScrollerScene::SideScrollerScene(bool)
     m_AgentFactoryManager.Register(new BubbleBlastFactory());
     m_AgentFactoryManager.Register(new SwimByFactory());
     m_AgentFactoryManager.Register(new FrothdogPopupFactory());
+    m_AgentFactoryManager.Register(new CollectibleFactory());
+    m_AgentFactoryManager.Register(new HiddenCollectibleFactory());
+    m_AgentFactoryManager.Register(new ClickableFactory());
 
     if (story) {
         m_WorldTheme = story->m_Theme;

@@ -161,8 +161,8 @@ TEST_F(GameModuleHostTest, HeadlessRunWalksFromTheMainMenuIntoEachMenuAndBack) {
 
 // Story mode in the host, headless, on a record as a finished first park trip leaves it
 // (the step reset, level 2 opened): main menu, story, the park's level panel with level 3
-// locked, a touch on it that does nothing, then level 2. Its first step's scene has no class
-// yet, so the manager asks for it and shows the main menu instead; nothing is missing.
+// locked, a touch on it that does nothing, then level 2, whose first step's scene (the park
+// search) is entered; nothing is missing.
 TEST_F(GameModuleHostTest, HeadlessRunGoesFromTheMainMenuThroughTheThemeSelectIntoALevel) {
     {
         testsupport::ProfileScope profile;
@@ -185,20 +185,19 @@ TEST_F(GameModuleHostTest, HeadlessRunGoesFromTheMainMenuThroughTheThemeSelectIn
         testsupport::RunProgram(Host({"--headless", "--frames", "1000", "--input", script, "--capture",
                                       "230,390,600,645,840", "--capture-dir", m_dir.Path()}));
     ASSERT_EQ(0, r.exitCode) << r.err;
-    EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
     EXPECT_EQ("", Join(MissingAssetLines(r.err)));
 
     // Level 2 spoke its line and asked for the park's first step; level 3 was never taken.
     EXPECT_NE(std::string::npos, r.err.find("PKNA0016b")) << r.err;
     EXPECT_EQ(std::string::npos, r.err.find("PKNA0016c")) << r.err;
     const std::uint32_t scene = game::GameSceneData::StepScene(game::GameSceneData::kThemeFirstStep[0]);
-    EXPECT_NE(std::string::npos, r.err.find("scene " + std::to_string(scene) + " has no class; the main menu instead"))
-        << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("scene " + std::to_string(scene) + " entered at frame")) << r.err;
 
+    // The park's first step is the park search, still playing its intro when home is pressed.
     const struct {
         unsigned frame;
         const char* background;
-    } shown[] = {{230, "M1_Background"}, {390, "M7_Background"}, {840, "M1_Background"}};
+    } shown[] = {{230, "M1_Background"}, {390, "M7_Background"}, {840, "Park_Background"}};
     for (const auto& s : shown) {
         const Image img = Capture(s.frame);
         ASSERT_EQ(480, img.width);

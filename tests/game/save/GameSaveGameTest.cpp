@@ -276,6 +276,41 @@ TEST_F(GameSaveGameTest, OutOfRangeValuesAreResetWithADebugLine) {
     EXPECT_FALSE(lines.Contains("out of range"));
 }
 
+// The city map's deck must hold each place once: a deck with a place twice is reset
+// with its cursor, like one out of range; any order of the nine places is kept.
+TEST_F(GameSaveGameTest, ADeckThatIsNotEachPlaceOnceIsReset) {
+    const struct Case {
+        const char* what;
+        std::uint32_t cursor;
+        std::uint32_t deck[9];
+        bool kept;
+    } cases[] = {
+        {"nine zeros", 3, {0, 0, 0, 0, 0, 0, 0, 0, 0}, false},
+        {"a place twice", 6, {8, 7, 6, 5, 4, 3, 2, 1, 8}, false},
+        {"the first place twice", 0, {0, 1, 2, 3, 4, 5, 6, 7, 0}, false},
+        {"shuffled", 3, {4, 0, 8, 2, 6, 1, 7, 3, 5}, true},
+        {"in order", 6, {0, 1, 2, 3, 4, 5, 6, 7, 8}, true},
+    };
+    const SaveRecord busy = BusySaveRecord(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveRecord stored(busy);
+        stored.Set("A1BDeckCursor", c.cursor);
+        for (unsigned i = 0; i < 9; ++i) stored.Set("A1BDeck", i, c.deck[i]);
+        WriteMain(stored.Bytes());
+        SaveRecord want = stored;
+        if (!c.kept) {
+            want.Set("A1BDeckCursor", 0);
+            for (unsigned i = 0; i < 9; ++i) want.Set("A1BDeck", i, i);
+        }
+        testsupport::DebugCapture lines;
+        auto save = Make();
+        EXPECT_TRUE(save->ReadAllData());
+        EXPECT_TRUE(SameFields(want, save->GetData()));
+        EXPECT_EQ(!c.kept, lines.Contains("A1BDeck"));
+    }
+}
+
 TEST_F(GameSaveGameTest, SettersKeepToTheirRules) {
     auto save = Make();
     save->ReadAllData();
