@@ -1,12 +1,17 @@
 #include "game/activities/GameActivityScene.h"
 
 #include "engine/anim/AnimDataMap.h"
+#include "engine/anim/Animation.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/HashString.h"
 #include "engine/screen/WindowManager.h"
 #include "engine/sound/StreamingSound.h"
+#include "engine/screen/ScreenManager.h"
+#include "framework/question/QuestionManager.h"
 #include "framework/scene/SceneManager.h"
+#include "framework/sequencer/ClassFuncSeqItem.h"
+#include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayInCategory.h"
 #include "game/scenes/GameSceneManager.h"
@@ -35,7 +40,7 @@ void DeleteButton(mwfw::Button*& button) {
 GameActivityScene::GameActivityScene(bool firstVisit)
     : mwfw::ActivityScene(firstVisit), m_pDPadHintAnim(nullptr), m_pStylusHintAnim(nullptr),
       m_pTrainingOverlay(nullptr), m_pPauseOverlay(nullptr), m_pBackButton(nullptr), m_pHintButton(nullptr),
-      m_pPauseButton(nullptr), m_bDpadPromptPlayed(false) {
+      m_pPauseButton(nullptr), m_bDpadPromptPlayed(false), m_ActivityInput(ActivityInput::Plain()) {
     const bool wide = IsWideScreen();
     m_pDPadHintAnim = NewHint("DPad", ScreenCentre(kHintDepth), "Idle");
     m_pStylusHintAnim = NewHint(wide ? "Stylus_Tabr" : "Stylus", ScreenCentre(kHintDepth), "Show");
@@ -125,11 +130,92 @@ void GameActivityScene::Resume() {
 
 // --- Input -------------------------------------------------------------------------------------
 
-void GameActivityScene::PressedA() { PlaySoundNow(kDefaultClick, kClickCategory); }
+bool GameActivityScene::HandleInput(mwfw::ActivityView& view) {
+    if (!m_pPauseButton) return mwfw::ActivityScene::HandleInput(view);
+    const mw::Screen* screen = mw::ScreenManager::Get();
+    if (screen && !screen->GetTouchList().empty()) {
+        const mw::Screen::MultiTouchState& touch = screen->GetTouchList().front();
+        if (touch.m_bPressed) {
+            const mw::Screen* viewScreen = view.GetScreen();
+            const mw::Vector2 at = viewScreen && !viewScreen->GetTouchList().empty()
+                                       ? viewScreen->GetTouchList().front().m_DownPosition
+                                       : touch.m_DownPosition;
+            if (m_pPauseButton->HitTest(at, true, true)) {
+                ResetIdleTimer();
+                m_pPauseButton->SetState(mwfw::Button::kTrigger);
+                if (mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance) {
+                    // Paused by something else (the overlay hidden): the tap only shows.
+                    if (!IsPaused()) manager->PauseScene();
+                    else if (m_pPauseOverlay && m_pPauseOverlay->GetVisible()) manager->ResumeScene();
+                }
+                return true;
+            }
+        }
+        // A locked scene gets no StylusUp, so the buttons come back here.
+        if (touch.m_bReleased) SetReleasedButtonsActive();
+    }
+    return mwfw::ActivityScene::HandleInput(view);
+}
+
+void GameActivityScene::SetReleasedButtonsActive() {
+    switch (m_ActivityInput.release) {
+    case ActivityInput::eHintThenPause:
+        if (m_pHintButton) m_pHintButton->SetState(mwfw::Button::kActive);
+        m_pPauseButton->SetState(mwfw::Button::kActive);
+        break;
+    case ActivityInput::ePauseOnly:
+        m_pPauseButton->SetState(mwfw::Button::kActive);
+        break;
+    case ActivityInput::ePauseThenHint:
+        m_pPauseButton->SetState(mwfw::Button::kActive);
+        if (m_pHintButton) m_pHintButton->SetState(mwfw::Button::kActive);
+        break;
+    }
+}
+
+mwfw::QuestionManager* GameActivityScene::QuestionManagerFor(const char* caller) {
+    mwfw::QuestionManager* questions = GetQuestionManager();
+    if (!questions) mw::AutomationPrintf("GameActivityScene::%s: the scene has no question manager\n", caller);
+    return questions;
+}
+
+void GameActivityScene::SeqLockInput() {
+    if (mwfw::QuestionManager* questions = QuestionManagerFor("SeqLockInput"))
+        questions->SeqFunction(mwfw::NewClassFuncSeqItem<&mwfw::ActivityScene::LockInput>(this));
+}
+
+void GameActivityScene::SeqUnlockInput() {
+    if (mwfw::QuestionManager* questions = QuestionManagerFor("SeqUnlockInput"))
+        questions->SeqFunction(mwfw::NewClassFuncSeqItem<&mwfw::ActivityScene::UnlockInput>(this));
+}
+
+void GameActivityScene::PressedA() {
+    if (!m_ActivityInput.silentA) PlaySoundNow(kDefaultClick, kClickCategory);
+}
 void GameActivityScene::PressedB() {}
 void GameActivityScene::PressedLeftShoulder() { PlaySoundNow(kDefaultClick, kClickCategory); }
 void GameActivityScene::PressedRightShoulder() { PlaySoundNow(kDefaultClick, kClickCategory); }
-void GameActivityScene::PressedDpad(bool, bool, bool, bool) { PlaySoundNow(kDefaultClick, kClickCategory); }
+void GameActivityScene::PressedDpad(bool, bool, bool, bool) {
+    if (!m_ActivityInput.dpadPrompt) {
+        PlaySoundNow(kDefaultClick, kClickCategory);
+        return;
+    }
+    ResetIdleTimer();
+    mwfw::QuestionManager* questions = QuestionManagerFor("PressedDpad");
+    // Once prompted, or while something is said or shown, a press only clicks.
+    if (m_bDpadPromptPlayed || !questions || !questions->GetSequencer().IsEmpty()) {
+        m_bDpadPromptPlayed = false;
+        PlaySoundNow(kDefaultClick, kClickCategory);
+        return;
+    }
+    if (m_ActivityInput.dpadPromptLocks) LockInput();
+    m_bDpadPromptPlayed = true;
+    m_pStylusHintAnim->SetVisible(true);
+    questions->SeqStreamingSound(kStylusPrompt, false, 1, 100, 0);
+    questions->SeqSequenceItem(
+        mwfw::NewClassFuncSeqItemWithParam<&mw::Animation::SetVisible>(static_cast<mw::Animation*>(m_pStylusHintAnim), false));
+    if (m_ActivityInput.dpadPromptLocks) SeqUnlockInput();
+}
 void GameActivityScene::HeldDpad(bool, bool, bool, bool) {}
 void GameActivityScene::StylusHeld(const mw::Vector2&) {}
 void GameActivityScene::PressedHint() { PlaySoundNow(kDefaultClick, kClickCategory); }

@@ -24,14 +24,39 @@ namespace game {
 //
 // Activities override the input operations. An activity's StylusDown calls this one
 // first (or when the touch meant nothing to it), so that the shell's buttons keep
-// working; its PressedDpad falls back on this one for a press it does not use. A paused
-// scene gets no StylusDown, so an activity that lets the pause button resume tests that
-// button in its own HandleInput before calling the base.
+// working. HandleInput tests the pause button before the framework's dispatch, so that
+// it pauses and resumes even while the scene is paused or its input locked.
+//
+// A learning activity says once, in its constructor, how the shell answers the rest
+// (SetActivityInput): which buttons a release sets back to "Active" while input is
+// locked, whether the A button clicks, and whether the first d-pad press with nothing
+// queued plays the spoken stylus prompt on the question manager's sequencer (and whether
+// input stays locked while it plays). Scenes that set nothing click on the d-pad.
 //
 // Every element lives in the world animation engine, with its data from the scene's
 // cache; the hints and overlays start hidden, the buttons enabled.
 class GameActivityScene : public mwfw::ActivityScene {
 public:
+    struct ActivityInput {
+        // The buttons a release (not on the pause button) sets to "Active" before dispatch.
+        enum eRelease { eHintThenPause, ePauseOnly, ePauseThenHint };
+        eRelease release;
+        bool dpadPrompt;      // the first d-pad press with nothing queued speaks the prompt
+        bool dpadPromptLocks; // input is locked until the prompt has been said
+        bool silentA;
+
+        static ActivityInput Plain() { return {eHintThenPause, false, false, false}; }
+        // The three searches.
+        static ActivityInput SearchAndFind() { return {eHintThenPause, true, false, false}; }
+        // Fill in the blank, yes or no, match one of three.
+        static ActivityInput Quiz() { return {ePauseOnly, true, true, true}; }
+        // Put in order.
+        static ActivityInput Order() { return {ePauseOnly, true, false, true}; }
+        // Sort into bins.
+        static ActivityInput Sort() { return {ePauseThenHint, true, true, false}; }
+    };
+
+    static constexpr const char* kStylusPrompt = "PKNA0202";
     static constexpr const char* kDefaultClick = sounds::kDefaultClick;
     static constexpr const char* kPromptSound = sounds::kPrompt;
     static constexpr std::uint32_t kClickCategory = 8;
@@ -52,11 +77,19 @@ public:
     // Hides a shown pause overlay (with the prompt sound unless the exit pop-up is open),
     // sets the back button "Active", then resumes.
     void Resume() override;
-    // The default click.
+    // The pause button, hit at the touch's press position, pauses or (while the pause
+    // overlay shows) resumes, and takes the frame; a release elsewhere sets the buttons
+    // the activity names "Active"; then the framework's dispatch.
+    bool HandleInput(mwfw::ActivityView& view) override;
+    // The default click, unless the activity keeps the A button silent.
     void PressedA() override;
     void PressedB() override;
     void PressedLeftShoulder() override;
     void PressedRightShoulder() override;
+    // With the prompt on: the first press while the question manager's sequencer is empty
+    // shows the stylus hint and queues "PKNA0202" (locking input until it ends when the
+    // activity asks), then hides the hint; the next press only clicks and clears the
+    // flag. Otherwise the default click.
     void PressedDpad(bool left, bool right, bool up, bool down) override;
     void HeldDpad(bool left, bool right, bool up, bool down) override;
     // The shell's buttons: back (prompt sound, "Trigger", exit prompt), then on 480-wide
@@ -80,6 +113,11 @@ public:
     // Closes the invalid-input window and resumes the scene; nothing when it is closed.
     void CloseActivityInvalidInputWindow();
 
+    // Queue the scene's LockInput (UnlockInput) on the question manager's sequencer.
+    void SeqLockInput();
+    void SeqUnlockInput();
+    const ActivityInput& GetActivityInput() const { return m_ActivityInput; }
+
     // A streamed sound of that name played at once as a copy the category owns.
     static void PlaySoundNow(const char* name, std::uint32_t category);
     // Whether the screen is 480 whole pixels wide.
@@ -89,6 +127,10 @@ public:
     ActivityInvalidInputWindow& GetInvalidInputWindow() { return m_InvalidInputWindow; }
 
 protected:
+    void SetActivityInput(const ActivityInput& input) { m_ActivityInput = input; }
+    // Put in order restarts its idle count on a pause-button hit and a d-pad press.
+    virtual void ResetIdleTimer() {}
+
     mw::TileAnimation* m_pDPadHintAnim;
     mw::TileAnimation* m_pStylusHintAnim;
     mw::TileAnimation* m_pTrainingOverlay;
@@ -105,6 +147,11 @@ protected:
     ActivityInvalidInputWindow m_InvalidInputWindow;
 
 private:
+    // The question manager's sequencer, or null (with a debug line naming the caller).
+    mwfw::QuestionManager* QuestionManagerFor(const char* caller);
+    void SetReleasedButtonsActive();
+
+    ActivityInput m_ActivityInput;
     // Hidden, held on the sequence's first frame, anchored at "Origin", in the world engine.
     mw::TileAnimation* NewHint(const char* name, const mw::Vector3& position, const char* sequence);
     mwfw::Button* NewButton(const char* name, const mw::Vector3& position);

@@ -182,7 +182,7 @@ void GameActivityKit::WriteShellArt() {
 
     for (const char* name : {"h_TROM_PromptSfx_6", "h_TROM_DefaultClickSfx_6", "h_TROM_DeadClickSfx_6"})
         WriteSharedSound(name, 100);
-    for (const char* line : {"CANA0062", "CANA0063", "SLNA0003", "SLNA0004"}) WriteVoice(line, 1500);
+    for (const char* line : {"CANA0062", "CANA0063", "SLNA0003", "SLNA0004", "PKNA0202"}) WriteVoice(line, 1500);
     // The game's scene manager loads the reward pop-up with the first scene; see-through here.
     WritePanel("RewardPopUp", PanelSpec(8, 8, 0u, {"Badge"}).NoHotspot());
     WritePanel("RewardPopUpText", PanelSpec(8, 8, 0u, {"Achieved"}).NoHotspot());

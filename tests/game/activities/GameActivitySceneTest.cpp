@@ -133,8 +133,8 @@ TEST(GameActivitySceneTest, PauseButtonPausesUnderTheOverlayAndResumeTakesItAway
     EXPECT_TRUE(scene.IsPaused());
     EXPECT_EQ(Colour(ShellArt::kPauseOverlay), kit.Kit().Pixel(240, 136));
     EXPECT_EQ((Names{"h_TROM_PromptSfx_6"}), kit.StartedClips());
-    // A paused scene gets no touch: the button does not resume by itself.
-    EXPECT_EQ("Trigger", scene.PauseButton()->GetState());
+    // The release sets the button back even though the paused scene gets no touch.
+    EXPECT_EQ("Active", scene.PauseButton()->GetState());
 
     kit.Manager().ResumeScene();
     kit.Pump();
