@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/AnimInfo.h"
+#include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/GameHost.h"
@@ -105,11 +106,14 @@ A2Scene::A2Scene(bool firstVisit)
     PlaceAt(m_pFrothdogAnim, "Character0", kCharacterDepth);
 
     const bool park = GameSceneManager::Get() && GameSceneManager::Get()->Story().m_Theme == 0;
-    m_pPupilAnim = Make(park ? "Quon" : "Pirra", kCharacterDepth);
+    // The pupil joins the engine after its talker's animations.
+    m_pPupilAnim = GetAnimDataMap().GetAnimData(park ? "Quon" : "Pirra")->CreateCellAnimation();
     m_pPupilAnim->Play(H("IdleR"), 0);
     m_pPupilTalker = new Talker(m_pPupilAnim, park ? "Quon_GestureLib" : "Pirra_GestureLib", "LipFlap",
                                 GetContextPool(), queue, nullptr);
     m_pPupilTalker->GetVoAnim()->Hold(H("RF_4Idle"), 0, false, false);
+    GetAnimationEngine().AddAnimation(m_pPupilAnim);
+    m_pPupilAnim->SetAnchor(H("Origin"));
     PlaceAt(m_pPupilAnim, "Character1", kCharacterDepth);
     m_pPupilAnim->SetLoop(true);
 

@@ -261,6 +261,66 @@ TEST(A2SceneTest, TappingTheTeacherRepeatsTheQuestionOnlyWhenNothingIsQueued) {
     EXPECT_TRUE(a2.kit.AnswerLines().empty());
 }
 
+// The quiz's input: A is silent; the first d-pad press with nothing queued locks input
+// while the stylus prompt is said, the next one only clicks; a tap in between is not
+// taken, and the idle count stands while input is locked.
+TEST(A2SceneTest, TheQuizInputKeepsASilentAndLocksDuringTheStylusPrompt) {
+    A2Kit a2;
+    A2Kit::SetShuffling(false);
+    game::A2Scene& scene = a2.Start(11, 1, 0);
+    ASSERT_TRUE(a2.WaitUntilAnswerable());
+    ASSERT_TRUE(a2.WaitUntil([&] { return a2.Queue().IsEmpty(); }));
+    a2.kit.Kit().TapButtons(mw::BUTTON_A);
+    a2.kit.Pump(2);
+    EXPECT_EQ(0, a2.Count("h_TROM_DefaultClickSfx_6"));
+
+    a2.kit.Kit().TapButtons(mw::BUTTON_DPAD_LEFT);
+    a2.kit.Pump(3);
+    EXPECT_TRUE(scene.IsInputLocked());
+    EXPECT_EQ(1, a2.Count("PKNA0202"));
+    const mw::FixedPoint idle = scene.GetIdleTimer();
+    a2.TapSlot(0);
+    a2.kit.Pump(2);
+    EXPECT_TRUE(a2.kit.AnswerLines().empty());
+    EXPECT_EQ(idle, scene.GetIdleTimer());
+    ASSERT_TRUE(a2.WaitUntilAnswerable());
+    a2.kit.Kit().TapButtons(mw::BUTTON_DPAD_LEFT);
+    a2.kit.Pump(2);
+    EXPECT_EQ(1, a2.Count("PKNA0202"));
+    EXPECT_EQ(1, a2.Count("h_TROM_DefaultClickSfx_6"));
+    EXPECT_FALSE(scene.IsInputLocked());
+}
+
+// A pause during the outro holds the whole queue: nothing is said and the scene does not
+// end until the Pause button resumes it.
+TEST(A2SceneTest, APauseDuringTheOutroHoldsItUntilResumed) {
+    A2Kit a2;
+    A2Kit::SetShuffling(false);
+    a2.random.Push({0, 0, 0, 0, 0, 0});
+    game::A2Scene& scene = a2.Start(11, 1, 0);
+    for (int q = 0; q < 3; ++q) {
+        ASSERT_TRUE(a2.WaitUntilAnswerable());
+        a2.TapSlot(0);
+        a2.kit.Pump(2);
+    }
+    ASSERT_TRUE(a2.WaitUntil([&] { return a2.Count("PKMT0204") == 1; }));
+    ASSERT_TRUE(a2.kit.TapHotspot("PauseButton"));
+    a2.kit.Pump(2);
+    ASSERT_TRUE(scene.IsPaused());
+    const std::size_t queued = a2.Queue().GetCount();
+    const Names said = a2.kit.StartedClips();
+    a2.kit.Wait(60000);
+    EXPECT_EQ(queued, a2.Queue().GetCount());
+    EXPECT_EQ(said, a2.kit.StartedClips());
+    EXPECT_TRUE(a2.kit.DoneSceneReasons().empty());
+    ASSERT_TRUE(a2.kit.TapHotspot("PauseButton"));
+    a2.kit.Pump(2);
+    EXPECT_FALSE(scene.IsPaused());
+    ASSERT_TRUE(a2.WaitUntil([&] { return !a2.kit.DoneSceneReasons().empty(); }));
+    EXPECT_EQ(1, a2.Count("PKVK0039"));
+    EXPECT_EQ(1, a2.Count("PKQN0200"));
+}
+
 // The end of a play by theme and step: in the park the teacher and Quon speak before
 // VinKel's "PKVK0039"; in the city VinKel alone, "PKVK0040" after step 25 and "PKVK0041"
 // after step 29; where no closing line exists nothing empty is handed to a talker. The
