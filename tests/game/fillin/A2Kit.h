@@ -62,8 +62,9 @@ public:
         if (mw::Settings::s_pSettings) mw::Settings::s_pSettings->SetBoolValue(kNoShuffling, !on);
     }
 
-    // The story's place, then the scene as the game makes it.
+    // The story's place, then the scene as the game makes it (the previous one goes).
     game::A2Scene& Start(std::uint32_t step, std::uint32_t level, std::uint32_t theme) {
+        if (kit.Manager().GetScene()) kit.Manager().DestroyScene();
         kit.Manager().Story().m_GameFlowStep = step;
         kit.Manager().Story().m_Level = level;
         kit.Manager().Story().m_Theme = theme;
