@@ -14,29 +14,18 @@
 #include <vector>
 
 #include "engine/files/BackupFile.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
 const std::string& MainPath() {
-    static std::string s_path;
-    if (s_path.empty()) {
-        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        s_path = std::string(folder) + "/mw-fuzz-backup-" + std::to_string(getpid()) + ".bin";
-        std::atexit([] {
-            std::remove(MainPath().c_str());
-            std::remove((MainPath() + ".bak").c_str());
-        });
-    }
+    static const std::string s_path = fuzzsupport::ScratchPath("file.bin");
     return s_path;
 }
 
 void Put(const std::string& path, bool present, const std::uint8_t* data, std::size_t size) {
     std::remove(path.c_str());
-    if (!present) return;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    if (present) fuzzsupport::PutFile(path, data, size);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "framework/canvas/CanvasBuffer.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
@@ -22,23 +23,8 @@ const mw::PixelFormat::ePixelFormat kLayouts[4] = {mw::PixelFormat::eRGBA4444, m
                                                     mw::PixelFormat::eRGB565, mw::PixelFormat::eRGBA4444};
 
 const std::string& MainPath() {
-    static std::string s_path;
-    if (s_path.empty()) {
-        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        s_path = std::string(folder) + "/mw-fuzz-canvas-" + std::to_string(getpid()) + ".bin";
-        std::atexit([] {
-            std::remove(MainPath().c_str());
-            std::remove((MainPath() + ".bak").c_str());
-        });
-    }
+    static const std::string s_path = fuzzsupport::ScratchPath("file.bin");
     return s_path;
-}
-
-void Put(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
 }
 
 } // namespace
@@ -52,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fileSize = size - 3;
     std::remove(MainPath().c_str());
     std::remove((MainPath() + ".bak").c_str());
-    Put(onlyCopy ? MainPath() + ".bak" : MainPath(), file, fileSize);
+    fuzzsupport::PutFile(onlyCopy ? MainPath() + ".bak" : MainPath(), file, fileSize);
 
     mwfw::CanvasBuffer buffer, fresh;
     if (!buffer.Allocate(layout, width, height) || !fresh.Allocate(layout, width, height)) std::abort();

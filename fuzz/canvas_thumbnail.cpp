@@ -15,22 +15,15 @@
 #include <vector>
 
 #include "framework/canvas/ThumbnailFile.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
 const std::string& Folder() {
-    static std::string s_folder;
-    if (s_folder.empty()) {
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        s_folder = std::string(base) + "/mw-fuzz-thumbnail-" + std::to_string(getpid());
-        mkdir(s_folder.c_str(), 0700);
-        mkdir((s_folder + "/folder").c_str(), 0700);
-        std::atexit([] {
-            std::remove((Folder() + "/thumb.bin").c_str());
-            rmdir((Folder() + "/folder").c_str());
-            rmdir(Folder().c_str());
-        });
-    }
+    static const std::string& s_folder = [] () -> const std::string& {
+        mkdir((fuzzsupport::ScratchFolder() + "/folder").c_str(), 0700);
+        return fuzzsupport::ScratchFolder();
+    }();
     return s_folder;
 }
 
@@ -44,12 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + 5;
     const std::uint32_t fileSize = static_cast<std::uint32_t>(size - 5);
     const std::string path = Folder() + (where == 2 ? "/missing.bin" : where == 3 ? "/folder" : "/thumb.bin");
-    if (where < 2) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) std::abort();
-        if (fileSize && std::fwrite(file, 1, fileSize, f) != fileSize) std::abort();
-        std::fclose(f);
-    }
+    if (where < 2) fuzzsupport::PutFile(path, file, fileSize);
 
     std::vector<std::uint16_t> fromDisk(2, 5), fromMemory(3, 7);
     const bool read = mwfw::ThumbnailFile::Read(path, width, height, fromDisk);

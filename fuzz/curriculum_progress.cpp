@@ -23,6 +23,7 @@
 #include "engine/files/PathRegistry.h"
 #include "framework/curriculum/CYO.h"
 #include "platform/DeviceProfile.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
@@ -38,23 +39,16 @@ std::string ListText(std::uint32_t k) {
     return text;
 }
 
-void Put(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) std::abort();
-}
-
 struct Folders {
     std::string root;
     std::string progress;
     std::string statuses;
 
     Folders() {
-        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        root = std::string(base) + "/mw-fuzz-cyo-" + std::to_string(getpid());
+        root = fuzzsupport::ScratchFolder();
         for (std::uint32_t k = 0; k < 4; ++k) {
             std::filesystem::create_directories(root + "/Title" + std::to_string(k));
-            Put(root + "/Title" + std::to_string(k) + "/Curriculum.txt", ListText(k));
+            fuzzsupport::PutFile(root + "/Title" + std::to_string(k) + "/Curriculum.txt", ListText(k));
         }
         platform::Profile().dataRoot = root + "/Data";
         platform::Profile().packageId = "LP-FUZZ";
@@ -62,13 +56,8 @@ struct Folders {
         mw::PathRegistry::Create();
         progress = root + "/Data/2/LP-FUZZ/CYOData.bin";
         statuses = root + "/Data/2/LP-FUZZ/CurriculumStatus.txt";
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Get().root, ec);
-        });
     }
 
-    // Never destroyed: the exit handler above still needs it.
     static Folders& Get() {
         static Folders* s_folders = new Folders();
         return *s_folders;
@@ -94,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::remove((folders.progress + ".bak").c_str());
     // Every input starts from the list's own statuses.
     std::remove(folders.statuses.c_str());
-    if (data[0] & 4) Put(folders.progress, std::string(bytes, mainSize));
-    if (data[0] & 8) Put(folders.progress + ".bak", std::string(bytes + mainSize, rest - mainSize));
+    if (data[0] & 4) fuzzsupport::PutFile(folders.progress, std::string(bytes, mainSize));
+    if (data[0] & 8) fuzzsupport::PutFile(folders.progress + ".bak", std::string(bytes + mainSize, rest - mainSize));
 
     const std::uint32_t words = kWordCounts[k];
     const std::uint32_t seed = (data[0] & 16) ? 0x5EED0000u + data[1] : 0;

@@ -16,6 +16,7 @@
 #include "framework/level/Arena.h"
 #include "framework/level/ScrollerScene.h"
 #include "framework/level/SpawnPointFactory.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
@@ -43,17 +44,14 @@ public:
 };
 
 const std::string& LevelPath() {
-    static const std::string path = "/dev/shm/fuzz_level_" + std::to_string(static_cast<long>(getpid())) + ".fun";
+    static const std::string path = fuzzsupport::ScratchPath("level.fun");
     return path;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FILE* file = std::fopen(LevelPath().c_str(), "wb");
-    if (!file) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    fuzzsupport::PutFile(LevelPath(), data, size);
 
     static FuzzLevel* s_level = nullptr;
     if (s_level && s_level->GetStringTable().GetCount() > 4096) {

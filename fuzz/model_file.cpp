@@ -12,25 +12,15 @@
 #include "engine/math/NormalTable.h"
 #include "engine/model/ModelFile.h"
 #include "engine/model/ModelInstance.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
-std::string& FilePath() {
-    static std::string s_path;
-    if (s_path.empty()) {
-        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        s_path = std::string(folder) + "/mw-fuzz-model-" + std::to_string(getpid()) + ".mmd";
-        std::atexit([] { std::remove(FilePath().c_str()); });
-    }
+const std::string& FilePath() {
+    static const std::string s_path = fuzzsupport::ScratchPath("input.mmd");
     return s_path;
 }
 
-bool WriteInput(const std::uint8_t* data, std::size_t size) {
-    FILE* f = std::fopen(FilePath().c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
 
 volatile std::uint32_t g_sink;
 
@@ -104,7 +94,7 @@ void Walk(mw::ModelFile& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!WriteInput(data, size)) return 0;
+    fuzzsupport::PutFile(FilePath(), data, size);
     for (std::uint32_t slots : {0u, 2u}) {
         mw::ModelFile file(FilePath(), slots);
         if (file.IsLoaded()) Walk(file);

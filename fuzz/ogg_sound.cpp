@@ -10,27 +10,17 @@
 #include <unistd.h>
 
 #include "platform/audio/OggClipSource.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
 volatile std::int32_t g_sink;
 
-std::string& FilePath() {
-    static std::string s_path;
-    if (s_path.empty()) {
-        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        s_path = std::string(folder) + "/mw-fuzz-ogg-sound-" + std::to_string(getpid()) + ".ogg";
-        std::atexit([] { std::remove(FilePath().c_str()); });
-    }
+const std::string& FilePath() {
+    static const std::string s_path = fuzzsupport::ScratchPath("input.ogg");
     return s_path;
 }
 
-bool WriteInput(const std::uint8_t* data, std::size_t size) {
-    FILE* f = std::fopen(FilePath().c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
 
 } // namespace
 
@@ -39,7 +29,7 @@ bool WriteInput(const std::uint8_t* data, std::size_t size) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!WriteInput(data, size)) return 0;
+    fuzzsupport::PutFile(FilePath(), data, size);
     std::unique_ptr<platform::audio::OggClipSource> source =
         platform::audio::OggClipSource::Open(FilePath(), platform::audio::OggClipSource::kByGranule);
     if (!source) return 0;

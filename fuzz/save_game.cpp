@@ -17,29 +17,15 @@
 #include "engine/files/PathRegistry.h"
 #include "game/save/GameSaveGame.h"
 #include "platform/DeviceProfile.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
-const std::string& Root() {
-    static std::string s_root;
-    if (s_root.empty()) {
-        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        s_root = std::string(folder) + "/mw-fuzz-save-" + std::to_string(getpid());
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(Root(), ec);
-        });
-    }
-    return s_root;
-}
+const std::string& Root() { return fuzzsupport::ScratchFolder(); }
 
 void Put(const std::string& path, bool present, const std::uint8_t* data, std::size_t size) {
     std::remove(path.c_str());
-    if (!present) return;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size && std::fwrite(data, 1, size, f) != size) std::abort();
-    std::fclose(f);
+    if (present) fuzzsupport::PutFile(path, data, size);
 }
 
 std::vector<unsigned char> Load(const std::string& path) {

@@ -8,25 +8,15 @@
 #include <unistd.h>
 
 #include "engine/files/StreamedFile.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
-std::string& FilePath() {
-    static std::string s_path;
-    if (s_path.empty()) {
-        const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        s_path = std::string(folder) + "/mw-fuzz-streamed-" + std::to_string(getpid()) + ".render";
-        std::atexit([] { std::remove(FilePath().c_str()); });
-    }
+const std::string& FilePath() {
+    static const std::string s_path = fuzzsupport::ScratchPath("input.render");
     return s_path;
 }
 
-bool WriteInput(const std::uint8_t* data, std::size_t size) {
-    FILE* f = std::fopen(FilePath().c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
 
 volatile std::uint32_t g_sink;
 
@@ -53,7 +43,7 @@ void Walk(mw::StreamedFile& file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!WriteInput(data, size)) return 0;
+    fuzzsupport::PutFile(FilePath(), data, size);
     for (std::uint32_t slots : {0u, 2u, 5u}) {
         mw::StreamedFile file;
         if (file.Load(FilePath(), slots)) Walk(file);

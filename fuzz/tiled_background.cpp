@@ -10,13 +10,11 @@
 #include <vector>
 
 #include "engine/view/TileResourceFile.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
-std::string TempPath(const char* suffix) {
-    const char* folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return std::string(folder) + "/mw-fuzz-tiles-" + std::to_string(getpid()) + suffix;
-}
+std::string TempPath(const char* suffix) { return fuzzsupport::ScratchPath(std::string("tiles") + suffix); }
 
 const std::string& IndexPath() {
     static const std::string s_path = TempPath(".til");
@@ -28,31 +26,17 @@ const std::string& TilePath() {
     return s_path;
 }
 
-void RemoveFiles() {
-    std::remove(IndexPath().c_str());
-    std::remove(TilePath().c_str());
-}
-
-bool WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
-
 volatile std::uint32_t g_sink;
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool s_cleanup = (std::atexit(RemoveFiles), true);
-    (void)s_cleanup;
     if (size < 4) return 0;
     std::size_t indexSize = static_cast<std::size_t>(data[0]) | (static_cast<std::size_t>(data[1]) << 8) |
                             (static_cast<std::size_t>(data[2]) << 16) | (static_cast<std::size_t>(data[3]) << 24);
     if (indexSize > size - 4) indexSize = size - 4;
-    if (!WriteFile(IndexPath(), data + 4, indexSize)) return 0;
-    if (!WriteFile(TilePath(), data + 4 + indexSize, size - 4 - indexSize)) return 0;
+    fuzzsupport::PutFile(IndexPath(), data + 4, indexSize);
+    fuzzsupport::PutFile(TilePath(), data + 4 + indexSize, size - 4 - indexSize);
 
     mw::TileResourceFile file;
     file.Open(IndexPath(), TilePath());

@@ -15,29 +15,11 @@
 
 #include "engine/model/Camera3D.h"
 #include "engine/world/World.h"
+#include "fuzz/support/Scratch.h"
 
 namespace {
 
-std::string& Folder() {
-    static std::string s_folder;
-    if (s_folder.empty()) {
-        const char* root = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        s_folder = std::string(root) + "/mw-fuzz-world-" + std::to_string(getpid());
-        std::atexit([] {
-            std::remove((Folder() + "/fuzz.world").c_str());
-            std::remove((Folder() + "/fuzz.render").c_str());
-            rmdir(Folder().c_str());
-        });
-    }
-    return s_folder;
-}
-
-bool Write(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-    return std::fclose(f) == 0 && ok;
-}
+const std::string& Folder() { return fuzzsupport::ScratchFolder(); }
 
 volatile std::uint32_t g_sink;
 
@@ -81,9 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             (static_cast<std::size_t>(data[2]) << 16) | (static_cast<std::size_t>(data[3]) << 24);
     if (worldSize > size - 4) worldSize = size - 4;
     const std::string path = Folder() + "/fuzz.world";
-    mkdir(Folder().c_str(), 0700);
-    if (!Write(path, data + 4, worldSize) || !Write(Folder() + "/fuzz.render", data + 4 + worldSize, size - 4 - worldSize))
-        return 0;
+    fuzzsupport::PutFile(path, data + 4, worldSize);
+    fuzzsupport::PutFile(Folder() + "/fuzz.render", data + 4 + worldSize, size - 4 - worldSize);
     for (std::uint32_t slots : {0u, 2u}) {
         mw::World world;
         if (world.Load(path, slots)) Walk(world);

@@ -12,8 +12,10 @@
 #include "engine/math/Rectangle.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/ScreenManager.h"
+#include "engine/sound/StreamingSound.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneManager.h"
+#include "framework/sequencer/PlayInCategory.h"
 #include "framework/ui/Button.h"
 
 namespace mwfw {
@@ -25,12 +27,6 @@ namespace {
 const std::uint32_t kIdle = mw::HashConst("Idle");
 const std::uint32_t kOrigin = mw::HashConst("Origin");
 const mw::FixedPoint kBackgroundDepth(900);
-
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
 
 mw::FixedPoint WholeHalf(mw::FixedPoint length) {
     const std::int32_t raw = length.Raw() < 0 ? -length.Raw() : length.Raw();
@@ -85,6 +81,17 @@ void Menu::Draw() {
     glPushMatrix();
     m_AnimEngine.Draw();
     glPopMatrix();
+}
+
+std::uint32_t Menu::PressedThisFrame() {
+    mw::Input* input = mw::Input::s_pInput;
+    mw::Controller* controller = input ? input->GetController(kControllerPlayer) : nullptr;
+    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
+}
+
+void Menu::PlayNow(const char* name, std::uint32_t category) {
+    mw::StreamingSound sound(name, true);
+    PlayInCategory(sound, category, true, "Menu::PlayNow");
 }
 
 const mw::Screen::MultiTouchState* Menu::FirstTouch() const {

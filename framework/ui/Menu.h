@@ -98,6 +98,10 @@ public:
 
     // Half the screen's virtual width and height, each cut to a whole pixel.
     static mw::Vector2 GetScreenCentre();
+    // The buttons the menu's player pressed this frame; none without input.
+    static std::uint32_t PressedThisFrame();
+    // A streamed sound of that name played at once, as a copy the category owns.
+    static void PlayNow(const char* name, std::uint32_t category);
 
 protected:
     typedef std::map<Button*, MenuItem*> ButtonMap;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/activities/A2Scene.h"
+#include "game/activities/A5bScene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -34,7 +35,10 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+
+    // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(16, [](bool first) -> mw::Scene* { return new A2Scene(first); });
+    scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);

@@ -13,6 +13,7 @@
 #include "framework/ui/Button.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
@@ -24,7 +25,6 @@ namespace {
 const char* const kBubbles = "M1_AmbientBubbles";
 const char* const kSelectSound = sounds::kMenuSelect;
 const char* const kBackSound = sounds::kBack;
-const char* const kHomeSound = sounds::kHome;
 const char* const kHintSound = sounds::kHintButton;
 const char* const kNothingSelectedHint = "PKNA0018";
 const char* const kHintFollowUp = "PKNA0019";
@@ -40,12 +40,6 @@ const std::uint32_t kIdle = mw::HashConst("Idle");
 
 const std::uint32_t kMoveKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
                                 mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
-
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
 
 } // namespace
 
@@ -137,16 +131,7 @@ bool ActivityPicker::HandleInput() {
             return true;
         }
     }
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kSystemCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kSystemCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kSystemCategory, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         Hint();
         return true;
@@ -201,13 +186,6 @@ const char* ActivityPicker::GameName(int id) {
 
 void ActivityPicker::QueueLine(const char* name, std::uint32_t category, std::uint32_t id, bool waits) {
     m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, category, id, !waits, kSoundPriority));
-}
-
-void ActivityPicker::PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
 }
 
 } // namespace game

@@ -58,7 +58,6 @@ private:
     void QueueLine(const char* name, std::uint32_t category, std::uint32_t id, bool waits);
     // The name of a game by its id; null for the back button and no selection.
     static const char* GameName(int id);
-    static void PlayNow(const char* name, std::uint32_t category);
 
     mwfw::Button* m_pGame1Button;
     mw::TileAnimData* m_pGame1Data;

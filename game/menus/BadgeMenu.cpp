@@ -272,11 +272,4 @@ void BadgeMenu::Resume() {
     Menu::Resume();
 }
 
-void BadgeMenu::PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
-}
-
 } // namespace game

@@ -70,7 +70,6 @@ private:
     mwfw::Button* MakeButton(const char* file, const mw::Vector3& at, std::uint32_t id, mw::TileAnimData*& data);
     mw::TileAnimation* MakeAnimation(mw::TileAnimData* data, const char* point);
     void TurnPage(bool forward);
-    static void PlayNow(const char* name, std::uint32_t category);
     static std::uint32_t HeldBadges();
 
     M3Dialogue m_Dialogue;

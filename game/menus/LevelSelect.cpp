@@ -15,6 +15,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
@@ -25,7 +26,6 @@ namespace {
 
 const char* const kSelectSound = sounds::kMenuSelect;
 const char* const kBackSound = sounds::kBack;
-const char* const kHomeSound = sounds::kHome;
 const char* const kHintSound = sounds::kHintButton;
 const char* const kUnlockAllGames = "Unlock All Games";
 const char* const kLevelArt[LevelSelect::kLevels] = {"M6_A1Button", "M6_A2Button", "M6_A3Button"};
@@ -36,19 +36,6 @@ const mw::FixedPoint kBackDepth(10);
 
 const std::uint32_t kDirectionKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
                                      mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
-
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
-
-void PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
-}
 
 } // namespace
 
@@ -128,16 +115,7 @@ bool LevelSelect::HandleInput() {
             return true;
         }
     }
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kKeyCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kKeyCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kKeyCategory, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         PlayNow(kHintSound, kClickCategory);
         return true;

@@ -20,6 +20,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
@@ -32,7 +33,6 @@ const char* const kNothingDownloadedLine = "PKNA0075";
 const char* const kLockedFollowUp = "PKNA0076";
 const char* const kSwitchedOnLine = "PKNA0090";
 const char* const kSwitchedOffLine = "PKNA0091";
-const char* const kHomeSound = sounds::kHome;
 const char* const kBackSound = sounds::kBack;
 const char* const kHintSound = sounds::kHintButton;
 
@@ -50,12 +50,6 @@ const std::uint32_t kUnlitY = mw::HashConst("UnlitY");
 const std::uint32_t kLitX = mw::HashConst("LitX");
 const std::uint32_t kUnlitX = mw::HashConst("UnlitX");
 const char* const kExtraPoints[MicroModMenu::kExtras] = {"Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
-
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
 
 GameSaveGameData* Record() {
     return GameSaveGame::s_pSaveGame ? &GameSaveGame::s_pSaveGame->GetData() : nullptr;
@@ -136,16 +130,7 @@ mw::TileAnimation* MicroModMenu::MakeAnimation(mw::TileAnimData* data, const cha
 bool MicroModMenu::HandleInput() {
     // Touches on the extras and the switch are answered even while the input is locked.
     const std::uint32_t pressed = PressedThisFrame();
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kSystemCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kSystemCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kSystemCategory, [this] { Back(); })) return true;
     const mw::Screen::MultiTouchState* touch = FirstTouch();
     if (touch && touch->m_bPressed) {
         const mw::Animation* hit = m_AnimEngine.FindAnimation(touch->m_DownPosition, false);
@@ -239,13 +224,6 @@ void MicroModMenu::QueueLine(const char* name) {
 
 void MicroModMenu::QueueHold(mw::TileAnimation* animation, std::uint32_t sequence, std::uint32_t id) {
     m_Sequencer.AppendItem(new mwfw::HoldAnimSequenceSeqItem(animation, sequence, 0, id));
-}
-
-void MicroModMenu::PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
 }
 
 } // namespace game

@@ -67,7 +67,6 @@ private:
     void CutQueue();
     void QueueLine(const char* name);
     void QueueHold(mw::TileAnimation* animation, std::uint32_t sequence, std::uint32_t id);
-    static void PlayNow(const char* name, std::uint32_t category);
 
     M4Dialogue m_Dialogue;
     mwfw::Button* m_pBackButton;

@@ -28,12 +28,6 @@ const std::uint32_t kClickKeys = mw::BUTTON_HINT | mw::BUTTON_LEFT_SHOULDER | mw
                                  mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
                                  mw::BUTTON_DPAD_RIGHT;
 
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
-
 } // namespace
 
 PlayAgain::PlayAgain(const char*, const char*)

@@ -23,13 +23,13 @@
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/menus/MenuKeys.h"
 
 namespace game {
 
 const char* const ThemeSelect::kBackground = "M7_Background";
 const char* const ThemeSelect::kSelectSound = sounds::kMenuSelect;
 const char* const ThemeSelect::kBackSound = sounds::kBack;
-const char* const ThemeSelect::kHomeSound = sounds::kHome;
 const char* const ThemeSelect::kHintSound = sounds::kHintButton;
 const char* const ThemeSelect::kFanfare = "SFX_Fanfare";
 const char* const ThemeSelect::kIntroLine = "PKNA0009";
@@ -70,19 +70,6 @@ const char* const kUnfinishedLines[ThemeSelect::kThemes] = {"PKNA0111", "PKNA011
 
 const std::uint32_t kDirectionKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
                                      mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
-
-std::uint32_t PressedThisFrame() {
-    mw::Input* input = mw::Input::s_pInput;
-    mw::Controller* controller = input ? input->GetController(mwfw::Menu::kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-}
-
-void PlayNow(const char* name, std::uint32_t category) {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound sound(name, true);
-    sounds->Play(&sound, category, true);
-}
 
 bool SettingOn(const char* name) {
     const mw::Settings* settings = mw::Settings::s_pSettings;
@@ -220,16 +207,7 @@ bool ThemeSelect::HandleInput() {
             return true;
         }
     }
-    if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kKeyCategory);
-        Back();
-        return true;
-    }
-    if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kKeyCategory);
-        Back();
-        return true;
-    }
+    if (HomeOrBGoesBack(pressed, kKeyCategory, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         if (IsInputLocked()) return false;
         PlayNow(kHintSound, kClickCategory);

@@ -39,7 +39,6 @@ public:
     static const char* const kBackground;
     static const char* const kSelectSound;
     static const char* const kBackSound;
-    static const char* const kHomeSound;
     static const char* const kHintSound;
     static const char* const kFanfare;
     static const char* const kIntroLine;

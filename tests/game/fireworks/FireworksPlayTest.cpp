@@ -1,0 +1,265 @@
+// Counting fireworks on the game's whole stack: the rockets' states, the count clips,
+// a round with pops and its finale, a round without, the badge over all plays, and
+// presses while the scene comes in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimInfo.h"
+#include "engine/anim/TileAnimation.h"
+#include "engine/core/HashString.h"
+#include "engine/input/Buttons.h"
+#include "engine/math/Rectangle.h"
+#include "framework/sequencer/PlayMemorySoundSeqItem.h"
+#include "game/activities/A5bScene.h"
+#include "game/save/GameSaveGame.h"
+#include "game/save/GameSaveGameData.h"
+#include "tests/support/GameActivityKit.h"
+#include "tests/support/ScriptedRandom.h"
+
+namespace {
+
+using game::A5bScene;
+using game::Fireworks;
+using testsupport::GameActivityKit;
+typedef std::vector<std::string> Names;
+
+const std::uint32_t kSceneId = 22;
+
+// The scene's draws at construction: the praise bag's shuffle, then for each rocket its
+// burst, speed and first delay, then the ambient bubbles' place. Rocket 0 launches at
+// once at speed 50; the others wait almost five seconds.
+void ScriptConstruction(testsupport::ScriptedRandom& random, std::uint32_t firstDelay = 0) {
+    random.Push({0, 0, 0, 0, 0});
+    random.Push({5, 0, firstDelay});
+    for (int i = 1; i < 8; ++i) random.Push({5, 29, 4999});
+    random.Push(0);
+}
+
+class FireworksTest : public ::testing::Test {
+protected:
+    FireworksTest() {
+        kit.WriteFromManifest({"A5b_Background", "A5b_Ambient", "A5b_Tally", "A5b_Shrimpsplosion", "A5b_Fireworks",
+                               "A5b_Heartsplosion", "A5b_Smilesplosion", "A5b_Starsplosion", "A5b_Explosion3",
+                               "A5b_Explosion2", "A5b_Explosion", "PKPR0129", "PKPR0130", "PKNA0402", "PKPR0131", "PKPR0132", "PKPR0133", "PKPR0134",
+                               "PKNA0123", "PKNA0124", "PKNA0125", "PKNA0126", "PKPR0131b", "PKPR0131c",
+                               "PKMT0203", "PKMT0114", "PKQN0016", "PKQN0015", "VKCurry"});
+        // Memory clips are told apart by their lengths.
+        kit.Kit().WriteWav("Audio/Memory/SFX_FireworksLaunch", 400);
+        kit.Kit().WriteWav("Audio/Memory/SFX_ShrimpTinkle", 600);
+        for (int i = 1; i <= 6; ++i) kit.Kit().WriteWav("Audio/Memory/SFX_FireworksExplode0" + std::to_string(i), 300 + 10 * i);
+    }
+
+    A5bScene& Start() {
+        kit.Start(kSceneId, [](bool first) { return new A5bScene(first); });
+        kit.Pump(2);
+        return *kit.SceneAs<A5bScene>();
+    }
+
+    // Frames until the introduction's three lines are over.
+    void RunIntro(A5bScene& scene) { ASSERT_TRUE(kit.PumpUntil([&] { return scene.IsIntroDone(); }, 400)); }
+
+    // A tap on the centre of a rocket's hotspot, wherever it is (hidden or not).
+    void TapRocket(const Fireworks& rocket) {
+        const mw::Rectangle r = rocket.GetRocket()->GetRect(mw::HashConst("Hotspot0"), -1, mw::CURRENT_SEQUENCE_HASH);
+        kit.Kit().Tap(((r.left + r.right).Raw() / 2) >> 16, ((r.top + r.bottom).Raw() / 2) >> 16);
+    }
+
+    static int Count(const Names& clips, const std::string& name) {
+        return static_cast<int>(std::count(clips.begin(), clips.end(), name));
+    }
+
+    testsupport::ScriptedRandom random;
+    GameActivityKit kit;
+};
+
+TEST(FireworksDialogue, CountClipsFollowTheNarratorsNumberRule) {
+    const struct {
+        std::uint32_t count;
+        const char* clip;
+    } rows[] = {{1, "PKNA0124"},   {5, "PKNA0128"},   {6, "PKNA0126_b"}, {8, "PKNA0128_b"},
+                {9, "PKNA0129"},   {40, "PKNA0160"},  {41, "PKNA0300"},  {50, "PKNA0309"},
+                {51, "PKNA0310"},  {75, "PKNA0334"},  {76, "PKNA0334"},  {100000, "PKNA0334"}};
+    const game::A5bDialogue dialogue;
+    for (const auto& row : rows) EXPECT_EQ(row.clip, dialogue.CountClip(row.count)) << row.count;
+    std::set<std::string> distinct;
+    for (std::uint32_t n = 1; n <= 75; ++n) distinct.insert(dialogue.CountClip(n));
+    EXPECT_EQ(75u, distinct.size());
+    EXPECT_TRUE(dialogue.m_CountClips[0].empty());
+}
+
+TEST_F(FireworksTest, ARocketLaunchesOnceItsSoundEndsRisesAndBurstsWhenTapped) {
+    ScriptConstruction(random);
+    A5bScene& scene = Start();
+    EXPECT_EQ(0u, random.Pending()) << "every construction draw was taken";
+    RunIntro(scene);
+    Fireworks& rocket = *scene.GetFireworks()[0];
+
+    // Delay 0: the launch sound and the rising state come at once, the rocket after the sound.
+    random.Push({100, 1}); // x = 120, green tint
+    random.ClearLog();
+    kit.Pump();
+    EXPECT_EQ(Fireworks::eActive, rocket.GetState());
+    EXPECT_FALSE(rocket.GetRocket()->GetVisible());
+    EXPECT_TRUE(kit.Kit().IsClipPlaying("SFX_FireworksLaunch"));
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetRocket()->GetVisible(); }, 60));
+    EXPECT_EQ((std::vector<testsupport::Draw>{{440, 100}, {3, 1}}), random.Log()) << "x, then the tint";
+    EXPECT_EQ(mw::FixedPoint(120), rocket.GetRocket()->GetPosition().x);
+    kit.Pump(); // the tint is taken on at the next animation step
+    EXPECT_EQ(mw::FixedPoint::FromRaw(0x8000), rocket.GetRocket()->GetModulationColor().x);
+    EXPECT_EQ(mw::FixedPoint(1), rocket.GetRocket()->GetModulationColor().y);
+    const mw::FixedPoint before = rocket.GetRocket()->GetPosition().y;
+    kit.Pump(10);
+    EXPECT_LT(rocket.GetRocket()->GetPosition().y, before) << "it rises";
+
+    random.Push({0, 2}); // no praise; burst sound 3
+    kit.Kit().ClearClips();
+    TapRocket(rocket);
+    kit.Pump(2);
+    EXPECT_EQ(Fireworks::eExplode, rocket.GetState());
+    EXPECT_EQ(1u, scene.GetPopCount());
+    EXPECT_EQ(1u, game::GameSaveGame::s_pSaveGame->GetData().FireworksPops);
+    EXPECT_TRUE(rocket.GetExplosion()->GetVisible());
+    EXPECT_FALSE(rocket.GetRocket()->GetVisible());
+    EXPECT_EQ(1, Count(kit.StartedClips(), "SFX_FireworksExplode03"));
+    int praises = 0;
+    for (const char* praise : {"PKPR0131b", "PKPR0131c", "PKMT0203", "PKMT0114", "PKQN0016", "PKQN0015"})
+        praises += Count(kit.StartedClips(), praise);
+    EXPECT_EQ(1, praises) << "a praise when the draw is under 10";
+
+    random.Push(999);
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetState() == Fireworks::eInactive; }, 120));
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetSequencer().IsEmpty(); }, 10));
+    EXPECT_FALSE(rocket.GetExplosion()->GetVisible());
+}
+
+TEST_F(FireworksTest, AMissedRocketWaitsAtTheLaunchHeightAndRelaunchesWithItsSound) {
+    ScriptConstruction(random);
+    A5bScene& scene = Start();
+    RunIntro(scene);
+    Fireworks& rocket = *scene.GetFireworks()[0];
+    random.Push({0, 0});
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetRocket()->GetVisible(); }, 60));
+    // 350 pixels at 50 a second: about seven seconds to leave the top.
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetState() == Fireworks::eInactive; }, 400));
+    EXPECT_EQ(mw::FixedPoint(Fireworks::kLaunchY), rocket.GetRocket()->GetPosition().y);
+    kit.Pump(2);
+    EXPECT_EQ(Fireworks::eInactive, rocket.GetState()) << "it waits its drawn delay first";
+    kit.Kit().ClearClips();
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetState() == Fireworks::eActive; }, 60));
+    auto* launch = dynamic_cast<mwfw::PlayMemorySoundSeqItem*>(rocket.GetSequencer().GetHead());
+    ASSERT_NE(nullptr, launch) << "the relaunch waits for its launch sound";
+    // While the launch sound plays the hidden rocket stays rising: no flipping.
+    for (int i = 0; i < 6 && !rocket.GetRocket()->GetVisible(); ++i) {
+        kit.Pump();
+        EXPECT_EQ(Fireworks::eActive, rocket.GetState()) << i;
+        EXPECT_LE(rocket.GetSequencer().GetCount(), 2u) << "no pile of queued changes";
+    }
+}
+
+TEST_F(FireworksTest, ABurstRocketWaitsItsDelayBeforeTheNextLaunch) {
+    ScriptConstruction(random);
+    A5bScene& scene = Start();
+    RunIntro(scene);
+    Fireworks& rocket = *scene.GetFireworks()[0];
+    random.Push({200, 0});
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetRocket()->GetVisible(); }, 60));
+    random.Push({50, 0, 999}); // no praise, burst sound 1, next delay 999 ms
+    TapRocket(rocket);
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetState() == Fireworks::eInactive; }, 120));
+    int waited = 0;
+    while (rocket.GetState() == Fireworks::eInactive && waited < 100) {
+        kit.Pump();
+        ++waited;
+    }
+    // 999 ms at the kit's frame rate, give or take the frame the delay is drawn in.
+    EXPECT_GE(waited, 25);
+    EXPECT_LE(waited, 35);
+}
+
+TEST_F(FireworksTest, ARoundWithPopsSpeaksTheCountThenTheFinaleAndEnds) {
+    ScriptConstruction(random);
+    A5bScene& scene = Start();
+    RunIntro(scene);
+    Fireworks& rocket = *scene.GetFireworks()[0];
+    random.Push({200, 0});
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetRocket()->GetVisible(); }, 60));
+    random.Push({50, 0}); // no praise
+    TapRocket(rocket);
+    kit.Pump(2);
+    ASSERT_EQ(1u, scene.GetPopCount());
+    // The tally shows the count: its surface holds glyphs now.
+    EXPECT_GT(scene.GetTallySurface().GetTrianglesUsed(), 0u);
+
+    kit.Kit().ClearClips();
+    kit.Wait(31000);
+    EXPECT_TRUE(scene.IsRoundOver());
+    for (Fireworks* r : scene.GetFireworks()) EXPECT_EQ(Fireworks::eFinal, r->GetState());
+    ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 600));
+    const Names clips = kit.StartedClips();
+    // The count, then the finale (rockets launched in the round play the launch sound too).
+    const auto leadIn = std::find(clips.begin(), clips.end(), "PKNA0123");
+    ASSERT_NE(clips.end(), leadIn);
+    EXPECT_EQ((Names{"PKNA0123", "PKNA0124", "SFX_FireworksLaunch", "SFX_ShrimpTinkle", "PKPR0132"}),
+              Names(leadIn, clips.end()));
+    EXPECT_EQ(0, Count(clips, "SFX_FireworksExplode01") + Count(clips, "SFX_FireworksExplode06"))
+        << "the final bursts are silent";
+    EXPECT_EQ(std::vector<mwfw::ExitReason::eExitReason>{mwfw::ExitReason::eCompleted}, kit.DoneSceneReasons());
+    EXPECT_EQ(1u, kit.Slot(9).round);
+    EXPECT_EQ(1u, kit.Slot(9).ca);
+}
+
+TEST_F(FireworksTest, ARoundWithoutAPopSkipsTheFinaleAndRemindsTheIdleChild) {
+    ScriptConstruction(random, 4999);
+    A5bScene& scene = Start();
+    RunIntro(scene);
+    kit.Kit().ClearClips();
+    kit.Wait(31000);
+    ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 100));
+    const Names clips = kit.StartedClips();
+    EXPECT_EQ(1, Count(clips, "PKPR0133")) << "one reminder, 10 s into the round";
+    for (const char* none : {"PKNA0123", "SFX_ShrimpTinkle", "PKPR0132"}) EXPECT_EQ(0, Count(clips, none)) << none;
+    EXPECT_FALSE(scene.GetBigFirework()->GetVisible());
+    EXPECT_EQ(std::vector<mwfw::ExitReason::eExitReason>{mwfw::ExitReason::eCompleted}, kit.DoneSceneReasons());
+}
+
+TEST_F(FireworksTest, The25thPopOverAllPlaysAwardsBadge21) {
+    game::GameSaveGame::s_pSaveGame->GetData().FireworksPops = 24;
+    ScriptConstruction(random);
+    A5bScene& scene = Start();
+    RunIntro(scene);
+    Fireworks& rocket = *scene.GetFireworks()[0];
+    random.Push({200, 0});
+    ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetRocket()->GetVisible(); }, 60));
+    EXPECT_EQ(0, game::GameSaveGame::s_pSaveGame->GetData().Badge[21]);
+    random.Push({50, 0});
+    TapRocket(rocket);
+    kit.Pump(2);
+    EXPECT_EQ(25u, game::GameSaveGame::s_pSaveGame->GetData().FireworksPops);
+    EXPECT_EQ(1, game::GameSaveGame::s_pSaveGame->GetData().Badge[21]);
+}
+
+TEST_F(FireworksTest, TapsAndPressesWhileTheSceneComesInLeaveTheRoundToRun) {
+    ScriptConstruction(random, 4999);
+    kit.Start(kSceneId, [](bool first) { return new A5bScene(first); });
+    // Every frame of the incoming transition gets a tap on nothing or a d-pad press.
+    for (int frame = 0; frame < 12; ++frame) {
+        if (frame % 2) kit.Kit().TapButtons(mw::BUTTON_DPAD_LEFT);
+        else kit.Kit().Tap(240, 200);
+        kit.Pump();
+    }
+    A5bScene& scene = *kit.SceneAs<A5bScene>();
+    RunIntro(scene);
+    kit.Kit().Tap(240, 200);
+    kit.Pump(2);
+    kit.Kit().Tap(240, 200);
+    kit.Pump(2);
+    EXPECT_EQ(1, Count(kit.StartedClips(), "PKPR0131")) << "the nothing-hit line, once";
+    kit.Wait(31000);
+    EXPECT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 200));
+}
+
+} // namespace
