@@ -279,9 +279,9 @@ void A2Scene::Update(std::uint32_t ms) {
 }
 
 void A2Scene::UpdateIdleTimer(std::uint32_t ms) {
-    // Kept below the timeout's reach of 16.16 so that one long frame cannot wrap it.
-    const std::int64_t raw = static_cast<std::int64_t>(m_IdleTimer.Raw()) + (static_cast<std::int64_t>(ms) << 16);
-    m_IdleTimer = raw >= m_IdleTimeout.Raw() ? m_IdleTimeout : mw::FixedPoint::FromRaw(static_cast<std::int32_t>(raw));
+    // The title hands out at most 1000 ms a frame, so the 16.16 count stays well inside
+    // its range: it is zeroed on reaching 30000.
+    m_IdleTimer += mw::FixedPoint(ms);
     if (m_IdleTimer < m_IdleTimeout) return;
     m_IdleTimer = 0;
     m_QuestionManager.GetSequencer().TerminateItemID(mwfw::kSeqIdInterruptible, true);
