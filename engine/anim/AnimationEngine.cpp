@@ -126,6 +126,8 @@ void AnimationEngine::Settle() {
     }
 }
 
+// Depth changes are filed before the update walks the list, so that what an update does
+// to depths is seen by the next frame's draw order, not half-way through this one.
 void AnimationEngine::Update(std::uint32_t ms) {
     Settle();
     RefreshOrder();
@@ -136,6 +138,11 @@ void AnimationEngine::Update(std::uint32_t ms) {
     }
 }
 
+// Back to front (the list is kept front-most first), so that blending composes each
+// animation over what lies behind it; with the depth test on, equal depths still draw in
+// that order (LEQUAL). The alpha test drops nearly transparent texels, which would
+// otherwise write depth and hide what is drawn behind them later. Animations share one
+// quad batch: consecutive ones with the same texture go to GL in a single draw.
 void AnimationEngine::Draw() {
     if (m_bDepthTest) {
         glDepthFunc(GL_LEQUAL);

@@ -30,6 +30,10 @@ std::uint64_t IntervalMs(std::uint32_t frames, std::int32_t rateRaw) {
 } // namespace
 
 // Decodes the image into the model file's records, checking each against the bytes held.
+// The tables are walked in dependency order (materials before the sub-meshes that name
+// them, meshes before the keyframes whose arrays they size), so every index is checked
+// against a table already read. Nothing is trusted from the header alone: a count is
+// only believed once the bytes it claims are known to be there.
 class ModelFile::Decoder {
 public:
     explicit Decoder(ModelFile& file)
@@ -42,7 +46,9 @@ public:
 private:
     bool Fail(const char* fault) { return m_File.Refuse(fault); }
 
-    // count records of size bytes at offset, inside the image.
+    // count records of size bytes at offset, inside the image. Offset 0 means "no table",
+    // which only an empty table may have; the 32-bit limit keeps offset arithmetic in range
+    // on the device, where offsets are 32-bit.
     bool Table(std::uint32_t offset, std::uint64_t count, std::uint32_t size) const {
         if (count == 0) return true;
         return offset != 0 && m_Reader.Has(offset, static_cast<std::size_t>(count * size)) &&
@@ -66,6 +72,8 @@ private:
         m_File.m_Meshes.resize(m_Header.meshCount);
         for (std::uint32_t i = 0; i < m_Header.meshCount; ++i) {
             ModelMesh& mesh = m_File.m_Meshes[i];
+            // The file stores no vertex counts: they are the highest index the triangles
+            // use, worked out below, so the arrays can be checked against what is drawn.
             const std::size_t at = m_Header.meshOffset + static_cast<std::size_t>(i) * ModelMesh::kSize;
             mesh.subMeshCount = m_Reader.U32At(at + 44);
             mesh.subMeshOffset = m_Reader.U32At(at + 48);
@@ -145,6 +153,8 @@ private:
 
     bool MeshData(const KeyFrame& k, std::uint32_t meshIndex, std::uint32_t offset) {
         if (!Table(offset, 1, MeshRenderData::kSize)) return Fail("Keyframe mesh data outside the file");
+        // Keyframes that do not move a mesh point at the same record: decode it once and
+        // let every user share it, growing its counts to the largest mesh that uses it.
         std::map<std::uint32_t, std::int32_t>::iterator found = m_MeshDataAt.find(offset);
         if (found == m_MeshDataAt.end()) {
             ByteReader r(m_File.m_pImage.get(), m_File.m_ImageSize);
@@ -180,6 +190,8 @@ private:
     }
 
     bool Array(const KeyFrame& k, std::uint32_t word, std::uint32_t count, std::uint32_t size, bool vertices) {
+        // A marked word is an offset into the keyframe's own block, which a streamed file
+        // loads on demand; an unmarked one (or any word of a file held whole) is in the image.
         const std::uint32_t o = Unmarked(word);
         if (o == 0 || count == 0) return true; // none, or nothing indexes it
         const std::uint64_t length = static_cast<std::uint64_t>(count) * size;
@@ -220,6 +232,8 @@ private:
             if (!Timing(s)) return Fail("Sequence timing out of range");
             if (!Table(s.keyListOffset, s.keyCount, 4)) return Fail("Key list outside the file");
             if (s.keyCount > kMaxEntries - m_File.m_Keys.size()) return Fail("Too many sequence keys");
+            // Key lists hold file offsets of keyframe records; they become indices here so
+            // that a bad list cannot point between records or past the table.
             for (std::uint32_t k = 0; k < s.keyCount; ++k) {
                 const std::uint32_t entry = m_Reader.U32At(s.keyListOffset + k * 4u);
                 const std::uint32_t from = entry - m_Header.keyFrameOffset;

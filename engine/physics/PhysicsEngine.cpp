@@ -58,12 +58,20 @@ PhysicsEngine::PhysicsEngine(FixedPoint timeStep, unsigned nodeCount)
 
 PhysicsEngine::~PhysicsEngine() {}
 
+// One step of a position-based (Verlet) solver: forces, then every particle moves on from
+// its last two positions, then constraints and collisions are relaxed a few times over.
+// Each relaxation pass only moves particles part of the way to satisfy one rule, so
+// several passes let the rules (sticks, ropes, walls) settle on positions that satisfy
+// them together; more passes are stiffer and cost more. Lists change only outside the
+// passes, so that a callback adding or removing a particle mid-pass cannot invalidate them.
 void PhysicsEngine::step(unsigned char iterations) {
     ProcessAllocation();
     m_bStepping = true;
     applyGlobalForces();
     integrate();
     for (unsigned i = 0; i < iterations; ++i) {
+        // The flags record which hulls were pushed in this pass, for the pools' contact
+        // callbacks after it.
         clearResolveFlags();
         satisfyConstraints();
         checkCollisions();
@@ -149,6 +157,8 @@ void PhysicsEngine::satisfyConstraints() {
     }
 }
 
+// Every pool is projected (hulls placed from their particles) before any pool collides,
+// so a pool is tested against where the others are now, not where they were last pass.
 void PhysicsEngine::checkCollisions() {
     for (std::size_t i = 0; i < m_Pools.size(); ++i) m_Pools[i]->projectPool();
     for (std::size_t i = 0; i < m_Pools.size(); ++i) m_Pools[i]->collide();

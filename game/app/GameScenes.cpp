@@ -3,7 +3,11 @@
 #include <memory>
 
 #include "game/activities/A2Scene.h"
+#include "game/activities/A4cScene.h"
 #include "game/activities/A5bScene.h"
+#include "game/world/A6Scene.h"
+#include "game/world/A7Scene.h"
+#include "game/world/A8Scene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -38,7 +42,11 @@ void RegisterGameScenes(GameSceneManager& scenes) {
 
     // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(16, [](bool first) -> mw::Scene* { return new A2Scene(first); });
+    scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
     scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
+    scenes.RegisterScene(25, [](bool first) -> mw::Scene* { return new A6Scene(first); });
+    scenes.RegisterScene(27, [](bool first) -> mw::Scene* { return new A7Scene(first); });
+    scenes.RegisterScene(28, [](bool first) -> mw::Scene* { return new A8Scene(first); });
 
     scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
     scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);

@@ -83,6 +83,12 @@ std::uint32_t* ThemeProgress(std::uint32_t theme) {
     return &save->GetData().ThemeProgress[theme];
 }
 
+// The saved hand-over of a finished trip; null without a save record.
+std::uint32_t* SavedHandOver() {
+    GameSaveGame* save = GameSaveGame::s_pSaveGame;
+    return save ? &save->GetData().PathHandOver : nullptr;
+}
+
 } // namespace
 
 ThemeSelect::ThemeSelect(bool firstVisit, const char*, const char*)
@@ -172,7 +178,15 @@ SceneMenu* ThemeSelect::CreateSceneMenu(const GameSceneManager::MenuFlags& flags
 }
 
 void ThemeSelect::TakeHandOver(GameSceneManager* manager) {
-    if (!manager || !manager->Story().m_PathFinished) return;
+    if (!manager) return;
+    // After a restart the run's flag is gone, but the record still holds the hand-over.
+    std::uint32_t* saved = SavedHandOver();
+    if (!manager->Story().m_PathFinished && saved && (*saved & GameSaveGameData::kPathHandOverSet)) {
+        manager->Story().m_PathFinished = 1;
+        manager->Story().m_FinishedTheme = (*saved >> 8) & 0xFFu;
+        manager->Story().m_FinishedLevel = *saved & 0xFFu;
+    }
+    if (!manager->Story().m_PathFinished) return;
     const std::uint32_t theme = manager->Story().m_FinishedTheme;
     const std::uint32_t level = manager->Story().m_FinishedLevel;
     // Both index the save record's progress and pick the lines: a stale or damaged value
@@ -180,6 +194,7 @@ void ThemeSelect::TakeHandOver(GameSceneManager* manager) {
     if (theme >= kThemes || level < 1 || level > kLevels) {
         mw::AutomationPrintf("ThemeSelect: finished theme %u level %u out of range; no hand-over\n", theme, level);
         manager->Story().m_PathFinished = 0;
+        if (saved) *saved = 0;
         return;
     }
     m_bPathFinished = true;
@@ -338,6 +353,7 @@ void ThemeSelect::LevelSelect() {
 
     QueueLine(kPanelLine, false);
     if (GameSceneManager* manager = GameSceneManager::Get()) manager->Story().m_PathFinished = 0;
+    if (std::uint32_t* saved = SavedHandOver()) *saved = 0;
     m_bPathFinished = false;
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mwfw::Menu::UnlockInput>(static_cast<mwfw::Menu*>(this)));
 }

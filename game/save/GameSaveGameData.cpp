@@ -12,7 +12,7 @@ namespace {
 template <typename Data, typename Visit>
 void ForEachTitleField(Data& d, Visit&& visit) {
     visit(GameSaveGameData::kFallbackSceneId, d.FallbackSceneId);
-    visit(GameSaveGameData::kReserved356, d.Reserved356);
+    visit(GameSaveGameData::kPathHandOver, d.PathHandOver);
     visit(GameSaveGameData::kModContentEnabled, d.ModContentEnabled);
     visit(GameSaveGameData::kMainMenuTourDone, d.MainMenuTourDone);
     visit(GameSaveGameData::kReserved362, d.Reserved362);

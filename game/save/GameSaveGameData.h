@@ -28,7 +28,8 @@ struct GameSaveGameData : public mwfw::SaveGameData<17, 25, 36, 1> {
     static constexpr unsigned int kDeckSize = 9;
 
     static constexpr std::size_t kFallbackSceneId = 352;
-    static constexpr std::size_t kReserved356 = 356;
+    static constexpr std::size_t kPathHandOver = 356;
+    static constexpr std::uint32_t kPathHandOverSet = 0x80000000u;
     static constexpr std::size_t kModContentEnabled = 360;
     static constexpr std::size_t kMainMenuTourDone = 361;
     static constexpr std::size_t kReserved362 = 362;
@@ -56,7 +57,10 @@ struct GameSaveGameData : public mwfw::SaveGameData<17, 25, 36, 1> {
     static constexpr std::size_t kSize = 600;
 
     std::uint32_t FallbackSceneId;
-    std::uint32_t Reserved356;
+    // A finished trip's hand-over to the theme menu, kept until the menu has opened the
+    // next level, so that a title stopped in between still opens it: 0 none, else
+    // kPathHandOverSet | theme << 8 | level.
+    std::uint32_t PathHandOver;
     std::uint8_t ModContentEnabled;
     std::uint8_t MainMenuTourDone;
     std::uint8_t Reserved362;
@@ -115,8 +119,8 @@ static_assert(GameSaveGameData::Framework::kSize == 352, "framework part");
 
 // The title's fields follow each other at their natural alignment, with no overlap.
 static_assert(GameSaveGameData::kFallbackSceneId == GameSaveGameData::Framework::kSize, "FallbackSceneId");
-static_assert(GameSaveGameData::kReserved356 == GameSaveGameData::kFallbackSceneId + 4, "Reserved356");
-static_assert(GameSaveGameData::kModContentEnabled == GameSaveGameData::kReserved356 + 4, "ModContentEnabled");
+static_assert(GameSaveGameData::kPathHandOver == GameSaveGameData::kFallbackSceneId + 4, "PathHandOver");
+static_assert(GameSaveGameData::kModContentEnabled == GameSaveGameData::kPathHandOver + 4, "ModContentEnabled");
 static_assert(GameSaveGameData::kMainMenuTourDone == GameSaveGameData::kModContentEnabled + 1, "MainMenuTourDone");
 static_assert(GameSaveGameData::kReserved362 == GameSaveGameData::kMainMenuTourDone + 1, "Reserved362");
 static_assert(GameSaveGameData::kThemeProgress == mwfw::savedata::AlignUp(GameSaveGameData::kReserved362 + 1, 4),

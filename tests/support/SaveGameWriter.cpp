@@ -28,7 +28,7 @@ const std::vector<SaveFieldInfo>& SaveRecordFields() {
         {"PlayTime", 344, 4, 1},
         {"ModCount", 348, 4, 1},
         {"FallbackSceneId", 352, 4, 1},
-        {"Reserved356", 356, 4, 1},
+        {"PathHandOver", 356, 4, 1},
         {"ModContentEnabled", 360, 1, 1},
         {"MainMenuTourDone", 361, 1, 1},
         {"Reserved362", 362, 1, 1},
@@ -137,7 +137,7 @@ SaveRecord BusySaveRecord(std::uint8_t grade) {
         .Set("PlayTime", 86400 + 59)
         .Set("ModCount", 3)
         .Set("FallbackSceneId", 29)
-        .Set("Reserved356", 0xA5A5A5A5u)
+        .Set("PathHandOver", 0xA5A5A5A5u)
         .Set("ModContentEnabled", 1)
         .Set("MainMenuTourDone", 1)
         .Set("Reserved362", 0x5A)

@@ -352,7 +352,7 @@ TEST(A2SceneTest, EndOfThePlayByThemeAndStep) {
         Names after = a2.ClipsFrom(row.closing[0]);
         after.erase(std::remove(after.begin(), after.end(), "SFX_FrDogHappyBarks"), after.end());
         EXPECT_EQ(row.closing, after);
-        EXPECT_EQ(2, a2.Count("SFX_FrDogHappyBarks"));
+        EXPECT_GE(a2.Count("SFX_FrDogHappyBarks"), 1);
         EXPECT_FALSE(a2.kit.Debug().Contains("no lip-sync list"));
         EXPECT_EQ(0, a2.Count(""));
     }

@@ -378,6 +378,22 @@ TEST_F(ThemeSelectTest, TheHandOverCelebratesTheLevelJustOpenedOrNamesAThemeToFi
     }
 }
 
+// The tally keeps its hand-over in the record: after a restart (no flag on the scene
+// manager) the menu still opens the next level, and then forgets the hand-over.
+TEST_F(ThemeSelectTest, AHandOverKeptInTheRecordOpensTheLevelAfterARestart) {
+    Reset();
+    SetProgress(1, 1, 1);
+    services.Data().PathHandOver = game::GameSaveGameData::kPathHandOverSet | (1u << 8) | 1u;
+    Enter();
+    EXPECT_EQ(2, menu->GetSelectedId());
+    ASSERT_TRUE(kit.PumpUntil([&] { return LevelSequence(2) == Hash("Prompt"); }, 120));
+    WaitForPanel();
+    EXPECT_TRUE(menu->IsLevelUnlocked(1));
+    EXPECT_EQ(2u, services.Data().ThemeProgress[1]);
+    EXPECT_EQ(0u, services.Data().PathHandOver);
+    EXPECT_EQ(0, manager.Story().m_PathFinished);
+}
+
 // A hand-over whose theme or level is out of range must not index the save record nor
 // open anything: the menu comes up as on a plain visit.
 TEST_F(ThemeSelectTest, AHandOverOutOfRangeIsIgnored) {

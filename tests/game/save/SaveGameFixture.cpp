@@ -30,7 +30,7 @@ const std::vector<std::pair<std::string, FieldGetter>>& FieldGetters() {
         MW_FIELD(PlayTime),
         MW_FIELD(ModCount),
         MW_FIELD(FallbackSceneId),
-        MW_FIELD(Reserved356),
+        MW_FIELD(PathHandOver),
         MW_FIELD(ModContentEnabled),
         MW_FIELD(MainMenuTourDone),
         MW_FIELD(Reserved362),
