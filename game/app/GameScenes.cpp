@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/activities/A2Scene.h"
+#include "game/activities/A4bScene.h"
 #include "game/activities/A4cScene.h"
 #include "game/activities/A5bScene.h"
 #include "game/world/A6Scene.h"
@@ -42,6 +43,7 @@ void RegisterGameScenes(GameSceneManager& scenes) {
 
     // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(16, [](bool first) -> mw::Scene* { return new A2Scene(first); });
+    scenes.RegisterScene(19, [](bool first) -> mw::Scene* { return new A4bScene(first); });
     scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
     scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
     scenes.RegisterScene(25, [](bool first) -> mw::Scene* { return new A6Scene(first); });
