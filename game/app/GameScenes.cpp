@@ -22,6 +22,7 @@
 #include "game/scenes/GameVideoNis.h"
 #include "game/scenes/LegalNis.h"
 #include "game/scenes/TamoLogoNis.h"
+#include "game/world/SideScrollerScene.h"
 
 namespace game {
 
@@ -40,6 +41,8 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
+    // The story's swimming world, one section of a trip at a time.
+    scenes.RegisterScene(26, [](bool first) -> mw::Scene* { return new SideScrollerScene(first); });
 
     // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(16, [](bool first) -> mw::Scene* { return new A2Scene(first); });

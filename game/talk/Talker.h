@@ -85,6 +85,8 @@ public:
     mw::TileAnimation* GetLipFlapAnim() const { return m_pLipFlapAnim; }
     std::uint32_t GetSavedSequence() const { return m_SavedSequence; }
     FreeMoving* GetOwner() const { return m_pOwner; }
+    // Where its lines are queued (a world swim-by waits for it to run dry).
+    mwfw::Sequencer* GetSequencer() const { return m_pSequencer; }
 
 private:
     mw::ContextPool* m_pContextPool;

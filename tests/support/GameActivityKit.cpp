@@ -199,8 +199,8 @@ int GameActivityKit::GestureFrames(const std::string& gesture) {
     return frames > 0 ? frames : 1;
 }
 
-void GameActivityKit::WriteTalkerArt(const std::string& gestureLibrary, const std::string& lipFlap,
-                                     const std::vector<std::string>& codes, std::uint32_t ms) {
+void WriteTalkerArtInto(SceneKit& kit, const std::string& gestureLibrary, const std::string& lipFlap,
+                        const std::vector<std::string>& codes, std::uint32_t ms) {
     const int w = 32, h = 48;
     const std::int16_t mouthY = 14;
     game::Talker::InitLipSyncData();
@@ -209,13 +209,13 @@ void GameActivityKit::WriteTalkerArt(const std::string& gestureLibrary, const st
         const std::vector<mwfw::hashlip> list = game::Talker::GetSequenceList(code.c_str());
         if (list.empty()) ADD_FAILURE() << code << " has no lip-sync list";
         for (const mwfw::hashlip& segment : list) gestures.insert(segment.name);
-        WriteVoice(code, ms);
+        kit.WriteOgg("Audio/Dialogue/" + code, ms);
     }
     TileAnimSpec library;
     for (const std::string& gesture : gestures) {
         for (const char* side : {"L", "R"}) {
             TileAnimSequenceSpec& s = library.Sequence(std::string(side) + gesture);
-            const int frames = GestureFrames(gesture);
+            const int frames = GameActivityKit::GestureFrames(gesture);
             // Anchored at the feet; each frame a shade of its own, so a capture shows the step.
             for (int f = 0; f < frames; ++f)
                 s.Frame(TileAnimImage(w, h, 0x3060C0FFu + static_cast<std::uint32_t>(f % 8) * 0x08080000u), -w / 2, -h);
@@ -224,13 +224,18 @@ void GameActivityKit::WriteTalkerArt(const std::string& gestureLibrary, const st
             s.PointOnAllFrames("Mouth", {std::int16_t(side[0] == 'L' ? -4 : 4), std::int16_t(mouthY - h)});
         }
     }
-    m_kit->WriteAnim(gestureLibrary, library);
+    kit.WriteAnim(gestureLibrary, library);
     TileAnimSpec flap;
     TileAnimSequenceSpec& talk = flap.Sequence("Talk");
     for (int f = 0; f < 12; ++f) talk.Frame(TileAnimImage(8, 6, f % 2 ? 0xC02020FFu : 0x601010FFu), -4, -3);
     talk.RectOnAllFrames(kBoundsSeries, {-4, -3, 4, 3});
     talk.PointOnAllFrames("Origin", {0, 0});
-    m_kit->WriteAnim(lipFlap, flap);
+    kit.WriteAnim(lipFlap, flap);
+}
+
+void GameActivityKit::WriteTalkerArt(const std::string& gestureLibrary, const std::string& lipFlap,
+                                     const std::vector<std::string>& codes, std::uint32_t ms) {
+    WriteTalkerArtInto(*m_kit, gestureLibrary, lipFlap, codes, ms);
 }
 
 std::string GameActivityKit::SaveFilePath() {

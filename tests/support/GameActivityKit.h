@@ -77,6 +77,13 @@ private:
 // when a name is not in the manifest or an entry cannot be written.
 bool WritePlaceholderAssets(const std::vector<std::string>& names);
 
+// A talker's art for these voice lines, written into a kit's folders: the gesture library
+// holds, for every gesture of their lip-sync lists, "L<gesture>" and "R<gesture>" of as
+// many frames as the gesture's number says, each with "Origin" (bottom centre) and
+// "Mouth"; the lip flap holds "Talk". The lines' clips are written too (ms each).
+void WriteTalkerArtInto(SceneKit& kit, const std::string& gestureLibrary, const std::string& lipFlap,
+                        const std::vector<std::string>& codes, std::uint32_t ms = 1500);
+
 // The activity kit on the game's stack, set up by the title's own code: the title's
 // settings (GameTitle::RegisterSettings), sound manager, scene manager with every scene
 // class, save game (read, so a new game unless the test wrote one), style manager,

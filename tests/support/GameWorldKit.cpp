@@ -31,6 +31,13 @@ void GameWorldKit::WriteLevel(const std::string& name, const FunWriter& level) {
     SaveFun(m_kit.TitlePath() + "/Levels", name, level.Text());
 }
 
+void GameWorldKit::WriteTalkerArt(const std::string& gestureLibrary, const std::string& lipFlap,
+                                  const std::vector<std::string>& codes, std::uint32_t ms) {
+    WriteTalkerArtInto(m_kit, gestureLibrary, lipFlap, codes, ms);
+}
+
+void GameWorldKit::WriteEffect(const std::string& name, std::uint32_t ms) { m_kit.WriteOgg("Audio/SFX/" + name, ms); }
+
 void GameWorldKit::LoadStyles(const mw::AgentStyle* styles, std::uint32_t count) {
     mwfw::StyleManager::sm_pInstance->Load(styles, count);
 }

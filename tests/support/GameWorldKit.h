@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/SceneKit.h"
@@ -46,6 +47,11 @@ public:
 
     // "Levels/<name>.fun".
     void WriteLevel(const std::string& name, const FunWriter& level);
+    // A talker's art and its lines' clips (WriteTalkerArtInto).
+    void WriteTalkerArt(const std::string& gestureLibrary, const std::string& lipFlap,
+                        const std::vector<std::string>& codes, std::uint32_t ms = 1500);
+    // A streamed effect clip, "Audio/SFX/<name>.ogg", of that length.
+    void WriteEffect(const std::string& name, std::uint32_t ms);
     // The style table, as the world's scene loads it (the table must outlive the kit's use).
     void LoadStyles(const mw::AgentStyle* styles, std::uint32_t count);
 

@@ -1,0 +1,240 @@
+#include "game/world/Collectible.h"
+
+#include "engine/anim/AnimDataMap.h"
+#include "engine/anim/AnimationEngine.h"
+#include "engine/anim/TileAnimation.h"
+#include "engine/files/DownloadManager.h"
+#include "engine/scene/AnimationContext.h"
+#include "engine/scene/ContextPool.h"
+#include "engine/sound/SoundManager.h"
+#include "framework/sequencer/ClassFuncSeqItemWithParam.h"
+#include "game/save/GameSaveGame.h"
+#include "game/scenes/GameBadge.h"
+#include "game/scenes/GameSceneManager.h"
+#include "game/world/FreeMoving.h"
+#include "game/world/SideScrollerScene.h"
+#include "game/world/WorldVoice.h"
+
+namespace game {
+
+MW_DEFINE_RTTI(game::Collectible, "Collectible", mwfw::PlatformerCharacter)
+MW_DEFINE_RTTI(game::CollectibleIdleState, "CollectibleIdleState", mwfw::PlatformerCharacterState)
+
+CollectibleRow Collectible::Collectibles[Collectible::kRows] = {
+    {"Bottle", 1, "PKQN0007"},    {"AppleCore", 1, "PKQN0008"}, {"CandyWrappers", 1, "PKQN0009"},
+    {"TrainTicket", 1, "PKPR0004"}, {"BusToken", 1, "PKPR0005"}, {"ToyTaxi", 1, "PKPR0006"},
+    {"SmallBone", 1, "PKQN0010"}, {"RibBone", 1, "PKQN0011"},   {"LegBone", 1, "PKQN0012"},
+    {"Souvenir0", 1, "PKPR0007"}, {"Souvenir1", 1, "PKQN0013"}};
+std::uint32_t Collectible::FoamNibsCount = 0;
+std::uint32_t Collectible::flipflop = 0;
+
+namespace {
+
+const std::uint32_t kFlourishIdle = mw::HashConst("Idle");
+const std::uint32_t kSparklesIdle = mw::HashConst("Idle0");
+const std::uint32_t kCityTheme = 1;
+
+GameSaveGameData* SaveRecord() {
+    GameSaveGame* save = GameSaveGame::s_pSaveGame;
+    return save ? &save->GetData() : nullptr;
+}
+
+bool IsDownloaded(const char* key) {
+    const mw::DownloadManager* downloads = mw::DownloadManager::Get();
+    return downloads && downloads->IsDownloaded(key);
+}
+
+bool FacingRight(const SideScrollerScene& scene) {
+    const FreeMoving* player = scene.GetPlayer();
+    return !player || player->IsRightFacing();
+}
+
+Talker* TalkerOf(const SideScrollerScene& scene, const char* code) {
+    switch (WorldVoice::SpeakerOf(code)) {
+    case WorldVoice::eQuon: return scene.m_pQuonTalker;
+    case WorldVoice::ePirra: return scene.m_pPirraTalker;
+    default: return nullptr;
+    }
+}
+
+// Only the two companions comment on finds.
+void SayCompanionLine(SideScrollerScene& scene, const char* code) {
+    const WorldVoice::Speaker speaker = WorldVoice::SpeakerOf(code);
+    if (speaker != WorldVoice::eQuon && speaker != WorldVoice::ePirra) return;
+    WorldVoice::Say(TalkerOf(scene, code), code, FacingRight(scene), scene.m_pLineSequencer);
+}
+
+void PlaceOverlay(mw::TileAnimation* overlay, const mw::Vector3& at) {
+    if (overlay) overlay->SetPosition(at);
+}
+
+} // namespace
+
+SideScrollerScene* WorldSceneOf(const mw::ContextPool& pool) {
+    return pool.m_pScene ? mw::TypeCast<SideScrollerScene>(pool.m_pScene) : nullptr;
+}
+
+mw::TileAnimation* NewWorldOverlay(mw::ContextPool& pool, const char* dataName) {
+    mw::AnimationContext* context = pool.m_pWorldAnimationContext;
+    if (!context || !context->m_pAnimDataMap || !context->m_pAnimationEngine) return nullptr;
+    mw::TileAnimation* overlay = new mw::TileAnimation(context->m_pAnimDataMap->GetAnimData(dataName));
+    context->m_pAnimationEngine->AddAnimation(overlay);
+    overlay->SetAnchor(WorldAgent::kOriginPoint);
+    overlay->SetAnchorEnabled(true);
+    return overlay;
+}
+
+void DeleteWorldOverlay(mw::ContextPool& pool, mw::TileAnimation*& overlay) {
+    if (!overlay) return;
+    mw::AnimationContext* context = pool.m_pWorldAnimationContext;
+    if (context && context->m_pAnimationEngine) context->m_pAnimationEngine->RemoveAnimation(overlay);
+    delete overlay;
+    overlay = nullptr;
+}
+
+void SayItemLine(SideScrollerScene& scene, CollectibleRow* rows, std::size_t count, std::uint32_t type) {
+    for (std::size_t i = 0; i < count; ++i) {
+        CollectibleRow& row = rows[i];
+        if (mw::HashString(row.name) != type) continue;
+        if (row.firstFind) {
+            row.firstFind = 0;
+            SayCompanionLine(scene, row.code);
+            return;
+        }
+        break;
+    }
+    const bool city = scene.GetWorldTheme() == kCityTheme;
+    mw::RandomExhaustiveList<const char*>& bag = city ? scene.m_PirraHints : scene.m_QuonHints;
+    const char* remark = bag.GetNext();
+    // A fresh order for the next pass as soon as this one is used up.
+    if (bag.IsExhausted()) bag.Shuffle();
+    if (remark) SayCompanionLine(scene, remark);
+    if (scene.m_CollectibleTally % 3 == 2) {
+        const std::uint32_t theme = scene.GetWorldTheme();
+        SayCompanionLine(scene, theme == kCityTheme ? "PKPR0013" : (theme == 2 ? "PKQN0019" : "PKQN0018"));
+    }
+}
+
+CollectibleIdleState::CollectibleIdleState(Collectible& owner, std::uint32_t stateId) : WorldIdleState(owner, stateId) {}
+CollectibleIdleState::~CollectibleIdleState() {}
+
+Collectible::Collectible(mw::ContextPool& pool, mw::TileAnimData* data)
+    : WorldAgent(pool, data, kElementTypeId, true),
+      m_IdleState(*this, kIdleStateId),
+      m_pFlourish(NewWorldOverlay(pool, "BubbleFlourish")),
+      m_pSparkles(NewWorldOverlay(pool, "SparklesCollectable")),
+      m_bInClick(false) {
+    const mw::Vector3 at = m_pTileAnimation ? m_pTileAnimation->GetPosition() : mw::Vector3();
+    if (m_pFlourish) {
+        m_pFlourish->SetDepth(mw::FixedPoint());
+        PlaceOverlay(m_pFlourish, at);
+        m_pFlourish->Hold(kFlourishIdle);
+        m_pFlourish->SetVisible(false);
+    }
+    if (m_pSparkles) {
+        m_pSparkles->SetDepth(mw::FixedPoint());
+        PlaceOverlay(m_pSparkles, at);
+        m_pSparkles->SetLoop(true);
+        m_pSparkles->Play(kSparklesIdle, 0);
+        m_pSparkles->SetVisible(false);
+    }
+}
+
+Collectible::~Collectible() {
+    DeleteWorldOverlay(m_Pool, m_pFlourish);
+    DeleteWorldOverlay(m_Pool, m_pSparkles);
+}
+
+std::uint32_t Collectible::RecordBit() const {
+    const std::uint32_t bits = IsTreat() ? 32 : kItemBits;
+    return m_Index < bits ? (1u << m_Index) : 0u;
+}
+
+bool Collectible::IsMissingContent() const {
+    return (m_Type == kSouvenir0 && !IsDownloaded("000003")) || (m_Type == kSouvenir1 && !IsDownloaded("000004"));
+}
+
+void Collectible::HideAll() {
+    if (m_pTileAnimation) m_pTileAnimation->SetVisible(false);
+    if (m_pFlourish) m_pFlourish->SetVisible(false);
+    if (m_pSparkles) m_pSparkles->SetVisible(false);
+}
+
+void Collectible::OnIndex(std::uint32_t value) { SetIndex(value); }
+
+void Collectible::OnType(std::uint32_t value) {
+    if (m_pTileAnimation) m_pTileAnimation->Play(value, 0);
+}
+
+void Collectible::OnLevelIndex(std::int32_t value) {
+    if (IsOnCurrentLevel(value)) {
+        if (m_pTileAnimation) m_pTileAnimation->SetVisible(true);
+    } else {
+        HideAll();
+    }
+    if (IsMissingContent() && m_pTileAnimation) m_pTileAnimation->SetVisible(false);
+}
+
+void Collectible::Init() {
+    WorldAgent::Init();
+    const mw::Vector3 at = m_pTileAnimation ? m_pTileAnimation->GetPosition() : mw::Vector3();
+    PlaceOverlay(m_pFlourish, at);
+    PlaceOverlay(m_pSparkles, at);
+    if (m_pSparkles) m_pSparkles->SetDepth(mw::FixedPoint());
+    // The souvenir rule again once every attribute is in, whatever order the level
+    // gave "type" and "r" in.
+    if (IsMissingContent() && m_pTileAnimation) m_pTileAnimation->SetVisible(false);
+    const GameSaveGameData* record = SaveRecord();
+    if (record && (RecordBit() & (IsTreat() ? record->CollectedFoamNibs : record->CollectedItems))) HideAll();
+}
+
+bool Collectible::OnClick() {
+    if (!m_pTileAnimation || !m_pTileAnimation->GetVisible()) return false;
+    if (m_bInClick) return true;
+    m_bInClick = true;
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(kSparkleSound, kEffectsCategory, 100);
+
+    SideScrollerScene* scene = WorldSceneOf(m_Pool);
+    if (scene) {
+        if (IsTreat()) {
+            ++FoamNibsCount;
+            if (FoamNibsCount % 3 == 1) {
+                if (scene->GetWorldTheme() == kCityTheme) {
+                    SayCompanionLine(*scene, flipflop == 0 ? "PKPR0017" : "PKPR0018");
+                } else {
+                    SayCompanionLine(*scene, flipflop == 0 ? "PKQN0025" : "PKQN0026");
+                }
+                flipflop = 1 - flipflop;
+            }
+        } else {
+            SayItemLine(*scene, Collectibles, kRows, m_Type);
+        }
+    }
+
+    m_pTileAnimation->SetVisible(false);
+    if (m_pSparkles) m_pSparkles->SetVisible(false);
+    if (m_pFlourish) {
+        m_pFlourish->SetVisible(true);
+        m_pFlourish->Play(kFlourishIdle, 0);
+    }
+
+    GameSaveGameData* record = SaveRecord();
+    if (IsTreat()) {
+        if (record) record->CollectedFoamNibs |= RecordBit();
+        if (scene) scene->DoFoamNibPopUpTally();
+    } else {
+        if (m_Type == kSouvenir1 && record) {
+            ++record->Souvenir1Count;
+            if (record->Souvenir1Count == kSouvenirBadgeCount) {
+                if (GameSceneManager* scenes = GameSceneManager::Get())
+                    scenes->AwardBadge(static_cast<GameBadge::eGameBadge>(kSouvenirBadge));
+            }
+        }
+        if (record) record->CollectedItems |= RecordBit();
+        if (scene) scene->DoCollectiblePopUpTally();
+    }
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&Collectible::SetInClick>(this, false));
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,644 @@
+#include "game/world/SideScrollerScene.h"
+
+#include <GLES/gl.h>
+
+#include "engine/anim/AnimDataMap.h"
+#include "engine/anim/AnimationEngine.h"
+#include "engine/anim/TileAnimData.h"
+#include "engine/anim/TileAnimation.h"
+#include "engine/core/HashString.h"
+#include "engine/files/PathRegistry.h"
+#include "engine/input/Controller.h"
+#include "engine/input/Input.h"
+#include "engine/sound/SoundManager.h"
+#include "engine/view/Camera.h"
+#include "framework/level/Arena.h"
+#include "framework/level/AutomaticArena.h"
+#include "framework/level/ScrollerView.h"
+#include "framework/level/SpawnPoint.h"
+#include "framework/level/SpawnPointFactory.h"
+#include "framework/level/StyleManager.h"
+#include "framework/sequencer/ClassFuncSeqItem.h"
+#include "framework/sequencer/ClassFuncSeqItemWithParam.h"
+#include "framework/sequencer/PlayAnimSequenceSeqItem.h"
+#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/sequencer/WaitSeqItem.h"
+#include "framework/ui/Button.h"
+#include "engine/screen/Screen.h"
+#include "engine/screen/ScreenManager.h"
+#include "game/save/GameSaveGame.h"
+#include "game/scenes/GameBadge.h"
+#include "game/scenes/GameSceneData.h"
+#include "game/scenes/GameSceneManager.h"
+#include "game/talk/Talker.h"
+#include "game/world/AgentStyles.h"
+#include "game/world/BubbleBlast.h"
+#include "game/world/Clickable.h"
+#include "game/world/Collectible.h"
+#include "game/world/FreeMoving.h"
+#include "game/world/FrothdogPopup.h"
+#include "game/world/HiddenCollectible.h"
+#include "game/world/SwimBy.h"
+#include "game/world/WorldCollisionPools.h"
+
+namespace game {
+
+MW_DEFINE_RTTI(game::SideScrollerScene, "SideScrollerScene", mwfw::ScrollerScene)
+
+// The first treat of the trip has been pointed out; the opening of section 1 clears it.
+bool bFirstBBSighted = false;
+
+const mw::FixedPoint SideScrollerScene::kForegroundFactor = mw::FixedPoint::FromRaw(0x12000); // 1.125
+const mw::FixedPoint SideScrollerScene::kDistantFactor = mw::FixedPoint::FromRaw(0xD999);     // 0.85
+
+namespace {
+
+const std::uint32_t kThemes = 3;
+const std::uint32_t kLastSection = 5;
+const char* const kLevelNames[kThemes] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
+const char* const kBackgroundNames[kThemes] = {"Park_Level", "City_Level", "DinoDig_Level"};
+const char* const kMusic[kThemes] = {"MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos"};
+// The greeting of sections 2 to 5, by theme.
+const char* const kGreetings[4][kThemes] = {{"PKQN0260", "PKPR0260", "PKQN0264"},
+                                           {"PKQN0261", "PKPR0261", "PKQN0265"},
+                                           {"PKQN0262", "PKPR0262", "PKQN0266"},
+                                           {"PKQN0263", "PKPR0263", "PKQN0267"}};
+const char* const kSwimNames[] = {"Pelo", "Ysra", "Bezzo", "Lumsa"};
+const std::uint32_t kPirraTheme = 1;
+
+GameSaveGameData* SaveRecord() {
+    GameSaveGame* save = GameSaveGame::s_pSaveGame;
+    return save ? &save->GetData() : nullptr;
+}
+
+const GameSceneManager::StoryState* Story() {
+    const GameSceneManager* scenes = GameSceneManager::Get();
+    return scenes ? &scenes->Story() : nullptr;
+}
+
+} // namespace
+
+SideScrollerScene::SideScrollerScene(bool)
+    : mwfw::ScrollerScene(kSceneId),
+      m_DistantBG(32, 0),
+      m_bDistantBGLoaded(false),
+      m_Foreground(32, 0),
+      m_bForegroundLoaded(false),
+      m_WorldTheme(0),
+      m_Section(kDefaultSection),
+      m_LevelIndex(0),
+      m_bHintProcessing(false),
+      m_bEndOfSection(false),
+      m_pSwimBy(nullptr),
+      m_bSwimByDone(false),
+      m_pFrothdogPopup(nullptr),
+      m_bPopupDone(false),
+      m_TallyTheme(0),
+      m_FoamNibTally(0),
+      m_FoamNibsFound(0),
+      m_CollectibleTally(0),
+      m_ItemsFound(0),
+      m_ItemsAtEntry(0),
+      m_FoamNibsAtEntry(0),
+      m_ItemsTotal(0),
+      m_FoamNibsTotal(0),
+      m_pPlayerAnimData(nullptr),
+      m_pPlayer(nullptr),
+      m_pCharacterAnim(nullptr),
+      m_pQuonAnim(nullptr),
+      m_pCollectibleBubble(nullptr),
+      m_pForwardArrow(nullptr),
+      m_pPauseOverlay(nullptr),
+      m_pBackButton(nullptr),
+      m_pHintButton(nullptr),
+      m_pPauseButton(nullptr),
+      m_pNISCharacter(nullptr),
+      m_pNISTalker(nullptr) {
+    m_pLineSequencer = &m_Sequencer;
+    const GameSceneManager::StoryState* story = Story();
+    const std::uint32_t theme = story ? story->m_Theme : 0;
+    mw::AnimDataMap& art = *m_WorldAnimationContext.m_pAnimDataMap;
+    m_FoamNibPopUp.reset(new PopUpTally(art, "FoamNibs_Tally", m_OverlayAnimationEngine));
+    m_CollectiblePopUp.reset(new PopUpTally(
+        art, theme == 0 ? "PuppyPark_Collectables_Tally" : (theme == 1 ? "City_Collectables_Tally" : "DinoDig_Collectables_Tally"),
+        m_OverlayAnimationEngine));
+    m_Caustics.Load();
+    if (mwfw::StyleManager* styles = mwfw::StyleManager::sm_pInstance) styles->Load(g_AgentStyles, kAgentStyleCount);
+    // The kinds this world places so far; the others join with their classes.
+    m_AgentFactoryManager.Register(new BubbleBlastFactory());
+    m_AgentFactoryManager.Register(new SwimByFactory());
+    m_AgentFactoryManager.Register(new FrothdogPopupFactory());
+    m_AgentFactoryManager.Register(new CollectibleFactory());
+    m_AgentFactoryManager.Register(new HiddenCollectibleFactory());
+    m_AgentFactoryManager.Register(new ClickableFactory());
+
+    if (story) {
+        m_WorldTheme = story->m_Theme;
+        if (story->m_Theme < kThemes) m_TallyTheme = static_cast<std::int32_t>(story->m_Theme);
+        m_Section = SectionOfStep(story->m_GameFlowStep);
+        m_LevelIndex = static_cast<std::int32_t>(story->m_Level) - 1;
+    }
+
+    GameSaveGameData* record = SaveRecord();
+    std::uint32_t* foamNibs = TallySlot(true);
+    std::uint32_t* collectibles = TallySlot(false);
+    if (m_Section == 1) {
+        if (foamNibs) *foamNibs = 0;
+        if (collectibles) *collectibles = 0;
+        if (record) {
+            record->SectionsCollected = 0;
+            record->SectionsFoamNibs = 0;
+        }
+    } else {
+        m_FoamNibTally = foamNibs ? *foamNibs : 0;
+        m_CollectibleTally = collectibles ? *collectibles : 0;
+    }
+
+    MakeButtons();
+    if (m_QuonHints.GetCount() == 0) {
+        for (const char* code : {"PKQN0014", "PKQN0015", "PKQN0016", "PKQN0017"}) m_QuonHints.Add(code);
+        m_QuonHints.Shuffle();
+        for (const char* code : {"PKPR0009", "PKPR0010", "PKPR0011", "PKPR0012"}) m_PirraHints.Add(code);
+        m_PirraHints.Shuffle();
+    }
+}
+
+SideScrollerScene::~SideScrollerScene() {
+    // Queued lines go before the talkers they name.
+    m_Sequencer.Empty();
+    m_SwimBySequencer.Empty();
+    // What Leave lets go of, when the scene goes without being left.
+    ReleaseSectionObjects();
+    DeleteAnimation(m_pPauseOverlay, m_OverlayAnimationEngine);
+    delete m_pPauseButton;
+    delete m_pBackButton;
+    delete m_pHintButton;
+    m_pPauseButton = m_pBackButton = m_pHintButton = nullptr;
+    delete m_pMrTrumbalTalker;
+    delete m_pVinKelTalker;
+    delete m_pNISTalker;
+    m_pMrTrumbalTalker = m_pVinKelTalker = m_pNISTalker = nullptr;
+    // The player agent goes with the level; its animation data after it.
+    UnloadLevel();
+    m_AgentEngine.DestroyAllAgents();
+    delete m_pPlayerAnimData;
+}
+
+std::uint32_t* SideScrollerScene::TallySlot(bool foamNibs) const {
+    GameSaveGameData* record = SaveRecord();
+    if (!record || m_WorldTheme >= GameSaveGameData::kThemes || m_LevelIndex < 0 ||
+        static_cast<std::uint32_t>(m_LevelIndex) >= GameSaveGameData::kLevels)
+        return nullptr;
+    return foamNibs ? &record->FoamNibTally[m_TallyTheme][m_LevelIndex]
+                    : &record->CollectibleTally[m_TallyTheme][m_LevelIndex];
+}
+
+std::string SideScrollerScene::LevelFileName(std::uint32_t theme, std::uint32_t section) {
+    if (theme >= kThemes || section > kLastSection) return std::string();
+    return kLevelNames[theme] + std::to_string(section);
+}
+
+std::string SideScrollerScene::BackgroundFileName(std::uint32_t theme, std::uint32_t section) {
+    if (theme >= kThemes || section > kLastSection) return std::string();
+    return kBackgroundNames[theme] + std::to_string(section);
+}
+
+std::string SideScrollerScene::GetLevelFunFile(std::uint32_t) const { return LevelFileName(m_WorldTheme, m_Section); }
+
+std::string SideScrollerScene::GetLevelBackgroundFile(std::uint32_t) const {
+    return BackgroundFileName(m_WorldTheme, m_Section);
+}
+
+std::uint32_t SideScrollerScene::SectionOfStep(std::uint32_t step) {
+    const std::uint32_t section = GameSceneData::WorldSection(step);
+    return section >= 1 && section <= kLastSection ? section : kDefaultSection;
+}
+
+std::uint32_t SideScrollerScene::CountBits(std::uint32_t bits) {
+    std::uint32_t n = 0;
+    for (; bits; bits &= bits - 1) ++n;
+    return n;
+}
+
+void SideScrollerScene::RegisterFactories() { m_AgentFactoryManager.Register(new mwfw::SpawnPointFactory()); }
+
+void SideScrollerScene::SetupPhysics() { DefineWorldCollisionPools(m_CollisionPoolMap); }
+
+void SideScrollerScene::ClearStop() {
+    if (m_pPlayer) m_pPlayer->ClearStop();
+}
+
+mw::Agent* SideScrollerScene::FindGlobalSpawn(std::uint32_t nameHash) const {
+    const mwfw::Arena* global = GetGlobalArena();
+    if (!global) return nullptr;
+    for (mw::Agent* agent : global->GetAgents())
+        if (mw::IsOfType<mwfw::SpawnPoint>(agent) && agent->GetName() == nameHash) return agent;
+    return nullptr;
+}
+
+void SideScrollerScene::Enter() {
+    LockInput();
+    GameSaveGameData* record = SaveRecord();
+    const GameSceneManager::StoryState* story = Story();
+    const bool reentry = story && IsReentryStep(story->m_GameFlowStep);
+    if (record && reentry) {
+        m_ItemsAtEntry = CountBits(record->CollectedItems);
+        m_FoamNibsAtEntry = CountBits(record->CollectedFoamNibs);
+    } else {
+        if (record) record->CollectedItems = record->CollectedFoamNibs = 0;
+        m_ItemsAtEntry = m_FoamNibsAtEntry = 0;
+    }
+
+    mwfw::ScrollerScene::Enter();
+    InitButtons();
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) {
+        if (story && story->m_Theme < kThemes) sounds->PlayBackgroundMusic(kMusic[story->m_Theme], true);
+    }
+    if (mw::Input* input = mw::Input::s_pInput) {
+        if (mw::Controller* controller = input->GetController(mw::Input::s_Player1Controller)) controller->Clear();
+    }
+    if (const mw::Entity* end = mw::TypeCast<mw::Entity>(FindGlobalSpawn(mw::HashString("EndPos"))))
+        m_EndX = end->GetPosition().x;
+
+    MakeSectionAnimations();
+    FindEndOfSectionCharacter();
+    PlacePlayer();
+    m_pSwimBy = FindSwimBy();
+    m_pFrothdogPopup = FindFrothdogPopup();
+    QueueOpening();
+    UnlockAfterOpening();
+}
+
+mw::TileAnimation* SideScrollerScene::NewAnimation(const char* name, mw::AnimationEngine& engine) {
+    mw::TileAnimation* animation = new mw::TileAnimation(m_WorldAnimationContext.m_pAnimDataMap->GetAnimData(name));
+    engine.AddAnimation(animation);
+    animation->SetAnchor(mw::HashString("Origin"));
+    animation->SetAnchorEnabled(true);
+    animation->SetDepth(mw::FixedPoint());
+    return animation;
+}
+
+void SideScrollerScene::DeleteAnimation(mw::TileAnimation*& animation, mw::AnimationEngine& engine) {
+    if (!animation) return;
+    engine.RemoveAnimation(animation);
+    delete animation;
+    animation = nullptr;
+}
+
+namespace {
+bool IsWideScreen() {
+    const mw::Screen* screen = mw::ScreenManager::Get();
+    return screen && screen->GetVirtualWidth() == 480;
+}
+} // namespace
+
+void SideScrollerScene::MakeButtons() {
+    mw::AnimDataMap& art = *m_WorldAnimationContext.m_pAnimDataMap;
+    m_pBackButton = new mwfw::Button(art.GetAnimData("BackButton"), m_OverlayAnimationEngine,
+                                     mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), mw::FixedPoint(1)));
+    m_pBackButton->Enable();
+    if (!IsWideScreen()) return;
+    m_pHintButton = new mwfw::Button(art.GetAnimData("HintButton"), m_OverlayAnimationEngine,
+                                     mw::Vector3(mw::FixedPoint(480), mw::FixedPoint(), mw::FixedPoint(1)));
+    m_pHintButton->Enable();
+    m_pPauseButton = new mwfw::Button(art.GetAnimData("PauseButton"), m_OverlayAnimationEngine, mw::Vector3());
+    m_pPauseButton->Enable();
+    m_pPauseOverlay = new mw::TileAnimation(art.GetAnimData("PauseOverlay"));
+    m_pPauseOverlay->SetVisible(false);
+    m_pPauseOverlay->SetDepth(mw::FixedPoint());
+    m_pPauseOverlay->Hold(mw::HashString("Idle"), 0, false, false);
+    m_OverlayAnimationEngine.AddAnimation(m_pPauseOverlay);
+}
+
+void SideScrollerScene::MakeSectionAnimations() {
+    const char* const bubbles[kThemes] = {"Park_Collectables", "City_Collectables", "Dino_Collectables"};
+    if (m_Section == 1 && m_WorldTheme < kThemes) {
+        m_pCollectibleBubble = NewAnimation(bubbles[m_WorldTheme], m_WorldAnimationEngine);
+        if (const mw::Entity* spawn = mw::TypeCast<mw::Entity>(FindGlobalSpawn(mw::HashString("CollectibleBubble")))) {
+            const mw::Vector3 at = spawn->GetPosition();
+            m_pCollectibleBubble->SetPosition(mw::Vector3(at.x, at.y, mw::FixedPoint()));
+        }
+        m_pCollectibleBubble->Hold(mw::HashString("CollectibleBubble"), 0, false, false);
+        m_pCollectibleBubble->SetVisible(false);
+    }
+    const bool wide = IsWideScreen();
+    m_pForwardArrow = NewAnimation(wide ? "ForwardArrow" : "ForwardArrow_Vantaro", m_OverlayAnimationEngine);
+    m_pForwardArrow->SetPosition(mw::Vector3(mw::FixedPoint(160), mw::FixedPoint(wide ? 136 : 120), mw::FixedPoint()));
+    m_pForwardArrow->SetLoop(true);
+    m_pForwardArrow->SetVisible(false);
+}
+
+void SideScrollerScene::QueueShow(mw::TileAnimation* animation, bool show) {
+    if (!animation) return;
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&mw::Animation::SetVisible>(
+        static_cast<mw::Animation*>(animation), show));
+}
+
+void SideScrollerScene::QueueNarrator(const char* code) {
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, 1, 123, false, 100));
+}
+
+void SideScrollerScene::QueueArrowLesson(const char* first, const char* second) {
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pForwardArrow, mw::HashString("Front"), 0, true));
+    QueueShow(m_pForwardArrow, true);
+    QueueNarrator(first);
+    QueueShow(m_pForwardArrow, false);
+    m_Sequencer.AppendItem(new mwfw::WaitSeqItem(1500));
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pForwardArrow, mw::HashString("Back"), 0, true));
+    QueueShow(m_pForwardArrow, true);
+    QueueNarrator(second);
+    QueueShow(m_pForwardArrow, false);
+}
+
+void SideScrollerScene::FindEndOfSectionCharacter() {
+    mwfw::AutomaticArena* props = GetAutomaticArena();
+    if (!props) return;
+    // The character's class joins the world later; its type record's id is known now.
+    static const mw::TypeInfo kNISCharacter("NISCharacter", nullptr);
+    struct Candidate {
+        const char* name;
+        const char* gestures;
+        const char* lipFlap;
+    };
+    const Candidate candidates[] = {{"MrTrumbal", "MrTrumbal", "MrTrumbal_LipFlap"},
+                                    {"Pirra", "Pirra_GestureLib", "LipFlap"},
+                                    {"Quon", "Quon_GestureLib", "LipFlap"}};
+    for (const Candidate& candidate : candidates) {
+        mwfw::PlatformerCharacter* found = nullptr;
+        for (mwfw::Arena* cell : props->GetCells()) {
+            if (!cell) continue;
+            for (mw::Agent* agent : cell->GetAgents()) {
+                if (agent && agent->GetTypeInfo()->IsA(kNISCharacter) && agent->GetName() == mw::HashString(candidate.name))
+                    found = mw::TypeCast<mwfw::PlatformerCharacter>(agent);
+                if (found) break;
+            }
+            if (found) break;
+        }
+        if (!found || !found->GetTileAnimation()) continue;
+        m_pNISCharacter = found;
+        Talker* talker = new Talker(found->GetTileAnimation(), candidate.gestures, candidate.lipFlap, &m_ContextPool,
+                                    m_Sequencer, nullptr);
+        if (candidate.name == candidates[0].name) {
+            m_pMrTrumbalTalker = talker;
+        } else {
+            m_pNISTalker = talker;
+            (candidate.name == candidates[1].name ? m_pPirraTalker : m_pQuonTalker) = talker;
+        }
+        return;
+    }
+}
+
+void SideScrollerScene::PlacePlayer() {
+    const mw::Entity* spawn = mw::TypeCast<mw::Entity>(FindGlobalSpawn(mw::HashString("PlayerOne")));
+    mw::Vector3 start = spawn ? spawn->GetPosition() : mw::Vector3();
+    start.z = mw::FixedPoint(10);
+    const GameSceneManager::StoryState* story = Story();
+    GameSaveGameData* record = SaveRecord();
+    if (story && record && IsReentryStep(story->m_GameFlowStep))
+        start.x = mw::FixedPoint(static_cast<std::int32_t>(record->WorldReentryX & 0x7FFFu));
+
+    const bool pirra = m_WorldTheme == kPirraTheme;
+    m_pPlayerAnimData = new mw::TileAnimData(pirra ? "Pirra" : "Quon", false, false);
+    m_pPlayer = new FreeMoving(m_ContextPool, m_pPlayerAnimData);
+    m_pPlayer->Init();
+    m_pPlayer->SetPosition(start);
+    m_pPlayer->StopHaltTime();
+    if (mwfw::Arena* global = GetGlobalArena()) {
+        global->AddExternalAgent(m_pPlayer);
+    } else {
+        m_AgentEngine.AddAgent(m_pPlayer);
+    }
+
+    m_pPlayerTalker = new Talker(m_pPlayer->GetTileAnim(), pirra ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap",
+                                 &m_ContextPool, m_Sequencer, m_pPlayer);
+    (pirra ? m_pPirraTalker : m_pQuonTalker) = m_pPlayerTalker;
+
+    // The ride in a bubble blast, and the Quon the end-of-section scripts move about.
+    m_pCharacterAnim = NewAnimation(pirra ? "Pirra_Anims" : "Quon_Anims", m_WorldAnimationEngine);
+    m_pCharacterAnim->SetVisible(false);
+    m_pQuonAnim = NewAnimation("Quon_Anims", m_WorldAnimationEngine);
+    m_pQuonAnim->SetVisible(false);
+
+    m_View.GetCamera().SnapToPosition(start);
+    m_View.TrackCharacter(m_pPlayer);
+}
+
+void SideScrollerScene::QueueOpening() {
+    if (m_Section > kLastSection || m_WorldTheme >= kThemes || !m_pPlayerTalker) return;
+    if (m_Section >= 2) {
+        m_pPlayerTalker->PlayVo(kGreetings[m_Section - 2][m_WorldTheme], true, false, true);
+        return;
+    }
+    bFirstBBSighted = false;
+    const char* const first[kThemes] = {"PKQN0001", "PKPR0001", "PKQN0003"};
+    const char* const second[kThemes] = {"PKQN0002", nullptr, "PKQN0004"};
+    const char* const bubble[kThemes] = {"PKNA0350", "PKNA0351", "PKNA0352"};
+    const bool city = m_WorldTheme == kPirraTheme;
+    m_pPlayerTalker->PlayVo(first[m_WorldTheme], true, false, true);
+    m_Sequencer.AppendItem(new mwfw::WaitSeqItem(1500));
+    if (second[m_WorldTheme]) m_pPlayerTalker->PlayVo(second[m_WorldTheme], true, false, true);
+    QueueShow(m_pCollectibleBubble, true);
+    QueueNarrator(bubble[m_WorldTheme]);
+    QueueShow(m_pCollectibleBubble, false);
+    QueueArrowLesson(city ? "PKNA0093" : "PKNA0092", city ? "PKNA0093b" : "PKNA0092b");
+}
+
+void SideScrollerScene::UnlockAfterOpening() {
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&FreeMoving::StartHaltTime>(m_pPlayer));
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mw::Scene::UnlockInput>(static_cast<mw::Scene*>(this)));
+}
+
+void SideScrollerScene::Leave() {
+    mwfw::ScrollerScene::Leave();
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->StopBackgroundMusic();
+    ReleaseSectionObjects();
+    if (GameSaveGameData* record = SaveRecord()) {
+        const std::uint32_t bit = 1u << ((m_Section - 1) & 31u);
+        if (m_ItemsFound >= m_ItemsTotal) record->SectionsCollected |= bit;
+        if (m_FoamNibsFound == m_FoamNibsTotal) record->SectionsFoamNibs |= bit;
+    }
+}
+
+void SideScrollerScene::ReleaseSectionObjects() {
+    DeleteAnimation(m_pCollectibleBubble, m_WorldAnimationEngine);
+    DeleteAnimation(m_pCharacterAnim, m_WorldAnimationEngine);
+    DeleteAnimation(m_pQuonAnim, m_WorldAnimationEngine);
+    delete m_pBackButton;
+    delete m_pHintButton;
+    m_pBackButton = m_pHintButton = nullptr;
+    // Steps that name the player's talker go with it.
+    m_Sequencer.Empty();
+    if (m_pQuonTalker == m_pPlayerTalker) m_pQuonTalker = nullptr;
+    if (m_pPirraTalker == m_pPlayerTalker) m_pPirraTalker = nullptr;
+    delete m_pPlayerTalker;
+    m_pPlayerTalker = nullptr;
+    DeleteAnimation(m_pForwardArrow, m_OverlayAnimationEngine);
+}
+
+namespace {
+
+// Both halves of a tile layer are there: its tile file and its tile texture.
+bool HasTileLayer(const std::string& name) {
+    mw::PathRegistry* paths = mw::PathRegistry::sm_pInstance;
+    std::string found;
+    return paths && paths->FindFile(paths->m_LevelPaths, name + ".til", found) &&
+           paths->FindFile(paths->m_LevelPaths, name + "-tiled.tex", found);
+}
+
+// The corner of the view as a layer of that factor sees it.
+mw::Vector2 LayerPosition(const mwfw::ScrollerView& view, mw::FixedPoint factor) {
+    const mw::Camera& camera = view.GetCamera();
+    const mw::Vector3 at = camera.GetAbsolutePosition();
+    const mw::FixedPoint halfW = mw::FixedPoint::FromRaw(camera.GetScreenWidth().Raw() >> 1);
+    const mw::FixedPoint halfH = mw::FixedPoint::FromRaw(camera.GetScreenHeight().Raw() >> 1);
+    return mw::Vector2((at.x - halfW) * factor, (at.y - halfH) * factor);
+}
+
+} // namespace
+
+void SideScrollerScene::LoadBackgrounds(const std::string& name) {
+    mwfw::ScrollerScene::LoadBackgrounds(name);
+    const std::string foreground = name + "_FG";
+    if (!name.empty() && HasTileLayer(foreground)) {
+        m_Foreground.Initialize(foreground.c_str());
+        m_bForegroundLoaded = true;
+    }
+    m_Foreground.SetScrollFactor(kForegroundFactor);
+    const std::string distant = name + "_Distant_BG";
+    if (!name.empty() && HasTileLayer(distant)) {
+        m_DistantBG.Initialize(distant.c_str());
+        m_bDistantBGLoaded = true;
+    }
+    m_DistantBG.SetScrollFactor(kDistantFactor);
+}
+
+void SideScrollerScene::UpdateBackgrounds(mwfw::ScrollerView& view) {
+    mwfw::ScrollerScene::UpdateBackgrounds(view);
+    if (m_bForegroundLoaded) {
+        m_Foreground.SetScrollPosition(LayerPosition(view, m_Foreground.GetScrollFactor()));
+        m_Foreground.Update();
+    }
+    if (m_bDistantBGLoaded) {
+        m_DistantBG.SetScrollPosition(LayerPosition(view, kDistantFactor));
+        m_DistantBG.Update();
+    }
+}
+
+void SideScrollerScene::DrawBackgrounds() {
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    if (m_bDistantBGLoaded) m_DistantBG.Draw();
+    GetBackground().Draw();
+}
+
+void SideScrollerScene::DrawForegrounds() {
+    if (m_Caustics.IsOn()) m_Caustics.Draw(m_View.GetCamera().GetViewRect());
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!m_bForegroundLoaded) return;
+    glEnable(GL_ALPHA_TEST);
+    glAlphaFuncx(GL_GREATER, 655);
+    m_Foreground.Draw();
+    glDisable(GL_ALPHA_TEST);
+}
+
+void SideScrollerScene::Update(std::uint32_t ms) {
+    mwfw::ScrollerScene::Update(ms);
+    if (!IsPaused()) m_Caustics.Advance(ms);
+    m_FoamNibPopUp->Update(ms);
+    m_CollectiblePopUp->Update(ms);
+    m_Sequencer.Update(ms);
+    m_SwimBySequencer.Update(ms);
+}
+
+bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
+    if (mwfw::ScrollerScene::HandleInput(view)) return true;
+    mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
+    if (m_pPlayer && controller && !IsInputLocked()) m_pPlayer->HandleInput(*controller, m_bReachedEnd);
+    return false;
+}
+
+void SideScrollerScene::PosBackMainChar() {
+    if (!m_pPlayer) return;
+    mw::Vector3 p = m_pPlayer->GetPosition();
+    p.x = mw::FixedPoint(31);
+    m_pPlayer->SetPosition(p);
+}
+
+void SideScrollerScene::QuonAnimOnMainCharOff() {
+    if (m_pCharacterAnim) m_pCharacterAnim->SetVisible(true);
+    if (mw::TileAnimation* player = GetMainCharTileAnim()) player->SetVisible(false);
+}
+
+void SideScrollerScene::QuonAnimOffMainCharOn() {
+    if (mw::TileAnimation* player = GetMainCharTileAnim()) player->SetVisible(true);
+    if (m_pCharacterAnim) m_pCharacterAnim->SetVisible(false);
+}
+
+mw::Vector3 SideScrollerScene::GetMainCharPos() const { return m_pPlayer ? m_pPlayer->GetPosition() : mw::Vector3(); }
+
+mw::TileAnimation* SideScrollerScene::GetMainCharTileAnim() const {
+    return m_pPlayer ? m_pPlayer->GetTileAnim() : nullptr;
+}
+
+void SideScrollerScene::SaveTallies() {
+    if (std::uint32_t* slot = TallySlot(true)) *slot = m_FoamNibTally;
+    if (std::uint32_t* slot = TallySlot(false)) *slot = m_CollectibleTally;
+}
+
+void SideScrollerScene::DoFoamNibPopUpTally() {
+    m_FoamNibPopUp->Count(m_FoamNibTally);
+    ++m_FoamNibTally;
+    ++m_FoamNibsFound;
+    const GameSaveGameData* record = SaveRecord();
+    const GameSceneManager::StoryState* story = Story();
+    if (m_Section > 4 && m_FoamNibsFound == m_FoamNibsTotal && record && record->SectionsFoamNibs > 14 && story &&
+        story->m_Theme == 0) {
+        GameSceneManager::Get()->AwardBadge(GameBadge::eGameBadge(22));
+    }
+}
+
+void SideScrollerScene::DoCollectiblePopUpTally() {
+    m_CollectiblePopUp->Count(m_CollectibleTally);
+    ++m_CollectibleTally;
+    ++m_ItemsFound;
+    const GameSaveGameData* record = SaveRecord();
+    const GameSceneManager::StoryState* story = Story();
+    if (m_Section > 4 && m_ItemsFound == m_ItemsTotal && record && record->SectionsCollected > 14 && story &&
+        story->m_Theme == 0) {
+        GameSceneManager::Get()->AwardBadge(GameBadge::eGameBadge(15));
+    }
+}
+
+SwimBy* SideScrollerScene::FindSwimBy() {
+    mwfw::AutomaticArena* props = GetAutomaticArena();
+    if (!props) return nullptr;
+    for (const char* base : kSwimNames) {
+        for (const char* digit : {"1", "2", "3"}) {
+            const std::uint32_t name = mw::HashAppend(mw::HashString(base), digit);
+            for (mwfw::Arena* cell : props->GetCells()) {
+                if (!cell) continue;
+                SwimBy* swim = cell->GetAgentByName<SwimBy>(name);
+                if (swim && swim->IsCurrent()) return swim;
+            }
+        }
+    }
+    return nullptr;
+}
+
+FrothdogPopup* SideScrollerScene::FindFrothdogPopup() {
+    mwfw::AutomaticArena* props = GetAutomaticArena();
+    if (!props) return nullptr;
+    for (const char* digit : {"1", "2", "3"}) {
+        const std::uint32_t name = mw::HashAppend(mw::HashString("Frothdog"), digit);
+        for (mwfw::Arena* cell : props->GetCells()) {
+            if (!cell) continue;
+            FrothdogPopup* pet = cell->GetAgentByName<FrothdogPopup>(name);
+            if (pet && pet->IsCurrent()) return pet;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace game

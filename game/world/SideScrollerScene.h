@@ -1,0 +1,186 @@
+#ifndef GAME_SIDESCROLLERSCENE_H
+#define GAME_SIDESCROLLERSCENE_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/RandomExhaustiveList.h"
+#include "engine/math/Vector3.h"
+#include "framework/level/ScrollerScene.h"
+#include "engine/view/ScrollableQuad.h"
+#include "framework/sequencer/Sequencer.h"
+#include "game/talk/PlayerHold.h"
+#include "game/world/PopUpTally.h"
+#include "game/world/WaterCaustics.h"
+#include "game/world/WorldTalkers.h"
+
+namespace mw {
+class TileAnimData;
+class TileAnimation;
+}
+
+namespace mwfw {
+class Button;
+class PlatformerCharacter;
+}
+
+namespace game {
+
+class FreeMoving;
+class FrothdogPopup;
+class SwimBy;
+
+// The trip's first treat has been pointed out; section 1's opening clears it.
+extern bool bFirstBBSighted;
+
+// The swimming world of the story, scene 26: one section (1 to 5) of a theme's trip,
+// chosen by the story step. The level "<Theme>_Level<section>.fun" is loaded with its
+// props; the player (Quon, or Pirra in the city) starts at "PlayerOne" and swims to
+// "EndPos", where the section's end-of-section character takes over. The scene owns the
+// player's animation data and the talkers, runs the world's scripts on its sequencer and
+// keeps the trip's tallies in the save record.
+//
+// Themes and levels outside the save record's tables are refused before they index it:
+// the tallies are then neither read nor written.
+class SideScrollerScene : public mwfw::ScrollerScene, public PlayerHold, public WorldTalkers {
+    MW_DECLARE_RTTI
+public:
+    static constexpr std::uint32_t kSceneId = 26;
+    static constexpr std::uint32_t kDefaultSection = 4;
+
+    explicit SideScrollerScene(bool firstVisit);
+    ~SideScrollerScene() override;
+
+    void Update(std::uint32_t ms) override;
+    void Enter() override;
+    void Leave() override;
+    std::uint32_t GetNumViews() override { return 1; }
+    bool HandleInput(mwfw::ScrollerView& view) override;
+    std::string GetLevelFunFile(std::uint32_t sceneId) const override;
+    std::string GetLevelBackgroundFile(std::uint32_t sceneId) const override;
+    void RegisterFactories() override;
+    void SetupPhysics() override;
+    // The base layer, then "<name>_FG" (scroll factor 1.125) and "<name>_Distant_BG" (0.85)
+    // when both their tile file and tile texture are found.
+    void LoadBackgrounds(const std::string& name) override;
+    void UpdateBackgrounds(mwfw::ScrollerView& view) override;
+    // The far layer, then the base layer.
+    void DrawBackgrounds() override;
+    // The caustics, then the foreground, alpha-tested so its clear pixels leave the world.
+    void DrawForegrounds() override;
+    void ClearStop() override;
+
+    static const mw::FixedPoint kForegroundFactor;
+    static const mw::FixedPoint kDistantFactor;
+
+    // "Park_Level3" and the like; empty for a theme outside 0..2 or a section above 5.
+    static std::string LevelFileName(std::uint32_t theme, std::uint32_t section);
+    static std::string BackgroundFileName(std::uint32_t theme, std::uint32_t section);
+    // The section a story step shows; any other step the default 4.
+    static std::uint32_t SectionOfStep(std::uint32_t step);
+    static std::uint32_t CountBits(std::uint32_t bits);
+    // Whether the step re-enters the fifth section after the bonus path.
+    static bool IsReentryStep(std::uint32_t step) { return step == 16 || step == 51; }
+
+    // Operations of the world's agents, talkers and scripts.
+    void SetHintProcessing(bool value) { m_bHintProcessing = value; }
+    void PosBackMainChar();
+    void QuonAnimOnMainCharOff();
+    void QuonAnimOffMainCharOn();
+    mw::Vector3 GetMainCharPos() const;
+    mw::TileAnimation* GetMainCharTileAnim() const;
+    void SaveTallies();
+    // A found treat (collectible): the pop-up shows the trip's count and ticks it on; the
+    // section's count grows; the last one of the park's fifth section may award a badge.
+    void DoFoamNibPopUpTally();
+    void DoCollectiblePopUpTally();
+    SwimBy* FindSwimBy();
+    FrothdogPopup* FindFrothdogPopup();
+    void InitButtons() {}
+    void RabbitHide() {}
+
+    FreeMoving* GetPlayer() const { return m_pPlayer; }
+    std::uint32_t GetSection() const { return m_Section; }
+    std::uint32_t GetWorldTheme() const { return m_WorldTheme; }
+    std::int32_t GetLevelIndex() const { return m_LevelIndex; }
+    mw::FixedPoint GetEndX() const { return m_EndX; }
+    mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
+    mwfw::PlatformerCharacter* GetNISCharacter() const { return m_pNISCharacter; }
+    mw::TileAnimation* GetQuonAnim() const { return m_pQuonAnim; }
+    mw::TileAnimation* GetCharacterAnim() const { return m_pCharacterAnim; }
+    mw::TileAnimation* GetCollectibleBubble() const { return m_pCollectibleBubble; }
+    mw::TileAnimation* GetForwardArrow() const { return m_pForwardArrow; }
+    mwfw::Button* GetBackButton() const { return m_pBackButton; }
+    mwfw::Button* GetHintButton() const { return m_pHintButton; }
+
+    mw::ScrollableQuad m_DistantBG;
+    bool m_bDistantBGLoaded;
+    mw::ScrollableQuad m_Foreground;
+    bool m_bForegroundLoaded;
+    WaterCaustics m_Caustics;
+    mwfw::Sequencer m_Sequencer;
+    mwfw::Sequencer m_SwimBySequencer;
+    std::unique_ptr<PopUpTally> m_FoamNibPopUp;
+    std::unique_ptr<PopUpTally> m_CollectiblePopUp;
+    std::uint32_t m_WorldTheme;
+    std::uint32_t m_Section;
+    std::int32_t m_LevelIndex;
+    mw::FixedPoint m_EndX;
+    bool m_bHintProcessing;
+    bool m_bEndOfSection;
+    SwimBy* m_pSwimBy;
+    bool m_bSwimByDone;
+    FrothdogPopup* m_pFrothdogPopup;
+    bool m_bPopupDone;
+    std::int32_t m_TallyTheme;
+    std::uint32_t m_FoamNibTally;
+    std::uint32_t m_FoamNibsFound;
+    std::uint32_t m_CollectibleTally;
+    std::uint32_t m_ItemsFound;
+    std::uint32_t m_ItemsAtEntry;
+    std::uint32_t m_FoamNibsAtEntry;
+    std::uint32_t m_ItemsTotal;
+    std::uint32_t m_FoamNibsTotal;
+    mw::RandomExhaustiveList<const char*> m_QuonHints;
+    mw::RandomExhaustiveList<const char*> m_PirraHints;
+
+private:
+    // The save record's tally slot of this trip, or null when theme or level is out of range.
+    std::uint32_t* TallySlot(bool foamNibs) const;
+    void MakeButtons();
+    // The section's animations, buttons and the player's talker (Leave, or the destructor
+    // of a scene never left).
+    void ReleaseSectionObjects();
+    void MakeSectionAnimations();
+    mw::TileAnimation* NewAnimation(const char* name, mw::AnimationEngine& engine);
+    void DeleteAnimation(mw::TileAnimation*& animation, mw::AnimationEngine& engine);
+    void QueueShow(mw::TileAnimation* animation, bool show);
+    void QueueNarrator(const char* code);
+    void QueueArrowLesson(const char* first, const char* second);
+    void FindEndOfSectionCharacter();
+    void PlacePlayer();
+    void QueueOpening();
+    void UnlockAfterOpening();
+    mw::Agent* FindGlobalSpawn(std::uint32_t nameHash) const;
+
+    mw::TileAnimData* m_pPlayerAnimData;
+    FreeMoving* m_pPlayer;
+    mw::TileAnimation* m_pCharacterAnim;
+    mw::TileAnimation* m_pQuonAnim;
+    mw::TileAnimation* m_pCollectibleBubble;
+    mw::TileAnimation* m_pForwardArrow;
+    mw::TileAnimation* m_pPauseOverlay;
+    mwfw::Button* m_pBackButton;
+    mwfw::Button* m_pHintButton;
+    mwfw::Button* m_pPauseButton;
+    mwfw::PlatformerCharacter* m_pNISCharacter;
+    // The end-of-section character's own talker, apart from the player's: when it is the
+    // player's own character both exist and each is deleted once.
+    Talker* m_pNISTalker;
+};
+
+} // namespace game
+
+#endif

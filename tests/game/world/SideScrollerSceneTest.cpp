@@ -1,0 +1,507 @@
+// The world scene through the game's stack: its level and background names by theme and
+// section, the section of each story step, entry with the player at "PlayerOne", the
+// player's talker by theme, the greeting that holds the input, the swim-by and pop-up of
+// the level, the trip tallies and the section bits on leaving.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/HashString.h"
+#include "game/save/GameSaveGame.h"
+#include "game/talk/Talker.h"
+#include "game/world/AgentStyles.h"
+#include "game/world/FreeMoving.h"
+#include "game/world/FrothdogPopup.h"
+#include "game/world/SideScrollerScene.h"
+#include "game/world/SwimBy.h"
+#include "game/world/WaterCaustics.h"
+#include "framework/level/ScrollerView.h"
+#include "engine/view/Camera.h"
+#include "tests/game/world/WorldTestScene.h"
+#include "tests/support/DebugCapture.h"
+#include "tools/writers/TextureFileWriter.h"
+#include "tools/writers/TiledBackgroundWriter.h"
+
+namespace {
+
+using game::SideScrollerScene;
+using testsupport::FunSpawn;
+
+std::int32_t Hash(const char* name) { return static_cast<std::int32_t>(mw::HashString(name)); }
+
+TEST(SideScrollerSceneTest, LevelAndBackgroundNamesFollowThemeAndSection) {
+    struct Case {
+        std::uint32_t theme, section;
+        const char* level;
+        const char* background;
+    };
+    const Case cases[] = {{0, 1, "Park_Level1", "Park_Level1"},       {0, 3, "Park_Level3", "Park_Level3"},
+                          {1, 2, "BigBubbleCity_Level2", "City_Level2"}, {2, 5, "DinoDig_Level5", "DinoDig_Level5"},
+                          {0, 6, "", ""},                            {3, 1, "", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.level, SideScrollerScene::LevelFileName(c.theme, c.section)) << c.theme << "/" << c.section;
+        EXPECT_EQ(c.background, SideScrollerScene::BackgroundFileName(c.theme, c.section)) << c.theme << "/" << c.section;
+    }
+    struct Step {
+        std::uint32_t step, section;
+    };
+    for (const Step s : {Step{6, 1}, Step{24, 1}, Step{41, 1}, Step{8, 2}, Step{26, 2}, Step{43, 2}, Step{10, 3},
+                         Step{28, 3}, Step{45, 3}, Step{12, 4}, Step{30, 4}, Step{47, 4}, Step{14, 5}, Step{16, 5},
+                         Step{32, 5}, Step{49, 5}, Step{51, 5}, Step{7, 4}, Step{0, 4}, Step{1000, 4}})
+        EXPECT_EQ(s.section, SideScrollerScene::SectionOfStep(s.step)) << s.step;
+    EXPECT_EQ(0u, SideScrollerScene::CountBits(0));
+    EXPECT_EQ(5u, SideScrollerScene::CountBits(0x80000F00u));
+}
+
+struct SceneWorld {
+    testsupport::GameWorldKit kit;
+    SideScrollerScene* scene = nullptr;
+
+    SceneWorld(std::uint32_t theme, std::uint32_t level, std::uint32_t step, const std::string& levelFile,
+               const std::vector<FunSpawn>& props = {}) {
+        worldtest::WritePlayerArt(kit, theme == 1 ? "Pirra" : "Quon");
+        testsupport::FunWriter fun = worldtest::WorldLevel(300, {FunSpawn::At("SpawnPoint", 2000, 150).With("id", Hash("EndPos"))});
+        testsupport::FunArena automatic = testsupport::FunArena::Bounds(0, 2399, 0, 271);
+        automatic.spawns = props;
+        if (!props.empty()) fun.AutomaticArena(automatic);
+        kit.WriteLevel(levelFile, fun);
+        kit.Manager().Story().m_Theme = theme;
+        kit.Manager().Story().m_Level = level;
+        kit.Manager().Story().m_GameFlowStep = step;
+    }
+    game::GameSaveGameData& Record() { return game::GameSaveGame::s_pSaveGame->GetData(); }
+    bool Start() {
+        if (!kit.Start(SideScrollerScene::kSceneId, [](bool first) { return new SideScrollerScene(first); })) return false;
+        kit.Pump(2);
+        scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
+        return scene != nullptr;
+    }
+};
+
+TEST(SideScrollerSceneTest, EntryPlacesThePlayerGivesItsTalkerAndHoldsInputThroughTheGreeting) {
+    struct Case {
+        std::uint32_t theme, level, step;
+        const char* file;
+        const char* greeting;
+        std::uint32_t section;
+    };
+    const Case cases[] = {{0, 1, 8, "Park_Level2", "PKQN0260", 2},
+                          {1, 2, 28, "BigBubbleCity_Level3", "PKPR0261", 3},
+                          {2, 3, 49, "DinoDig_Level5", "PKQN0267", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        SceneWorld world(c.theme, c.level, c.step, c.file);
+        world.kit.WriteTalkerArt(c.theme == 1 ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap", {c.greeting}, 600);
+        ASSERT_TRUE(world.Start());
+        SideScrollerScene& scene = *world.scene;
+        EXPECT_EQ(c.file, scene.GetLevelFunFile(26));
+        EXPECT_EQ(c.section, scene.GetSection());
+        EXPECT_EQ(static_cast<std::int32_t>(c.level) - 1, scene.GetLevelIndex());
+        EXPECT_EQ(2000, scene.GetEndX().ToInt());
+        game::FreeMoving* player = scene.GetPlayer();
+        ASSERT_NE(nullptr, player);
+        EXPECT_EQ(300, player->GetPosition().x.ToInt());
+        EXPECT_EQ(10, player->GetPosition().z.ToInt());
+        ASSERT_NE(nullptr, scene.m_pPlayerTalker);
+        EXPECT_EQ(scene.m_pPlayerTalker, c.theme == 1 ? scene.m_pPirraTalker : scene.m_pQuonTalker);
+        EXPECT_EQ(nullptr, c.theme == 1 ? scene.m_pQuonTalker : scene.m_pPirraTalker);
+        // The greeting plays with the input locked and the halt watch off.
+        EXPECT_TRUE(scene.IsInputLocked());
+        EXPECT_EQ(0u, player->GetHaltTime());
+        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return !scene.IsInputLocked(); }, 300));
+        EXPECT_EQ((std::vector<std::string>{c.greeting}), world.kit.Kit().StartedClips());
+        // The line's release leaves the player standing, not stopped (it has no target yet),
+        // so the halt watch waits for the first touch.
+        world.kit.Pump(5);
+        EXPECT_FALSE(player->GetIdleState().IsStopped());
+        EXPECT_EQ(0.0, player->GetVelocity().x.ToDouble());
+        EXPECT_EQ(0u, player->GetHaltTime());
+    }
+}
+
+TEST(SideScrollerSceneTest, TheCurrentSwimByAndPopUpAreFoundInNameOrder) {
+    auto prop = [](const char* kind, const char* name, const char* style, std::int32_t r) {
+        return FunSpawn::At(kind, 500, 150).With("id", Hash(name)).Style(game::FindAgentStyleId(style)).With("r", r);
+    };
+    SceneWorld world(0, 2, 8, "Park_Level2",
+                     {prop("SwimBy", "Pelo1", "Pelo", 0), prop("SwimBy", "Pelo2", "Pelo", 1),
+                      prop("SwimBy", "Ysra1", "Ysra", -1), prop("FrothdogPopup", "Frothdog1", "Frothdog", 2),
+                      prop("FrothdogPopup", "Frothdog3", "Frothdog", -1)});
+    ASSERT_TRUE(world.Start());
+    ASSERT_NE(nullptr, world.scene->m_pSwimBy);
+    EXPECT_EQ(mw::HashString("Pelo2"), world.scene->m_pSwimBy->GetName());
+    ASSERT_NE(nullptr, world.scene->m_pFrothdogPopup);
+    EXPECT_EQ(mw::HashString("Frothdog3"), world.scene->m_pFrothdogPopup->GetName());
+}
+
+TEST(SideScrollerSceneTest, TripTalliesStartInSectionOneCarryOnLaterAndLeavingSetsTheSectionBits) {
+    {
+        SceneWorld world(2, 2, 6, "DinoDig_Level1");
+        game::GameSaveGameData& record = world.Record();
+        record.FoamNibTally[2][1] = 7;
+        record.CollectibleTally[2][1] = 4;
+        record.SectionsCollected = record.SectionsFoamNibs = 0x1F;
+        ASSERT_TRUE(world.Start());
+        EXPECT_EQ(0u, record.FoamNibTally[2][1]);
+        EXPECT_EQ(0u, record.CollectibleTally[2][1]);
+        EXPECT_EQ(0u, record.SectionsCollected);
+        EXPECT_EQ(0u, world.scene->m_FoamNibTally);
+        // Nothing to find in this section: both bits on leaving.
+        world.scene->Leave();
+        EXPECT_EQ(1u, record.SectionsCollected);
+        EXPECT_EQ(1u, record.SectionsFoamNibs);
+    }
+    {
+        SceneWorld world(2, 2, 43, "DinoDig_Level2");
+        game::GameSaveGameData& record = world.Record();
+        record.FoamNibTally[2][1] = 7;
+        record.CollectibleTally[2][1] = 4;
+        ASSERT_TRUE(world.Start());
+        EXPECT_EQ(7u, world.scene->m_FoamNibTally);
+        EXPECT_EQ(4u, world.scene->m_CollectibleTally);
+        world.scene->m_FoamNibTally = 9;
+        world.scene->SaveTallies();
+        EXPECT_EQ(9u, record.FoamNibTally[2][1]);
+        // A section with a treat left unfound keeps its treat bit clear.
+        world.scene->m_FoamNibsTotal = 2;
+        world.scene->m_FoamNibsFound = 1;
+        world.scene->Leave();
+        EXPECT_EQ(2u, record.SectionsCollected & 2u);
+        EXPECT_EQ(0u, record.SectionsFoamNibs & 2u);
+    }
+}
+
+TEST(SideScrollerSceneTest, ReentryAfterTheBonusPathKeepsTheFoundBitsAndThePlayersPlace) {
+    SceneWorld world(0, 1, 16, "Park_Level5");
+    game::GameSaveGameData& record = world.Record();
+    record.CollectedItems = 0x13;
+    record.CollectedFoamNibs = 0x2;
+    record.WorldReentryX = 1234;
+    ASSERT_TRUE(world.Start());
+    EXPECT_EQ(5u, world.scene->GetSection());
+    EXPECT_EQ(3u, world.scene->m_ItemsAtEntry);
+    EXPECT_EQ(1u, world.scene->m_FoamNibsAtEntry);
+    EXPECT_EQ(0x13u, record.CollectedItems);
+    EXPECT_EQ(1234, world.scene->GetPlayer()->GetPosition().x.ToInt());
+}
+
+TEST(SideScrollerSceneTest, AThemeOrLevelOutsideTheRecordsTablesTouchesNoTally) {
+    struct Case {
+        std::uint32_t theme, level;
+    };
+    for (const Case c : {Case{5, 1}, Case{0, 0}, Case{0, 7}}) {
+        SCOPED_TRACE(testing::Message() << c.theme << "/" << c.level);
+        SceneWorld world(c.theme, c.level, 6, "Park_Level1");
+        game::GameSaveGameData& record = world.Record();
+        for (auto& row : record.FoamNibTally)
+            for (std::uint32_t& v : row) v = 3;
+        ASSERT_TRUE(world.Start());
+        world.scene->m_FoamNibTally = 8;
+        world.scene->SaveTallies();
+        for (const auto& row : record.FoamNibTally)
+            for (const std::uint32_t v : row) EXPECT_EQ(3u, v);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using testsupport::TileAnimImage;
+
+TEST(WaterCausticsTest, TheClockSwaysDriftsAndWrapsWithoutAJump) {
+    testsupport::GameWorldKit kit; // a GL context for the texture
+    game::WaterCaustics caustics;
+    EXPECT_FALSE(caustics.Load());
+    EXPECT_FALSE(caustics.IsOn());
+
+    struct Case {
+        double time, brightness;
+    };
+    const double pi = 3.14159265358979;
+    for (const Case c : {Case{0, 0.15}, Case{pi / 2, 0.1}, Case{3 * pi / 2, 0.2}})
+        EXPECT_NEAR(c.brightness, game::WaterCaustics::Brightness(mw::FixedPoint(c.time)).ToDouble(), 0.002) << c.time;
+
+    caustics.Advance(0);
+    EXPECT_EQ(0, caustics.GetTime().Raw());
+    EXPECT_EQ(0, caustics.GetScroll().Raw());
+    for (int i = 0; i < 10; ++i) caustics.Advance(100);
+    EXPECT_NEAR(0.05, caustics.GetScroll().ToDouble(), 0.0005);
+    EXPECT_NEAR(1.0, caustics.GetTime().ToDouble(), 0.001);
+
+    // Past 572 s the angle of the old clock left 16.16; this one wraps at 200 pi seconds.
+    game::WaterCaustics late;
+    late.SetTime(game::WaterCaustics::kPeriod - mw::FixedPoint(1));
+    late.Advance(1500);
+    EXPECT_NEAR(0.5, late.GetTime().ToDouble(), 0.002);
+    game::WaterCaustics early;
+    early.SetTime(mw::FixedPoint(0.5));
+    early.Advance(0);
+    EXPECT_NEAR(early.GetWave().ToDouble(), late.GetWave().ToDouble(), 0.002);
+    EXPECT_NEAR(early.GetScale().y.ToDouble(), late.GetScale().y.ToDouble(), 0.002);
+    for (int i = 0; i < 40000; ++i) late.Advance(33); // 22 minutes
+    EXPECT_LT(late.GetTime(), game::WaterCaustics::kPeriod);
+    EXPECT_LE(std::abs(late.GetWave().ToDouble()), 0.0501);
+}
+
+// The park's second section with a far layer of blue, a base layer of green along the
+// bottom and a foreground block of yellow at the top, with or without the water texture.
+struct LayeredWorld : SceneWorld {
+    explicit LayeredWorld(bool water) : SceneWorld(0, 1, 8, "Park_Level2") {
+        const std::string levels = kit.Kit().TitlePath() + "/Levels";
+        testsupport::TiledBackgroundSpec far;
+        far.picture = TileAnimImage(960, 288, 0x0000F8FFu);
+        testsupport::SaveTiledBackground(levels, "Park_Level2_Distant_BG", far);
+        testsupport::TiledBackgroundSpec base;
+        base.picture = TileAnimImage(960, 288, 0u).Fill(0, 224, 960, 64, 0x00F800FFu);
+        testsupport::SaveTiledBackground(levels, "Park_Level2", base);
+        testsupport::TiledBackgroundSpec front;
+        front.picture = TileAnimImage(960, 288, 0u).Fill(320, 0, 64, 64, 0xF8F800FFu);
+        testsupport::SaveTiledBackground(levels, "Park_Level2_FG", front);
+        if (water)
+            testsupport::SaveTextureFile(kit.Kit().TitlePath() + "/Textures", "water",
+                                         testsupport::MakeTextureFileSpec(TileAnimImage(16, 16, 0xFFFFFFFFu), 3));
+    }
+};
+
+TEST(SideScrollerSceneTest, AFrameShowsTheThreeLayersAndTheCausticsLightenTheWater) {
+    int blueRed[2] = {0, 0};
+    for (const bool water : {false, true}) {
+        SCOPED_TRACE(water ? "with water.tex" : "without water.tex");
+        LayeredWorld world(water);
+        ASSERT_TRUE(world.Start());
+        SideScrollerScene& scene = *world.scene;
+        EXPECT_TRUE(scene.m_bDistantBGLoaded);
+        EXPECT_TRUE(scene.m_bForegroundLoaded);
+        EXPECT_EQ(water, scene.m_Caustics.IsOn());
+        world.kit.Pump(40);
+        const testsupport::Rgba far = world.kit.Kit().Pixel(100, 120);
+        const testsupport::Rgba base = world.kit.Kit().Pixel(240, 260);
+        EXPECT_GT(far.b, 200);
+        EXPECT_GT(base.g, 200);
+        EXPECT_LT(base.b, 80);
+        blueRed[water ? 1 : 0] = far.r;
+        // The view's left edge is at 60: the block at 320 scrolled by 1.125 x 60 shows from
+        // 252.5 on.
+        const testsupport::Rgba front = world.kit.Kit().Pixel(290, 20);
+        EXPECT_LT(world.kit.Kit().Pixel(245, 20).r, 60);
+        EXPECT_GT(front.r, 200);
+        EXPECT_GT(front.g, 200);
+
+        // Moved 100 units right, the layers move 85 and 112.5.
+        mwfw::ScrollerView& view = scene.GetScrollerView();
+        const mw::Vector2 farBefore = scene.m_DistantBG.GetScrollPosition();
+        const mw::Vector2 frontBefore = scene.m_Foreground.GetScrollPosition();
+        view.GetCamera().SnapToPosition(view.GetCamera().GetAbsolutePosition() + mw::Vector3(100, 0, 0));
+        world.kit.Pump(2);
+        EXPECT_NEAR(85.0, (scene.m_DistantBG.GetScrollPosition().x - farBefore.x).ToDouble(), 0.01);
+        EXPECT_NEAR(112.5, (scene.m_Foreground.GetScrollPosition().x - frontBefore.x).ToDouble(), 0.01);
+    }
+    // About 0.15 of white added over the blue.
+    EXPECT_LT(blueRed[0], 8);
+    EXPECT_GT(blueRed[1], 20);
+    EXPECT_LT(blueRed[1], 60);
+}
+
+} // namespace
+
+namespace {
+
+void WriteTallyArt(testsupport::GameWorldKit& kit, const std::string& name) {
+    testsupport::TileAnimSpec spec;
+    for (const char* sequence : {"Enter", "Stop", "Exit"}) {
+        testsupport::TileAnimSequenceSpec& seq = spec.Sequence(sequence);
+        for (int f = 0; f < 3; ++f) seq.Frame(TileAnimImage(32, 32, 0x2080F0FFu), -16, -16);
+        seq.RectOnAllFrames(testsupport::kBoundsSeries, {-16, -16, 16, 16});
+        seq.PointOnAllFrames("Origin", {0, 0});
+        seq.PointOnAllFrames("BitesTally", {4, -6});
+    }
+    kit.Kit().WriteAnim(name, spec);
+}
+
+TEST(SideScrollerSceneTest, AFoundTreatPopsUpTheTripsCountAndTicksItOn) {
+    SceneWorld world(0, 1, 14, "Park_Level5");
+    WriteTallyArt(world.kit, "FoamNibs_Tally");
+    WriteTallyArt(world.kit, "PuppyPark_Collectables_Tally");
+    world.Record().FoamNibTally[0][0] = 3;
+    world.Record().SectionsFoamNibs = 15;
+    ASSERT_TRUE(world.Start());
+    SideScrollerScene& scene = *world.scene;
+    game::PopUpTally& tally = *scene.m_FoamNibPopUp;
+    // Centred across a 480-wide screen.
+    EXPECT_EQ(240, tally.GetAnimation()->GetPosition().x.ToInt());
+    EXPECT_EQ(136, tally.GetAnimation()->GetPosition().y.ToInt());
+    EXPECT_EQ(3u, scene.m_FoamNibTally);
+    scene.m_FoamNibsTotal = 1;
+    scene.DoFoamNibPopUpTally();
+    EXPECT_EQ(" 3", tally.GetText());
+    EXPECT_EQ(4u, scene.m_FoamNibTally);
+    EXPECT_EQ(1u, scene.m_FoamNibsFound);
+    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return tally.GetText() == " 4"; }));
+    EXPECT_EQ(mw::HashString("Stop"), tally.GetAnimation()->GetCurrentSequenceHash());
+    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return tally.IsIdle(); }));
+    // The number rides on the pop-up's "BitesTally" point.
+    EXPECT_EQ(244, tally.GetSurface().GetPosition().x.ToInt());
+    // The park's last treat of the fifth section, with sections 1 to 4 complete: badge 22.
+    EXPECT_TRUE(game::GameSaveGame::s_pSaveGame->GetData_Badge(22));
+    tally.PrintCount(123);
+    EXPECT_EQ("123", tally.GetText());
+    EXPECT_EQ(3u, tally.GetSurface().GetGlyphCapacity());
+}
+
+} // namespace
+
+
+namespace {
+
+// The placeholder title's art for the world, as the game's run writes it.
+const std::vector<std::string> kWorldArt = {
+    "Quon", "Pirra", "Quon_GestureLib", "Pirra_GestureLib", "LipFlap", "BubbleBlast", "Frothdog", "Pelo",
+    "FoamNibs_Tally", "PuppyPark_Collectables_Tally", "City_Collectables_Tally", "DinoDig_Collectables_Tally",
+    "water", "MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos", "SFX_BubbleBlast", "SFX_Limit",
+    "Quon_Anims", "Pirra_Anims", "ForwardArrow", "Park_Collectables", "City_Collectables", "Dino_Collectables",
+    "BackButton", "HintButton", "PauseButton", "PauseOverlay", "PKQN0001", "PKQN0002", "PKQN0003", "PKQN0004",
+    "PKPR0001", "PKNA0350", "PKNA0351", "PKNA0352", "PKNA0092", "PKNA0092b", "PKNA0093", "PKNA0093b",
+    "PKQN0260", "PKQN0261", "PKQN0262", "PKQN0263", "PKPR0260", "PKPR0261", "PKPR0262", "PKPR0263",
+    "PKQN0264", "PKQN0265", "PKQN0266", "PKQN0267"};
+
+TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelAndNothingMissing) {
+    const char* const levels[] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
+    const char* const backgrounds[] = {"Park_Level", "City_Level", "DinoDig_Level"};
+    const std::uint32_t steps[] = {6, 8, 10, 12, 14};
+    for (std::uint32_t theme = 0; theme < 3; ++theme) {
+        for (std::uint32_t section = 1; section <= 5; ++section) {
+            const std::string level = levels[theme] + std::to_string(section);
+            SCOPED_TRACE(level);
+            testsupport::GameWorldKit kit;
+            std::vector<std::string> art = kWorldArt;
+            art.push_back(level);
+            art.push_back(backgrounds[theme] + std::to_string(section));
+            ASSERT_TRUE(testsupport::WritePlaceholderAssets(art));
+            kit.Manager().Story().m_Theme = theme;
+            kit.Manager().Story().m_Level = 1;
+            kit.Manager().Story().m_GameFlowStep = steps[section - 1];
+            testsupport::DebugCapture debug;
+            ASSERT_TRUE(kit.Start(26, [](bool first) { return new SideScrollerScene(first); }));
+            kit.Pump(2);
+            SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
+            ASSERT_NE(nullptr, scene);
+            // The opening plays with the input held, then gives it back.
+            EXPECT_TRUE(scene->IsInputLocked());
+            ASSERT_TRUE(kit.Kit().PumpUntil([&] { return !scene->IsInputLocked(); }, 1200));
+            EXPECT_EQ(section == 1, scene->GetCollectibleBubble() != nullptr);
+            std::vector<std::string> lines;
+            for (const std::string& clip : kit.Kit().StartedClips())
+                if (clip.compare(0, 2, "PK") == 0) lines.push_back(clip);
+            const std::vector<std::vector<std::string>> openings = {
+                {"PKQN0001", "PKQN0002", "PKNA0350", "PKNA0092", "PKNA0092b"},
+                {"PKPR0001", "PKNA0351", "PKNA0093", "PKNA0093b"},
+                {"PKQN0003", "PKQN0004", "PKNA0352", "PKNA0092", "PKNA0092b"}};
+            const char* const greetings[3][4] = {{"PKQN0260", "PKQN0261", "PKQN0262", "PKQN0263"},
+                                                 {"PKPR0260", "PKPR0261", "PKPR0262", "PKPR0263"},
+                                                 {"PKQN0264", "PKQN0265", "PKQN0266", "PKQN0267"}};
+            if (section == 1) {
+                EXPECT_EQ(openings[theme], lines);
+            } else {
+                EXPECT_EQ(std::vector<std::string>{greetings[theme][section - 2]}, lines);
+            }
+            EXPECT_NE(nullptr, scene->GetBackButton());
+            EXPECT_NE(nullptr, scene->GetHintButton());
+            ASSERT_NE(nullptr, scene->GetCharacterAnim());
+            EXPECT_FALSE(scene->GetCharacterAnim()->GetVisible());
+            EXPECT_FALSE(scene->GetForwardArrow()->GetVisible());
+            EXPECT_EQ(section, scene->GetSection());
+            ASSERT_NE(nullptr, scene->GetPlayer());
+            EXPECT_EQ(100, scene->GetPlayer()->GetPosition().x.ToInt());
+            EXPECT_EQ(2200, scene->GetEndX().ToInt());
+            EXPECT_TRUE(scene->m_Caustics.IsOn());
+            EXPECT_NE(nullptr, kit.FindAgent("BubbleBlast0"));
+            for (const std::string& line : debug.Lines()) {
+                std::string lower = line;
+                std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+                for (const char* fault : {"not found", "cannot find", "cannot open", "no such file", "couldn't find"})
+                    EXPECT_EQ(std::string::npos, lower.find(fault)) << line;
+            }
+        }
+    }
+}
+
+} // namespace
+
+#include "game/world/WorldAgentFactory.h"
+#include "game/world/WorldIdleState.h"
+
+namespace {
+
+// A stand-in for the end-of-section character: only its type record's name matters to
+// the scene's search.
+class StandInNIS : public game::WorldAgent {
+    MW_DECLARE_RTTI
+public:
+    static constexpr std::uint32_t kElementTypeId = mw::HashConst("NISCharacter");
+    StandInNIS(mw::ContextPool& pool, mw::TileAnimData* data)
+        : game::WorldAgent(pool, data, kElementTypeId, false), m_Idle(*this, kIdleStateId) {}
+
+protected:
+    mwfw::PlatformerCharacterState& GetIdleState() override { return m_Idle; }
+
+private:
+    game::WorldIdleState m_Idle;
+};
+
+class StandInNISFactory : public game::WorldAgentFactory<StandInNIS> {};
+
+class WorldWithStandIn : public SideScrollerScene {
+public:
+    WorldWithStandIn() : SideScrollerScene(true) {}
+    void RegisterFactories() override {
+        SideScrollerScene::RegisterFactories();
+        m_AgentFactoryManager.Register(new StandInNISFactory());
+    }
+};
+
+} // namespace
+
+MW_DEFINE_RTTI(StandInNIS, "NISCharacter", mwfw::PlatformerCharacter)
+
+namespace {
+
+TEST(SideScrollerSceneTest, AnEndOfSectionCharacterThatIsThePlayersOwnKeepsATalkerOfItsOwn) {
+    struct Case {
+        std::uint32_t theme;
+        const char* character;
+        const char* file;
+    };
+    for (const Case c : {Case{0, "Quon", "Park_Level3"}, Case{1, "Pirra", "BigBubbleCity_Level3"},
+                         Case{2, "MrTrumbal", "DinoDig_Level3"}}) {
+        SCOPED_TRACE(c.character);
+        SceneWorld world(c.theme, 1, 10, c.file,
+                         {FunSpawn::At("NISCharacter", 2100, 150).With("id", Hash(c.character)).Style(game::FindAgentStyleId("Quon_NIS"))});
+        world.kit.WriteTalkerArt(c.theme == 1 ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap", {"PKQN0261"}, 300);
+        ASSERT_TRUE(world.kit.Start(SideScrollerScene::kSceneId, [](bool) { return new WorldWithStandIn(); }));
+        world.kit.Pump(2);
+        SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(world.kit.Scene());
+        ASSERT_NE(nullptr, scene);
+        ASSERT_NE(nullptr, scene->GetNISCharacter());
+        EXPECT_EQ(mw::HashString(c.character), scene->GetNISCharacter()->GetName());
+        game::Talker* player = scene->m_pPlayerTalker;
+        ASSERT_NE(nullptr, player);
+        // The character's talker sits on its own animation, apart from the player's.
+        if (std::string(c.character) == "MrTrumbal") {
+            ASSERT_NE(nullptr, scene->m_pMrTrumbalTalker);
+            EXPECT_EQ(scene->GetNISCharacter()->GetTileAnimation(), scene->m_pMrTrumbalTalker->GetActionAnim());
+        } else {
+            EXPECT_EQ(player, c.theme == 1 ? scene->m_pPirraTalker : scene->m_pQuonTalker);
+        }
+        EXPECT_EQ(scene->GetMainCharTileAnim(), player->GetActionAnim());
+        // Left and destroyed: each talker goes once (the sanitizer build watches).
+        scene->Leave();
+        EXPECT_EQ(nullptr, scene->m_pPlayerTalker);
+    }
+}
+
+} // namespace
