@@ -22,7 +22,8 @@ void WaitUntilLeft(FossilGame& game, double seconds) {
     if (left() > seconds + 1.0) game.kit.Wait(static_cast<std::uint32_t>((left() - seconds - 1.0) * 1000));
     game.kit.Kit().Tap(240, 255);
     game.kit.Pump(2);
-    while (left() > seconds && scene->GetTimeLimit().m_bActive) game.kit.Pump();
+    // Bounded, so that a limit that stops counting fails the test instead of hanging it.
+    for (int frame = 0; frame < 30 * 60 && left() > seconds && scene->GetTimeLimit().m_bActive; ++frame) game.kit.Pump();
 }
 
 // The last pair found with two seconds to go: the win stops the limit, so the pet's
