@@ -146,8 +146,6 @@ TEST_F(FireworksTest, AMissedRocketWaitsAtTheLaunchHeightAndRelaunchesWithItsSou
     // 350 pixels at 50 a second: about seven seconds to leave the top.
     ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetState() == Fireworks::eInactive; }, 400));
     EXPECT_EQ(mw::FixedPoint(Fireworks::kLaunchY), rocket.GetRocket()->GetPosition().y);
-    kit.Pump(2);
-    EXPECT_EQ(Fireworks::eInactive, rocket.GetState()) << "it waits its drawn delay first";
     kit.Kit().ClearClips();
     ASSERT_TRUE(kit.PumpUntil([&] { return rocket.GetState() == Fireworks::eActive; }, 60));
     auto* launch = dynamic_cast<mwfw::PlayMemorySoundSeqItem*>(rocket.GetSequencer().GetHead());

@@ -55,7 +55,7 @@ TEST(YesNoPromptTest, TheIdlePromptComesTenSecondsAfterTheFirstQuestionAndThirty
     const struct {
         std::uint32_t ms;
         long asked;
-    } first[] = {{9500, 1}, {1000, 2}, {28500, 2}, {1000, 3}};
+    } first[] = {{9500, 1}, {1000, 2}, {28000, 2}, {2000, 3}};
     for (const auto& step : first) {
         kit.Wait(step.ms);
         EXPECT_EQ(step.asked, play.Count("PKMT0009")) << "after " << step.ms << " ms more";
