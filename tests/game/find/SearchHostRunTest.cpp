@@ -27,7 +27,8 @@ class SearchHostRunTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_title = new testsupport::TempDir;
-        const RunResult r = RunProgram({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, s_title->Path()});
+        // The whole placeholder title takes minutes to write in the sanitizer build.
+        const RunResult r = RunProgram({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, s_title->Path()}, {}, 600000);
         ASSERT_EQ(0, r.exitCode) << r.err;
     }
     static void TearDownTestSuite() {
