@@ -101,6 +101,40 @@ TEST_F(SceneChangeInputTest, EveryMenuTakesAPressAtEachFrameOfItsIncomingBubbles
     }
 }
 
+// The learning activities, mini games, world and story scenes, each brought in under the
+// bubbles at a story step that leads to it: A, the d-pad and hint pressed and the screen
+// tapped at every frame until its play step: the change completes and the scene goes on
+// playing (each area's own tests check what such presses do inside the scene).
+TEST_F(SceneChangeInputTest, EveryGameSceneTakesPressesAndTapsDuringItsIncomingBubbles) {
+    const struct {
+        std::uint32_t id, step, theme;
+    } scenes[] = {{13, 4, 0},  {14, 22, 1}, {15, 39, 2}, {16, 11, 0}, {17, 4, 0},  {18, 12, 0},
+                  {19, 6, 0},  {20, 13, 0}, {21, 14, 0}, {22, 6, 0},  {23, 50, 2}, {25, 3, 0},
+                  {26, 2, 0},  {27, 17, 0}, {28, 18, 0}};
+    const std::uint32_t keys[] = {mw::BUTTON_A, mw::BUTTON_DPAD_LEFT, mw::BUTTON_HINT};
+    for (const auto& c : scenes) {
+        SCOPED_TRACE(testing::Message() << "scene " << c.id);
+        rig.Scenes().Story().m_GameFlowStep = c.step;
+        rig.Scenes().Story().m_Theme = c.theme;
+        rig.Scenes().Story().m_Level = 1;
+        ASSERT_TRUE(BringInMenu(c.id));
+        int frame = 0;
+        for (; rig.Scenes().IsChangePending() && frame < 100; ++frame) {
+            if (frame % 2) rig.Tap(keys[(frame / 2) % 3]);
+            else {
+                rig.input.Down(240, 200);
+                rig.Frame();
+                rig.input.Up(240, 200);
+            }
+        }
+        EXPECT_FALSE(rig.Scenes().IsChangePending()) << "the change completes";
+        rig.Frames(30);
+        EXPECT_GT(frame, 2) << "the bubbles' fade in takes frames";
+        EXPECT_EQ(c.id, rig.SceneId()) << "still playing after " << frame << " frames of presses";
+        EXPECT_FALSE(rig.Scenes().IsChangePending());
+    }
+}
+
 // The title card (a cut-scene, reached under the bubbles) and the opening video (reached
 // under the fader) skipped at each frame from their making to two frames after their play
 // step: each ends and the next scene follows.
