@@ -47,13 +47,11 @@ const char* const kShellTap = "h_TROM_MenuSelectSfx_6";
 const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
 const char* const kDeadClick = "h_TROM_DeadClickSfx_6";
-const char* const kBackSound = "h_TROM_BackSfx_6";
 const char* const kScramble = "SFX_ShellScramble";
 
 const std::uint32_t kVoiceCategory = 1;
 const std::uint32_t kEffectCategory = 10;
 const std::uint32_t kSystemCategory = 11;
-const std::uint32_t kBackCategory = 12;
 
 template <std::size_t N>
 const char* DrawLine(const char* const (&lines)[N]) {
@@ -283,18 +281,8 @@ void A5aScene::AnswerShell(std::uint32_t n) {
 }
 
 void A5aScene::TappedNoShell(const mw::Vector2& point) {
-    if (m_pBackButton && m_pBackButton->HitTest(point, true, true)) {
-        if (m_bGameFinished) return;
-        PlaySoundNow(kBackSound, kBackCategory);
-        m_pBackButton->SetState(mwfw::Button::kTrigger);
-        if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
-        return;
-    }
-    if (m_pHintButton && m_pHintButton->HitTest(point, true, true)) {
-        m_pHintButton->SetState(mwfw::Button::kTrigger);
-        PressedHint();
-        return;
-    }
+    // A back tap after the game is over is swallowed.
+    if (TapBackOrHint(point, !m_bGameFinished) != eTapNone) return;
     if (!m_bMissPromptGiven) {
         m_bMissPromptGiven = true;
         QueueLine(kMissPrompt);

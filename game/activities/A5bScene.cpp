@@ -34,7 +34,6 @@ const char* const kIdleReminder = "PKPR0133";
 const std::uint32_t kVoiceCategory = 1;
 const std::uint32_t kEffectCategory = 10;
 const std::uint32_t kSystemCategory = 11;
-const std::uint32_t kBackButtonCategory = 12;
 const std::uint32_t kVoicePriority = 100;
 const std::uint32_t kHintItemId = A5bQuestionManager::kHintItemId;
 
@@ -266,17 +265,9 @@ void A5bScene::StylusDown(const mw::Vector2& point) {
         }
         return;
     }
-    if (!m_bRoundOver && m_pBackButton && m_pBackButton->HitTest(point, true, true)) {
-        PlayBackSound(kBackButtonCategory);
-        m_pBackButton->SetState(mwfw::Button::kTrigger);
-        if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
-        return;
-    }
-    if (m_pHintButton && m_pHintButton->HitTest(point, true, true)) {
-        m_pHintButton->SetState(mwfw::Button::kTrigger);
-        PressedHint();
-        return;
-    }
+    // After the round the back button no longer prompts: the tap counts as one on nothing.
+    const eButtonTap tap = TapBackOrHint(point, !m_bRoundOver);
+    if (tap == eTapHint || (tap == eTapBack && !m_bRoundOver)) return;
     m_QuestionManager.PlayNothingHitVO();
 }
 

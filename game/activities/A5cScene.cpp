@@ -51,12 +51,10 @@ const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
 const char* const kYesMatch = "SFX_FillingYesMatch";
 const char* const kNoMatch = "SFX_FillingNoMatch";
 const char* const kDeadClick = "h_TROM_DeadClickSfx_6";
-const char* const kBackSound = "h_TROM_BackSfx_6";
 
 const std::uint32_t kVoiceCategory = 1;
 const std::uint32_t kEffectCategory = 10;
 const std::uint32_t kSystemCategory = 11;
-const std::uint32_t kBackCategory = 12;
 const int kPairSettleMs = 500;
 
 template <std::size_t N>
@@ -409,17 +407,7 @@ int A5cScene::Partner(std::uint32_t i) const {
 }
 
 void A5cScene::TappedNoChoice(const mw::Vector2& point) {
-    if (m_pBackButton && m_pBackButton->HitTest(point, true, true)) {
-        m_pBackButton->SetState(mwfw::Button::kTrigger);
-        PlaySoundNow(kBackSound, kBackCategory);
-        if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
-        return;
-    }
-    if (m_pHintButton && m_pHintButton->HitTest(point, true, true)) {
-        m_pHintButton->SetState(mwfw::Button::kTrigger);
-        PressedHint();
-        return;
-    }
+    if (TapBackOrHint(point, true) != eTapNone) return;
     if (!m_bMissPromptGiven) {
         m_bMissPromptGiven = true;
         QueueLine(kMissPrompt);

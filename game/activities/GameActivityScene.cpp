@@ -244,6 +244,23 @@ void GameActivityScene::StylusDown(const mw::Vector2& point) {
     else if (m_pPauseOverlay && m_pPauseOverlay->GetVisible()) manager->ResumeScene();
 }
 
+GameActivityScene::eButtonTap GameActivityScene::TapBackOrHint(const mw::Vector2& point, bool backOpen) {
+    if (m_pBackButton && m_pBackButton->HitTest(point, true, true)) {
+        if (!backOpen) return eTapBack;
+        PlaySoundNow(sounds::kBack, kBackButtonCategory);
+        m_pBackButton->SetState(mwfw::Button::kTrigger);
+        if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
+        else mw::AutomationPrintf("GameActivityScene::TapBackOrHint: no game scene manager for the exit prompt\n");
+        return eTapBack;
+    }
+    if (m_pHintButton && m_pHintButton->HitTest(point, true, true)) {
+        m_pHintButton->SetState(mwfw::Button::kTrigger);
+        PressedHint();
+        return eTapHint;
+    }
+    return eTapNone;
+}
+
 void GameActivityScene::StylusUp(const mw::Vector2&) {
     if (m_pHintButton) m_pHintButton->SetState(mwfw::Button::kActive);
     if (m_pPauseButton) m_pPauseButton->SetState(mwfw::Button::kActive);

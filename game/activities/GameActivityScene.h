@@ -61,6 +61,7 @@ public:
     static constexpr const char* kPromptSound = sounds::kPrompt;
     static constexpr std::uint32_t kClickCategory = 8;
     static constexpr std::uint32_t kPromptCategory = 11;
+    static constexpr std::uint32_t kBackButtonCategory = 12;
 
     explicit GameActivityScene(bool firstVisit);
     // Closes the invalid-input window if it is open, empties the sequencers, then deletes
@@ -112,6 +113,13 @@ public:
 
     // Closes the invalid-input window and resumes the scene; nothing when it is closed.
     void CloseActivityInvalidInputWindow();
+
+    // A tap on the back or hint button as the mini games answer it: the back button (when
+    // backOpen) plays the back sound in category 12, shows "Trigger" and opens the exit
+    // prompt; the hint button shows "Trigger" and runs PressedHint. Which one was hit
+    // (a closed back button is reported and does nothing).
+    enum eButtonTap { eTapNone, eTapBack, eTapHint };
+    eButtonTap TapBackOrHint(const mw::Vector2& point, bool backOpen);
 
     // Queue the scene's LockInput (UnlockInput) on the question manager's sequencer.
     void SeqLockInput();
