@@ -155,8 +155,9 @@ const SceneLook* LookOf(std::uint32_t scene) {
     // their tally over a dark sky.
     static const SceneLook looks[] = {
         {9, "TamoTitleLogo", "Idle", 240, 24},     {11, "GameTitleCard", "Idle", 240, 24},
-        {12, "pkol_open_hd_TABR", "", 240, 24},     {13, "Park_Background", "Idle", 240, 24},   {14, "City_Background", "Idle", 240, 24},
-        {15, "Rock_Background", "Idle", 240, 24},   {16, "A2_Background", "Idle", 240, 24},
+        {12, "pkol_open_hd_TABR", "", 240, 24},     {13, "Park_Background", "Idle", 240, 24},
+        {14, "City_Background", "Idle", 240, 24},   {15, "Rock_Background", "Idle", 240, 24},
+        {16, "A2_Background", "Idle", 240, 24},
         {17, "A3_Background", "Item1", 240, 24},    {18, "A4a_Background", "Idle", 240, 24},
         {19, "A4b_Background", "Idle", 240, 24},    {20, "A4c_Background", "Idle", 240, 24},
         {21, "A5a_Background", "Idle", 240, 24},    {22, "A5b_Tally", "Idle", 140, 24},
