@@ -172,10 +172,17 @@ const SceneLook* LookOf(std::uint32_t scene) {
     return nullptr;
 }
 
-void ExpectEveryScreenShown(const Trip& trip) {
+void ExpectEveryScreenShown(const Trip& trip, const std::vector<SceneLook>& visits) {
+    std::vector<bool> used(visits.size(), false);
     for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
         const SceneEntry& entry = trip.Scenes()[i];
         const SceneLook* look = LookOf(entry.id);
+        for (std::size_t v = 0; v < visits.size(); ++v) {
+            if (used[v] || visits[v].scene != entry.id) continue;
+            used[v] = true;
+            look = &visits[v];
+            break;
+        }
         if (!look) continue;
         const long frame = trip.SettledFrame(i);
         ASSERT_GT(frame, 0) << "no capture of scene " << entry.id << " entered at frame " << entry.frame;

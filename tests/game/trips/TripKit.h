@@ -85,8 +85,10 @@ struct SceneLook {
 const SceneLook* LookOf(std::uint32_t scene);
 
 // Every scene entry of the trip shows its scene: the settled capture's pixel at the
-// scene's point has the panel's colour. Reports each mismatch as a test failure.
-void ExpectEveryScreenShown(const Trip& trip);
+// scene's point has the panel's colour. Reports each mismatch as a test failure. A scene
+// whose look changes from visit to visit (the trip's start) takes the looks given in
+// visits, in order, one per entry of its id.
+void ExpectEveryScreenShown(const Trip& trip, const std::vector<SceneLook>& visits = {});
 
 } // namespace trips
 
