@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/files/ByteReader.h"
 #include "tests/support/PngWriter.h"
@@ -20,34 +21,36 @@ const char* const kPlayerFolder = "Players/0/LP-PKG-FIELDTRIP-000000/";
 // A whole trip is some ten thousand frames: generous for a loaded machine or a sanitizer build.
 constexpr int kRunLimitMs = 1500000;
 
+// Read once, by whichever trip asks first (magic statics: trips may start side by side).
 const titlegen::Manifest& PlaceholderManifest() {
-    static titlegen::Manifest manifest;
-    static bool read = false;
-    if (!read) {
+    static const titlegen::Manifest manifest = [] {
+        titlegen::Manifest read;
         std::string error;
-        if (!titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, manifest, error)) {
+        if (!titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, read, error)) {
             std::fprintf(stderr, "placeholder manifest: %s\n", error.c_str());
             std::abort();
         }
-        read = true;
-    }
+        return read;
+    }();
     return manifest;
 }
 
 // The placeholder title written from the game's manifest, once per run of the suite.
-const std::string& PlaceholderFolder() {
-    static testsupport::TempDir folder;
-    static bool written = false;
-    if (!written) {
+struct PlaceholderTitle {
+    PlaceholderTitle() {
         std::string error;
         std::vector<std::string> files;
         if (!titlegen::WriteTitle(PlaceholderManifest(), {folder / "Title", folder / "Shared"}, files, error)) {
             std::fprintf(stderr, "placeholder title folder: %s\n", error.c_str());
             std::abort();
         }
-        written = true;
     }
-    return folder.Path();
+    testsupport::TempDir folder;
+};
+
+const std::string& PlaceholderFolder() {
+    static const PlaceholderTitle title;
+    return title.folder.Path();
 }
 
 std::vector<SceneEntry> ParseScenes(const std::string& err) {
@@ -120,6 +123,16 @@ std::vector<std::string> Trip::ActivityLog() const {
 
 std::vector<unsigned char> Trip::PlayerFile(const std::string& name) const {
     return testsupport::ReadFileBytes(m_dir / (kPlayerFolder + name));
+}
+
+std::map<std::string, std::vector<unsigned char>> Trip::Files() const {
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_dir.Path())) {
+        if (!entry.is_regular_file()) continue;
+        files[std::filesystem::relative(entry.path(), m_dir.Path()).string()] =
+            testsupport::ReadFileBytes(entry.path().string());
+    }
+    return files;
 }
 
 bool Trip::Capture(long frame, testsupport::Image& out) const {

@@ -6,6 +6,7 @@
 // folder; then what the run left (the scenes it entered, its save, activity log,
 // captures and frame hashes) read back for the checks.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,6 +55,9 @@ public:
     std::vector<std::string> ActivityLog() const;
     // Files of the player folder by name, with their bytes.
     std::vector<unsigned char> PlayerFile(const std::string& name) const;
+    // Every file the run wrote (player data, captures, frame hashes) by its path inside
+    // the run's folder, with its bytes.
+    std::map<std::string, std::vector<unsigned char>> Files() const;
     // The capture of a frame (of the captureEvery grid).
     bool Capture(long frame, testsupport::Image& out) const;
     // The frame of the grid that shows the entry's scene settled: half way to the next
