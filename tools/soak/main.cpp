@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "engine/math/RandomSource.h"
+#include "game/save/GameSaveGameData.h"
+#include "game/scenes/GameSceneData.h"
 #include "tools/soak/SoakScript.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
@@ -49,6 +51,8 @@ struct Options {
     std::uint32_t warmUp = 9000;
     std::set<std::uint32_t> expectScenes;
     bool drawAll = false;
+    std::uint32_t restartEvery = 0; // 0: only when the title ends
+    bool storySteps = false;
 };
 
 // One host process: the frames it ran and what it left behind.
@@ -100,7 +104,8 @@ bool ParseList(const std::string& text, std::vector<std::uint32_t>& out) {
 const char* const kUsage =
     "usage: mw_soak --host <mwhost> --module <title.so> (--manifest <file> | --title <folder>\n"
     "               --shared-audio <folder>) [--frames N] [--seeds 1,2 | 1-4] [--work <folder>]\n"
-    "               [--sample N] [--warm-up N] [--expect-scenes 29,30] [--draw all]\n";
+    "               [--sample N] [--warm-up N] [--expect-scenes 29,30] [--draw all]\n"
+    "               [--restart-every N] [--story-steps on]\n";
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -129,6 +134,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         else if (option == "--expect-scenes") {
             ok = ParseList(value, list);
             o.expectScenes.insert(list.begin(), list.end());
+        } else if (option == "--restart-every") {
+            ok = ParseU32(value, o.restartEvery);
+        } else if (option == "--story-steps") {
+            ok = value == "on" || value == "off";
+            o.storySteps = value == "on";
         } else if (option == "--draw") {
             ok = value == "all" || value == "captures";
             o.drawAll = value == "all";
@@ -235,9 +245,12 @@ private:
             run.firstFrame = played;
             run.scriptPath = folder + "/run-" + std::to_string(index) + ".input";
             run.errPath = folder + "/run-" + std::to_string(index) + ".err";
-            WriteFile(run.scriptPath, soak::MakeSoakScript(m_o.frames - played, 480, 272));
+            std::uint32_t frames = m_o.frames - played;
+            if (m_o.restartEvery > 0 && frames > m_o.restartEvery) frames = m_o.restartEvery;
+            if (m_o.storySteps && index > 0) PutTripsMidway(folder + "/Players");
+            WriteFile(run.scriptPath, soak::MakeSoakScript(frames, 480, 272));
             // A later run starts later in the day, as a child coming back would.
-            RunHost(run, folder + "/Players", seed + index * 3600u, m_o.frames - played);
+            RunHost(run, folder + "/Players", seed + index * 3600u, frames);
             ReadOutput(run);
             played += run.frames;
             const bool bad = run.crashed || !run.findings.empty();
@@ -248,6 +261,24 @@ private:
             m_runs.push_back(run);
             if (run.frames == 0 || run.crashed) break; // the host cannot start or died: no retry loop
         }
+    }
+
+    // Each theme's first-level trip resumes at a step drawn from its path: the theme menu
+    // then leads random play into any scene of the story, not only a path's first one.
+    void PutTripsMidway(const std::string& players) {
+        const std::string path = players + "/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
+        std::string record = ReadFile(path);
+        if (record.size() != game::GameSaveGameData::kSize) return;
+        for (std::uint32_t theme = 0; theme < game::GameSceneData::kThemes; ++theme) {
+            const std::uint32_t first = game::GameSceneData::kThemeFirstStep[theme];
+            const std::uint32_t last = game::GameSceneData::kThemeLastStep[theme];
+            const std::uint32_t step = first + mw::RandomSource::Draw(last - first + 1);
+            const std::size_t at = game::GameSaveGameData::kThemeLevelStep + 4u * theme * game::GameSaveGameData::kLevels;
+            for (int b = 0; b < 4; ++b) record[at + b] = static_cast<char>((step >> (8 * b)) & 0xFF);
+            std::printf("the next run resumes theme %u level 1 at step %u (scene %u)\n", theme, step,
+                        game::GameSceneData::StepScene(step));
+        }
+        WriteFile(path, record);
     }
 
     void RunHost(Run& run, const std::string& data, std::uint32_t clock, std::uint32_t frames) {
