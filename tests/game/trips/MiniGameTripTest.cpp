@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,14 +45,21 @@ TEST(MiniGameTripTest, EachMiniGameFromThePickerEarnsWhatItsPlaysDid) {
         {"fossils_quick_win.input", 3, 2500, 23, 1, 4, {kFossilsQuickBadge},
          [](const game::GameSaveGameData& s) { EXPECT_EQ(1u, s.FossilPairsGames); }},
     };
+    // The plays side by side, each in its own folder.
+    std::vector<std::future<std::unique_ptr<Trip>>> runs;
     for (const MiniGameCase& c : cases) {
-        SCOPED_TRACE(c.script);
         TripOptions options;
         options.script = c.script;
         options.seed = c.seed;
         options.frames = c.frames;
         options.captureEvery = 30;
-        const Trip trip(options);
+        runs.push_back(std::async(std::launch::async, [options] { return std::make_unique<Trip>(options); }));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const MiniGameCase& c = cases[i];
+        SCOPED_TRACE(c.script);
+        const std::unique_ptr<Trip> played = runs[i].get();
+        const Trip& trip = *played;
         ASSERT_EQ(0, trip.Result().exitCode) << trip.Result().err;
 
         // Start-up, main menu, picker; the game and play again in turn; no back to the picker.

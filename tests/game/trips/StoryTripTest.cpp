@@ -4,6 +4,8 @@
 // trip earned, and every screen reached shows its scene.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,18 +42,29 @@ TEST(StoryTripTest, EachThemeFromAFreshSaveIntoItsWorld) {
         {"city_trip.input", 9400, 1, 14, 11, 29, 109, {"City0", "City1"}},
         {"dig_trip.input", 7850, 2, 15, 12, 30, 110, {"Dino0", "Dino1"}},
     };
+    // The trips side by side, each in its own folder.
+    std::vector<std::future<std::unique_ptr<Trip>>> runs;
     for (const StoryCase& c : cases) {
-        SCOPED_TRACE(c.script);
-#ifdef MW_TRIPS_SHORT
-        // The sanitizer build plays the shortest trip only.
-        if (c.theme != 2) continue;
-#endif
         TripOptions options;
         options.script = c.script;
         options.seed = 3;
         options.frames = c.frames;
         options.captureEvery = 30;
-        const Trip trip(options);
+#ifdef MW_TRIPS_SHORT
+        // The sanitizer build plays the shortest trip only.
+        if (c.theme != 2) {
+            runs.emplace_back();
+            continue;
+        }
+#endif
+        runs.push_back(std::async(std::launch::async, [options] { return std::make_unique<Trip>(options); }));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const StoryCase& c = cases[i];
+        if (!runs[i].valid()) continue;
+        SCOPED_TRACE(c.script);
+        const std::unique_ptr<Trip> played = runs[i].get();
+        const Trip& trip = *played;
         ASSERT_EQ(0, trip.Result().exitCode) << trip.Result().err;
 
         // Start-up, main menu, theme menu, then the story's steps in order.
