@@ -14,9 +14,19 @@ namespace {
 
 TEST(TripReplayTest, OneTripTwiceIsTheSameByteForByte) {
     TripOptions options;
+#ifdef MW_TRIPS_SHORT
+    // The sanitizer build replays the short fossil game from the picker.
+    options.script = "fossils_quick_win.input";
+    options.frames = 2500;
+    const std::uint32_t lastScene = 30;
+    const std::size_t sceneCount = 8;
+#else
     options.script = "dig_trip.input";
-    options.seed = 3;
     options.frames = 7850;
+    const std::uint32_t lastScene = 26;
+    const std::size_t sceneCount = 10;
+#endif
+    options.seed = 3;
     options.captureEvery = 150;
     options.hashes = true;
     options.drawAll = true;
@@ -26,14 +36,15 @@ TEST(TripReplayTest, OneTripTwiceIsTheSameByteForByte) {
     ASSERT_EQ(0, first.Result().exitCode) << first.Result().err;
     ASSERT_EQ(0, again->Result().exitCode) << again->Result().err;
 
-    // The run went through the search, the question and into the world.
-    ASSERT_EQ(10u, first.Scenes().size());
-    EXPECT_EQ(26u, first.Scenes().back().id);
+    // The run played to its end: the dig's search, question and world; or the fossil
+    // game, won, and back to the picker.
+    ASSERT_EQ(sceneCount, first.Scenes().size());
+    EXPECT_EQ(lastScene, first.Scenes().back().id);
     EXPECT_TRUE(first.Scenes() == again->Scenes());
 
     const auto files = first.Files();
     const auto others = again->Files();
-    for (const char* name : {"hashes.txt", "frame_0150.png", "frame_7800.png",
+    for (const char* name : {"hashes.txt", "frame_0150.png", "frame_2400.png",
                              "Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin",
                              "Players/0/LP-PKG-FIELDTRIP-000000/ActivityLog.txt"})
         EXPECT_EQ(1u, files.count(name)) << name;
