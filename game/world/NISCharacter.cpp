@@ -178,7 +178,6 @@ void NISCharacter::Init() {
 }
 
 void NISCharacter::Update(std::uint32_t ms) {
-    if (m_pBob) m_pBob->Update(ms);
     HandleCallbacks();
     if (m_pRabbitAnim) {
         const std::uint32_t value = m_pRabbitAnim->GetCallback(kSoundCallbackSeries);
@@ -188,6 +187,8 @@ void NISCharacter::Update(std::uint32_t ms) {
         }
     }
     WorldAgent::Update(ms);
+    // After the character's own update, which puts the animation back on the body.
+    if (m_pBob) m_pBob->Update(ms);
 }
 
 bool NISCharacter::HandleAction(std::uint32_t key, std::uint32_t value) {

@@ -55,7 +55,7 @@ public:
 
     // The common set-up, then depth 50; the bob rests where the animation stands.
     void Init() override;
-    // The bob, the markers (own and the rabbit's), then the character.
+    // The markers (own and the rabbit's), the character, then the bob.
     void Update(std::uint32_t ms) override;
     // "index" and "style"; "type", "d" and "r" mean nothing to this kind.
     bool HandleAction(std::uint32_t key, std::uint32_t value) override;
