@@ -121,8 +121,8 @@ TEST(NISCharacterTest, EachSectionsConversationIsHeardThenTheTalliesAreSavedAndT
         EXPECT_EQ(7u, world.Record().FoamNibTally[c.theme][1]);
         ASSERT_TRUE(world.kit.Kit().PumpUntil(
             [&] { return dynamic_cast<testsupport::ProbeScene*>(world.kit.Kit().CurrentScene()) != nullptr; }, 300));
-        // Completed: the story steps on (past the bonus path's steps after the fifth section).
-        EXPECT_EQ(kSteps[c.theme][c.section - 1] + (c.section == 5 ? 3 : 1), world.kit.Manager().Story().m_GameFlowStep);
+        // Completed: the story steps on (past the bonus path's steps after the park's and the dig's fifth section).
+        EXPECT_EQ(kSteps[c.theme][c.section - 1] + (c.section == 5 && c.theme != 1 ? 3 : 1), world.kit.Manager().Story().m_GameFlowStep);
     }
 }
 
