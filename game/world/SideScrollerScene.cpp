@@ -134,6 +134,9 @@ SideScrollerScene::SideScrollerScene(bool)
       m_bHiddenCollectiblesSought(false),
       m_pNISTalker(nullptr) {
     m_pLineSequencer = &m_Sequencer;
+    // A touch held when the last world ended (a tap that left for the mini game) is not
+    // this world's.
+    UnpauseHeld = bCollectibleClickHeld = false;
     const GameSceneManager::StoryState* story = Story();
     const std::uint32_t theme = story ? story->m_Theme : 0;
     mw::AnimDataMap& art = *m_WorldAnimationContext.m_pAnimDataMap;
@@ -645,6 +648,11 @@ Clickable* theDD = nullptr;
 
 const char* const SideScrollerScene::sHints[4] = {"PKNA0096", "PKNA0095", "PKNA0097", "PKNA0098"};
 
+// A touch that unpaused the world, or went to a prop, is kept from the player until it
+// is lifted.
+bool UnpauseHeld = false;
+bool bCollectibleClickHeld = false;
+
 namespace {
 
 const std::uint32_t kHotspot = mw::HashConst("Hotspot0");
@@ -943,8 +951,6 @@ void SideScrollerScene::WatchSwimByAndPopUp(mw::FixedPoint x) {
 // --- Input and hints --------------------------------------------------------------------------
 
 bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
-    static bool UnpauseHeld = false;
-    static bool bCollectibleClickHeld = false;
     const mw::Screen* screen = view.GetScreen() ? view.GetScreen() : mw::ScreenManager::Get();
     const mw::Screen::MultiTouchState* touch =
         (screen && !screen->GetTouchList().empty()) ? &screen->GetTouchList().front() : nullptr;

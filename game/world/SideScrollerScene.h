@@ -45,6 +45,9 @@ extern bool bFirstHCSighted;
 // The bubble blast being fired, and the prop the end-of-section script last started.
 extern mw::TileAnimation* theBlastTileAnim;
 extern Clickable* theDD;
+// The touch that unpaused the world, or that went to a prop, until it is lifted.
+extern bool UnpauseHeld;
+extern bool bCollectibleClickHeld;
 
 // The swimming world of the story, scene 26: one section (1 to 5) of a theme's trip,
 // chosen by the story step. The level "<Theme>_Level<section>.fun" is loaded with its
