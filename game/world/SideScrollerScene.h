@@ -155,6 +155,8 @@ public:
     mw::TileAnimation* GetForwardArrow() const { return m_pForwardArrow; }
     mwfw::Button* GetBackButton() const { return m_pBackButton; }
     mwfw::Button* GetHintButton() const { return m_pHintButton; }
+    mwfw::Button* GetPauseButton() const { return m_pPauseButton; }
+    mw::TileAnimation* GetPauseOverlay() const { return m_pPauseOverlay; }
 
     mw::ScrollableQuad m_DistantBG;
     bool m_bDistantBGLoaded;
