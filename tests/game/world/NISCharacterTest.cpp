@@ -13,6 +13,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/world/NISCharacter.h"
 #include "tests/game/world/SectionWorld.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/support/ProbeScene.h"
 
 namespace {
@@ -218,6 +219,30 @@ TEST(NISCharacterTest, MarkersOfItsAnimationSoundTheirEffectOrTheLastOfTheList) 
     ASSERT_GE(effects.size(), 2u);
     EXPECT_EQ("SFX_BigDogBark", effects[0]);
     EXPECT_EQ("SFX_BunnyTree_04", effects[1]);
+}
+
+TEST(NISCharacterTest, ASectionWithoutAnEndCharacterStillSavesAndEndsWhenThePlayerArrives) {
+    testsupport::SceneLog log;
+    SectionWorld world(0, 1, 8, {});
+    ProbeTheNextScenes(world, log);
+    testsupport::DebugCapture debug;
+    ASSERT_TRUE(world.Start());
+    game::SideScrollerScene& scene = *world.scene;
+    EXPECT_EQ(nullptr, scene.GetNISCharacter());
+    scene.m_FoamNibTally = 6;
+    mw::Vector3 at = world.Player().GetPosition();
+    at.x = scene.GetEndX();
+    world.Player().SetPosition(at);
+    world.kit.Pump(1);
+    EXPECT_TRUE(scene.m_bEndOfSection);
+    EXPECT_TRUE(scene.IsInputLocked());
+    ASSERT_TRUE(world.kit.Kit().PumpUntil(
+        [&] { return dynamic_cast<testsupport::ProbeScene*>(world.kit.Kit().CurrentScene()) != nullptr; }, 300));
+    EXPECT_EQ(6u, world.Record().FoamNibTally[0][0]);
+    EXPECT_EQ(9u, world.kit.Manager().Story().m_GameFlowStep);
+    bool said = false;
+    for (const std::string& line : debug.Lines()) said = said || line.find("no one to meet the player") != std::string::npos;
+    EXPECT_TRUE(said);
 }
 
 } // namespace
