@@ -26,6 +26,15 @@ void Prefetch(const Animation* a) {
 #endif
 }
 
+// The settling walk reads the depths alone.
+void PrefetchDepth(const Animation* a) {
+#if defined(__GNUC__)
+    __builtin_prefetch(&a->GetPosition().z);
+#else
+    (void)a;
+#endif
+}
+
 void PrefetchDrawMemory(const Animation* a) {
 #if defined(__GNUC__)
     if (const void* p = a->GetDrawMemory()) {
@@ -113,8 +122,10 @@ void AnimationEngine::RefreshOrder() {
 void AnimationEngine::Settle() {
     RefreshOrder();
     bool moved = false;
-    for (const Filed& f : m_Order) {
-        if (f.animation->GetDepth() != f.depth) {
+    const std::size_t n = m_Order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) PrefetchDepth(m_Order[i + kPrefetchAhead].animation);
+        if (m_Order[i].animation->GetDepth() != m_Order[i].depth) {
             moved = true;
             break;
         }

@@ -81,6 +81,8 @@ TileAnimation::TileAnimation(TileAnimData* data) : m_pData(data), m_pFrameHolder
     const std::uint16_t slots = m_pData->GetMaxCallbackSeriesCount();
     m_PendingCallbackNames.assign(slots, 0u);
     m_PendingCallbackValues.assign(slots, 0u);
+    m_CallbackSlots = slots;
+    m_SequenceFrames = m_pData->GetSequenceFrameCount(m_CurrentSequenceIndex);
     m_Layers.reserve(m_pData->GetNumLayers());
     for (std::uint32_t i = 0; i < m_pData->GetNumLayers(); ++i) {
         const AnimFile::LayerEntry* entry = m_pData->GetLayerEntry(static_cast<std::uint16_t>(i));
@@ -139,6 +141,7 @@ void TileAnimation::Hold(bool hflip, bool vflip) { Hold(m_CurrentSequenceHash, G
 void TileAnimation::PlayAnimSequence(std::uint32_t hash) {
     m_CurrentFrame = 0;
     m_CurrentSequenceIndex = m_pData->GetSequenceIndexByName(hash);
+    m_SequenceFrames = m_pData->GetSequenceFrameCount(m_CurrentSequenceIndex);
     m_pBoundsSeries = HasRectSeries(BOUNDS_RECT_SERIES_HASH, CURRENT_SEQUENCE_HASH)
                           ? m_pData->GetRectSeries(m_CurrentSequenceIndex, BOUNDS_RECT_SERIES_HASH)
                           : nullptr;
@@ -160,11 +163,13 @@ void TileAnimation::SetPlaybackForward(bool forward) { m_bForward = forward; }
 bool TileAnimation::IsPlaybackForward() const { return m_bForward; }
 bool TileAnimation::IsAnimEnded() const { return m_bEnded; }
 std::uint16_t TileAnimation::GetCurrentFrame() const { return m_CurrentFrame; }
-std::uint16_t TileAnimation::GetTotalFrames() const { return m_pData->GetSequenceFrameCount(m_CurrentSequenceIndex); }
+std::uint16_t TileAnimation::GetTotalFrames() const { return m_SequenceFrames; }
 std::uint16_t TileAnimation::GetCurrentSequenceIndex() const { return m_CurrentSequenceIndex; }
 
 void TileAnimation::FillCallbackBuffer() {
-    if (m_PlaybackSpeed == FixedPoint() || m_PendingCallbackNames.empty()) return;
+    // The slot count sits with the per-frame fields: most sprites have none, and the lists
+    // are not read then.
+    if (m_PlaybackSpeed == FixedPoint() || m_CallbackSlots == 0) return;
     const std::uint16_t k = m_pData->GetSequenceEntry(m_CurrentSequenceIndex)->callbackSeriesCount;
     for (std::size_t i = 0; i < m_PendingCallbackNames.size(); ++i) {
         const std::uint16_t slot = static_cast<std::uint16_t>(i);

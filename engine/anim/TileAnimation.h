@@ -201,6 +201,8 @@ protected:
     std::uint32_t m_FadeDuration = 0;
     std::uint16_t m_CurrentFrame = 0;
     std::uint16_t m_CurrentSequenceIndex = 0;
+    std::uint16_t m_SequenceFrames = 0;  // frames of the current sequence (the data's count)
+    std::uint16_t m_CallbackSlots = 0;   // the size of the two pending-callback lists
     bool m_bEnded = false;
     bool m_bRelativeLayering = true;
     bool m_bForward = true;
