@@ -35,13 +35,15 @@ public:
     FixedPoint GetDepth() const { return m_Position.z; }
 
     // Memory apart from the object that drawing it reads (a tile animation's frame
-    // holder), or null: an engine's walk asks for it early.
+    // holder and its layer settings), or null: an engine's walk asks for it early.
     const void* GetDrawMemory() const { return m_pDrawMemory; }
+    const void* GetMoreDrawMemory() const { return m_pMoreDrawMemory; }
 
 protected:
     Vector3 m_Position;
     bool m_bVisible;
     const void* m_pDrawMemory = nullptr;
+    const void* m_pMoreDrawMemory = nullptr;
 };
 
 } // namespace mw

@@ -17,6 +17,21 @@ namespace {
 const std::size_t kPrefetchAhead = 8;
 const std::size_t kPrefetchBytes = 256;
 
+// The update reads less of an animation than its draw: a tile animation's timing fields
+// and world position end before byte 112.
+const std::size_t kUpdatePrefetchBytes = 111;
+
+void PrefetchForUpdate(const Animation* a) {
+#if defined(__GNUC__)
+    const char* p = reinterpret_cast<const char*>(a);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + kUpdatePrefetchBytes);
+#else
+    (void)a;
+#endif
+}
+
 void Prefetch(const Animation* a) {
 #if defined(__GNUC__)
     const char* p = reinterpret_cast<const char*>(a);
@@ -41,6 +56,7 @@ void PrefetchDrawMemory(const Animation* a) {
         __builtin_prefetch(p);
         __builtin_prefetch(static_cast<const char*>(p) + 64);
     }
+    if (const void* p = a->GetMoreDrawMemory()) __builtin_prefetch(p);
 #else
     (void)a;
 #endif
@@ -157,7 +173,7 @@ void AnimationEngine::Update(std::uint32_t ms) {
     RefreshOrder();
     const std::size_t n = m_Order.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kPrefetchAhead < n) Prefetch(m_Order[i + kPrefetchAhead].animation);
+        if (i + kPrefetchAhead < n) PrefetchForUpdate(m_Order[i + kPrefetchAhead].animation);
         m_Order[i].animation->Update(ms);
     }
 }

@@ -29,8 +29,9 @@ public:
     virtual GLTexture* GetTexture() = 0;
     // Lets go of per-frame resources while the player is off screen.
     virtual void UnloadOffscreenResources() {}
-    virtual FixedPoint GetTileUSize() const { return m_TileUSize; }
-    virtual FixedPoint GetTileVSize() const { return m_TileVSize; }
+    // Set by each holder's constructor; read by every draw.
+    FixedPoint GetTileUSize() const { return m_TileUSize; }
+    FixedPoint GetTileVSize() const { return m_TileVSize; }
 
     TileAnimData& GetData() const { return m_Data; }
     bool HasLoadedFrame() const { return m_pFrameEntry != nullptr; }

@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <cstring>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/gl/GLTexture.h"
@@ -29,6 +30,12 @@ FixedPoint Clamp01(FixedPoint v) {
     if (v < FixedPoint()) return FixedPoint();
     if (v > kOne) return kOne;
     return v;
+}
+
+// A 0..1 value as a colour byte: the clamped value times 255, floored. The product of a
+// clamped value fits in 32 bits.
+std::uint8_t ColourByte(FixedPoint v) {
+    return static_cast<std::uint8_t>((static_cast<std::uint32_t>(Clamp01(v).Raw()) * 255u) >> 16);
 }
 
 FixedPoint Signed(std::int8_t sign, FixedPoint v) { return sign < 0 ? -v : v; }
@@ -88,6 +95,8 @@ TileAnimation::TileAnimation(TileAnimData* data) : m_pData(data), m_pFrameHolder
         const AnimFile::LayerEntry* entry = m_pData->GetLayerEntry(static_cast<std::uint16_t>(i));
         m_Layers.push_back(LayerSettings{entry->hash, entry->depth, kOne, true});
     }
+    // Filled once: the settings stay where they are.
+    m_pMoreDrawMemory = m_Layers.empty() ? nullptr : m_Layers.data();
 }
 
 TileAnimation::~TileAnimation() {}
@@ -194,26 +203,43 @@ void TileAnimation::ClearPendingCallback(std::uint32_t hash) {
     }
 }
 
+// One frame step of an update. Through the virtual table unless the sprite is known to be
+// a TileAnimation itself (Owner = TileAnimation), whose own operations are then called
+// directly: the same calls, without the look-ups.
+template <typename Owner>
+void TileAnimation::StepFrame(TileAnimation& s) {
+    const bool direct = std::is_same<Owner, TileAnimation>::value;
+    const int count = direct ? s.TileAnimation::GetTotalFrames() : s.GetTotalFrames();
+    const int frame = direct ? s.TileAnimation::GetCurrentFrame() : s.GetCurrentFrame();
+    const bool forward = direct ? s.TileAnimation::IsPlaybackForward() : s.IsPlaybackForward();
+    int next = -1;
+    if (forward) {
+        if (frame < count - 1) next = frame + 1;
+        else if (s.m_bLoop) next = 0;
+        else s.m_bEnded = true;
+    } else {
+        if (frame > 0) next = frame - 1;
+        else if (s.m_bLoop) next = count > 0 ? count - 1 : 0;
+        else s.m_bEnded = true;
+    }
+    if (next < 0) return;
+    if (direct) s.TileAnimation::SetCurrentFrame(static_cast<std::uint16_t>(next));
+    else s.SetCurrentFrame(static_cast<std::uint16_t>(next));
+}
+
 void TileAnimation::Update(std::uint32_t ms) {
     const std::uint32_t dt = ms > kMaxUpdateMs ? kMaxUpdateMs : ms;
     // Whole milliseconds times the 16.16 speed is already a 16.16 count of milliseconds.
     m_FrameTimer = FixedPoint::FromRaw(WrapTo32(static_cast<std::int64_t>(m_FrameTimer.Raw()) +
                                                 static_cast<std::int64_t>(dt) * m_PlaybackSpeed.Raw()));
     if (m_FrameTimer >= m_FrameDuration) {
-        const int count = GetTotalFrames();
-        const int frame = GetCurrentFrame();
-        if (IsPlaybackForward()) {
-            if (frame < count - 1) SetCurrentFrame(static_cast<std::uint16_t>(frame + 1));
-            else if (m_bLoop) SetCurrentFrame(0);
-            else m_bEnded = true;
-        } else {
-            if (frame > 0) SetCurrentFrame(static_cast<std::uint16_t>(frame - 1));
-            else if (m_bLoop) SetCurrentFrame(static_cast<std::uint16_t>(count > 0 ? count - 1 : 0));
-            else m_bEnded = true;
-        }
+        if (IsExactType()) StepFrame<TileAnimation>(*this);
+        else StepFrame<Animation>(*this);
         // Time beyond one frame is dropped: one step per update at most. The duration is
-        // never 0 (SetFramesPerSecond saturates it), so the remainder is defined.
-        m_FrameTimer = FixedPoint::FromRaw(m_FrameTimer.Raw() % m_FrameDuration.Raw());
+        // never 0 (SetFramesPerSecond saturates it), so the remainder is defined; less than
+        // two durations over, it is one subtraction.
+        const std::int32_t t = m_FrameTimer.Raw(), d = m_FrameDuration.Raw();
+        m_FrameTimer = FixedPoint::FromRaw(d > 0 && t - d < d ? t - d : t % d);
         UpdateWorldPosition();
     }
 
@@ -749,7 +775,7 @@ public:
           m_Offset(t.position.x - t.anchor.x, t.position.y - t.anchor.y), m_Red(red), m_Green(green), m_Blue(blue) {}
 
     void BeginLayer(FixedPoint alpha, FixedPoint depth) {
-        m_Alpha = static_cast<std::uint8_t>((alpha * FixedPoint(255)).ToInt());
+        m_Alpha = ColourByte(alpha);
         m_Depth = depth;
         m_Z = (m_Depth + m_T.position.z).Raw();
         const unsigned char colour[4] = {m_Red, m_Green, m_Blue, m_Alpha};
@@ -949,7 +975,8 @@ void TileAnimation::ForEachDrawnTile(Drawer& drawer) {
             if (!GetLayerEnabled(layer->hash) || layerAlpha <= FixedPoint()) continue;
             layerDepth = GetLayerDepth(layer->hash);
         }
-        drawer.BeginLayer(Clamp01(m_Alpha * layerAlpha), layerDepth);
+        // An alpha of 1 times a layer's is the layer's, exactly.
+        drawer.BeginLayer(Clamp01(m_Alpha == kOne ? layerAlpha : m_Alpha * layerAlpha), layerDepth);
         drawer.Tiles(*layer, span);
         drawer.EndLayer();
     }
@@ -1001,10 +1028,9 @@ void TileAnimation::DrawBuffered(RenderBuffer2D& buffer) {
 
 void TileAnimation::InnerDrawBuffered(RenderBuffer2D& buffer) {
     buffer.SetTexture(m_pFrameHolder->GetTexture());
-    const FixedPoint byteScale(255);
-    const std::uint8_t red = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.x) * byteScale).ToInt());
-    const std::uint8_t green = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.y) * byteScale).ToInt());
-    const std::uint8_t blue = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.z) * byteScale).ToInt());
+    const std::uint8_t red = ColourByte(m_ModulationColor.x);
+    const std::uint8_t green = ColourByte(m_ModulationColor.y);
+    const std::uint8_t blue = ColourByte(m_ModulationColor.z);
 
     BufferedTiles::Transform t;
     t.anchor = IsExactType() ? TileAnimation::GetAnimationPoint(m_pAnchorSeries, -1) : GetAnimationPoint(m_pAnchorSeries, -1);

@@ -242,6 +242,8 @@ private:
         }
     };
     Rectangle WorkOutRect(const RectSeries* series, int frame) const;
+    template <typename Owner>
+    static void StepFrame(TileAnimation& s);
     // Whether this is a TileAnimation itself, no subclass: then none of the operations a
     // draw calls is overridden, the draw may call them directly, and the box key covers
     // everything the box is worked out from.
