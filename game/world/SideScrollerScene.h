@@ -30,6 +30,7 @@ namespace game {
 
 class FreeMoving;
 class FrothdogPopup;
+class HiddenCollectible;
 class SwimBy;
 
 // The trip's first treat has been pointed out; section 1's opening clears it.
@@ -109,6 +110,7 @@ public:
     mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
     mwfw::PlatformerCharacter* GetNISCharacter() const { return m_pNISCharacter; }
     mw::TileAnimation* GetQuonAnim() const { return m_pQuonAnim; }
+    mw::TileAnimation* GetVinKelAnim() const { return m_pVinKelAnim; }
     mw::TileAnimation* GetCharacterAnim() const { return m_pCharacterAnim; }
     mw::TileAnimation* GetCollectibleBubble() const { return m_pCollectibleBubble; }
     mw::TileAnimation* GetForwardArrow() const { return m_pForwardArrow; }
@@ -143,6 +145,8 @@ public:
     std::uint32_t m_FoamNibsAtEntry;
     std::uint32_t m_ItemsTotal;
     std::uint32_t m_FoamNibsTotal;
+    // Every hidden collectible of the section's props, whatever its level.
+    std::vector<HiddenCollectible*> m_HiddenCollectibles;
     mw::RandomExhaustiveList<const char*> m_QuonHints;
     mw::RandomExhaustiveList<const char*> m_PirraHints;
 
@@ -160,6 +164,12 @@ private:
     void QueueNarrator(const char* code);
     void QueueArrowLesson(const char* first, const char* second);
     void FindEndOfSectionCharacter();
+    // The little fish beside the start, with its talker.
+    void MakeVinKel();
+    // What the section holds to find on this level, and its hidden collectibles.
+    void CountSectionTargets();
+    // The agents of the props arena, cell by cell.
+    std::vector<mw::Agent*> PropAgents() const;
     void PlacePlayer();
     void QueueOpening();
     void UnlockAfterOpening();
@@ -169,6 +179,7 @@ private:
     FreeMoving* m_pPlayer;
     mw::TileAnimation* m_pCharacterAnim;
     mw::TileAnimation* m_pQuonAnim;
+    mw::TileAnimation* m_pVinKelAnim;
     mw::TileAnimation* m_pCollectibleBubble;
     mw::TileAnimation* m_pForwardArrow;
     mw::TileAnimation* m_pPauseOverlay;
