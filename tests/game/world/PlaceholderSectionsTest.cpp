@@ -301,7 +301,7 @@ struct TargetsWorld {
     }
 };
 
-TEST(PlaceholderSectionsTest, TheFishWaitsAtItsSpawnWithATalkerFacingLeftOnItsSecondFrame) {
+TEST(PlaceholderSectionsTest, TheFishWaitsHeldAtItsSpawnWithATalkerFacingLeft) {
     for (const bool spawn : {true, false}) {
         SCOPED_TRACE(spawn ? "with the fish's spawn" : "without it");
         TargetsWorld world(2, spawn);
