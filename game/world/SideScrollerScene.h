@@ -87,6 +87,7 @@ public:
 
     // Operations of the world's agents, talkers and scripts.
     void SetHintProcessing(bool value) { m_bHintProcessing = value; }
+    mw::TileAnimation* GetVinKelAnim() const { return m_pVinKelAnim; }
     void PosBackMainChar();
     void QuonAnimOnMainCharOff();
     void QuonAnimOffMainCharOn();
@@ -110,7 +111,6 @@ public:
     mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
     mwfw::PlatformerCharacter* GetNISCharacter() const { return m_pNISCharacter; }
     mw::TileAnimation* GetQuonAnim() const { return m_pQuonAnim; }
-    mw::TileAnimation* GetVinKelAnim() const { return m_pVinKelAnim; }
     mw::TileAnimation* GetCharacterAnim() const { return m_pCharacterAnim; }
     mw::TileAnimation* GetCollectibleBubble() const { return m_pCollectibleBubble; }
     mw::TileAnimation* GetForwardArrow() const { return m_pForwardArrow; }
@@ -145,10 +145,11 @@ public:
     std::uint32_t m_FoamNibsAtEntry;
     std::uint32_t m_ItemsTotal;
     std::uint32_t m_FoamNibsTotal;
-    // Every hidden collectible of the section's props, whatever its level.
-    std::vector<HiddenCollectible*> m_HiddenCollectibles;
     mw::RandomExhaustiveList<const char*> m_QuonHints;
     mw::RandomExhaustiveList<const char*> m_PirraHints;
+    // Every hidden collectible of the section's props, whatever its level.
+    std::vector<HiddenCollectible*> m_HiddenCollectibles;
+    mw::TileAnimation* m_pVinKelAnim;
 
 private:
     // The save record's tally slot of this trip, or null when theme or level is out of range.
@@ -179,7 +180,6 @@ private:
     FreeMoving* m_pPlayer;
     mw::TileAnimation* m_pCharacterAnim;
     mw::TileAnimation* m_pQuonAnim;
-    mw::TileAnimation* m_pVinKelAnim;
     mw::TileAnimation* m_pCollectibleBubble;
     mw::TileAnimation* m_pForwardArrow;
     mw::TileAnimation* m_pPauseOverlay;
