@@ -24,7 +24,11 @@ void Input_pf::Suspend() {}
 
 void Input_pf::Resume() {
     m_LastTouchSample.m_bDown = false;
-    if (Screen* screen = ScreenManager::Get()) screen->UpdateTouchState(m_LastTouchSample);
+    if (Screen* screen = ScreenManager::Get()) {
+        TouchStateData cancel = m_LastTouchSample;
+        cancel.m_bCancelled = true;
+        screen->UpdateTouchState(cancel);
+    }
     m_PendingTouches.clear();
     m_bFrontApplied = false;
     m_TouchQueue.GetQueue().clear();

@@ -179,6 +179,7 @@ void Screen::UpdateTouchState(const TouchStateData& sample) {
     }
     const bool wasDown = touch->m_bDown;
     touch->m_bReleased = !sample.m_bDown && wasDown;
+    touch->m_bCancelled = touch->m_bReleased && sample.m_bCancelled;
     touch->m_bPressed = sample.m_bDown && !wasDown;
     touch->m_bDown = sample.m_bDown;
     touch->m_TapCount = sample.m_TapCount;

@@ -34,10 +34,11 @@ public:
         bool m_bDown;
         bool m_bPressed;           // went down with the latest sample
         bool m_bReleased;          // went up with the latest sample
+        bool m_bCancelled;         // released by the device's wake, not lifted by the child
 
         explicit MultiTouchState(std::int32_t id = 0)
             : m_Id(id), m_Time(0), m_TapCount(0), m_Value(), m_bDown(false), m_bPressed(false),
-              m_bReleased(false) {}
+              m_bReleased(false), m_bCancelled(false) {}
         bool IsTouchReleased() const { return m_bReleased; }
     };
     typedef std::vector<MultiTouchState> TouchList;

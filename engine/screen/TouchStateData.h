@@ -19,10 +19,12 @@ struct TouchStateData {
     std::uint16_t m_TapCount; // 1, or 2 for a double tap
     FixedPoint m_Value;
     bool m_bDown;
+    // A release the device's wake made: the touch was never lifted.
+    bool m_bCancelled;
 
     TouchStateData()
         : m_Word0(0), m_Word1(0), x(), y(), m_PixelX(0), m_PixelY(0), m_Id(0), m_TapCount(0), m_Value(),
-          m_bDown(false) {}
+          m_bDown(false), m_bCancelled(false) {}
 };
 
 } // namespace mw

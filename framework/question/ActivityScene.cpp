@@ -184,7 +184,9 @@ void ActivityScene::DispatchTouch(const ActivityView& view) {
     // One frame may bring more than one of these, in this order.
     if (touch->m_bPressed) StylusDown(touch->m_DownPosition);
     if (touch->m_bDown) StylusHeld(touch->m_CurrentPosition);
-    if (touch->m_bReleased) StylusUp(touch->m_UpPosition);
+    // A touch the device's wake ended was let go nowhere: dropping it where it last was
+    // would judge a drop the child never made.
+    if (touch->m_bReleased) StylusUp(touch->m_bCancelled ? OffScreenPoint() : touch->m_UpPosition);
 }
 
 void ActivityScene::LockDPad(bool locked) { m_bDPadLocked = locked ? 1 : 0; }

@@ -129,6 +129,8 @@ public:
     // The screen's size in whole virtual pixels (its mapping as the orientation shows
     // it); (0, 0) without a screen.
     static mw::Vector2 GetScreenSize();
+    // Above the top edge: a release there lands on nothing.
+    static mw::Vector2 OffScreenPoint() { return mw::Vector2(mw::FixedPoint(), mw::FixedPoint(-100)); }
 
 protected:
     mw::ContextPool m_ContextPool;

@@ -219,7 +219,7 @@ void A4aScene::Update(std::uint32_t ms) {
 }
 
 void A4aScene::Resume() {
-    StylusUp(mw::Vector2(mw::FixedPoint(), mw::FixedPoint(-100)));
+    StylusUp(OffScreenPoint());
     GameActivityScene::Resume();
 }
 

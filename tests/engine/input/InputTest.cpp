@@ -195,6 +195,7 @@ TEST_F(InputTest, ResumeReleasesTheStylusAndDropsWhatWasQueued) {
     Input::s_pInput->Resume();
     EXPECT_TRUE(Touch().IsTouchReleased());
     EXPECT_EQ(Touch().m_UpPosition, Vector2(FixedPoint(50), FixedPoint(60)));
+    EXPECT_TRUE(Touch().m_bCancelled) << "the wake let it go, not the child";
     EXPECT_EQ(Input::s_pInput->GetPendingTouchCount(), 0u);
     Frame();
     ASSERT_EQ(TouchCount(), 1u);
@@ -205,6 +206,7 @@ TEST_F(InputTest, ResumeReleasesTheStylusAndDropsWhatWasQueued) {
     m_input.Up(10, 10);
     Frame();
     ASSERT_TRUE(Touch().m_bPressed);
+    EXPECT_FALSE(Touch().m_bCancelled);
     EXPECT_EQ(Input::s_pInput->GetPendingTouchCount(), 2u);
     Input::s_pInput->Resume();
     EXPECT_EQ(Input::s_pInput->GetPendingTouchCount(), 0u);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
 #include "framework/question/QuestionManager.h"
 #include "tests/game/order/OrderKit.h"
 #include "tests/support/ScriptedRandom.h"
@@ -258,6 +259,36 @@ TEST(A4aDropTest, PausedMidDragTheObjectGoesHomeOnResume) {
     EXPECT_FALSE(kit.Object(0)->m_bPlaced);
     EXPECT_TRUE(kit.AnswerLines().empty());
     EXPECT_EQ(game::A4aQuestionManager::kDropped, kit.Questions().GetSelected());
+}
+
+// The device sleeping mid-drag: its wake ends the touch where it last was, over a
+// slot, but the child never lifted there; the object goes home and nothing is judged.
+TEST(A4aDropTest, ADeviceSuspendMidDragSendsTheObjectHomeOnWake) {
+    testsupport::ScriptedRandom random;
+    OrderKit kit(1);
+    random.Push(1);
+    ASSERT_TRUE(kit.StartOrder());
+    ASSERT_TRUE(kit.RunIntro());
+    ASSERT_TRUE(kit.Settle());
+    const OrderKit::Spot from = kit.ObjectSpot(0), to = kit.SlotSpot(0);
+    testsupport::ScriptedInput& input = kit.Kit().Input();
+    input.Down(from.x, from.y);
+    kit.Pump();
+    input.Move(to.x, to.y);
+    kit.Pump();
+    ASSERT_EQ(kit.SlotPosition(0), kit.Object(0)->GetPosition());
+    kit.Kit().ClearClips();
+    mw::Input::s_pInput->Suspend();
+    mw::Input::s_pInput->Resume();
+    kit.Pump(2);
+    EXPECT_EQ(kit.Object(0)->m_Origin, kit.Object(0)->GetPosition());
+    EXPECT_EQ(1, Count(kit.StartedClips(), "h_TROM_DeadClickSfx_6"));
+    EXPECT_FALSE(kit.Object(0)->m_bPlaced);
+    EXPECT_TRUE(kit.AnswerLines().empty());
+    EXPECT_EQ(game::A4aQuestionManager::kDropped, kit.Questions().GetSelected());
+    // A real lift afterwards is a drop again.
+    ASSERT_TRUE(kit.DragToSlot(0, 0));
+    EXPECT_TRUE(kit.Object(0)->m_bPlaced);
 }
 
 } // namespace
