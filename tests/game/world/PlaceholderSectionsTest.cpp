@@ -250,6 +250,42 @@ TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalke
     }
 }
 
+// A touch held to the right of the player swims it from "PlayerOne" past every prop of
+// the section (the swim-by, the theme's prop, the way to the mini game) to the end.
+TEST(PlaceholderSectionsTest, ATouchHeldToTheRightSwimsEverySectionFromItsStartToItsEnd) {
+    const std::uint32_t steps[3][5] = {{6, 8, 10, 12, 14}, {24, 26, 28, 30, 32}, {41, 43, 45, 47, 49}};
+    for (std::uint32_t theme = 0; theme < 3; ++theme) {
+        for (std::uint32_t section = 1; section <= 5; ++section) {
+            const std::string level = kLevelFiles[theme] + std::to_string(section);
+            SCOPED_TRACE(level);
+            testsupport::GameWorldKit kit;
+            std::vector<std::string> art = worldtest::PlaceholderWorldArt();
+            art.push_back(level);
+            art.push_back(kBackgrounds[theme] + std::to_string(section));
+            ASSERT_TRUE(testsupport::WritePlaceholderAssets(art));
+            kit.Manager().Story().m_Theme = theme;
+            kit.Manager().Story().m_Level = 1;
+            kit.Manager().Story().m_GameFlowStep = steps[theme][section - 1];
+            ASSERT_TRUE(kit.Start(26, [](bool) { return new SectionWorld(); }));
+            kit.Pump(2);
+            SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
+            ASSERT_NE(nullptr, scene);
+            ASSERT_TRUE(kit.Kit().PumpUntil([&] { return !scene->IsInputLocked(); }, 1200));
+            // Above the props, right of the middle where the camera keeps the player; in short
+            // holds near the goal, so the player stops short of the end.
+            const mw::FixedPoint goal(2150);
+            for (int held = 0; held < 4000 && kit.Scene() == scene && scene->GetPlayer()->GetPosition().x < goal;) {
+                const int frames = scene->GetPlayer()->GetPosition().x < mw::FixedPoint(1900) ? 20 : 4;
+                kit.HoldToSteer(470, 40, frames);
+                held += frames;
+            }
+            ASSERT_EQ(scene, kit.Scene());
+            EXPECT_GE(scene->GetPlayer()->GetPosition().x, goal);
+            EXPECT_LT(scene->GetPlayer()->GetPosition().x, scene->GetEndX());
+        }
+    }
+}
+
 // A small section: the fish's spawn, and props of three levels and of every level.
 struct TargetsWorld {
     testsupport::GameWorldKit kit;
