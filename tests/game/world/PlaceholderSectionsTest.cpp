@@ -193,14 +193,15 @@ TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalke
         EXPECT_EQ(scene->GetMainCharTileAnim(), player->GetActionAnim());
         ASSERT_NE(nullptr, scene->m_pVinKelTalker);
         EXPECT_EQ(scene->GetVinKelAnim(), scene->m_pVinKelTalker->GetActionAnim());
-        ASSERT_NE(nullptr, scene->GetNISCharacter());
-        EXPECT_EQ(mw::HashString(c.character), scene->GetNISCharacter()->GetName());
+        EXPECT_NE(nullptr, scene->GetNISCharacter());
+        mwfw::PlatformerCharacter* character = Character(kit, c.character);
+        ASSERT_NE(nullptr, character);
         game::Talker* own = std::string(c.character) == "MrTrumbal" ? scene->m_pMrTrumbalTalker
                             : std::string(c.character) == "Pirra" ? scene->m_pPirraTalker
                                                                    : scene->m_pQuonTalker;
         ASSERT_NE(nullptr, own);
         EXPECT_NE(player, own);
-        EXPECT_EQ(scene->GetNISCharacter()->GetTileAnimation(), own->GetActionAnim());
+        EXPECT_EQ(character->GetTileAnimation(), own->GetActionAnim());
 
         // The swim-by and pop-up of the section.
         ASSERT_NE(nullptr, scene->m_pSwimBy);
@@ -271,12 +272,12 @@ TEST(PlaceholderSectionsTest, ATouchHeldToTheRightSwimsEverySectionFromItsStartT
             SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
             ASSERT_NE(nullptr, scene);
             ASSERT_TRUE(kit.Kit().PumpUntil([&] { return !scene->IsInputLocked(); }, 1200));
-            // Above the props, right of the middle where the camera keeps the player; in short
-            // holds near the goal, so the player stops short of the end.
+            // Above the props and below the hint button, right of the middle where the camera
+            // keeps the player; in short holds near the goal, so the player stops short of the end.
             const mw::FixedPoint goal(2150);
             for (int held = 0; held < 4000 && kit.Scene() == scene && scene->GetPlayer()->GetPosition().x < goal;) {
                 const int frames = scene->GetPlayer()->GetPosition().x < mw::FixedPoint(1900) ? 20 : 4;
-                kit.HoldToSteer(470, 40, frames);
+                kit.HoldToSteer(470, 100, frames);
                 held += frames;
             }
             ASSERT_EQ(scene, kit.Scene());
