@@ -6,10 +6,14 @@
 #include "engine/anim/AnimationEngine.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
+#include "engine/core/AutomationPrintf.h"
 #include "engine/core/HashString.h"
 #include "engine/files/PathRegistry.h"
 #include "engine/input/Controller.h"
+#include "engine/input/Buttons.h"
 #include "engine/input/Input.h"
+#include "engine/core/GameHost.h"
+#include "engine/sound/StreamingSound.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/view/Camera.h"
 #include "framework/level/Arena.h"
@@ -18,15 +22,21 @@
 #include "framework/level/SpawnPoint.h"
 #include "framework/level/SpawnPointFactory.h"
 #include "framework/level/StyleManager.h"
+#include "framework/sequencer/ClassCheckBoolFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
+#include "framework/sequencer/PlayInCategory.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
+#include "framework/sequencer/WaitOnAnimSeqItem.h"
+#include "framework/scene/ExitReason.h"
+#include "framework/scene/SceneManager.h"
 #include "framework/sequencer/WaitSeqItem.h"
 #include "framework/ui/Button.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/ScreenManager.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/GameSceneManager.h"
@@ -38,8 +48,10 @@
 #include "game/world/FreeMoving.h"
 #include "game/world/FrothdogPopup.h"
 #include "game/world/HiddenCollectible.h"
+#include "game/world/NISCharacter.h"
 #include "game/world/SwimBy.h"
 #include "game/world/WorldCollisionPools.h"
+#include "game/world/WorldVoice.h"
 
 namespace game {
 
@@ -103,6 +115,11 @@ SideScrollerScene::SideScrollerScene(bool)
       m_ItemsTotal(0),
       m_FoamNibsTotal(0),
       m_pVinKelAnim(nullptr),
+      m_bParkMiniGameCalled(false),
+      m_bDigMiniGameCalled(false),
+      m_IdleHintCount(0),
+      m_bDPadHintShown(false),
+      m_bLeftStopSpoken(false),
       m_pPlayerAnimData(nullptr),
       m_pPlayer(nullptr),
       m_pCharacterAnim(nullptr),
@@ -114,8 +131,12 @@ SideScrollerScene::SideScrollerScene(bool)
       m_pHintButton(nullptr),
       m_pPauseButton(nullptr),
       m_pNISCharacter(nullptr),
+      m_bHiddenCollectiblesSought(false),
       m_pNISTalker(nullptr) {
     m_pLineSequencer = &m_Sequencer;
+    // A touch held when the last world ended (a tap that left for the mini game) is not
+    // this world's.
+    UnpauseHeld = bCollectibleClickHeld = false;
     const GameSceneManager::StoryState* story = Story();
     const std::uint32_t theme = story ? story->m_Theme : 0;
     mw::AnimDataMap& art = *m_WorldAnimationContext.m_pAnimDataMap;
@@ -125,13 +146,13 @@ SideScrollerScene::SideScrollerScene(bool)
         m_OverlayAnimationEngine));
     m_Caustics.Load();
     if (mwfw::StyleManager* styles = mwfw::StyleManager::sm_pInstance) styles->Load(g_AgentStyles, kAgentStyleCount);
-    // The kinds this world places so far; the others join with their classes.
     m_AgentFactoryManager.Register(new BubbleBlastFactory());
     m_AgentFactoryManager.Register(new SwimByFactory());
     m_AgentFactoryManager.Register(new FrothdogPopupFactory());
     m_AgentFactoryManager.Register(new CollectibleFactory());
     m_AgentFactoryManager.Register(new HiddenCollectibleFactory());
     m_AgentFactoryManager.Register(new ClickableFactory());
+    m_AgentFactoryManager.Register(new NISCharacterFactory());
 
     if (story) {
         m_WorldTheme = story->m_Theme;
@@ -165,6 +186,9 @@ SideScrollerScene::SideScrollerScene(bool)
 }
 
 SideScrollerScene::~SideScrollerScene() {
+    // The props go with the level: nothing may point at them after.
+    theDD = nullptr;
+    theBlastTileAnim = nullptr;
     // Queued lines go before the talkers they name.
     m_Sequencer.Empty();
     m_SwimBySequencer.Empty();
@@ -354,10 +378,6 @@ void SideScrollerScene::QueueArrowLesson(const char* first, const char* second) 
 }
 
 void SideScrollerScene::FindEndOfSectionCharacter() {
-    mwfw::AutomaticArena* props = GetAutomaticArena();
-    if (!props) return;
-    // The character's class joins the world later; its type record's id is known now.
-    static const mw::TypeInfo kNISCharacter("NISCharacter", nullptr);
     struct Candidate {
         const char* name;
         const char* gestures;
@@ -367,16 +387,7 @@ void SideScrollerScene::FindEndOfSectionCharacter() {
                                     {"Pirra", "Pirra_GestureLib", "LipFlap"},
                                     {"Quon", "Quon_GestureLib", "LipFlap"}};
     for (const Candidate& candidate : candidates) {
-        mwfw::PlatformerCharacter* found = nullptr;
-        for (mwfw::Arena* cell : props->GetCells()) {
-            if (!cell) continue;
-            for (mw::Agent* agent : cell->GetAgents()) {
-                if (agent && agent->GetTypeInfo()->IsA(kNISCharacter) && agent->GetName() == mw::HashString(candidate.name))
-                    found = mw::TypeCast<mwfw::PlatformerCharacter>(agent);
-                if (found) break;
-            }
-            if (found) break;
-        }
+        NISCharacter* found = FindProp<NISCharacter>(mw::HashString(candidate.name));
         if (!found || !found->GetTileAnimation()) continue;
         m_pNISCharacter = found;
         Talker* talker = new Talker(found->GetTileAnimation(), candidate.gestures, candidate.lipFlap, &m_ContextPool,
@@ -389,6 +400,7 @@ void SideScrollerScene::FindEndOfSectionCharacter() {
         }
         return;
     }
+    mw::AutomationPrintf("SideScrollerScene: the section has no end-of-section character\n");
 }
 
 void SideScrollerScene::PlacePlayer() {
@@ -593,23 +605,8 @@ void SideScrollerScene::DrawForegrounds() {
     glDisable(GL_ALPHA_TEST);
 }
 
-void SideScrollerScene::Update(std::uint32_t ms) {
-    mwfw::ScrollerScene::Update(ms);
-    if (!IsPaused()) m_Caustics.Advance(ms);
-    m_FoamNibPopUp->Update(ms);
-    m_CollectiblePopUp->Update(ms);
-    m_Sequencer.Update(ms);
-    m_SwimBySequencer.Update(ms);
-}
-
-bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
-    if (mwfw::ScrollerScene::HandleInput(view)) return true;
-    mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
-    if (m_pPlayer && controller && !IsInputLocked()) m_pPlayer->HandleInput(*controller, m_bReachedEnd);
-    return false;
-}
-
 void SideScrollerScene::PosBackMainChar() {
+    m_bLeftStopSpoken = false;
     if (!m_pPlayer) return;
     mw::Vector3 p = m_pPlayer->GetPosition();
     p.x = mw::FixedPoint(31);
@@ -690,5 +687,477 @@ FrothdogPopup* SideScrollerScene::FindFrothdogPopup() {
     }
     return nullptr;
 }
+
+
+// --- The frame: the player's place watched --------------------------------------------------
+
+bool bFirstHCSighted = false;
+mw::TileAnimation* theBlastTileAnim = nullptr;
+Clickable* theDD = nullptr;
+
+const char* const SideScrollerScene::sHints[4] = {"PKNA0096", "PKNA0095", "PKNA0097", "PKNA0098"};
+
+// A touch that unpaused the world, or went to a prop, is kept from the player until it
+// is lifted.
+bool UnpauseHeld = false;
+bool bCollectibleClickHeld = false;
+
+namespace {
+
+const std::uint32_t kHotspot = mw::HashConst("Hotspot0");
+const mw::FixedPoint kLeftEdge(30);
+const std::uint32_t kVoiceCategory = 1;
+const std::uint32_t kEffectsCategory = 10;
+const std::uint32_t kSystemCategory = 11;
+const std::uint32_t kNarratorId = 123;
+const std::uint32_t kDpadMask = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_RIGHT | mw::BUTTON_DPAD_LEFT;
+const char* const kPromptSound = "h_TROM_PromptSfx_6";
+
+// A short sound of the device or the shell, started at once as a copy the category owns.
+void PlayNow(const char* name, std::uint32_t category) {
+    mw::StreamingSound sound(name, true);
+    mwfw::PlayInCategory(sound, category, true, "SideScrollerScene");
+}
+
+mwfw::PlayStreamingSoundSeqItem* NarratorLine(const char* code) {
+    return new mwfw::PlayStreamingSoundSeqItem(code, kVoiceCategory, kNarratorId, false, 100);
+}
+
+} // namespace
+
+template <typename T>
+T* SideScrollerScene::FindProp(std::uint32_t nameHash) const {
+    mwfw::AutomaticArena* props = GetAutomaticArena();
+    if (!props) return nullptr;
+    for (mwfw::Arena* cell : props->GetCells()) {
+        if (!cell) continue;
+        if (T* found = cell->GetAgentByName<T>(nameHash)) return found;
+    }
+    return nullptr;
+}
+
+bool SideScrollerScene::IsHotspotInView(const mw::TileAnimation* animation, const mw::Rectangle& view) {
+    // Art without a hotspot is never in view: its empty rectangle would sit at the origin.
+    if (!animation || !animation->HasRect(kHotspot, -1, mw::CURRENT_SEQUENCE_HASH)) return false;
+    return view.ContainsRectangle(animation->GetRect(kHotspot, -1, mw::CURRENT_SEQUENCE_HASH));
+}
+
+void SideScrollerScene::QueueRelease(mwfw::Sequencer& sequencer) {
+    sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&PlayerHold::SetReachedEnd>(static_cast<PlayerHold*>(this), false));
+}
+
+void SideScrollerScene::Update(std::uint32_t ms) {
+    if (IsPaused()) return;
+    m_Caustics.Advance(ms);
+    mwfw::ScrollerScene::Update(ms);
+    m_Sequencer.Update(ms);
+    m_SwimBySequencer.Update(ms);
+    m_FoamNibPopUp->Update(ms);
+    m_CollectiblePopUp->Update(ms);
+    if (m_pPlayerTalker) m_pPlayerTalker->Update(ms);
+    if (!m_pPlayer) return;
+
+    const mw::FixedPoint x = m_pPlayer->GetPosition().x;
+    WatchLeftEdge(x);
+    WatchEnd(x);
+    WatchBubbleBlasts(x);
+    const mw::Rectangle view = GetCamera().GetViewRect();
+    WatchHiddenCollectibles(view);
+    if (m_Section == 1) {
+        const GameSceneManager::StoryState* story = Story();
+        const std::uint32_t theme = story ? story->m_Theme : 0;
+        const char* autoProp = nullptr;
+        if (theme == 0) autoProp = "Eggs";
+        if (theme == 1) autoProp = "Flag";
+        const char* const bones[] = {"PileOfBones0", "PileOfBones1", "PileOfBones2"};
+        if (theme == 2 && m_LevelIndex >= 0 && m_LevelIndex < 3) autoProp = bones[m_LevelIndex];
+        if (autoProp) AutoFire(FindProp<Clickable>(mw::HashString(autoProp)), view);
+        if (m_LevelIndex == 0) {
+            WatchFirstTreat(view);
+            WatchFirstHiddenCollectible(view);
+        }
+    }
+    if (m_Section == 5) WatchMiniGame(view);
+    WatchIdle();
+    WatchSwimByAndPopUp(m_pPlayer->GetPosition().x);
+}
+
+void SideScrollerScene::WatchLeftEdge(mw::FixedPoint x) {
+    if (x > kLeftEdge) return;
+    m_bReachedEnd = true;
+    m_pPlayer->Stop();
+    const mw::TileAnimation* animation = GetMainCharTileAnim();
+    const std::uint32_t current = animation ? animation->GetCurrentSequenceHash() : 0;
+    if (m_bLeftStopSpoken || (current != seqs[eIdleL].hash && current != seqs[eIdleR].hash)) return;
+    m_bLeftStopSpoken = true;
+    WorldVoice::Say(m_pPlayerTalker, m_WorldTheme == kPirraTheme ? "PKPR0002" : "PKQN0005", m_pPlayer->IsRightFacing(),
+                    &m_Sequencer);
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::PosBackMainChar>(this));
+    QueueRelease(m_Sequencer);
+}
+
+void SideScrollerScene::WatchEnd(mw::FixedPoint x) {
+    if (x < m_EndX || m_bReachedEnd) return;
+    m_pPlayer->Stop();
+    m_bReachedEnd = true;
+    if (m_Section == 3) RabbitHide();
+    m_pPlayer->StopHaltTime();
+    if (m_pNISCharacter) {
+        m_pNISCharacter->OnClick(m_Section);
+    } else {
+        EndWithoutCharacter();
+    }
+}
+
+void SideScrollerScene::EndWithoutCharacter() {
+    if (m_bEndOfSection) return;
+    mw::AutomationPrintf("SideScrollerScene: section %u ends with no one to meet the player\n", m_Section);
+    LockInput();
+    m_bEndOfSection = true;
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::SaveTallies>(this));
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mw::Scene::UnlockInput>(static_cast<mw::Scene*>(this)));
+    m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
+}
+
+void SideScrollerScene::WatchBubbleBlasts(mw::FixedPoint x) {
+    const std::uint32_t px = static_cast<std::uint32_t>(x.ToInt());
+    for (std::uint32_t n = 0;; ++n) {
+        const std::string name = "BubbleBlast" + std::to_string(n);
+        BubbleBlast* blast = FindProp<BubbleBlast>(mw::HashString(name.c_str()));
+        if (!blast) return;
+        if (px < static_cast<std::uint32_t>(blast->m_LeftX) || px > static_cast<std::uint32_t>(blast->m_RightX)) {
+            blast->m_bTriggered = false;
+        } else if (!blast->m_bTriggered) {
+            Fire(*blast);
+        }
+    }
+}
+
+void SideScrollerScene::Fire(BubbleBlast& blast) {
+    blast.m_bTriggered = true;
+    m_pPlayer->RestartHaltTime();
+    theBlastTileAnim = blast.GetTileAnimation();
+    const int direction = m_pPlayer->GetIntDirection();
+    m_bReachedEnd = true;
+    if (m_pCharacterAnim) {
+        m_pCharacterAnim->SetVisible(false);
+        m_pCharacterAnim->SetPosition(m_pPlayer->GetPosition());
+    }
+    if (!theBlastTileAnim || !m_pCharacterAnim) {
+        QueueRelease(m_Sequencer);
+        return;
+    }
+    theBlastTileAnim->SetLoop(false);
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(theBlastTileAnim, mw::HashString("BubbleBlast_Play"), 0, true));
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::QuonAnimOnMainCharOff>(this));
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(
+        m_pCharacterAnim, mw::HashString(direction < 1 ? "BubbleBlast_Left" : "BubbleBlast_Right"), 0, true));
+    const std::uint32_t r = mw::GameHost::GetRandomU32(2);
+    const GameSceneManager::StoryState* story = Story();
+    const std::uint32_t theme = story ? story->m_Theme : 0;
+    const char* line = nullptr;
+    if (theme == 0 || theme == 2) line = r == 1 ? "PKQN0006" : "PKQN0006b";
+    if (theme == 1) line = r == 1 ? "PKPR0003" : "PKPR0136";
+    if (line) m_Sequencer.AppendItem(NarratorLine(line));
+    m_Sequencer.AppendItem(new mwfw::WaitOnAnimSeqItem(m_pCharacterAnim));
+    m_Sequencer.AppendItem(new mwfw::WaitOnAnimSeqItem(theBlastTileAnim));
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::QuonAnimOffMainCharOn>(this));
+    QueueRelease(m_Sequencer);
+    m_Sequencer.AppendItem(
+        mwfw::NewClassFuncSeqItemWithParam<&SideScrollerScene::SetLoopAndPlayBlastAnim>(this, mw::HashString("BubbleBlast_Idle")));
+}
+
+void SideScrollerScene::SetLoopAndPlayBlastAnim(std::uint32_t sequence) {
+    if (!theBlastTileAnim) return;
+    theBlastTileAnim->SetLoop(true);
+    theBlastTileAnim->Play(sequence, 0);
+}
+
+void SideScrollerScene::WatchHiddenCollectibles(const mw::Rectangle& view) {
+    if (m_HiddenCollectibles.empty() && !m_bHiddenCollectiblesSought) {
+        // The section's list, when the entry did not make it.
+        m_bHiddenCollectiblesSought = true;
+        if (mwfw::AutomaticArena* props = GetAutomaticArena()) {
+            for (mwfw::Arena* cell : props->GetCells()) {
+                if (!cell) continue;
+                for (mw::Agent* agent : cell->GetAgents())
+                    if (HiddenCollectible* hidden = mw::TypeCast<HiddenCollectible>(agent)) m_HiddenCollectibles.push_back(hidden);
+            }
+        }
+    }
+    const std::uint32_t first = mw::HashString("FirstHC");
+    for (HiddenCollectible* hidden : m_HiddenCollectibles) {
+        if (!hidden) continue;
+        const mw::TileAnimation* animation = hidden->GetTileAnimation();
+        hidden->m_bInView = IsHotspotInView(animation, view) && animation->GetVisible() && hidden->GetName() == first;
+    }
+}
+
+void SideScrollerScene::AutoFire(Clickable* prop, const mw::Rectangle& view) {
+    if (!prop) return;
+    if (!IsHotspotInView(prop->GetTileAnimation(), view)) {
+        prop->m_bAutoFired = false;
+        return;
+    }
+    if (prop->m_bAutoFired) return;
+    prop->m_bAutoFired = true;
+    prop->OnClick(0);
+}
+
+void SideScrollerScene::WatchFirstTreat(const mw::Rectangle& view) {
+    if (bFirstBBSighted) return;
+    Collectible* treat = FindProp<Collectible>(mw::HashString("FirstBB"));
+    mw::TileAnimation* animation = treat ? treat->GetTileAnimation() : nullptr;
+    if (!IsHotspotInView(animation, view)) return;
+    m_bReachedEnd = true;
+    const char* line = m_WorldTheme == 0 ? "PKQN0027" : (m_WorldTheme == kPirraTheme ? "PKPR0019" : "PKQN0028");
+    WorldVoice::Say(m_pPlayerTalker, line, m_pPlayer->IsRightFacing(), &m_Sequencer);
+    for (int i = 0; i < 3; ++i) {
+        m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(animation, mw::HashString("FoamNibs_Highlight"), 0, false));
+        m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(animation, mw::HashString("FoamNibs"), 0, false));
+    }
+    QueueRelease(m_Sequencer);
+    bFirstBBSighted = true;
+}
+
+void SideScrollerScene::WatchFirstHiddenCollectible(const mw::Rectangle& view) {
+    if (bFirstHCSighted) return;
+    HiddenCollectible* hidden = FindProp<HiddenCollectible>(mw::HashString("FirstHC"));
+    const mw::TileAnimation* animation = hidden ? hidden->GetTileAnimation() : nullptr;
+    if (!IsHotspotInView(animation, view)) return;
+    m_bReachedEnd = true;
+    const bool city = m_WorldTheme == kPirraTheme;
+    WorldVoice::Say(m_pPlayerTalker, city ? "PKPR0014" : "PKQN0178_b", true, &m_Sequencer);
+    if (m_pForwardArrow) {
+        mw::Vector3 at = GetCamera().WorldToScreen(animation->GetPosition());
+        at.z = mw::FixedPoint();
+        m_pForwardArrow->SetPosition(at);
+        m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pForwardArrow, mw::HashString("Hidden"), 0, true));
+    }
+    QueueShow(m_pForwardArrow, true);
+    m_Sequencer.AppendItem(NarratorLine(city ? "PKNA0094b" : "PKNA0094"));
+    QueueShow(m_pForwardArrow, false);
+    QueueRelease(m_Sequencer);
+    bFirstHCSighted = true;
+}
+
+void SideScrollerScene::WatchMiniGame(const mw::Rectangle& view) {
+    const GameSceneManager::StoryState* story = Story();
+    if (!story) return;
+    bool* called = nullptr;
+    if (story->m_Theme == 0 && story->m_GameFlowStep == 14) called = &m_bParkMiniGameCalled;
+    if (story->m_Theme == 2 && story->m_GameFlowStep == 49) called = &m_bDigMiniGameCalled;
+    if (!called) return;
+    Clickable* prop = FindProp<Clickable>(mw::HashString("MiniGame"));
+    mw::TileAnimation* animation = prop ? prop->GetTileAnimation() : nullptr;
+    if (!IsHotspotInView(animation, view)) {
+        *called = false;
+        return;
+    }
+    if (*called) return;
+    m_bReachedEnd = true;
+    *called = true;
+    animation->SetLoop(false);
+    if (called == &m_bParkMiniGameCalled) {
+        WorldVoice::Say(m_pPlayerTalker, "PKQN0043", true, &m_Sequencer);
+        WorldVoice::Say(m_pPlayerTalker, "PKQN0044", true, &m_Sequencer);
+    } else {
+        WorldVoice::Say(m_pQuonTalker, "PKQN0054", true, &m_Sequencer);
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(animation, mw::HashString("MiniGame_Highlight"), 0, false));
+        m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(animation, mw::HashString("MiniGame_Idle"), 0, false));
+    }
+    QueueRelease(m_Sequencer);
+}
+
+void SideScrollerScene::WatchIdle() {
+    if (m_pPlayer->GetHaltTime() <= kIdleHintMs) return;
+    m_pPlayer->RestartHaltTime();
+    const std::uint32_t before = m_IdleHintCount;
+    m_IdleHintCount = before + 1;
+    if (m_IdleHintCount == 1 || before % 3 == 0) HintPressed(false);
+}
+
+void SideScrollerScene::WatchSwimByAndPopUp(mw::FixedPoint x) {
+    if (m_pSwimBy && !m_bSwimByDone && m_pSwimBy->GetPosition().x <= x) {
+        m_bSwimByDone = true;
+        mw::Vector3 at = m_pPlayer->GetPosition();
+        at.x = m_pSwimBy->GetPosition().x;
+        m_pPlayer->SetPosition(at);
+        m_bReachedEnd = true;
+        m_pSwimBy->PlayAnim();
+        m_SwimBySequencer.AppendItem(mwfw::NewClassCheckBoolFuncSeqItem<&SwimBy::IsSeqEmpty>(m_pSwimBy, true));
+        m_SwimBySequencer.AppendItem(mwfw::NewClassCheckBoolFuncSeqItem<&SwimBy::IsTalkerSeqEmpty>(m_pSwimBy, true));
+        QueueRelease(m_SwimBySequencer);
+    }
+    if (m_pFrothdogPopup && !m_bPopupDone && m_pFrothdogPopup->GetPosition().x <= x) {
+        m_bPopupDone = true;
+        m_pFrothdogPopup->PlayAnim();
+    }
+}
+
+// --- Input and hints --------------------------------------------------------------------------
+
+bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
+    const mw::Screen* screen = view.GetScreen() ? view.GetScreen() : mw::ScreenManager::Get();
+    const mw::Screen::MultiTouchState* touch =
+        (screen && !screen->GetTouchList().empty()) ? &screen->GetTouchList().front() : nullptr;
+    const bool pressed = touch && touch->m_bPressed;
+    const bool released = touch && touch->m_bReleased;
+    const bool down = touch && touch->m_bDown;
+    const mw::Vector2 at = touch ? touch->m_LastPosition : mw::Vector2();
+
+    if (m_pPauseButton) {
+        if (pressed && m_pPauseButton->HitTest(at, true, true)) {
+            m_pPauseButton->SetState(mwfw::Button::kTrigger);
+            mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance;
+            if (IsPaused()) {
+                // Paused by something else (the overlay hidden): the tap is only taken.
+                if (m_pPauseOverlay && m_pPauseOverlay->GetVisible()) {
+                    m_pPauseOverlay->SetVisible(false);
+                    PlayNow(kPromptSound, kSystemCategory);
+                    if (manager) manager->ResumeScene();
+                    UnpauseHeld = true;
+                }
+                return true;
+            }
+            if (m_pPauseOverlay) m_pPauseOverlay->SetVisible(true);
+            PlayNow(kPromptSound, kSystemCategory);
+            if (manager) manager->PauseScene();
+            return true;
+        }
+        if (released) {
+            m_pPauseButton->SetState(mwfw::Button::kActive);
+            UnpauseHeld = false;
+        }
+        if (down && UnpauseHeld) return true;
+    }
+    if (IsPaused() || IsInputLocked()) return false;
+    if (mwfw::ScrollerScene::HandleInput(view)) return true;
+
+    mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
+    const std::uint32_t buttons = controller ? controller->GetTriggeredButtons(mw::BUTTON_HINT | kDpadMask) : 0;
+    if (buttons & mw::BUTTON_HINT) {
+        HintPressed(true);
+        return true;
+    }
+    if (buttons & kDpadMask) DPadPressed();
+    // The idle watch starts again only when the child does something.
+    if (m_pPlayer && ((buttons & kDpadMask) || pressed || down || released)) m_pPlayer->RestartHaltTime();
+
+    if (m_bDisableMainCharInput && !m_bReachedEnd) return true;
+    if (released && m_pHintButton && m_pHintButton->HitTest(at, true, true)) {
+        m_pHintButton->SetState(mwfw::Button::kActive);
+        HintPressed(true);
+        return true;
+    }
+    if (pressed) {
+        if (m_pBackButton && m_pBackButton->HitTest(at, true, true)) {
+            PlayNow(kPromptSound, kSystemCategory);
+            m_pBackButton->SetState(mwfw::Button::kTrigger);
+            if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
+            return true;
+        }
+        if (m_pHintButton && m_pHintButton->HitTest(at, true, true)) {
+            m_pHintButton->SetState(mwfw::Button::kTrigger);
+            HintPressed(true);
+            return true;
+        }
+        const mw::Vector3 world = view.GetCamera().ScreenToWorld(mw::Vector3(at.x, at.y, mw::FixedPoint()));
+        mw::Entity* hit = nullptr;
+        if (mwfw::AutomaticArena* props = GetAutomaticArena()) {
+            for (mwfw::Arena* cell : props->GetCells()) {
+                if (cell && (hit = cell->FindEntityAtPoint(mw::Vector2(world.x, world.y))) != nullptr) break;
+            }
+        }
+        const std::uint32_t kind = hit ? hit->GetTypeInfo()->id : 0;
+        if (kind == Collectible::typeInfo.id) {
+            bCollectibleClickHeld = static_cast<Collectible*>(hit)->OnClick();
+        } else if (kind == HiddenCollectible::typeInfo.id) {
+            bCollectibleClickHeld = static_cast<HiddenCollectible*>(hit)->OnClick();
+        } else if (kind == Clickable::typeInfo.id) {
+            static_cast<Clickable*>(hit)->OnClick(
+                m_pPlayer ? static_cast<std::uint32_t>(m_pPlayer->GetPosition().x.ToInt()) : 0u);
+            bCollectibleClickHeld = true;
+            return true;
+        }
+    }
+    if (released) {
+        if (bCollectibleClickHeld) {
+            bCollectibleClickHeld = false;
+            return true;
+        }
+    } else if (bCollectibleClickHeld) {
+        return true;
+    }
+    const bool talkerIdle = !m_pPlayerTalker || !m_pPlayerTalker->GetSequencer() || m_pPlayerTalker->GetSequencer()->IsEmpty();
+    if ((!m_bDisableMainCharInput || m_bReachedEnd) && (talkerIdle || m_bReachedEnd)) {
+        if (m_pPlayer && controller) m_pPlayer->HandleInput(*controller, m_bReachedEnd);
+        return false;
+    }
+    return true;
+}
+
+void SideScrollerScene::DPadPressed() {
+    if (!m_bDPadHintShown && m_Sequencer.IsEmpty()) {
+        m_bDPadHintShown = true;
+        if (m_pForwardArrow) {
+            // The overlay draws in screen pixels: the camera's centre is where it shows.
+            const mw::Camera& camera = GetCamera();
+            const mw::Vector3 centre = camera.WorldToScreen(camera.GetAbsolutePosition());
+            const mw::Screen* screen = mw::ScreenManager::Get();
+            const int halfHeight = screen ? screen->GetVirtualHeight() / 2 : 0;
+            m_pForwardArrow->Hold(mw::HashString("Front"));
+            m_pForwardArrow->SetPosition(mw::Vector3(centre.x, mw::FixedPoint(halfHeight), mw::FixedPoint()));
+            m_pForwardArrow->SetVisible(true);
+        }
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem("PKNA0202", kVoiceCategory, 0, false, 100));
+        QueueShow(m_pForwardArrow, false);
+    } else if (m_Sequencer.IsEmpty()) {
+        m_bDPadHintShown = false;
+        PlayNow("h_TROM_DefaultClickSfx_6", kEffectsCategory);
+    }
+}
+
+void SideScrollerScene::HintPressed(bool withSound) {
+    if (m_bHintProcessing) return;
+    m_IdleHintCount = 1;
+    m_bHintProcessing = true;
+    if (withSound)
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem("h_TROM_HintButtonSfx_6", kEffectsCategory, kNarratorId, false, 100));
+    std::uint32_t i = mw::GameHost::GetRandomU32(3);
+    if (!bFirstBBSighted) i = mw::GameHost::GetRandomU32(2) + 1;
+    if (i == 2 && m_WorldTheme == kPirraTheme) i = 3;
+    m_Sequencer.AppendItem(NarratorLine(sHints[i & 3u]));
+    m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&SideScrollerScene::SetHintProcessing>(this, false));
+}
+
+void SideScrollerScene::Resume() {
+    m_bPaused = 0;
+    if (m_pBackButton) m_pBackButton->SetState(mwfw::Button::kActive);
+}
+
+// --- What the end-of-section scripts ask of the world ------------------------------------------
+
+mw::TileAnimation* SideScrollerScene::GetRabbitTileAnim() const {
+    mw::Agent* rabbit = FindProp<mw::Agent>(mw::HashString("RabbitHideAway"));
+    mwfw::PlatformerCharacter* character = mw::TypeCast<mwfw::PlatformerCharacter>(rabbit);
+    return character ? character->GetTileAnimation() : nullptr;
+}
+
+void SideScrollerScene::TriggerDinoDisco() {
+    theDD = FindProp<Clickable>(mw::HashString("DinoDisco"));
+    if (theDD) theDD->OnClick(0);
+    else mw::AutomationPrintf("SideScrollerScene: the section has no DinoDisco\n");
+}
+
+void SideScrollerScene::TriggerFrothdogSlide() {
+    theDD = FindProp<Clickable>(mw::HashString("EndSlide"));
+    if (theDD) theDD->OnClick(0);
+    else mw::AutomationPrintf("SideScrollerScene: the section has no EndSlide\n");
+}
+
+bool SideScrollerScene::IsInDDClick() { return theDD && theDD->m_bInClick; }
 
 } // namespace game

@@ -17,6 +17,8 @@
 #include "game/world/WorldTalkers.h"
 
 namespace mw {
+class Camera;
+class Rectangle;
 class TileAnimData;
 class TileAnimation;
 }
@@ -28,13 +30,24 @@ class PlatformerCharacter;
 
 namespace game {
 
+class Clickable;
 class FreeMoving;
+class BubbleBlast;
 class FrothdogPopup;
 class HiddenCollectible;
+class NISCharacter;
 class SwimBy;
 
 // The trip's first treat has been pointed out; section 1's opening clears it.
 extern bool bFirstBBSighted;
+// The first hidden collectible has been pointed out: once a run.
+extern bool bFirstHCSighted;
+// The bubble blast being fired, and the prop the end-of-section script last started.
+extern mw::TileAnimation* theBlastTileAnim;
+extern Clickable* theDD;
+// The touch that unpaused the world, or that went to a prop, until it is lifted.
+extern bool UnpauseHeld;
+extern bool bCollectibleClickHeld;
 
 // The swimming world of the story, scene 26: one section (1 to 5) of a theme's trip,
 // chosen by the story step. The level "<Theme>_Level<section>.fun" is loaded with its
@@ -54,10 +67,17 @@ public:
     explicit SideScrollerScene(bool firstVisit);
     ~SideScrollerScene() override;
 
+    // Nothing while paused; else the world steps on, then the player's place is watched:
+    // the left edge, the end, the blasts, the first finds, the mini game's call-out, the
+    // idle hints, the swim-by and the pet's pop-up.
     void Update(std::uint32_t ms) override;
     void Enter() override;
     void Leave() override;
+    // Unpaused, the back button active again.
+    void Resume() override;
     std::uint32_t GetNumViews() override { return 1; }
+    // The pause, hint and back buttons, the d-pad's reminder, taps on props, then the
+    // player's steering. True when the frame's input was used here.
     bool HandleInput(mwfw::ScrollerView& view) override;
     std::string GetLevelFunFile(std::uint32_t sceneId) const override;
     std::string GetLevelBackgroundFile(std::uint32_t sceneId) const override;
@@ -85,9 +105,26 @@ public:
     // Whether the step re-enters the fifth section after the bonus path.
     static bool IsReentryStep(std::uint32_t step) { return step == 16 || step == 51; }
 
+    static constexpr std::uint32_t kIdleHintMs = 9999;
+    static const char* const sHints[4];
+
+    // The narrator's hint (the hint button with its sound, the idle timer without); once
+    // at a time.
+    void HintPressed(bool withSound);
+
     // Operations of the world's agents, talkers and scripts.
     void SetHintProcessing(bool value) { m_bHintProcessing = value; }
+    void SetLoopAndPlayBlastAnim(std::uint32_t sequence);
     mw::TileAnimation* GetVinKelAnim() const { return m_pVinKelAnim; }
+    // The animation of the agent "RabbitHideAway", if the level has one.
+    mw::TileAnimation* GetRabbitTileAnim() const;
+    mw::Camera& GetCamera() { return m_View.GetCamera(); }
+    // The section's "DinoDisco" or "EndSlide" prop starts; IsInDDClick is true while it plays.
+    void TriggerDinoDisco();
+    void TriggerFrothdogSlide();
+    bool IsInDDClick();
+    // The prop plays once each time its hotspot comes wholly into the view.
+    void AutoFire(Clickable* prop, const mw::Rectangle& view);
     void PosBackMainChar();
     void QuonAnimOnMainCharOff();
     void QuonAnimOffMainCharOn();
@@ -109,13 +146,17 @@ public:
     std::int32_t GetLevelIndex() const { return m_LevelIndex; }
     mw::FixedPoint GetEndX() const { return m_EndX; }
     mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
-    mwfw::PlatformerCharacter* GetNISCharacter() const { return m_pNISCharacter; }
+    NISCharacter* GetNISCharacter() const { return m_pNISCharacter; }
+    std::uint32_t GetIdleHintCount() const { return m_IdleHintCount; }
+    bool IsHintProcessing() const { return m_bHintProcessing; }
     mw::TileAnimation* GetQuonAnim() const { return m_pQuonAnim; }
     mw::TileAnimation* GetCharacterAnim() const { return m_pCharacterAnim; }
     mw::TileAnimation* GetCollectibleBubble() const { return m_pCollectibleBubble; }
     mw::TileAnimation* GetForwardArrow() const { return m_pForwardArrow; }
     mwfw::Button* GetBackButton() const { return m_pBackButton; }
     mwfw::Button* GetHintButton() const { return m_pHintButton; }
+    mwfw::Button* GetPauseButton() const { return m_pPauseButton; }
+    mw::TileAnimation* GetPauseOverlay() const { return m_pPauseOverlay; }
 
     mw::ScrollableQuad m_DistantBG;
     bool m_bDistantBGLoaded;
@@ -147,9 +188,13 @@ public:
     std::uint32_t m_FoamNibsTotal;
     mw::RandomExhaustiveList<const char*> m_QuonHints;
     mw::RandomExhaustiveList<const char*> m_PirraHints;
-    // Every hidden collectible of the section's props, whatever its level.
     std::vector<HiddenCollectible*> m_HiddenCollectibles;
     mw::TileAnimation* m_pVinKelAnim;
+    bool m_bParkMiniGameCalled;
+    bool m_bDigMiniGameCalled;
+    std::uint32_t m_IdleHintCount;
+    bool m_bDPadHintShown;
+    bool m_bLeftStopSpoken;
 
 private:
     // The save record's tally slot of this trip, or null when theme or level is out of range.
@@ -175,6 +220,28 @@ private:
     void QueueOpening();
     void UnlockAfterOpening();
     mw::Agent* FindGlobalSpawn(std::uint32_t nameHash) const;
+    // The first agent of that kind and name in the props' arena, or null.
+    template <typename T>
+    T* FindProp(std::uint32_t nameHash) const;
+    // The agent's hotspot lies wholly inside the view (false when it has none).
+    static bool IsHotspotInView(const mw::TileAnimation* animation, const mw::Rectangle& view);
+    void WatchLeftEdge(mw::FixedPoint x);
+    void WatchEnd(mw::FixedPoint x);
+    void WatchBubbleBlasts(mw::FixedPoint x);
+    void Fire(BubbleBlast& blast);
+    void WatchHiddenCollectibles(const mw::Rectangle& view);
+    void WatchFirstTreat(const mw::Rectangle& view);
+    void WatchFirstHiddenCollectible(const mw::Rectangle& view);
+    void WatchMiniGame(const mw::Rectangle& view);
+    void WatchIdle();
+    void WatchSwimByAndPopUp(mw::FixedPoint x);
+    // A script that holds the player ends by letting go.
+    void QueueRelease(mwfw::Sequencer& sequencer);
+    // The section ends without a character to speak: saved and ended as it would.
+    void EndWithoutCharacter();
+    void DPadPressed();
+    // A tap on a prop: true when the prop took it.
+    bool TapProp(const mw::Vector2& screenPoint, mwfw::ScrollerView& view, bool& handled);
 
     mw::TileAnimData* m_pPlayerAnimData;
     FreeMoving* m_pPlayer;
@@ -186,7 +253,8 @@ private:
     mwfw::Button* m_pBackButton;
     mwfw::Button* m_pHintButton;
     mwfw::Button* m_pPauseButton;
-    mwfw::PlatformerCharacter* m_pNISCharacter;
+    NISCharacter* m_pNISCharacter;
+    bool m_bHiddenCollectiblesSought;
     // The end-of-section character's own talker, apart from the player's: when it is the
     // player's own character both exist and each is deleted once.
     Talker* m_pNISTalker;

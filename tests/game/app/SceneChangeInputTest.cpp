@@ -5,7 +5,11 @@
 
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
+#include "engine/anim/AnimInfo.h"
+#include "engine/anim/TileAnimation.h"
+#include "framework/ui/Button.h"
 #include "game/save/GameSaveGame.h"
+#include "game/world/SideScrollerScene.h"
 #include "tests/game/app/GameAppRig.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -132,6 +136,47 @@ TEST_F(SceneChangeInputTest, EveryGameSceneTakesPressesAndTapsDuringItsIncomingB
         EXPECT_GT(frame, 2) << "the bubbles' fade in takes frames";
         EXPECT_EQ(c.id, rig.SceneId()) << "still playing after " << frame << " frames of presses";
         EXPECT_FALSE(rig.Scenes().IsChangePending());
+    }
+}
+
+// The world, brought in under the bubbles with its input held for its greeting: its pause
+// button still answers at each frame of the change. A tap pauses it (the overlay shown,
+// nothing of the world moving), the next tap resumes it, and the change and the world go on.
+TEST_F(SceneChangeInputTest, TheWorldsPauseButtonAnswersDuringItsIncomingBubbles) {
+    rig.Scenes().Story().m_GameFlowStep = 2;
+    rig.Scenes().Story().m_Theme = 0;
+    rig.Scenes().Story().m_Level = 1;
+    for (int frame = 0; frame < 12; frame += 3) {
+        SCOPED_TRACE(testing::Message() << "tapped " << frame << " frames after the world was made");
+        ASSERT_TRUE(BringInMenu(26));
+        rig.Frames(frame);
+        ASSERT_TRUE(rig.Scenes().IsChangePending()) << "still under the bubbles";
+        game::SideScrollerScene* world = dynamic_cast<game::SideScrollerScene*>(rig.Scenes().GetScene());
+        ASSERT_NE(nullptr, world);
+        ASSERT_NE(nullptr, world->GetPauseButton());
+        const mw::Rectangle hot = world->GetPauseButton()->GetAnimation()->GetRect(mw::HashString("Hotspot0"), -1,
+                                                                                    mw::CURRENT_SEQUENCE_HASH);
+        const int x = (hot.left.ToInt() + hot.right.ToInt()) / 2, y = (hot.top.ToInt() + hot.bottom.ToInt()) / 2;
+        rig.input.Down(x, y);
+        rig.Frame();
+        rig.input.Up(x, y);
+        rig.Frame();
+        EXPECT_TRUE(world->IsPaused());
+        EXPECT_TRUE(world->GetPauseOverlay()->GetVisible());
+        const std::size_t queued = world->m_Sequencer.GetCount();
+        rig.Frames(10);
+        EXPECT_EQ(queued, world->m_Sequencer.GetCount()) << "nothing of the world moves while paused";
+        rig.input.Down(x, y);
+        rig.Frame();
+        rig.input.Up(x, y);
+        rig.Frame();
+        EXPECT_FALSE(world->IsPaused());
+        EXPECT_FALSE(world->GetPauseOverlay()->GetVisible());
+        for (int i = 0; rig.Scenes().IsChangePending() && i < 100; ++i) rig.Frame();
+        EXPECT_FALSE(rig.Scenes().IsChangePending()) << "the change completes";
+        rig.Frames(30);
+        EXPECT_EQ(26u, rig.SceneId());
+        EXPECT_FALSE(world->IsPaused());
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/HashString.h"
 #include "game/save/GameSaveGame.h"
 #include "game/world/AgentStyles.h"
+#include "game/world/FreeMoving.h"
 #include "game/world/SideScrollerScene.h"
 #include "tests/game/world/WorldTestScene.h"
 #include "tests/support/PackFolder.h"
@@ -34,6 +35,7 @@ struct ArtSequence {
     std::string name;
     int frames;
     std::vector<std::uint32_t> markers;
+    bool hotspot = false; // "Hotspot0" over the picture, which the world's view tests use
 };
 
 inline void WriteArt(testsupport::GameWorldKit& kit, const std::string& name, const std::vector<ArtSequence>& sequences) {
@@ -44,6 +46,7 @@ inline void WriteArt(testsupport::GameWorldKit& kit, const std::string& name, co
         seq.RectOnAllFrames(testsupport::kBoundsSeries, {-20, -40, 20, 0});
         seq.RectOnAllFrames("Collision", {-16, -36, 16, 0});
         seq.PointOnAllFrames("Origin", {0, 0});
+        if (sequence.hotspot) seq.RectOnAllFrames("Hotspot0", {-20, -40, 20, 0});
         if (!sequence.markers.empty()) seq.Callback("SoundFX", sequence.markers);
     }
     kit.Kit().WriteAnim(name, spec);
@@ -112,8 +115,10 @@ struct PropsWorld {
             return false;
         kit.Pump(2);
         scene = dynamic_cast<game::SideScrollerScene*>(kit.Scene());
-        // The section's greeting is said before the props are touched.
+        // The section's greeting is said before the props are touched; these tests wait
+        // without touching the screen, which is not the idle the world's hints time.
         if (!scene || !Settle()) return false;
+        if (scene->GetPlayer()) scene->GetPlayer()->StopHaltTime();
         kit.Kit().ClearClips();
         return true;
     }

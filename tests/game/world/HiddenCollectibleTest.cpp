@@ -10,6 +10,7 @@
 #include "engine/anim/TileAnimation.h"
 #include "framework/sequencer/WaitSeqItem.h"
 #include "game/world/Collectible.h"
+#include "game/world/FreeMoving.h"
 #include "game/world/HiddenCollectible.h"
 #include "tests/game/world/CollectibleWorld.h"
 #include "tests/support/ScriptedRandom.h"
@@ -171,21 +172,30 @@ TEST(HiddenCollectibleTest, HiddenTreatsAlwaysSpeakTheParkOneLineTheCityAlternat
 TEST(HiddenCollectibleTest, ItsMarkersSparkleOnlyWhileTheWorldMarksItInView) {
     ResetRunState();
     PropsWorld world(0, 1, 8, {Hidden("FirstHC", "Bottle", 0, 400)});
-    // The item's art with markers on two frames of its sequence.
+    // The item's art with markers on two frames of its sequence, and a hotspot for the
+    // world's view test.
     propstest::WriteArt(world.kit, "Park_HiddenCollectable",
-                        {{"Bottle", 4, {0, mw::HashString("Anything"), 0, mw::HashString("SFX_SubtleSparkle")}}});
+                        {{"Bottle", 4, {0, mw::HashString("Anything"), 0, mw::HashString("SFX_SubtleSparkle")}, true}});
     ASSERT_TRUE(world.Start());
     HiddenCollectible* item = world.Find<HiddenCollectible>("FirstHC");
     ASSERT_NE(nullptr, item);
     mw::TileAnimation* animation = item->GetTileAnimation();
     animation->SetLoop(true);
+    game::FreeMoving* player = world.scene->GetPlayer();
+    ASSERT_NE(nullptr, player);
+    // The world marks it while the camera, following the player, has it wholly in view.
     struct Case {
-        bool inView;
+        int playerX;
         bool sparkles;
     };
-    for (const Case c : {Case{false, false}, Case{true, true}, Case{false, false}}) {
-        SCOPED_TRACE(c.inView);
-        item->m_bInView = c.inView;
+    for (const Case c : {Case{1900, false}, Case{400, true}, Case{1900, false}}) {
+        SCOPED_TRACE(c.playerX);
+        mw::Vector3 at = player->GetPosition();
+        at.x = mw::FixedPoint(c.playerX);
+        player->SetPosition(at);
+        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return item->m_bInView == c.sparkles; }, 120));
+        world.kit.Pump(10);
+        EXPECT_EQ(c.sparkles, item->m_bInView);
         world.kit.Kit().ClearClips();
         animation->Play(mw::HashString("Bottle"), 0);
         world.kit.Pump(12);

@@ -424,41 +424,7 @@ TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelA
 
 } // namespace
 
-#include "game/world/WorldAgentFactory.h"
-#include "game/world/WorldIdleState.h"
-
-namespace {
-
-// A stand-in for the end-of-section character: only its type record's name matters to
-// the scene's search.
-class StandInNIS : public game::WorldAgent {
-    MW_DECLARE_RTTI
-public:
-    static constexpr std::uint32_t kElementTypeId = mw::HashConst("NISCharacter");
-    StandInNIS(mw::ContextPool& pool, mw::TileAnimData* data)
-        : game::WorldAgent(pool, data, kElementTypeId, false), m_Idle(*this, kIdleStateId) {}
-
-protected:
-    mwfw::PlatformerCharacterState& GetIdleState() override { return m_Idle; }
-
-private:
-    game::WorldIdleState m_Idle;
-};
-
-class StandInNISFactory : public game::WorldAgentFactory<StandInNIS> {};
-
-class WorldWithStandIn : public SideScrollerScene {
-public:
-    WorldWithStandIn() : SideScrollerScene(true) {}
-    void RegisterFactories() override {
-        SideScrollerScene::RegisterFactories();
-        m_AgentFactoryManager.Register(new StandInNISFactory());
-    }
-};
-
-} // namespace
-
-MW_DEFINE_RTTI(StandInNIS, "NISCharacter", mwfw::PlatformerCharacter)
+#include "game/world/NISCharacter.h"
 
 namespace {
 
@@ -474,10 +440,8 @@ TEST(SideScrollerSceneTest, AnEndOfSectionCharacterThatIsThePlayersOwnKeepsATalk
         SceneWorld world(c.theme, 1, 10, c.file,
                          {FunSpawn::At("NISCharacter", 2100, 150).With("id", Hash(c.character)).Style(game::FindAgentStyleId("Quon_NIS"))});
         world.kit.WriteTalkerArt(c.theme == 1 ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap", {"PKQN0261"}, 300);
-        ASSERT_TRUE(world.kit.Start(SideScrollerScene::kSceneId, [](bool) { return new WorldWithStandIn(); }));
-        world.kit.Pump(2);
-        SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(world.kit.Scene());
-        ASSERT_NE(nullptr, scene);
+        ASSERT_TRUE(world.Start());
+        SideScrollerScene* scene = world.scene;
         ASSERT_NE(nullptr, scene->GetNISCharacter());
         EXPECT_EQ(mw::HashString(c.character), scene->GetNISCharacter()->GetName());
         game::Talker* player = scene->m_pPlayerTalker;
