@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/physics/collision/CollisionPool.h"
@@ -21,58 +20,13 @@
 #include "game/world/FreeMoving.h"
 #include "game/world/FrothdogPopup.h"
 #include "game/world/HiddenCollectible.h"
+#include "game/world/NISCharacter.h"
 #include "game/world/SideScrollerScene.h"
 #include "game/world/SwimBy.h"
-#include "game/world/WorldAgentFactory.h"
-#include "game/world/WorldIdleState.h"
 #include "tests/game/world/WorldArt.h"
 #include "tests/game/world/WorldTestScene.h"
 #include "tests/support/DebugCapture.h"
 #include "tools/writers/TileAnimWriter.h"
-
-namespace {
-
-constexpr std::uint32_t kNISType = mw::HashConst("NISCharacter");
-
-// Takes the end-of-section character's place while the world registers no kind of that
-// name: the scene's search goes by the type record's name and the tile animation. It
-// stands in its first idle pose.
-class SectionCharacter : public game::WorldAgent {
-    MW_DECLARE_RTTI
-public:
-    static constexpr std::uint32_t kElementTypeId = kNISType;
-    SectionCharacter(mw::ContextPool& pool, mw::TileAnimData* data)
-        : game::WorldAgent(pool, data, kElementTypeId, false), m_Idle(*this, kIdleStateId) {
-        mw::TileAnimation* art = GetTileAnimation();
-        for (const char* pose : {"Idle", "Postcard_Idle", "Pretzel_Idle", "IdleL"}) {
-            if (art && data && data->HasSequence(mw::HashString(pose))) {
-                art->Play(mw::HashString(pose));
-                break;
-            }
-        }
-    }
-
-protected:
-    mwfw::PlatformerCharacterState& GetIdleState() override { return m_Idle; }
-
-private:
-    game::WorldIdleState m_Idle;
-};
-
-// The world as the game builds it, with the character's kind added only when missing.
-class SectionWorld : public game::SideScrollerScene {
-public:
-    SectionWorld() : game::SideScrollerScene(true) {}
-    void RegisterFactories() override {
-        game::SideScrollerScene::RegisterFactories();
-        if (!m_AgentFactoryManager.GetFactory(kNISType))
-            m_AgentFactoryManager.Register(new game::WorldAgentFactory<SectionCharacter>());
-    }
-};
-
-} // namespace
-
-MW_DEFINE_RTTI(SectionCharacter, "NISCharacter", mwfw::PlatformerCharacter)
 
 namespace {
 
@@ -167,7 +121,7 @@ TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalke
         record.WorldReentryX = 1500;
 
         testsupport::DebugCapture debug;
-        ASSERT_TRUE(kit.Start(26, [](bool) { return new SectionWorld(); }));
+        ASSERT_TRUE(kit.Start(26, [](bool first) { return new game::SideScrollerScene(first); }));
         kit.Pump(2);
         SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
         ASSERT_NE(nullptr, scene);
@@ -193,9 +147,10 @@ TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalke
         EXPECT_EQ(scene->GetMainCharTileAnim(), player->GetActionAnim());
         ASSERT_NE(nullptr, scene->m_pVinKelTalker);
         EXPECT_EQ(scene->GetVinKelAnim(), scene->m_pVinKelTalker->GetActionAnim());
-        EXPECT_NE(nullptr, scene->GetNISCharacter());
-        mwfw::PlatformerCharacter* character = Character(kit, c.character);
+        game::NISCharacter* character = scene->GetNISCharacter();
         ASSERT_NE(nullptr, character);
+        EXPECT_EQ(mw::HashString(c.character), character->GetName());
+        EXPECT_EQ(static_cast<mw::Agent*>(character), kit.FindAgent(c.character));
         game::Talker* own = std::string(c.character) == "MrTrumbal" ? scene->m_pMrTrumbalTalker
                             : std::string(c.character) == "Pirra" ? scene->m_pPirraTalker
                                                                    : scene->m_pQuonTalker;
@@ -267,7 +222,7 @@ TEST(PlaceholderSectionsTest, ATouchHeldToTheRightSwimsEverySectionFromItsStartT
             kit.Manager().Story().m_Theme = theme;
             kit.Manager().Story().m_Level = 1;
             kit.Manager().Story().m_GameFlowStep = steps[theme][section - 1];
-            ASSERT_TRUE(kit.Start(26, [](bool) { return new SectionWorld(); }));
+            ASSERT_TRUE(kit.Start(26, [](bool first) { return new game::SideScrollerScene(first); }));
             kit.Pump(2);
             SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
             ASSERT_NE(nullptr, scene);
