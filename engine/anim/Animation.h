@@ -34,9 +34,14 @@ public:
     const Vector3& GetPosition() const { return m_Position; }
     FixedPoint GetDepth() const { return m_Position.z; }
 
+    // Memory apart from the object that drawing it reads (a tile animation's frame
+    // holder), or null: an engine's walk asks for it early.
+    const void* GetDrawMemory() const { return m_pDrawMemory; }
+
 protected:
     Vector3 m_Position;
     bool m_bVisible;
+    const void* m_pDrawMemory = nullptr;
 };
 
 } // namespace mw

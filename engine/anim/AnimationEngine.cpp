@@ -10,15 +10,37 @@ namespace mw {
 namespace {
 
 // The animations live wherever their owners put them: a walk over thousands of them waits
-// on memory unless it asks for the next ones early. A tile animation's fields span a few
-// cache lines.
-const std::size_t kPrefetchAhead = 6;
-const std::size_t kPrefetchBytes = 320;
+// on memory unless it asks for the next ones early: an animation's first bytes a few
+// entries ahead, and the memory its draw reads besides (whose address those bytes hold)
+// half as far ahead. A tile animation's per-frame fields are its first 256 bytes, on five
+// cache lines at most wherever it starts.
+const std::size_t kPrefetchAhead = 8;
+const std::size_t kPrefetchBytes = 256;
 
 void Prefetch(const Animation* a) {
 #if defined(__GNUC__)
     const char* p = reinterpret_cast<const char*>(a);
-    for (std::size_t offset = 0; offset < kPrefetchBytes; offset += 64) __builtin_prefetch(p + offset);
+    for (std::size_t offset = 0; offset <= kPrefetchBytes; offset += 64) __builtin_prefetch(p + offset);
+#else
+    (void)a;
+#endif
+}
+
+// The settling walk reads the depths alone.
+void PrefetchDepth(const Animation* a) {
+#if defined(__GNUC__)
+    __builtin_prefetch(&a->GetPosition().z);
+#else
+    (void)a;
+#endif
+}
+
+void PrefetchDrawMemory(const Animation* a) {
+#if defined(__GNUC__)
+    if (const void* p = a->GetDrawMemory()) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(static_cast<const char*>(p) + 64);
+    }
 #else
     (void)a;
 #endif
@@ -100,8 +122,10 @@ void AnimationEngine::RefreshOrder() {
 void AnimationEngine::Settle() {
     RefreshOrder();
     bool moved = false;
-    for (const Filed& f : m_Order) {
-        if (f.animation->GetDepth() != f.depth) {
+    const std::size_t n = m_Order.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n) PrefetchDepth(m_Order[i + kPrefetchAhead].animation);
+        if (m_Order[i].animation->GetDepth() != m_Order[i].depth) {
             moved = true;
             break;
         }
@@ -162,6 +186,7 @@ void AnimationEngine::Draw() {
     RefreshOrder();
     for (std::size_t i = m_Order.size(); i-- > 0;) {
         if (i >= kPrefetchAhead) Prefetch(m_Order[i - kPrefetchAhead].animation);
+        if (i >= kPrefetchAhead / 2) PrefetchDrawMemory(m_Order[i - kPrefetchAhead / 2].animation);
         Animation* a = m_Order[i].animation;
         if (!a->GetVisible()) continue;
         if (a->IsOnScreen(m_visibleBounds)) a->DrawBuffered(m_Batch);

@@ -8,22 +8,6 @@ TileAnimFrame::TileAnimFrame(TileAnimData& data) : m_Data(data) {}
 
 TileAnimFrame::~TileAnimFrame() { m_Data.ForgetFrameHolder(this); }
 
-void TileAnimFrame::ResetLayerCursor() {
-    if (m_pFrameStart && GetLayerCount() != 0) {
-        m_pCurrentLayer = m_pFrameStart;
-        m_CurrentLayer = 0;
-        m_pTilePositions = m_pCurrentLayer->positions;
-        m_pTileTexCoords = m_pCurrentLayer->texCoords;
-        m_CurrentTile = 0;
-    } else {
-        m_pCurrentLayer = nullptr;
-        m_pTilePositions = nullptr;
-        m_pTileTexCoords = nullptr;
-        m_CurrentLayer = kNoIndex;
-        m_CurrentTile = kNoIndex;
-    }
-}
-
 void TileAnimFrame::NextLayer() {
     if (IsLayerCursorDone()) return;
     ++m_CurrentLayer;

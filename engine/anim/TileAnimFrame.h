@@ -38,8 +38,23 @@ public:
     const AnimFile::SequenceEntry* GetLoadedSequenceEntry() const { return m_pSequenceEntry; }
     std::uint8_t GetLayerCount() const { return m_pSequenceEntry ? m_pSequenceEntry->layersPerFrame : 0; }
 
-    // Layer cursor over the loaded frame: reset, read the current layer, advance.
-    void ResetLayerCursor();
+    // Layer cursor over the loaded frame: reset, read the current layer, advance. Inline:
+    // every draw of a sprite walks it.
+    void ResetLayerCursor() {
+        if (m_pFrameStart && GetLayerCount() != 0) {
+            m_pCurrentLayer = m_pFrameStart;
+            m_CurrentLayer = 0;
+            m_pTilePositions = m_pCurrentLayer->positions;
+            m_pTileTexCoords = m_pCurrentLayer->texCoords;
+            m_CurrentTile = 0;
+        } else {
+            m_pCurrentLayer = nullptr;
+            m_pTilePositions = nullptr;
+            m_pTileTexCoords = nullptr;
+            m_CurrentLayer = kNoIndex;
+            m_CurrentTile = kNoIndex;
+        }
+    }
     void NextLayer();
     bool IsLayerCursorDone() const { return m_CurrentLayer == kNoIndex || m_CurrentLayer >= GetLayerCount(); }
     const TexFile::FrameLayer* GetCurrentLayer() const { return m_pCurrentLayer; }

@@ -3,6 +3,7 @@
 #include <GLES/gl.h>
 
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/gl/GLTexture.h"
 #include "engine/anim/PointSeries.h"
@@ -74,11 +75,14 @@ GLshort Short(int v) { return static_cast<GLshort>(static_cast<std::uint16_t>(v)
 } // namespace
 
 TileAnimation::TileAnimation(TileAnimData* data) : m_pData(data), m_pFrameHolder(data->GetNewFrameHolder()) {
+    m_pDrawMemory = m_pFrameHolder.get();
     SetFramesPerSecond(DefaultFPS);
     SetPlaybackSpeed(kOne);
     const std::uint16_t slots = m_pData->GetMaxCallbackSeriesCount();
     m_PendingCallbackNames.assign(slots, 0u);
     m_PendingCallbackValues.assign(slots, 0u);
+    m_CallbackSlots = slots;
+    m_SequenceFrames = m_pData->GetSequenceFrameCount(m_CurrentSequenceIndex);
     m_Layers.reserve(m_pData->GetNumLayers());
     for (std::uint32_t i = 0; i < m_pData->GetNumLayers(); ++i) {
         const AnimFile::LayerEntry* entry = m_pData->GetLayerEntry(static_cast<std::uint16_t>(i));
@@ -137,6 +141,7 @@ void TileAnimation::Hold(bool hflip, bool vflip) { Hold(m_CurrentSequenceHash, G
 void TileAnimation::PlayAnimSequence(std::uint32_t hash) {
     m_CurrentFrame = 0;
     m_CurrentSequenceIndex = m_pData->GetSequenceIndexByName(hash);
+    m_SequenceFrames = m_pData->GetSequenceFrameCount(m_CurrentSequenceIndex);
     m_pBoundsSeries = HasRectSeries(BOUNDS_RECT_SERIES_HASH, CURRENT_SEQUENCE_HASH)
                           ? m_pData->GetRectSeries(m_CurrentSequenceIndex, BOUNDS_RECT_SERIES_HASH)
                           : nullptr;
@@ -158,11 +163,13 @@ void TileAnimation::SetPlaybackForward(bool forward) { m_bForward = forward; }
 bool TileAnimation::IsPlaybackForward() const { return m_bForward; }
 bool TileAnimation::IsAnimEnded() const { return m_bEnded; }
 std::uint16_t TileAnimation::GetCurrentFrame() const { return m_CurrentFrame; }
-std::uint16_t TileAnimation::GetTotalFrames() const { return m_pData->GetSequenceFrameCount(m_CurrentSequenceIndex); }
+std::uint16_t TileAnimation::GetTotalFrames() const { return m_SequenceFrames; }
 std::uint16_t TileAnimation::GetCurrentSequenceIndex() const { return m_CurrentSequenceIndex; }
 
 void TileAnimation::FillCallbackBuffer() {
-    if (m_PlaybackSpeed == FixedPoint() || m_PendingCallbackNames.empty()) return;
+    // The slot count sits with the per-frame fields: most sprites have none, and the lists
+    // are not read then.
+    if (m_PlaybackSpeed == FixedPoint() || m_CallbackSlots == 0) return;
     const std::uint16_t k = m_pData->GetSequenceEntry(m_CurrentSequenceIndex)->callbackSeriesCount;
     for (std::size_t i = 0; i < m_PendingCallbackNames.size(); ++i) {
         const std::uint16_t slot = static_cast<std::uint16_t>(i);
@@ -432,8 +439,33 @@ Rectangle TileAnimation::GetLocalRect(std::uint32_t key, int frame, std::uint32_
     return GetLocalRect(m_pData->GetRectSeries(ResolveSequence(sequence), key), frame);
 }
 
+std::int8_t TileAnimation::LookUpExactType() const { return typeid(*this) == typeid(TileAnimation) ? 1 : 0; }
+
 Rectangle TileAnimation::GetRect(const RectSeries* series, int frame) const {
     if (!series) return Rectangle();
+    // A subclass may answer GetAnimationPoint its own way, which no key covers.
+    const std::uint32_t f = ResolveFrame(frame);
+    if (!IsExactType() || f > 0xFFFFu) return WorkOutRect(series, frame);
+    const BoxKey key{series,
+                     m_pAnchorSeries,
+                     m_WorldPosition.x.Raw(),
+                     m_WorldPosition.y.Raw(),
+                     m_HScale.Raw(),
+                     m_VScale.Raw(),
+                     m_XRotation.Raw(),
+                     m_YRotation.Raw(),
+                     m_ZRotation.Raw(),
+                     static_cast<std::uint16_t>(f),
+                     m_HFlipSign,
+                     m_VFlipSign};
+    if (key == m_BoxKey) return m_Box;
+    const Rectangle box = WorkOutRect(series, frame);
+    m_Box = box;
+    m_BoxKey = key;
+    return box;
+}
+
+Rectangle TileAnimation::WorkOutRect(const RectSeries* series, int frame) const {
     const RectSeries::Rect r = series->GetRect(ResolveFrame(frame));
     if (RectSeries::IsNil(r)) return Rectangle();
     const FixedPoint l(static_cast<int>(r.left)), t(static_cast<int>(r.top)), rt(static_cast<int>(r.right)),
@@ -627,7 +659,27 @@ void TileAnimation::DrawBillboarded() {
     glPopMatrix();
 }
 
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the batched tile writer lays vertex words out for a little-endian processor"
+#endif
+
 namespace {
+
+// Tile i of a layer: the tile at the texture origin (span) moved to its place and its texels.
+TileAnimation::TileQuad PlaceTile(const TexFile::FrameLayer& layer, std::uint32_t i, const TileAnimation::TileQuad& span) {
+    TileAnimation::TileQuad q;
+    q.left = layer.positions[i].x;
+    q.top = layer.positions[i].y;
+    q.right = q.left + span.right;
+    q.bottom = q.top + span.bottom;
+    const FixedPoint tu = FixedPoint::FromRaw(layer.texCoords[i].u);
+    const FixedPoint tv = FixedPoint::FromRaw(layer.texCoords[i].v);
+    q.uLeft = (tu + FixedPoint::FromRaw(span.uLeft)).Raw();
+    q.vTop = (tv + FixedPoint::FromRaw(span.vTop)).Raw();
+    q.uRight = (tu + FixedPoint::FromRaw(span.uRight)).Raw();
+    q.vBottom = (tv + FixedPoint::FromRaw(span.vBottom)).Raw();
+    return q;
+}
 
 // Immediate drawing: a layer's tiles gathered into the shared arrays and drawn in runs of
 // up to kRunTiles under the caller's matrix, moved to the layer's depth.
@@ -639,6 +691,9 @@ public:
         glColor4x(m_Red.Raw(), m_Green.Raw(), m_Blue.Raw(), alpha.Raw());
         m_Depth = depth;
         glTranslatex(0, 0, m_Depth.Raw());
+    }
+    void Tiles(const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span) {
+        for (std::uint32_t i = 0; i < layer.tileCount; ++i) Tile(PlaceTile(layer, i, span));
     }
     void Tile(const TileAnimation::TileQuad& q) {
         if (m_Tiles == kRunTiles) DrawRun();
@@ -700,24 +755,19 @@ public:
         const unsigned char colour[4] = {m_Red, m_Green, m_Blue, m_Alpha};
         std::memcpy(&m_Colour, colour, 4);
     }
+    void Tiles(const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span) {
+        if (m_bPlain) {
+            PlainTiles(layer, span);
+            return;
+        }
+        for (std::uint32_t i = 0; i < layer.tileCount; ++i) Tile(PlaceTile(layer, i, span));
+    }
     void Tile(const TileAnimation::TileQuad& q) {
         if (!m_bTurned) {
             // Each vertex written whole from registers, in the batch's order c0, c1, c2, c2,
             // c1, c3 (copying a vertex just written would read back a store in flight).
-            std::int32_t x0, x1, y0, y1;
-            if (m_bPlain) {
-                // Neither flipped nor scaled: a corner is its pixel moved by the sprite's
-                // offset (position less anchor), snapped.
-                x0 = SnapToPixel(FixedPoint(q.left) + m_Offset.x).Raw();
-                x1 = SnapToPixel(FixedPoint(q.right) + m_Offset.x).Raw();
-                y0 = SnapToPixel(FixedPoint(q.top) + m_Offset.y).Raw();
-                y1 = SnapToPixel(FixedPoint(q.bottom) + m_Offset.y).Raw();
-            } else {
-                x0 = PlaceX(FixedPoint(q.left)).Raw();
-                x1 = PlaceX(FixedPoint(q.right)).Raw();
-                y0 = PlaceY(FixedPoint(q.top)).Raw();
-                y1 = PlaceY(FixedPoint(q.bottom)).Raw();
-            }
+            const std::int32_t x0 = PlaceX(FixedPoint(q.left)).Raw(), x1 = PlaceX(FixedPoint(q.right)).Raw();
+            const std::int32_t y0 = PlaceY(FixedPoint(q.top)).Raw(), y1 = PlaceY(FixedPoint(q.bottom)).Raw();
             // A vertex is three pairs of words, (x, y), (z, u) and (v, colour): four (x, y),
             // two (z, u) and two (v, colour) pairs make the six, stored pair by pair.
             const std::uint64_t xy0 = Pair(x0, y0), xy1 = Pair(x1, y0), xy2 = Pair(x0, y1), xy3 = Pair(x1, y1);
@@ -752,12 +802,64 @@ public:
     void EndLayer() {}
 
 private:
-    // Two consecutive words of a vertex as one 8-byte value, in memory order.
+    // The tiles of a plain sprite, as many at once as the batch has room for: a corner is
+    // its pixel moved by the sprite's offset and snapped, worked out in unsigned words (the
+    // wrapping sums of the number type) so that nothing leaves registers but the vertices.
+    // A tile's pixel is whole, so a corner's fraction is the offset's: without bit 0x8000
+    // in it, snapping a corner is adding the offset's whole part.
+    void PlainTiles(const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span) {
+        const std::uint32_t ox = static_cast<std::uint32_t>(m_Offset.x.Raw());
+        const std::uint32_t oy = static_cast<std::uint32_t>(m_Offset.y.Raw());
+        if (((ox | oy) & 0x8000u) == 0) {
+            WriteTiles(layer, span, ox & 0xFFFF0000u, oy & 0xFFFF0000u, [](std::uint32_t raw) { return raw; });
+        } else {
+            WriteTiles(layer, span, ox, oy, Snap);
+        }
+    }
+    template <typename SnapRaw>
+    void WriteTiles(const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span, std::uint32_t ox,
+                    std::uint32_t oy, SnapRaw snap) {
+        const std::uint32_t width = static_cast<std::uint32_t>(span.right) << 16;
+        const std::uint32_t height = static_cast<std::uint32_t>(span.bottom) << 16;
+        const std::uint32_t uL = static_cast<std::uint32_t>(span.uLeft), uR = static_cast<std::uint32_t>(span.uRight);
+        const std::uint32_t vT = static_cast<std::uint32_t>(span.vTop), vB = static_cast<std::uint32_t>(span.vBottom);
+        const std::uint32_t z = static_cast<std::uint32_t>(m_Z), colour = static_cast<std::uint32_t>(m_Colour);
+        const TexFile::TilePosition* position = layer.positions;
+        const TexFile::TileTexCoord* texel = layer.texCoords;
+        std::uint32_t left = layer.tileCount;
+        while (left != 0) {
+            std::uint32_t quads = 0;
+            unsigned char* v = reinterpret_cast<unsigned char*>(m_Buffer.ReserveQuads(left, quads));
+            left -= quads;
+            for (; quads != 0; --quads, ++position, ++texel, v += 6 * sizeof(RenderBuffer2D::Vertex)) {
+                const std::uint32_t xl = (static_cast<std::uint32_t>(position->x) << 16) + ox;
+                const std::uint32_t yt = (static_cast<std::uint32_t>(position->y) << 16) + oy;
+                const std::uint32_t x0 = snap(xl), x1 = snap(xl + width), y0 = snap(yt), y1 = snap(yt + height);
+                const std::uint32_t tu = static_cast<std::uint32_t>(texel->u), tv = static_cast<std::uint32_t>(texel->v);
+                const std::uint64_t xy0 = Pair(x0, y0), xy1 = Pair(x1, y0), xy2 = Pair(x0, y1), xy3 = Pair(x1, y1);
+                const std::uint64_t zuL = Pair(z, tu + uL), zuR = Pair(z, tu + uR);
+                const std::uint64_t vcT = Pair(tv + vT, colour), vcB = Pair(tv + vB, colour);
+                Put(v, xy0, zuL, vcT);
+                Put(v + 24, xy1, zuR, vcT);
+                Put(v + 48, xy2, zuL, vcB);
+                Put(v + 72, xy2, zuL, vcB);
+                Put(v + 96, xy1, zuR, vcT);
+                Put(v + 120, xy3, zuR, vcB);
+            }
+        }
+    }
+    // SnapToPixel on a raw word: the floor, one unit lower for a negative value with bit
+    // 0x8000 set.
+    static std::uint32_t Snap(std::uint32_t raw) {
+        return (raw & 0xFFFF0000u) - (((raw >> 31) & (raw >> 15) & 1u) << 16);
+    }
+    // Two consecutive words of a vertex as one 8-byte value, in memory order (the first in
+    // the low half on a little-endian processor), built in registers.
+    static std::uint64_t Pair(std::uint32_t first, std::uint32_t second) {
+        return static_cast<std::uint64_t>(first) | (static_cast<std::uint64_t>(second) << 32);
+    }
     static std::uint64_t Pair(std::int32_t first, std::int32_t second) {
-        const std::int32_t words[2] = {first, second};
-        std::uint64_t pair;
-        std::memcpy(&pair, words, 8);
-        return pair;
+        return Pair(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second));
     }
     static void Put(unsigned char* v, std::uint64_t xy, std::uint64_t zu, std::uint64_t vc) {
         std::memcpy(v, &xy, 8);
@@ -822,25 +924,33 @@ void TileAnimation::ForEachDrawnTile(Drawer& drawer) {
     TileAnimFrame& holder = *m_pFrameHolder;
     const AnimFile::Header& h = m_pData->GetHeader();
     const TileTexels texels = GetTileTexels(holder);
+    // A tile at the origin of its texture: every tile is this one moved.
+    TileQuad span;
+    span.left = 0;
+    span.top = 0;
+    span.right = h.tileWidth;
+    span.bottom = h.tileHeight;
+    span.uLeft = texels.left.Raw();
+    span.vTop = texels.top.Raw();
+    span.uRight = texels.right.Raw();
+    span.vBottom = texels.bottom.Raw();
+    const bool exact = IsExactType();
     for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
         const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
-        const FixedPoint layerAlpha = GetLayerAlpha(layer->hash);
-        if (!GetLayerEnabled(layer->hash) || layerAlpha <= FixedPoint()) continue;
-        drawer.BeginLayer(Clamp01(m_Alpha * layerAlpha), GetLayerDepth(layer->hash));
-        for (std::uint32_t i = 0; i < layer->tileCount; ++i) {
-            TileQuad q;
-            q.left = layer->positions[i].x;
-            q.top = layer->positions[i].y;
-            q.right = q.left + h.tileWidth;
-            q.bottom = q.top + h.tileHeight;
-            const FixedPoint tu = FixedPoint::FromRaw(layer->texCoords[i].u);
-            const FixedPoint tv = FixedPoint::FromRaw(layer->texCoords[i].v);
-            q.uLeft = (tu + texels.left).Raw();
-            q.vTop = (tv + texels.top).Raw();
-            q.uRight = (tu + texels.right).Raw();
-            q.vBottom = (tv + texels.bottom).Raw();
-            drawer.Tile(q);
+        FixedPoint layerAlpha, layerDepth;
+        if (exact) {
+            // The three settings from one look-up.
+            const LayerSettings* l = FindLayer(layer->hash);
+            if (!l || !l->enabled || l->alpha <= FixedPoint()) continue;
+            layerAlpha = l->alpha;
+            layerDepth = l->depth;
+        } else {
+            layerAlpha = GetLayerAlpha(layer->hash);
+            if (!GetLayerEnabled(layer->hash) || layerAlpha <= FixedPoint()) continue;
+            layerDepth = GetLayerDepth(layer->hash);
         }
+        drawer.BeginLayer(Clamp01(m_Alpha * layerAlpha), layerDepth);
+        drawer.Tiles(*layer, span);
         drawer.EndLayer();
     }
 }
@@ -897,7 +1007,7 @@ void TileAnimation::InnerDrawBuffered(RenderBuffer2D& buffer) {
     const std::uint8_t blue = static_cast<std::uint8_t>((Clamp01(m_ModulationColor.z) * byteScale).ToInt());
 
     BufferedTiles::Transform t;
-    t.anchor = GetAnimationPoint(m_pAnchorSeries, -1);
+    t.anchor = IsExactType() ? TileAnimation::GetAnimationPoint(m_pAnchorSeries, -1) : GetAnimationPoint(m_pAnchorSeries, -1);
     t.position = Vector3(m_Position.x, m_Position.y, m_bRelativeLayering ? m_Position.z : FixedPoint());
     t.hScale = m_HScale;
     t.vScale = m_VScale;

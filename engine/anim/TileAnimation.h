@@ -191,41 +191,80 @@ protected:
     template <typename Drawer>
     void ForEachDrawnTile(Drawer& drawer);
 
+    // Fields in the order a frame's update and draw read them, the per-frame ones first:
+    // an engine walks thousands of sprites and asks for their first bytes early.
     TileAnimData* m_pData;
-    std::vector<std::uint32_t> m_PendingCallbackNames;
-    std::vector<std::uint32_t> m_PendingCallbackValues;
-    std::uint16_t m_CurrentFrame = 0;
+    std::unique_ptr<TileAnimFrame> m_pFrameHolder;
     FixedPoint m_FrameTimer;
     FixedPoint m_PlaybackSpeed{1};
-    FixedPoint m_SavedPlaybackSpeed{1};
-    FixedPoint m_FramesPerSecond;
     FixedPoint m_FrameDuration;
+    std::uint32_t m_FadeDuration = 0;
+    std::uint16_t m_CurrentFrame = 0;
+    std::uint16_t m_CurrentSequenceIndex = 0;
+    std::uint16_t m_SequenceFrames = 0;  // frames of the current sequence (the data's count)
+    std::uint16_t m_CallbackSlots = 0;   // the size of the two pending-callback lists
     bool m_bEnded = false;
     bool m_bRelativeLayering = true;
     bool m_bForward = true;
-    std::vector<LayerSettings> m_Layers;
+    bool m_bLoop = false;
+    bool m_bAnchorEnabled = false;
+    std::int8_t m_HFlipSign = 1;
+    std::int8_t m_VFlipSign = 1;
+    Vector3 m_WorldPosition;
+    const RectSeries* m_pBoundsSeries = nullptr;
+    const PointSeries* m_pAnchorSeries = nullptr;
     FixedPoint m_XRotation;
     FixedPoint m_YRotation;
     FixedPoint m_ZRotation;
     FixedPoint m_HScale{1};
     FixedPoint m_VScale{1};
-    std::int8_t m_HFlipSign = 1;
-    std::int8_t m_VFlipSign = 1;
-    std::unique_ptr<TileAnimFrame> m_pFrameHolder;
-    const RectSeries* m_pBoundsSeries = nullptr;
-    std::uint16_t m_CurrentSequenceIndex = 0;
     FixedPoint m_Alpha{1};
     Vector3 m_ModulationColor{FixedPoint(1), FixedPoint(1), FixedPoint(1)};
+    std::vector<LayerSettings> m_Layers;
+
+private:
+    // The world box of a rectangle series at a frame, kept with everything it was worked
+    // out from: the engine's culling asks for the bounds box of every sprite every frame,
+    // and a sprite that neither moved nor changed frame, flip, scale, turn or anchor gets
+    // the same box. Compared field by field, so no setter can leave it stale.
+    struct BoxKey {
+        const RectSeries* series;
+        const PointSeries* anchor;
+        std::int32_t x, y;
+        std::int32_t hScale, vScale;
+        std::int32_t xTurn, yTurn, zTurn;
+        std::uint16_t frame;
+        std::int8_t hFlipSign, vFlipSign;
+        bool operator==(const BoxKey& o) const {
+            return series == o.series && anchor == o.anchor && frame == o.frame && x == o.x && y == o.y &&
+                   hScale == o.hScale && vScale == o.vScale && xTurn == o.xTurn && yTurn == o.yTurn &&
+                   zTurn == o.zTurn && hFlipSign == o.hFlipSign && vFlipSign == o.vFlipSign;
+        }
+    };
+    Rectangle WorkOutRect(const RectSeries* series, int frame) const;
+    // Whether this is a TileAnimation itself, no subclass: then none of the operations a
+    // draw calls is overridden, the draw may call them directly, and the box key covers
+    // everything the box is worked out from.
+    bool IsExactType() const {
+        if (m_ExactType < 0) m_ExactType = LookUpExactType();
+        return m_ExactType != 0;
+    }
+    std::int8_t LookUpExactType() const;
+    mutable std::int8_t m_ExactType = -1; // -1 until asked
+    mutable BoxKey m_BoxKey{};
+    mutable Rectangle m_Box;
+
+protected:
+    // Read when playing starts, a frame is entered or a fade or anchor is set.
+    std::vector<std::uint32_t> m_PendingCallbackNames;
+    std::vector<std::uint32_t> m_PendingCallbackValues;
+    FixedPoint m_SavedPlaybackSpeed{1};
+    FixedPoint m_FramesPerSecond;
     Vector3 m_FadeStartColor;
     Vector3 m_FadeEndColor;
     std::uint32_t m_FadeElapsed = 0;
-    std::uint32_t m_FadeDuration = 0;
-    Vector3 m_WorldPosition;
-    bool m_bAnchorEnabled = false;
-    bool m_bLoop = false;
     std::uint32_t m_CurrentSequenceHash = 0;
     std::uint32_t m_AnchorHash = 0;
-    const PointSeries* m_pAnchorSeries = nullptr;
 };
 
 } // namespace mw

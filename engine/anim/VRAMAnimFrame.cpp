@@ -14,9 +14,16 @@ VRAMAnimFrame::VRAMAnimFrame(TileAnimData& data) : TileAnimFrame(data) {
 }
 
 bool VRAMAnimFrame::LoadFrame(std::uint16_t sequence, std::uint16_t frame) {
+    if (!m_Data.IsWholeTextureReady()) return false;
+    if (sequence == m_LoadedSequence && frame == m_LoadedFrame && m_pFrameEntry) {
+        ResetLayerCursor();
+        return true;
+    }
     const TexFile::FrameLayer* first = nullptr;
-    if (!m_Data.IsWholeTextureReady() || !m_Data.GetWholeFrameLayers(sequence, frame, first)) return false;
+    if (!m_Data.GetWholeFrameLayers(sequence, frame, first)) return false;
     SetLoaded(m_Data.GetSequenceEntry(sequence), m_Data.GetFrameEntry(sequence, frame), first);
+    m_LoadedSequence = sequence;
+    m_LoadedFrame = frame;
     return true;
 }
 

@@ -14,6 +14,12 @@ public:
     bool LoadFrame(std::uint16_t sequence, std::uint16_t frame) override;
     void UploadTextures() override {}
     GLTexture* GetTexture() override;
+
+private:
+    // The frame loaded last: the data's blocks do not move, so loading it again only
+    // resets the cursor (a sprite's every draw loads its frame).
+    std::uint16_t m_LoadedSequence = kNoIndex;
+    std::uint16_t m_LoadedFrame = kNoIndex;
 };
 
 } // namespace mw

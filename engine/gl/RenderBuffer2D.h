@@ -59,6 +59,17 @@ public:
         m_Count += kQuadVertices;
         return v;
     }
+    // Room for up to wanted whole quads at once (at least one), flushing first exactly
+    // where ReserveQuad would: quads is set to how many fit before the next flush. The
+    // caller writes all of them.
+    Vertex* ReserveQuads(std::uint32_t wanted, std::uint32_t& quads) {
+        if (m_Count > kCapacity - kQuadVertices) Flush();
+        const std::uint32_t room = (kCapacity - m_Count) / kQuadVertices;
+        quads = wanted < room ? wanted : room;
+        Vertex* v = m_Vertices + m_Count;
+        m_Count += quads * kQuadVertices;
+        return v;
+    }
     // Appends one vertex; a full store is flushed first, so the store never overflows.
     void Append(const Vertex& v) {
         if (m_Count >= kCapacity) Flush();
