@@ -80,6 +80,8 @@ const char* HostOptions::Usage() {
            "  --capture <frames>     frames to save as PNG, e.g. 1,10,20-25\n"
            "  --capture-dir <folder> where captures go (default .): frame_<nnnn>.png\n"
            "  --frame-hashes <file>  one line per frame: its number and a hash of its pixels\n"
+           "  --draw all|captures    captures: only the captured frames are drawn (headless);\n"
+           "                         the others' --frame-hashes lines read \"undrawn\"\n"
            "  --content-pack <folder> a downloaded-content pack of the player (repeatable)\n"
            "  --seed <n>             the device's time of day at the start, in seconds, which\n"
            "                         seeds the title's random numbers (headless default 1)\n"
@@ -134,6 +136,9 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--content-pack") {
             ok = !value.empty();
             contentPacks.push_back(value);
+        } else if (option == "--draw") {
+            ok = value == "all" || value == "captures";
+            drawCapturesOnly = value == "captures";
         } else if (option == "--seed") {
             ok = ParseU32(value, seed);
             seedGiven = ok;
@@ -148,6 +153,10 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
     }
     if (modulePath.empty()) {
         error = "--module is required";
+        return false;
+    }
+    if (drawCapturesOnly && !headless) {
+        error = "--draw captures needs --headless";
         return false;
     }
     if (frames != 0 && !captureFrames.empty() && *captureFrames.rbegin() > frames) {

@@ -26,6 +26,7 @@ struct HostOptions {
     std::string captureDir = ".";
     std::string frameHashesPath;           // one line per frame: "<frame> <hash>"
     std::vector<std::string> contentPacks; // the player's downloaded-content folders
+    bool drawCapturesOnly = false;         // --draw captures: other frames are not rasterised
     bool seedGiven = false;
     std::uint32_t seed = 0;                // the time of day at the start, in seconds
     bool help = false;
@@ -34,7 +35,8 @@ struct HostOptions {
     static const std::uint32_t kHeadlessSeed = 1;
 
     // False, with the reason in error, for an unknown option, a missing or bad value,
-    // a missing --module, or a capture frame after the last of --frames.
+    // a missing --module, a capture frame after the last of --frames, or --draw captures
+    // without --headless.
     bool Parse(int argc, const char* const* argv, std::string& error);
 
     static const char* Usage();

@@ -113,11 +113,16 @@ bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
     }
 
     const bool capture = m_options.captureFrames.count(frame) != 0;
+    // Drawing is switched per frame before the update draws it (the display opens in Enter).
+    const bool draw = !m_options.drawCapturesOnly || capture;
+    if (m_options.drawCapturesOnly) platform::display::SetDrawing(draw);
     if (!m_bSuspended) {
-        if (capture || m_pHashes) platform::display::RequestCapture();
+        if (draw && (capture || m_pHashes)) platform::display::RequestCapture();
         if (!CallTitle("Update", frame, [&] { session.App().Update(); })) return false;
         ++m_updates;
-        if (capture || m_pHashes) {
+        if (!draw) {
+            WriteHashLine(frame, "undrawn");
+        } else if (capture || m_pHashes) {
             std::vector<std::uint8_t> rgba;
             std::uint16_t width = 0;
             std::uint16_t height = 0;

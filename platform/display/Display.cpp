@@ -27,6 +27,8 @@ struct DisplayState {
     std::string caption = "mwhost";
     PresentHook hook = {nullptr, nullptr, nullptr};
     std::uint32_t invalidates = 0;
+    EGLSurface standIn = EGL_NO_SURFACE; // the 1x1 surface drawn to while drawing is off
+    bool drawing = true;
 };
 
 DisplayState& State() {
@@ -69,6 +71,9 @@ void Close() {
     DisplayState& s = State();
     if (s.users == 0) return;
     if (--s.users > 0) return;
+    SetDrawing(true);
+    if (s.standIn != EGL_NO_SURFACE) eglDestroySurface(s.device.eglDisplay, s.standIn);
+    s.standIn = EGL_NO_SURFACE;
     if (s.hook.surfaceClosing) s.hook.surfaceClosing(s.hook.user);
     s.driver->Close(&s.device);
     s.driver = nullptr;
@@ -100,6 +105,11 @@ bool SwapBuffers() {
         s.captureRequested = false;
     }
     ++s.swaps;
+    if (!s.drawing) {
+        // Nothing to present; the frame is still finished as the backend's swap would.
+        glFinish();
+        return true;
+    }
     return s.driver->SwapBuffers(&s.device);
 }
 
@@ -113,6 +123,39 @@ std::uint32_t SwapCount() { return State().swaps; }
 void SetPresentHook(const PresentHook* hook) {
     State().hook = hook ? *hook : PresentHook{nullptr, nullptr, nullptr};
 }
+
+bool SetDrawing(bool on) {
+    DisplayState& s = State();
+    if (s.driver != &g_HeadlessDisplayDriver) return false;
+    if (on == s.drawing) return true;
+    const DisplayDevice& d = s.device;
+    if (!on && s.standIn == EGL_NO_SURFACE) {
+        // The stand-in takes the context's own configuration, so the context can switch.
+        EGLint id = 0;
+        EGLint count = 0;
+        EGLConfig config = nullptr;
+        eglQueryContext(d.eglDisplay, d.eglContext, EGL_CONFIG_ID, &id);
+        const EGLint byId[] = {EGL_CONFIG_ID, id, EGL_NONE};
+        const EGLint size[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        if (eglChooseConfig(d.eglDisplay, byId, &config, 1, &count) && count == 1)
+            s.standIn = eglCreatePbufferSurface(d.eglDisplay, config, size);
+        if (s.standIn == EGL_NO_SURFACE) {
+            Report("display: no stand-in surface to skip drawing (0x%x)", eglGetError());
+            return false;
+        }
+    }
+    // Whatever was queued for the surface left is finished before the switch.
+    glFinish();
+    const EGLSurface target = on ? d.eglSurface : s.standIn;
+    if (!eglMakeCurrent(d.eglDisplay, target, target, d.eglContext)) {
+        Report("display: cannot switch drawing %s (0x%x)", on ? "on" : "off", eglGetError());
+        return false;
+    }
+    s.drawing = on;
+    return true;
+}
+
+bool IsDrawing() { return State().drawing; }
 
 void NoteInvalidate() { ++State().invalidates; }
 std::uint32_t InvalidateCount() { return State().invalidates; }

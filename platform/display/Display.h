@@ -44,6 +44,12 @@ EGLContext GetEGLContext();
 // requested capture is taken.
 bool SwapBuffers();
 
+// Headless only: with drawing off, frames go to a 1x1 stand-in surface in the same
+// context, so a long run does not rasterise frames nothing reads; the full surface keeps
+// the last frame drawn. False (and no change) for another backend or a closed display.
+bool SetDrawing(bool on);
+bool IsDrawing();
+
 // What another service draws over every frame just before it is presented (the video
 // service's picture), in the surface's context. surfaceClosing runs while the context
 // is still current as the surface closes, to free GL objects. One hook at a time; null

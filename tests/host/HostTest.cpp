@@ -228,6 +228,8 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--seed", "-1"}, "bad value for --seed"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--seed", "4294967296"}, "bad value for --seed"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--content-pack", ""}, "bad value for --content-pack"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--draw", "some"}, "bad value for --draw"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--draw", "captures"}, "--draw captures needs --headless"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--frame-hashes", m_dir / "no/such/hashes.txt"},
          "cannot write"},
         {{MW_HOST_EXE, "--module", "/no/such/module.so", "--headless"}, "cannot load /no/such/module.so"},
@@ -419,6 +421,32 @@ TEST_F(HostTest, FrameHashesGiveOneLinePerFrame) {
                                   "--frame-hashes", again}))
                      .exitCode);
     EXPECT_EQ(bytes, testsupport::ReadFileBytes(again));
+}
+
+// --draw captures: the captured frames are drawn as in a full run, the others are not
+// (their hash lines say so), and the title runs every frame as before.
+TEST_F(HostTest, DrawCapturesDrawsOnlyTheCapturedFrames) {
+    const std::string hashes = m_dir / "hashes.txt";
+    const RunResult r = RunProgram(Host({"--headless", "--frames", "10", "--size", "160x120", "--draw", "captures",
+                                         "--capture", "3,9", "--capture-dir", m_dir.Path(), "--frame-hashes", hashes}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("10 updates, frame count reached"), std::string::npos) << r.err;
+    std::vector<std::string> expected = {"enter 160x120"};
+    for (const std::string& l : FrameLines(1, 10)) expected.push_back(l);
+    expected.push_back("exit");
+    EXPECT_EQ(Lines(r.out), expected);
+    ExpectFrame(Capture(3), 3);
+    ExpectFrame(Capture(9), 9);
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(hashes);
+    const std::vector<std::string> lines = Lines(std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(10u, lines.size());
+    for (unsigned n = 1; n <= 10; ++n) {
+        if (n == 3 || n == 9) {
+            EXPECT_EQ(std::to_string(n) + " " + HashOf(Capture(n)), lines[n - 1]);
+        } else {
+            EXPECT_EQ(std::to_string(n) + " undrawn", lines[n - 1]);
+        }
+    }
 }
 
 // The device the title sees: its generator seeded from the time of day the host pins

@@ -145,6 +145,38 @@ TEST_F(DisplayTest, CaptureIsTakenBeforeTheSwap) {
 
 // The window backend through SDL: the offscreen video driver that the test environment
 // selects, or an X display (Xvfb) when one is there.
+// With drawing off the frames go elsewhere: the surface keeps the last frame drawn, the
+// swaps still count, the same context draws on when it is back on, and closing with
+// drawing off leaves nothing current.
+TEST_F(DisplayTest, DrawingOffLeavesTheSurfaceAsLastDrawn) {
+    {
+        HeadlessGL gl(32, 16);
+        ASSERT_TRUE(gl.Ok());
+        const EGLContext context = eglGetCurrentContext();
+        FillGlRows(0, 16, 32, 0, 0, 0x10000);
+        EXPECT_TRUE(gl.Config().SwapBuffers());
+        ASSERT_TRUE(platform::display::SetDrawing(false));
+        EXPECT_FALSE(platform::display::IsDrawing());
+        EXPECT_EQ(eglGetCurrentContext(), context);
+        EXPECT_NE(eglGetCurrentSurface(EGL_DRAW), gl.Config().GetEGLSurface());
+        FillGlRows(0, 16, 32, 0x10000, 0, 0);
+        EXPECT_TRUE(gl.Config().SwapBuffers());
+        EXPECT_EQ(platform::display::SwapCount(), 2u);
+        ASSERT_TRUE(platform::display::SetDrawing(true));
+        EXPECT_EQ(eglGetCurrentSurface(EGL_DRAW), gl.Config().GetEGLSurface());
+        EXPECT_EQ(gl.Read().Count(Rgba{0, 0, 255, 255}), 32u * 16u) << "a frame drawn with drawing off reached the surface";
+        FillGlRows(0, 16, 32, 0, 0x10000, 0);
+        EXPECT_EQ(gl.Read().At(31, 15), (Rgba{0, 255, 0, 255}));
+        ASSERT_TRUE(platform::display::SetDrawing(false));
+    }
+    EXPECT_FALSE(platform::display::IsOpen());
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    EXPECT_FALSE(platform::display::SetDrawing(false)) << "nothing to switch when closed";
+    HeadlessGL again(16, 8);
+    ASSERT_TRUE(again.Ok());
+    EXPECT_TRUE(platform::display::IsDrawing());
+}
+
 TEST_F(DisplayTest, WindowBackendDrawsThroughAnSdlWindow) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const bool offscreen = driver && std::string(driver) == "offscreen";

@@ -1,0 +1,468 @@
+// mw_soak: plays the game in the headless host with random input for a number of frames
+// per seed and reports crashes, sanitizer findings, the scenes reached and the host's
+// resident memory over the run. Usage: tools/soak/README.md.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/math/RandomSource.h"
+#include "game/save/GameSaveGameData.h"
+#include "game/scenes/GameSceneData.h"
+#include "tools/soak/SoakScript.h"
+#include "tools/titlegen/Manifest.h"
+#include "tools/titlegen/TitleWriter.h"
+
+namespace {
+
+// Every scene id the game registers (24 has no class).
+const std::uint32_t kGameScenes[] = {9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                     23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+
+// A frame that takes this long is a hang (a sanitizer build's slowest frame is well
+// under a second).
+constexpr int kHangSeconds = 300;
+
+struct Options {
+    std::string host;
+    std::string module;
+    std::string title;
+    std::string sharedAudio;
+    std::string manifest;
+    std::string work;
+    std::uint32_t frames = 108000;
+    std::vector<std::uint32_t> seeds = {1};
+    std::uint32_t sampleEvery = 1000;
+    std::uint32_t warmUp = 9000;
+    std::set<std::uint32_t> expectScenes;
+    bool drawAll = false;
+    std::uint32_t restartEvery = 0; // 0: only when the title ends
+    bool storySteps = false;
+};
+
+// One host process: the frames it ran and what it left behind.
+struct Run {
+    std::uint32_t seed = 0;
+    std::uint32_t index = 0;
+    std::uint32_t firstFrame = 0; // of the seed's whole play, before this run
+    std::uint32_t frames = 0;     // frames this run reached
+    int status = 0;
+    std::string ending;           // how it ended
+    bool crashed = false;
+    std::vector<std::string> findings;
+    std::vector<std::pair<std::uint32_t, long>> rss; // (frame of the run, kB)
+    std::string scriptPath;
+    std::string errPath;
+};
+
+bool ParseU32(const std::string& text, std::uint32_t& value) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (v > 0xFFFFFFFFull) return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+// "3", "1,5,9" or "1-4".
+bool ParseList(const std::string& text, std::vector<std::uint32_t>& out) {
+    out.clear();
+    std::stringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        const std::size_t dash = item.find('-');
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        if (dash == std::string::npos) {
+            if (!ParseU32(item, first)) return false;
+            last = first;
+        } else if (!ParseU32(item.substr(0, dash), first) || !ParseU32(item.substr(dash + 1), last) ||
+                   last < first || last - first > 10000) {
+            return false;
+        }
+        for (std::uint32_t v = first;; ++v) {
+            out.push_back(v);
+            if (v == last) break;
+        }
+    }
+    return !out.empty();
+}
+
+const char* const kUsage =
+    "usage: mw_soak --host <mwhost> --module <title.so> (--manifest <file> | --title <folder>\n"
+    "               --shared-audio <folder>) [--frames N] [--seeds 1,2 | 1-4] [--work <folder>]\n"
+    "               [--sample N] [--warm-up N] [--expect-scenes 29,30] [--draw all]\n"
+    "               [--restart-every N] [--story-steps on]\n";
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (option == "--help") {
+            error = "";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "missing value for " + option;
+            return false;
+        }
+        const std::string value = argv[++i];
+        bool ok = true;
+        std::vector<std::uint32_t> list;
+        if (option == "--host") o.host = value;
+        else if (option == "--module") o.module = value;
+        else if (option == "--title") o.title = value;
+        else if (option == "--shared-audio") o.sharedAudio = value;
+        else if (option == "--manifest") o.manifest = value;
+        else if (option == "--work") o.work = value;
+        else if (option == "--frames") ok = ParseU32(value, o.frames) && o.frames > 0;
+        else if (option == "--seeds") ok = ParseList(value, o.seeds);
+        else if (option == "--sample") ok = ParseU32(value, o.sampleEvery) && o.sampleEvery > 0;
+        else if (option == "--warm-up") ok = ParseU32(value, o.warmUp);
+        else if (option == "--expect-scenes") {
+            ok = ParseList(value, list);
+            o.expectScenes.insert(list.begin(), list.end());
+        } else if (option == "--restart-every") {
+            ok = ParseU32(value, o.restartEvery);
+        } else if (option == "--story-steps") {
+            ok = value == "on" || value == "off";
+            o.storySteps = value == "on";
+        } else if (option == "--draw") {
+            ok = value == "all" || value == "captures";
+            o.drawAll = value == "all";
+        } else {
+            error = "unknown option " + option;
+            return false;
+        }
+        if (!ok) {
+            error = "bad value for " + option + ": " + value;
+            return false;
+        }
+    }
+    if (o.host.empty() || o.module.empty()) error = "--host and --module are required";
+    else if (o.manifest.empty() && o.title.empty()) error = "--manifest or --title is required";
+    return error.empty();
+}
+
+long ReadRssKb(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.compare(0, 6, "VmRSS:") == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sanitizers' report heads; UB aborts at its first report in the sanitizer build.
+bool IsFinding(const std::string& line) {
+    return line.find("ERROR: AddressSanitizer") != std::string::npos ||
+           line.find("ERROR: LeakSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos ||
+           line.find("SUMMARY: UndefinedBehaviorSanitizer") != std::string::npos;
+}
+
+class Soak {
+public:
+    explicit Soak(const Options& options) : m_o(options) {}
+
+    int Main() {
+        if (!Prepare()) return 2;
+        for (std::uint32_t seed : m_o.seeds) PlaySeed(seed);
+        return Report();
+    }
+
+private:
+    bool Prepare() {
+        if (m_o.work.empty()) {
+            char pattern[] = "/tmp/mw_soak.XXXXXX";
+            if (!mkdtemp(pattern)) {
+                std::perror("mw_soak: work folder");
+                return false;
+            }
+            m_work = pattern;
+        } else {
+            m_work = m_o.work;
+            mkdir(m_work.c_str(), 0755);
+        }
+        m_title = m_o.title;
+        m_shared = m_o.sharedAudio;
+        if (!m_o.manifest.empty()) {
+            titlegen::Manifest manifest;
+            std::string error;
+            std::vector<std::string> files;
+            m_title = m_work + "/placeholder/Title";
+            m_shared = m_work + "/placeholder/Shared";
+            if (!titlegen::ReadManifestFile(m_o.manifest, manifest, error) ||
+                !titlegen::WriteTitle(manifest, {m_title, m_shared}, files, error)) {
+                std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
+                return false;
+            }
+        }
+        m_fifo = m_work + "/progress.fifo";
+        unlink(m_fifo.c_str());
+        if (mkfifo(m_fifo.c_str(), 0600) != 0) {
+            std::perror("mw_soak: progress pipe");
+            return false;
+        }
+        std::printf("mw_soak: %u frames for each of %zu seeds, work folder %s\n", m_o.frames, m_o.seeds.size(),
+                    m_work.c_str());
+        return true;
+    }
+
+    // The seed's play: the host restarted on the same player data each time the title
+    // ends (home in the main menu) until the frames are played.
+    void PlaySeed(std::uint32_t seed) {
+        const std::string folder = m_work + "/seed-" + std::to_string(seed);
+        mkdir(folder.c_str(), 0755);
+        mw::RandomSource::Seed(seed);
+        std::uint32_t played = 0;
+        for (std::uint32_t index = 0; played < m_o.frames; ++index) {
+            Run run;
+            run.seed = seed;
+            run.index = index;
+            run.firstFrame = played;
+            run.scriptPath = folder + "/run-" + std::to_string(index) + ".input";
+            run.errPath = folder + "/run-" + std::to_string(index) + ".err";
+            std::uint32_t frames = m_o.frames - played;
+            if (m_o.restartEvery > 0 && frames > m_o.restartEvery) frames = m_o.restartEvery;
+            if (m_o.storySteps && index > 0) PutTripsMidway(folder + "/Players");
+            WriteFile(run.scriptPath, soak::MakeSoakScript(frames, 480, 272));
+            // A later run starts later in the day, as a child coming back would.
+            RunHost(run, folder + "/Players", seed + index * 3600u, frames);
+            ReadOutput(run);
+            played += run.frames;
+            const bool bad = run.crashed || !run.findings.empty();
+            std::printf("seed %u run %u: frames %u-%u, %s%s\n", seed, index, run.firstFrame + 1,
+                        run.firstFrame + run.frames, run.ending.c_str(),
+                        bad ? (" (script " + run.scriptPath + ", output " + run.errPath + ")").c_str() : "");
+            std::fflush(stdout);
+            m_runs.push_back(run);
+            if (run.frames == 0 || run.crashed) break; // the host cannot start or died: no retry loop
+        }
+    }
+
+    // Each theme's first-level trip resumes at a step drawn from its path: the theme menu
+    // then leads random play into any scene of the story, not only a path's first one.
+    void PutTripsMidway(const std::string& players) {
+        const std::string path = players + "/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
+        std::string record = ReadFile(path);
+        if (record.size() != game::GameSaveGameData::kSize) return;
+        for (std::uint32_t theme = 0; theme < game::GameSceneData::kThemes; ++theme) {
+            const std::uint32_t first = game::GameSceneData::kThemeFirstStep[theme];
+            const std::uint32_t last = game::GameSceneData::kThemeLastStep[theme];
+            const std::uint32_t step = first + mw::RandomSource::Draw(last - first + 1);
+            const std::size_t at = game::GameSaveGameData::kThemeLevelStep + 4u * theme * game::GameSaveGameData::kLevels;
+            for (int b = 0; b < 4; ++b) record[at + b] = static_cast<char>((step >> (8 * b)) & 0xFF);
+            std::printf("the next run resumes theme %u level 1 at step %u (scene %u)\n", theme, step,
+                        game::GameSceneData::StepScene(step));
+        }
+        WriteFile(path, record);
+    }
+
+    void RunHost(Run& run, const std::string& data, std::uint32_t clock, std::uint32_t frames) {
+        std::vector<std::string> args = {m_o.host,     "--module",     m_o.module,  "--title",
+                                         m_title,      "--shared-audio", m_shared,  "--data",
+                                         data,         "--headless",   "--frames",  std::to_string(frames),
+                                         "--input",    run.scriptPath, "--seed",    std::to_string(clock),
+                                         "--frame-hashes", m_fifo};
+        if (!m_o.drawAll) {
+            args.push_back("--draw");
+            args.push_back("captures");
+        }
+        // Opened first without waiting: the host opens its end once it starts.
+        const int progress = open(m_fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int err = open(run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(err, 2);
+            dup2(err, 1);
+            close(progress);
+            setenv("SDL_AUDIODRIVER", "dummy", 0);
+            setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+            setenv("LP_NUM_THREADS", "0", 0);
+            // The sanitizer build's host needs the test kit's option (tests/support/README.md).
+            const char* asan = getenv("ASAN_OPTIONS");
+            const std::string merged = std::string(asan && *asan ? std::string(asan) + ":" : "") +
+                                       "intercept_tls_get_addr=0";
+            setenv("ASAN_OPTIONS", merged.c_str(), 1);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(&a[0]);
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            std::perror("mw_soak: cannot start the host");
+            _exit(127);
+        }
+        std::string pending;
+        std::uint32_t nextSample = m_o.sampleEvery;
+        int status = 0;
+        bool done = false;
+        char buffer[4096];
+        auto lastProgress = std::chrono::steady_clock::now();
+        std::uint32_t lastFrames = 0;
+        bool hung = false;
+        while (!done) {
+            done = waitpid(pid, &status, WNOHANG) == pid;
+            if (!done && run.frames != lastFrames) {
+                lastFrames = run.frames;
+                lastProgress = std::chrono::steady_clock::now();
+            } else if (!done && std::chrono::steady_clock::now() - lastProgress > std::chrono::seconds(kHangSeconds)) {
+                // No frame finished for minutes: a hang, reported as one.
+                hung = true;
+                kill(pid, SIGKILL);
+            }
+            // Each line of the pipe is a frame the host finished.
+            for (ssize_t n; (n = read(progress, buffer, sizeof buffer)) > 0;) {
+                pending.append(buffer, static_cast<std::size_t>(n));
+                std::size_t start = 0;
+                for (std::size_t eol; (eol = pending.find('\n', start)) != std::string::npos; start = eol + 1) {
+                    run.frames = static_cast<std::uint32_t>(std::strtoul(pending.c_str() + start, nullptr, 10));
+                    if (!done && run.frames >= nextSample) {
+                        run.rss.push_back({run.frames, ReadRssKb(pid)});
+                        nextSample = (run.frames / m_o.sampleEvery + 1) * m_o.sampleEvery;
+                    }
+                }
+                pending.erase(0, start);
+            }
+            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        close(progress);
+        run.status = status;
+        if (hung) {
+            run.crashed = true;
+            run.ending = "hung after frame " + std::to_string(run.frames);
+        } else if (WIFSIGNALED(status)) {
+            run.crashed = true;
+            run.ending = std::string("killed by signal ") + strsignal(WTERMSIG(status));
+        } else if (WEXITSTATUS(status) != 0) {
+            run.crashed = true;
+            run.ending = "exit status " + std::to_string(WEXITSTATUS(status));
+        }
+    }
+
+    void ReadOutput(Run& run) {
+        std::istringstream lines(ReadFile(run.errPath));
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find(" entered at frame ");
+            if (line.compare(0, 6, "scene ") == 0 && at != std::string::npos) {
+                const std::uint32_t id = static_cast<std::uint32_t>(std::atoi(line.c_str() + 6));
+                if (m_firstReached.count(id) == 0)
+                    m_firstReached[id] = "seed " + std::to_string(run.seed) + " frame " +
+                                         std::to_string(run.firstFrame + std::atol(line.c_str() + at + 18));
+                ++m_entries[id];
+            }
+            if (IsFinding(line) && run.findings.size() < 5) run.findings.push_back(line);
+            if (line.compare(0, 8, "mwhost: ") == 0 && line.find(" updates, ") != std::string::npos && !run.crashed)
+                run.ending = line.substr(line.find(" updates, ") + 10);
+            if (line.find("threw") != std::string::npos && line.compare(0, 8, "mwhost: ") == 0)
+                run.findings.push_back(line);
+        }
+        if (run.ending.empty()) run.ending = "no end line";
+    }
+
+    int Report() {
+        std::uint32_t crashes = 0;
+        std::uint32_t findings = 0;
+        std::printf("\n== figures\n");
+        for (const Run& run : m_runs) {
+            crashes += run.crashed ? 1 : 0;
+            findings += static_cast<std::uint32_t>(run.findings.size());
+            for (const std::string& f : run.findings)
+                std::printf("finding, seed %u run %u: %s\n", run.seed, run.index, f.c_str());
+        }
+        std::uint32_t frames = 0;
+        for (const Run& run : m_runs) frames += run.frames;
+        std::printf("frames played: %u in %zu host runs over %zu seeds\n", frames, m_runs.size(), m_o.seeds.size());
+        std::printf("crashes: %u\nsanitizer and title failures: %u\n", crashes, findings);
+        std::printf("scenes reached (entries, first):");
+        for (const auto& e : m_entries) std::printf(" %u(%u, %s)", e.first, e.second, m_firstReached[e.first].c_str());
+        std::printf("\nscenes not reached:");
+        for (std::uint32_t id : kGameScenes)
+            if (m_entries.count(id) == 0) std::printf(" %u", id);
+        std::printf("\n");
+        // Resident memory of each run long enough to warm up: at the warm-up frame, its
+        // highest after that and at its last sample.
+        long worstGrowth = 0;
+        for (const Run& run : m_runs) {
+            long warm = -1;
+            long peak = -1;
+            long last = -1;
+            std::uint32_t lastFrame = 0;
+            for (const auto& s : run.rss) {
+                if (s.second < 0) continue;
+                if (s.first < m_o.warmUp) continue;
+                if (warm < 0) warm = s.second;
+                peak = std::max(peak, s.second);
+                last = s.second;
+                lastFrame = s.first;
+            }
+            if (warm < 0) continue;
+            worstGrowth = std::max(worstGrowth, peak - warm);
+            std::printf("rss, seed %u run %u: %.1f MB at frame %u, peak %.1f MB, %.1f MB at frame %u; growth %.1f MB\n",
+                        run.seed, run.index, warm / 1024.0, m_o.warmUp, peak / 1024.0, last / 1024.0, lastFrame,
+                        (peak - warm) / 1024.0);
+        }
+        std::printf("largest growth after warm-up: %.1f MB\n", worstGrowth / 1024.0);
+        bool missing = false;
+        for (std::uint32_t id : m_o.expectScenes) {
+            if (m_entries.count(id) == 0) {
+                std::printf("expected scene %u was not reached\n", id);
+                missing = true;
+            }
+        }
+        unlink(m_fifo.c_str());
+        const bool failed = crashes + findings > 0 || missing;
+        // A folder of its own is kept when something is to be looked at.
+        if (m_o.work.empty() && !failed) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_work, ignored);
+        } else {
+            std::printf("runs kept in %s\n", m_work.c_str());
+        }
+        return failed ? 1 : 0;
+    }
+
+    const Options& m_o;
+    std::string m_work;
+    std::string m_title;
+    std::string m_shared;
+    std::string m_fifo;
+    std::vector<Run> m_runs;
+    std::map<std::uint32_t, std::uint32_t> m_entries;
+    std::map<std::uint32_t, std::string> m_firstReached;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error)) {
+        if (!error.empty()) std::fprintf(stderr, "mw_soak: %s\n", error.c_str());
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    signal(SIGPIPE, SIG_IGN);
+    return Soak(options).Main();
+}
