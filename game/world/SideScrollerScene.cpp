@@ -288,8 +288,10 @@ void SideScrollerScene::Enter() {
     MakeSectionAnimations();
     FindEndOfSectionCharacter();
     PlacePlayer();
+    MakeVinKel();
     m_pSwimBy = FindSwimBy();
     m_pFrothdogPopup = FindFrothdogPopup();
+    CountSectionTargets();
     QueueOpening();
     UnlockAfterOpening();
 }
@@ -436,6 +438,51 @@ void SideScrollerScene::PlacePlayer() {
     m_View.TrackCharacter(m_pPlayer);
 }
 
+void SideScrollerScene::MakeVinKel() {
+    const std::uint32_t swimOn = mw::HashString("SwimOn");
+    m_pVinKelAnim = NewAnimation("VinKel", m_WorldAnimationEngine);
+    m_pVinKelAnim->SetVisible(true);
+    if (const mw::Entity* spawn = mw::TypeCast<mw::Entity>(FindGlobalSpawn(mw::HashString("VinKel")))) {
+        const mw::Vector3 at = spawn->GetPosition();
+        m_pVinKelAnim->SetPosition(mw::Vector3(at.x, at.y, mw::FixedPoint()));
+    }
+    m_pVinKelAnim->Hold(swimOn, 0, false, false);
+    m_pVinKelTalker = new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", &m_ContextPool, m_Sequencer, nullptr);
+    // The gesture waits facing left, the way the fish's lines start.
+    if (mw::TileAnimation* gesture = m_pVinKelTalker->GetVoAnim()) gesture->Hold(mw::HashString("LF_12Idle"), 0, false, false);
+    m_pVinKelAnim->Hold(swimOn, 0, false, false);
+}
+
+std::vector<mw::Agent*> SideScrollerScene::PropAgents() const {
+    std::vector<mw::Agent*> agents;
+    const mwfw::AutomaticArena* props = GetAutomaticArena();
+    if (!props) return agents;
+    for (const mwfw::Arena* cell : props->GetCells()) {
+        if (!cell) continue;
+        for (mw::Agent* agent : cell->GetAgents())
+            if (agent) agents.push_back(agent);
+    }
+    return agents;
+}
+
+void SideScrollerScene::CountSectionTargets() {
+    std::uint32_t collectibles = 0;
+    std::uint32_t hidden = 0;
+    for (mw::Agent* agent : PropAgents()) {
+        if (const Collectible* item = mw::TypeCast<Collectible>(agent)) {
+            if (item->GetLevelIndex() != m_LevelIndex) continue;
+            ++collectibles;
+            if (item->GetType() == Collectible::kFoamNibs) ++m_FoamNibsTotal;
+        } else if (HiddenCollectible* covered = mw::TypeCast<HiddenCollectible>(agent)) {
+            m_HiddenCollectibles.push_back(covered);
+            if (covered->GetLevelIndex() == m_LevelIndex) ++hidden;
+        }
+    }
+    m_ItemsFound = m_ItemsAtEntry;
+    m_FoamNibsFound = m_FoamNibsAtEntry;
+    m_ItemsTotal = collectibles - m_FoamNibsTotal + hidden;
+}
+
 void SideScrollerScene::QueueOpening() {
     if (m_Section > kLastSection || m_WorldTheme >= kThemes || !m_pPlayerTalker) return;
     if (m_Section >= 2) {
@@ -476,6 +523,8 @@ void SideScrollerScene::ReleaseSectionObjects() {
     DeleteAnimation(m_pCollectibleBubble, m_WorldAnimationEngine);
     DeleteAnimation(m_pCharacterAnim, m_WorldAnimationEngine);
     DeleteAnimation(m_pQuonAnim, m_WorldAnimationEngine);
+    // Its talker stays until the scene goes; it only ever lent the fish's animation.
+    DeleteAnimation(m_pVinKelAnim, m_WorldAnimationEngine);
     delete m_pBackButton;
     delete m_pHintButton;
     m_pBackButton = m_pHintButton = nullptr;

@@ -210,6 +210,12 @@ private:
     void QueueNarrator(const char* code);
     void QueueArrowLesson(const char* first, const char* second);
     void FindEndOfSectionCharacter();
+    // The little fish beside the start, with its talker.
+    void MakeVinKel();
+    // What the section holds to find on this level, and its hidden collectibles.
+    void CountSectionTargets();
+    // The agents of the props arena, cell by cell.
+    std::vector<mw::Agent*> PropAgents() const;
     void PlacePlayer();
     void QueueOpening();
     void UnlockAfterOpening();

@@ -31,5 +31,10 @@ MW_FUZZ_SEEDS(placeholder_manifest) {
     seeds.push_back(Bytes("seq S\r\nsound A ms\r\n"));
     seeds.push_back(Bytes("text ../x y\ntext /abs y\n"));
     seeds.push_back(Bytes("video V trak=own\nanim A sizes=1x1\n"));
+    // A level with its global spawns, its props and a wall; props out of place.
+    seeds.push_back(Bytes("level L bounds=2400x272\n spawn SpawnPoint 100 150 id=#PlayerOne\n"
+                          " prop SwimBy 1600 120 id=#Pelo1 style=12 r=0xFFFFFFFF d=0\n"
+                          " prop Collectible 400 200 id=#FirstBB style=2 index=0 r=0\n wall 0 248 2400 272\n"));
+    seeds.push_back(Bytes("prop SwimBy 1 2\nlevel L\nprop A 1\nprop B 1 2 r\n"));
     return seeds;
 }

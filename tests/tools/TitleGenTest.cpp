@@ -60,6 +60,9 @@ TEST(Manifest, RefusesFaultyLinesNamingTheLine) {
         {"anim A\nseq Idle hole=1,2,3", "bad sequence option"},
         {"spawn SpawnPoint 1 2", "spawn outside a level entry"},
         {"level L\nspawn SpawnPoint 1 2 id", "is not name=value"},
+        {"prop SwimBy 1 2", "prop outside a level entry"},
+        {"level L\nprop SwimBy 1", "prop needs a type, x and y"},
+        {"level L\nprop SwimBy 1 2 r=-", "prop attribute \"r=-\" is not name=value"},
         {"level L\nwall 5 5 1 1", "wall needs"},
         {"texture T ms=10", "has no option \"ms\""},
         {"shared S pack=P", "has no option \"pack\""},
@@ -292,6 +295,34 @@ TEST_F(TitleGenTest, LevelsTexturesAndPacksAreWrittenWhereTheEngineLooks) {
     EXPECT_NE(std::string::npos, refused.find("not declared above")) << refused;
     EXPECT_FALSE(Generate("pack Short id=LP-PKG\n", refused));
     EXPECT_NE(std::string::npos, refused.find("at least 22")) << refused;
+}
+
+TEST_F(TitleGenTest, ALevelsPropsGoIntoAnAutomaticArenaOverItsBoundsAndItsSpawnsStayGlobal) {
+    std::string error;
+    ASSERT_TRUE(Generate("level Park2 bounds=2400x272\n spawn SpawnPoint 100 150 id=#PlayerOne\n"
+                         " prop SwimBy 1600 120 id=#Pelo1 style=12 r=0xFFFFFFFF d=0\n"
+                         " prop Collectible 400 200 id=#FirstBB index=3\n"
+                         "level Plain bounds=800x272\n spawn SpawnPoint 10 150 id=#PlayerOne\n",
+                         error))
+        << error;
+    const std::string fun = ReadText(dir / "Out/Title/Levels/Park2.fun");
+    const std::size_t global = fun.find(std::to_string(testsupport::FunHash("Global")) + "\n");
+    const std::size_t automatic = fun.find(std::to_string(testsupport::FunHash("AutomaticArena")) + "\n");
+    ASSERT_NE(std::string::npos, global) << fun;
+    ASSERT_NE(std::string::npos, automatic) << fun;
+    const std::size_t playerOne = fun.find(std::to_string(testsupport::FunHash("PlayerOne")));
+    const std::size_t pelo = fun.find(std::to_string(testsupport::FunHash("Pelo1")));
+    const std::size_t firstBB = fun.find(std::to_string(testsupport::FunHash("FirstBB")));
+    // The spawn in the global arena's chunk, the props in the automatic arena's, which
+    // ends on the level's last column and row.
+    EXPECT_TRUE(global < playerOne && playerOne < automatic) << fun;
+    EXPECT_TRUE(automatic < pelo && automatic < firstBB && pelo < firstBB) << fun;
+    EXPECT_NE(std::string::npos, fun.find("\n0 2399 0 271\n2 ", automatic)) << fun;
+    EXPECT_NE(std::string::npos, fun.find(std::to_string(testsupport::FunHash("SwimBy")) + " SwimBy 12 3 1600 120"))
+        << fun;
+    // A level without props has no automatic arena.
+    const std::string plain = ReadText(dir / "Out/Title/Levels/Plain.fun");
+    EXPECT_EQ(std::string::npos, plain.find(std::to_string(testsupport::FunHash("AutomaticArena")))) << plain;
 }
 
 TEST_F(TitleGenTest, SoundsAreDeviceClipsOfTheirLength) {

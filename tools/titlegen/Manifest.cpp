@@ -148,7 +148,7 @@ public:
         if (words[0] == "point") return Point(words);
         if (words[0] == "rect") return Rect(words);
         if (words[0] == "callback") return Callback(words);
-        if (words[0] == "spawn") return Spawn(words);
+        if (words[0] == "spawn" || words[0] == "prop") return Spawn(words);
         if (words[0] == "wall") return Wall(words);
         return Fail("unknown word \"" + words[0] + "\"");
     }
@@ -310,20 +310,20 @@ private:
 
     bool Spawn(const std::vector<std::string>& words) {
         Entry* level = CurrentLevel();
-        if (!level) return Fail("spawn outside a level entry");
+        if (!level) return Fail(words[0] + " outside a level entry");
         SpawnEntry spawn;
         if (words.size() < 4 || !ParseInt(words[2], spawn.x) || !ParseInt(words[3], spawn.y))
-            return Fail("spawn needs a type, x and y");
+            return Fail(words[0] + " needs a type, x and y");
         spawn.type = words[1];
         for (std::size_t i = 4; i < words.size(); ++i) {
             const std::size_t eq = words[i].find('=');
             std::uint32_t value = 0;
             if (eq == std::string::npos || eq == 0 || !ParseValue(words[i].substr(eq + 1), value))
-                return Fail("spawn attribute \"" + words[i] + "\" is not name=value");
+                return Fail(words[0] + " attribute \"" + words[i] + "\" is not name=value");
             if (words[i].compare(0, eq, "style") == 0) spawn.style = value;
             else spawn.attributes.emplace_back(words[i].substr(0, eq), static_cast<std::int32_t>(value));
         }
-        level->spawns.push_back(spawn);
+        (words[0] == "prop" ? level->props : level->spawns).push_back(spawn);
         return true;
     }
 

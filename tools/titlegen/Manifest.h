@@ -42,6 +42,9 @@ namespace titlegen {
 //   level Park1 bounds=6400x480                    # Levels/<name>.fun: a global arena
 //     spawn SpawnPoint 100 400 id=#PlayerOne       # type x y, then attribute=value
 //                                                  # (numbers or #names) and style=N
+//     prop SwimBy 1600 120 id=#Pelo1 style=12 r=0xFFFFFFFF  # as spawn, in the level's
+//                                                  # automatic arena (laid out over the
+//                                                  # level's bounds), where the props go
 //     wall 0 440 6400 480                          # a solid box: L T R B
 //   video Intro ms=3000 track=own size=240x136 fps=10  # Video/<name>.ogg, Theora; its own
 //                                                  # Vorbis track (track=own) or none
@@ -110,7 +113,8 @@ struct Entry {
     // anim: points and rectangles of every sequence that does not give that series itself
     std::vector<PointEntry> defaultPoints;
     std::vector<RectEntry> defaultRects;
-    std::vector<SpawnEntry> spawns;           // level only
+    std::vector<SpawnEntry> spawns;           // level only: the global arena
+    std::vector<SpawnEntry> props;            // level only: the automatic arena
     std::vector<RectEntry::Box> walls;        // level only
     std::string text;                     // text only: the content, "\n" turned into newlines
     int line = 0;

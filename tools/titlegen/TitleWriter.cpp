@@ -370,21 +370,22 @@ private:
         return true;
     }
 
-    // A level of one global arena with its spawns and solid walls.
+    // A level of a global arena with its spawns, an automatic arena over the same bounds
+    // with its props (when there are any), and solid walls.
     bool Level() {
         int width = 6400, height = 480;
         if (const std::string* bounds = m_entry.options.Find("bounds"))
             if (!ParseSize(*bounds, width, height)) return Fail("bad bounds " + *bounds);
         testsupport::FunArena global = testsupport::FunArena::Bounds(0, width, 0, height);
         global.name = "Global";
-        for (const SpawnEntry& spawn : m_entry.spawns) {
-            testsupport::FunSpawn agent = testsupport::FunSpawn::At(spawn.type, spawn.x, spawn.y);
-            for (const auto& attribute : spawn.attributes) agent.With(attribute.first, attribute.second);
-            if (spawn.style) agent.Style(spawn.style);
-            global.spawns.push_back(agent);
-        }
+        global.spawns = Agents(m_entry.spawns);
+        // Its right and bottom edges are inside it: the cells cover exactly the level.
+        testsupport::FunArena props = testsupport::FunArena::Bounds(0, width - 1, 0, height - 1);
+        props.name = "Props";
+        props.spawns = Agents(m_entry.props);
         testsupport::FunWriter fun;
         fun.Global(global);
+        if (!props.spawns.empty()) fun.AutomaticArena(props);
         if (!m_entry.walls.empty()) {
             std::vector<testsupport::FunShape> boxes;
             for (const RectEntry::Box& b : m_entry.walls)
@@ -396,6 +397,17 @@ private:
         testsupport::SaveFun(folder, m_entry.name, fun.Text());
         Record(relative, m_entry.name + ".fun");
         return true;
+    }
+
+    static std::vector<testsupport::FunSpawn> Agents(const std::vector<SpawnEntry>& entries) {
+        std::vector<testsupport::FunSpawn> agents;
+        for (const SpawnEntry& spawn : entries) {
+            testsupport::FunSpawn agent = testsupport::FunSpawn::At(spawn.type, spawn.x, spawn.y);
+            for (const auto& attribute : spawn.attributes) agent.With(attribute.first, attribute.second);
+            if (spawn.style) agent.Style(spawn.style);
+            agents.push_back(agent);
+        }
+        return agents;
     }
 
     // A downloaded-content pack: its description, and the folder its files go into.

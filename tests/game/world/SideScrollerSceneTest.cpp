@@ -21,6 +21,7 @@
 #include "game/world/WaterCaustics.h"
 #include "framework/level/ScrollerView.h"
 #include "engine/view/Camera.h"
+#include "tests/game/world/WorldArt.h"
 #include "tests/game/world/WorldTestScene.h"
 #include "tests/support/DebugCapture.h"
 #include "tools/writers/TextureFileWriter.h"
@@ -358,16 +359,7 @@ TEST(SideScrollerSceneTest, AFoundTreatPopsUpTheTripsCountAndTicksItOn) {
 
 namespace {
 
-// The placeholder title's art for the world, as the game's run writes it.
-const std::vector<std::string> kWorldArt = {
-    "Quon", "Pirra", "Quon_GestureLib", "Pirra_GestureLib", "LipFlap", "BubbleBlast", "Frothdog", "Pelo",
-    "FoamNibs_Tally", "PuppyPark_Collectables_Tally", "City_Collectables_Tally", "DinoDig_Collectables_Tally",
-    "water", "MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos", "SFX_BubbleBlast", "SFX_Limit",
-    "Quon_Anims", "Pirra_Anims", "ForwardArrow", "Park_Collectables", "City_Collectables", "Dino_Collectables",
-    "BackButton", "HintButton", "PauseButton", "PauseOverlay", "PKQN0001", "PKQN0002", "PKQN0003", "PKQN0004",
-    "PKPR0001", "PKNA0350", "PKNA0351", "PKNA0352", "PKNA0092", "PKNA0092b", "PKNA0093", "PKNA0093b",
-    "PKQN0260", "PKQN0261", "PKQN0262", "PKQN0263", "PKPR0260", "PKPR0261", "PKPR0262", "PKPR0263",
-    "PKQN0264", "PKQN0265", "PKQN0266", "PKQN0267"};
+const std::vector<std::string>& kWorldArt = worldtest::PlaceholderWorldArt();
 
 TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelAndNothingMissing) {
     const char* const levels[] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
