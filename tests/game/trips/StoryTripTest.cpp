@@ -47,13 +47,13 @@ std::vector<std::string> YesNo(const char* level, std::initializer_list<const ch
 
 TEST(StoryTripTest, EachThemeFromAFreshSaveIntoItsWorld) {
     // The intro question's and the three questions' answers, as the scripts give them: the
-    // dig's first and third questions are answered yes, wrongly, before no.
+    // dig's second question is answered wrongly once before rightly.
     std::vector<std::string> park = YesNo("1.1", {"CorrectAnswer\t1\t\t"});
     for (const std::string& l : YesNo("1.1", {"CorrectAnswer\t1\t\t", "CorrectAnswer\t2\t\t", "CorrectAnswer\t3\t\t"}))
         park.push_back(l);
     std::vector<std::string> dig = YesNo("1.3", {"CorrectAnswer\t110\t\t"});
-    for (const std::string& l : YesNo("1.3", {"WrongAnswer\t5\t\t", "CorrectAnswer\t5\t\t", "CorrectAnswer\t4\t\t",
-                                              "WrongAnswer\t5\t\t", "CorrectAnswer\t5\t\t"}))
+    for (const std::string& l : YesNo("1.3", {"CorrectAnswer\t4\t\t", "WrongAnswer\t4\t\t", "CorrectAnswer\t4\t\t",
+                                              "CorrectAnswer\t5\t\t"}))
         dig.push_back(l);
     std::vector<std::string> city = YesNo("1.2", {"CorrectAnswer\t109\t\t"});
     // The last activity is entered and left unanswered when the run ends (exit code 5).
@@ -61,9 +61,9 @@ TEST(StoryTripTest, EachThemeFromAFreshSaveIntoItsWorld) {
     dig.insert(dig.end(), {"ActivityStart\tSORT\t\t1.3", "ActivityExit\t0\t5"});
     city.insert(city.end(), {"ActivityStart\tFIB\t\t1.2", "ActivityExit\t0\t5"});
     const StoryCase cases[] = {
-        {"park_trip.input", 15000, 0, 13, 10, 28, 9, 2, park, {"Park0_bottle", "Park1"}},
-        {"city_trip.input", 10100, 1, 14, 11, 29, 25, 1, city, {"City0", "City1"}},
-        {"dig_trip.input", 11950, 2, 15, 12, 30, 44, 2, dig, {"Dino0", "Dino1"}},
+        {"park_trip.input", 16316, 0, 13, 10, 28, 9, 2, park, {"Park0_bottle", "Park1"}},
+        {"city_trip.input", 10878, 1, 14, 11, 29, 25, 1, city, {"City0", "City1"}},
+        {"dig_trip.input", 12681, 2, 15, 12, 30, 44, 2, dig, {"Dino0", "Dino1"}},
     };
     // The trips side by side, each in its own folder.
     std::vector<std::future<std::unique_ptr<Trip>>> runs;
