@@ -12,29 +12,13 @@
 #include "platform/input/InputService.h"
 #include "tests/support/TempDir.h"
 #include "tools/titlegen/Manifest.h"
-#include "tools/titlegen/TitleWriter.h"
+#include "tests/support/PlaceholderTitle.h"
 
 namespace apptest {
 
 const char* const kPackageId = "LP-PKG-FIELDTRIP-000000";
 
-const std::string& PlaceholderFolder() {
-    // Written once; the folder goes when the suite ends.
-    static testsupport::TempDir folder;
-    static bool written = false;
-    if (!written) {
-        titlegen::Manifest manifest;
-        std::string error;
-        std::vector<std::string> files;
-        if (!titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, manifest, error) ||
-            !titlegen::WriteTitle(manifest, {folder / "Title", folder / "Shared"}, files, error)) {
-            std::fprintf(stderr, "placeholder title folder: %s\n", error.c_str());
-            std::abort();
-        }
-        written = true;
-    }
-    return folder.Path();
-}
+const std::string& PlaceholderFolder() { return testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST); }
 
 std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::vector<std::string>& files) {
     const std::string title = dir / "Title";

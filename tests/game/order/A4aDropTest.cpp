@@ -229,12 +229,8 @@ TEST(A4aDropTest, NoPickUpWhileVinKelPraises) {
     EXPECT_EQ(2u, kit.Order()->GetPlacedCount());
 }
 
-// Paused while an object is dragged, the release goes undelivered; on resuming the
-// object goes home with the empty-drop sound, and nothing is judged.
-TEST(A4aDropTest, PausedMidDragTheObjectGoesHomeOnResume) {
-    testsupport::ScriptedRandom random;
-    OrderKit kit(1);
-    random.Push(1);
+// Level 1 in play, object 0 picked up and held over slot 0, the touch still down.
+void HoldObjectZeroOverSlotZero(OrderKit& kit) {
     ASSERT_TRUE(kit.StartOrder());
     ASSERT_TRUE(kit.RunIntro());
     ASSERT_TRUE(kit.Settle());
@@ -245,9 +241,19 @@ TEST(A4aDropTest, PausedMidDragTheObjectGoesHomeOnResume) {
     input.Move(to.x, to.y);
     kit.Pump();
     ASSERT_EQ(kit.SlotPosition(0), kit.Object(0)->GetPosition());
+}
+
+// Paused while an object is dragged, the release goes undelivered; on resuming the
+// object goes home with the empty-drop sound, and nothing is judged.
+TEST(A4aDropTest, PausedMidDragTheObjectGoesHomeOnResume) {
+    testsupport::ScriptedRandom random;
+    OrderKit kit(1);
+    random.Push(1);
+    ASSERT_NO_FATAL_FAILURE(HoldObjectZeroOverSlotZero(kit));
     kit.Manager().PauseScene();
     kit.Pump();
-    input.Up(to.x, to.y);
+    const OrderKit::Spot to = kit.SlotSpot(0);
+    kit.Kit().Input().Up(to.x, to.y);
     kit.Pump(3);
     EXPECT_EQ(kit.SlotPosition(0), kit.Object(0)->GetPosition());
     kit.Kit().ClearClips();
@@ -267,16 +273,7 @@ TEST(A4aDropTest, ADeviceSuspendMidDragSendsTheObjectHomeOnWake) {
     testsupport::ScriptedRandom random;
     OrderKit kit(1);
     random.Push(1);
-    ASSERT_TRUE(kit.StartOrder());
-    ASSERT_TRUE(kit.RunIntro());
-    ASSERT_TRUE(kit.Settle());
-    const OrderKit::Spot from = kit.ObjectSpot(0), to = kit.SlotSpot(0);
-    testsupport::ScriptedInput& input = kit.Kit().Input();
-    input.Down(from.x, from.y);
-    kit.Pump();
-    input.Move(to.x, to.y);
-    kit.Pump();
-    ASSERT_EQ(kit.SlotPosition(0), kit.Object(0)->GetPosition());
+    ASSERT_NO_FATAL_FAILURE(HoldObjectZeroOverSlotZero(kit));
     kit.Kit().ClearClips();
     mw::Input::s_pInput->Suspend();
     mw::Input::s_pInput->Resume();

@@ -14,7 +14,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/titlegen/Manifest.h"
-#include "tools/titlegen/TitleWriter.h"
+#include "tests/support/PlaceholderTitle.h"
 
 namespace shelltest {
 namespace {
@@ -23,23 +23,7 @@ const char* const kPackageId = "LP-PKG-FIELDTRIP-000000";
 // The sanitizer build runs the host's 3200 frames in more than the default minute.
 const int kRunTimeoutMs = 240000;
 
-// The placeholder title written from the game's manifest, once per run of the suite.
-const std::string& PlaceholderFolder() {
-    static testsupport::TempDir folder;
-    static bool written = false;
-    if (!written) {
-        titlegen::Manifest manifest;
-        std::string error;
-        std::vector<std::string> files;
-        if (!titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, manifest, error) ||
-            !titlegen::WriteTitle(manifest, {folder / "Title", folder / "Shared"}, files, error)) {
-            std::fprintf(stderr, "placeholder title folder: %s\n", error.c_str());
-            std::abort();
-        }
-        written = true;
-    }
-    return folder.Path();
-}
+const std::string& PlaceholderFolder() { return testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST); }
 
 // The frame of "scene <id> entered at frame <n>" from where the search starts; -1 without.
 long EnteredAt(const std::string& output, std::uint32_t id, std::size_t& from) {

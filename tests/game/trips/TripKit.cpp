@@ -11,7 +11,7 @@
 #include "tests/support/PngWriter.h"
 #include "tools/titlegen/Label.h"
 #include "tools/titlegen/Manifest.h"
-#include "tools/titlegen/TitleWriter.h"
+#include "tests/support/PlaceholderTitle.h"
 
 namespace trips {
 
@@ -35,23 +35,7 @@ const titlegen::Manifest& PlaceholderManifest() {
     return manifest;
 }
 
-// The placeholder title written from the game's manifest, once per run of the suite.
-struct PlaceholderTitle {
-    PlaceholderTitle() {
-        std::string error;
-        std::vector<std::string> files;
-        if (!titlegen::WriteTitle(PlaceholderManifest(), {folder / "Title", folder / "Shared"}, files, error)) {
-            std::fprintf(stderr, "placeholder title folder: %s\n", error.c_str());
-            std::abort();
-        }
-    }
-    testsupport::TempDir folder;
-};
-
-const std::string& PlaceholderFolder() {
-    static const PlaceholderTitle title;
-    return title.folder.Path();
-}
+const std::string& PlaceholderFolder() { return testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST); }
 
 std::vector<SceneEntry> ParseScenes(const std::string& err) {
     std::vector<SceneEntry> scenes;

@@ -13,7 +13,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/titlegen/Manifest.h"
-#include "tools/titlegen/TitleWriter.h"
+#include "tests/support/PlaceholderTitle.h"
 
 #if defined(MW_HOST_EXE) && defined(MW_GAME_MODULE) && defined(MW_PLACEHOLDER_MANIFEST) && defined(MW_AREA_SCRIPTS)
 
@@ -22,23 +22,7 @@ namespace {
 // Three runs of some ten thousand frames side by side: generous for the sanitizer build.
 const int kRunTimeoutMs = 600000;
 
-// The placeholder title written from the game's manifest, once per run of the suite.
-const std::string& PlaceholderFolder() {
-    static testsupport::TempDir folder;
-    static bool written = false;
-    if (!written) {
-        titlegen::Manifest manifest;
-        std::string error;
-        std::vector<std::string> files;
-        if (!titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, manifest, error) ||
-            !titlegen::WriteTitle(manifest, {folder / "Title", folder / "Shared"}, files, error)) {
-            std::fprintf(stderr, "placeholder title folder: %s\n", error.c_str());
-            std::abort();
-        }
-        written = true;
-    }
-    return folder.Path();
-}
+const std::string& PlaceholderFolder() { return testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST); }
 
 // The scenes entered, in order, with their frames.
 std::vector<std::pair<int, long>> ScenesEntered(const std::string& output) {

@@ -1,0 +1,36 @@
+#include "tests/support/PlaceholderTitle.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "tests/support/TempDir.h"
+#include "tools/titlegen/Manifest.h"
+#include "tools/titlegen/TitleWriter.h"
+
+namespace testsupport {
+
+const std::string& PlaceholderTitleFolder(const std::string& manifestPath) {
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<TempDir>> written;
+    std::lock_guard<std::mutex> hold(lock);
+    std::unique_ptr<TempDir>& folder = written[manifestPath];
+    if (!folder) {
+        auto made = std::make_unique<TempDir>();
+        titlegen::Manifest manifest;
+        std::string error;
+        std::vector<std::string> files;
+        if (!titlegen::ReadManifestFile(manifestPath, manifest, error) ||
+            !titlegen::WriteTitle(manifest, {*made / "Title", *made / "Shared"}, files, error)) {
+            std::fprintf(stderr, "placeholder title folder: %s\n", error.c_str());
+            std::abort();
+        }
+        folder = std::move(made);
+    }
+    return folder->Path();
+}
+
+} // namespace testsupport
