@@ -800,12 +800,7 @@ public:
             const std::uint64_t zuL = Pair(m_Z, q.uLeft), zuR = Pair(m_Z, q.uRight);
             const std::uint64_t vcT = Pair(q.vTop, m_Colour), vcB = Pair(q.vBottom, m_Colour);
             unsigned char* v = reinterpret_cast<unsigned char*>(m_Buffer.ReserveQuad());
-            Put(v, xy0, zuL, vcT);
-            Put(v + 24, xy1, zuR, vcT);
-            Put(v + 48, xy2, zuL, vcB);
-            Put(v + 72, xy2, zuL, vcB);
-            Put(v + 96, xy1, zuR, vcT);
-            Put(v + 120, xy3, zuR, vcB);
+            PutQuad(v, xy0, xy1, xy2, xy3, zuL, zuR, vcT, vcB);
             return;
         }
         Vector3 c[4];
@@ -865,12 +860,7 @@ private:
                 const std::uint64_t xy0 = Pair(x0, y0), xy1 = Pair(x1, y0), xy2 = Pair(x0, y1), xy3 = Pair(x1, y1);
                 const std::uint64_t zuL = Pair(z, tu + uL), zuR = Pair(z, tu + uR);
                 const std::uint64_t vcT = Pair(tv + vT, colour), vcB = Pair(tv + vB, colour);
-                Put(v, xy0, zuL, vcT);
-                Put(v + 24, xy1, zuR, vcT);
-                Put(v + 48, xy2, zuL, vcB);
-                Put(v + 72, xy2, zuL, vcB);
-                Put(v + 96, xy1, zuR, vcT);
-                Put(v + 120, xy3, zuR, vcB);
+                PutQuad(v, xy0, xy1, xy2, xy3, zuL, zuR, vcT, vcB);
             }
         }
     }
@@ -891,6 +881,17 @@ private:
         std::memcpy(v, &xy, 8);
         std::memcpy(v + 8, &zu, 8);
         std::memcpy(v + 16, &vc, 8);
+    }
+    // The two triangles of one tile from its four corners' (x, y) pairs: (0, 1, 2) and
+    // (2, 1, 3), the left corners with zuL, the top ones with vcT.
+    static void PutQuad(unsigned char* v, std::uint64_t xy0, std::uint64_t xy1, std::uint64_t xy2, std::uint64_t xy3,
+                        std::uint64_t zuL, std::uint64_t zuR, std::uint64_t vcT, std::uint64_t vcB) {
+        Put(v, xy0, zuL, vcT);
+        Put(v + 24, xy1, zuR, vcT);
+        Put(v + 48, xy2, zuL, vcB);
+        Put(v + 72, xy2, zuL, vcB);
+        Put(v + 96, xy1, zuR, vcT);
+        Put(v + 120, xy3, zuR, vcB);
     }
     void Put(RenderBuffer2D::Vertex& v, const Vector3& p, std::int32_t u, std::int32_t t) const {
         v.x = p.x.Raw();

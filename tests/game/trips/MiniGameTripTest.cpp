@@ -71,15 +71,11 @@ TEST(MiniGameTripTest, EachMiniGameFromThePickerEarnsWhatItsPlaysDid) {
         scenes.push_back(30);
         EXPECT_EQ(scenes, trip.SceneIds());
         EXPECT_EQ(c.correct, trip.CountLines("[Correct Answer]"));
-        for (const char* missing : {"Failed to find", "not found", "cannot open", "Cannot open"})
-            EXPECT_EQ(std::string::npos, trip.Result().err.find(missing)) << missing;
+        trip.ExpectNoMissingAsset();
 
         game::GameSaveGameData save;
         ASSERT_TRUE(trip.ReadSave(save));
-        std::vector<std::uint32_t> badges;
-        for (std::uint32_t b = 0; b < 25; ++b)
-            if (save.Badge[b]) badges.push_back(b);
-        EXPECT_EQ(c.badges, badges);
+        EXPECT_EQ(c.badges, Trip::Badges(save));
         // Activity mode counts each finished play of the game, and nothing of the story:
         // each theme still has its first level open only.
         EXPECT_EQ(c.plays, save.SceneCount[c.game]);

@@ -107,15 +107,11 @@ TEST(StoryTripTest, EachThemeFromAFreshSaveIntoItsWorld) {
             if (line.compare(0, 11, "WrongAnswer") == 0) logged.push_back("[Wrong Answer]");
         }
         EXPECT_EQ(logged, judged);
-        for (const char* missing : {"Failed to find", "not found", "cannot open", "Cannot open"})
-            EXPECT_EQ(std::string::npos, trip.Result().err.find(missing)) << missing;
+        trip.ExpectNoMissingAsset();
 
         game::GameSaveGameData save;
         ASSERT_TRUE(trip.ReadSave(save));
-        std::vector<std::uint32_t> badges;
-        for (std::uint32_t b = 0; b < 25; ++b)
-            if (save.Badge[b]) badges.push_back(b);
-        EXPECT_EQ(std::vector<std::uint32_t>{c.searchBadge}, badges);
+        EXPECT_EQ(std::vector<std::uint32_t>{c.searchBadge}, Trip::Badges(save));
         // Each step counted when finished; the questions marked done (the searches are not
         // activities of the log); the trip's start twice; the world once a section; the
         // trip stands at its last step.

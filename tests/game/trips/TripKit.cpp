@@ -91,6 +91,18 @@ int Trip::CountLines(const std::string& line, int fromEntry, int toEntry) const 
     return n;
 }
 
+std::vector<std::uint32_t> Trip::Badges(const game::GameSaveGameData& save) {
+    std::vector<std::uint32_t> badges;
+    for (std::uint32_t b = 0; b < 25; ++b)
+        if (save.Badge[b]) badges.push_back(b);
+    return badges;
+}
+
+void Trip::ExpectNoMissingAsset() const {
+    for (const char* missing : {"Failed to find", "not found", "cannot open", "Cannot open"})
+        EXPECT_EQ(std::string::npos, m_result.err.find(missing)) << missing;
+}
+
 bool Trip::ReadSave(game::GameSaveGameData& out) const {
     const std::vector<unsigned char> bytes = PlayerFile("SaveGame.bin");
     if (bytes.size() != game::GameSaveGameData::kSize) return false;

@@ -51,6 +51,10 @@ public:
 
     // The player's save record; false when it is missing or not a record.
     bool ReadSave(game::GameSaveGameData& out) const;
+    // The badges set in a save record, in rising order.
+    static std::vector<std::uint32_t> Badges(const game::GameSaveGameData& save);
+    // Fails the test for each missing-file line the run wrote.
+    void ExpectNoMissingAsset() const;
     // The activity log's lines.
     std::vector<std::string> ActivityLog() const;
     // Files of the player folder by name, with their bytes.
