@@ -1,0 +1,50 @@
+#ifndef TESTS_GAME_TRIPS_STORYTRIPS_H
+#define TESTS_GAME_TRIPS_STORYTRIPS_H
+
+// One story-mode trip of a theme, played from a fresh save by its script, and what the
+// run must leave: the scenes entered in order, the activity log line by line, the badges,
+// and the theme's own checks of the save.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TripKit.h"
+
+namespace trips {
+
+struct StoryCase {
+    const char* name; // the test's name
+    const char* script;
+    std::uint32_t seed = 3;
+    std::uint32_t frames = 0;
+    std::uint32_t theme = 0;
+    std::vector<std::uint32_t> scenes;  // every scene entered, in order
+    std::vector<std::string> log;       // the whole activity log
+    std::vector<std::uint32_t> badges;  // every badge in the save
+    std::uint32_t lastStep = 0;         // the story step the theme's first level stands at
+    std::map<std::uint32_t, std::uint32_t> counts;    // the save's SceneCount, by scene id
+    std::map<std::uint32_t, std::uint32_t> completed; // the save's SceneCompleted, by scene id
+    // Scenes whose answers are judged but not logged (the searches are not activities of
+    // the log): their "[Correct Answer]" lines are left out of the match with the log.
+    std::set<std::uint32_t> unlogged = {13, 14, 15};
+    // Looks for scenes that change from visit to visit or that LookOf has not, in order.
+    std::vector<SceneLook> visits;
+    // The theme's own checks of the run and its save.
+    std::function<void(const Trip&, const game::GameSaveGameData&)> more;
+};
+
+StoryCase ParkTrip();
+StoryCase CityTrip();
+StoryCase DigTrip();
+
+// The scenes of a theme's story steps from its first to last (steps of no scene left out).
+std::vector<std::uint32_t> StoryScenes(std::uint32_t theme, std::uint32_t lastStep);
+// The log lines of one yes-or-no question: its start, the answers, its completed exit.
+std::vector<std::string> YesNo(const char* level, std::initializer_list<const char*> answers);
+
+} // namespace trips
+
+#endif
