@@ -10,6 +10,7 @@
 #include "engine/anim/TileAnimation.h"
 #include "game/world/Collectible.h"
 #include "tests/game/world/CollectibleWorld.h"
+#include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 
 namespace {
@@ -206,6 +207,23 @@ TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
     // Quon's first find, then remarks.
     ASSERT_FALSE(world.Lines().empty());
     EXPECT_EQ("PKQN0013", world.Lines().front());
+}
+
+// The placeholder title that scripts/run.sh plays holds every line a find can call on,
+// so that a played find is heard: here the kit's own clips are replaced by the title's.
+TEST(CollectibleTest, ThePlaceholderTitleHoldsEveryCompanionLineAFindCanSay) {
+    ResetRunState();
+    PropsWorld world(0, 1, 8, {Item("B0", "Bottle", 0, 340), Item("A1", "AppleCore", 1, 360), Treat("T2", 2, 380)});
+    ASSERT_TRUE(world.Start());
+    std::vector<std::string> lines = propstest::CompanionLines(false);
+    for (const std::string& line : propstest::CompanionLines(true)) lines.push_back(line);
+    ASSERT_TRUE(testsupport::WritePlaceholderAssets(lines));
+    world.kit.Kit().ClearClips();
+    for (const char* name : {"B0", "A1", "T2"}) {
+        ASSERT_TRUE(world.Find<Collectible>(name)->OnClick()) << name;
+        ASSERT_TRUE(world.Settle()) << name;
+    }
+    EXPECT_EQ((std::vector<std::string>{"PKQN0007", "PKQN0008", "PKQN0025"}), world.Lines());
 }
 
 } // namespace
