@@ -19,6 +19,17 @@ namespace {
 using testsupport::GameActivityKit;
 typedef std::vector<std::string> Names;
 
+// Every line the trip's opening and closing scenes say.
+const Names& StoryLines() {
+    static const Names lines = {"PKQN0093", "PKMT0148", "PKQN0094", "PKMT0150", "PKPR0201", "PKQN0095", "PKMT0151",
+                                "PKPR0052", "PKMT0153", "PKPR0053", "PKQN0096", "PKMT0154", "PKMT0154b", "PKQN0202",
+                                "PKMT0154c", "PKQN0097", "PKMT0157", "PKQN0098", "PKMT0158", "PKQN0201", "PKMT0158b",
+                                "PKMT0152", "PKMT0155", "PKMT0159", "PKPRQN02", "PKQN0171", "PKQN0172", "PKQN0173",
+                                "PKQN0174", "PKQN0175", "PKQN0176", "PKQN0177", "PKQN0178", "PKPR0135", "PKPR0136",
+                                "PKPR0137", "PKPR0138", "PKPR0139", "PKPR0139b"};
+    return lines;
+}
+
 void WriteStoryArt(GameActivityKit& kit) {
     kit.WriteFromManifest({"A6_Background", "A7_Background", "Quon", "Pirra", "Pirra_Anims", "Frothdog", "MrTrumbal",
                            "MiniGameYsra", "MiniGameBezzo", "MiniGameLumsa", "MiniGamePelo", "Quon_GestureLib",
@@ -26,13 +37,7 @@ void WriteStoryArt(GameActivityKit& kit) {
                            "A7_Quon_City", "A7_Frothdog_City", "A7_Quon_Dino", "Rock_Objects", "SFX_BottleDrop",
                            "SFX_FrDogUrgentBarks", "SFX_FrDogHappyBarks", "SFX_FrDogCrumb", "SFX_FrDogSnatch"});
     // Lines shorter than their gestures, so that a line is over when the next item starts.
-    for (const char* line : {"PKQN0093", "PKMT0148", "PKQN0094", "PKMT0150", "PKPR0201", "PKQN0095", "PKMT0151",
-                           "PKPR0052", "PKMT0153", "PKPR0053", "PKQN0096", "PKMT0154", "PKMT0154b", "PKQN0202",
-                           "PKMT0154c", "PKQN0097", "PKMT0157", "PKQN0098", "PKMT0158", "PKQN0201", "PKMT0158b",
-                           "PKMT0152", "PKMT0155", "PKMT0159", "PKPRQN02", "PKQN0171", "PKQN0172", "PKQN0173",
-                           "PKQN0174", "PKQN0175", "PKQN0176", "PKQN0177", "PKQN0178", "PKPR0135", "PKPR0136",
-                           "PKPR0137", "PKPR0138", "PKPR0139", "PKPR0139b"})
-        kit.WriteVoice(line, 300);
+    for (const std::string& line : StoryLines()) kit.WriteVoice(line, 300);
 }
 
 // The voice lines started, in order.
@@ -136,6 +141,25 @@ TEST(TripEndScene, EachStepPlaysItsScriptWithInputLockedAndEnds) {
             EXPECT_EQ(mw::HashString("City3"), scene.GetBackground()->GetCurrentSequenceHash());
             EXPECT_EQ(mw::FixedPoint(380), scene.GetZoneQuon()->GetPosition().x);
         }
+    }
+}
+
+// The placeholder title's own lines (what scripts/run.sh and the trips play): each ends
+// within its gestures, so the clip queued after it is not refused while it still plays.
+TEST(TripEndScene, ThePlaceholderTitlesLinesAreEachHeard) {
+    const StoryCase cases[] = {
+        {17, 0, {"PKQN0171", "PKPR0135", "PKQN0172", "PKPR0136", "PKQN0173"}},
+        {34, 1, {"PKPR0137", "PKQN0174", "PKPR0138", "PKQN0178", "PKPR0136"}},
+        {52, 2, {"PKQN0175", "PKPR0139", "PKQN0176", "PKQN0177", "PKPR0139b"}},
+    };
+    for (const StoryCase& c : cases) {
+        SCOPED_TRACE(c.step);
+        GameActivityKit kit;
+        WriteStoryArt(kit);
+        ASSERT_TRUE(testsupport::WritePlaceholderAssets(StoryLines()));
+        Play<game::A7Scene>(kit, game::A7Scene::kSceneId, c.step, c.theme);
+        ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 3000));
+        EXPECT_EQ(c.lines, Lines(kit));
     }
 }
 
