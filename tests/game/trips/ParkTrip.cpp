@@ -1,5 +1,10 @@
-// The park's trip by park_trip.input: the search, the trip's start, its question, the
-// first world section, three questions, the second section, into sorting.
+// The park's whole trip of its first level by park_trip.input: the search, the trip's
+// start, its question, the five world sections with sorting, filling in the blank and
+// matching between them, the shell game by the fifth section's way to it (and the
+// play-again menu's no), the fifth section again, the closing story and the tally, then
+// the theme menu where the tally leads.
+#include <gtest/gtest.h>
+
 #include "StoryTrips.h"
 
 namespace trips {
@@ -8,24 +13,86 @@ StoryCase ParkTrip() {
     StoryCase c;
     c.name = "Park";
     c.script = "park_trip.input";
-    c.frames = 16316;
+    c.frames = 30600;
     c.theme = 0;
-    c.lastStep = 9;
+    // The tally ends the trip: the theme starts from its beginning next time.
+    c.lastStep = 0;
     c.scenes = {9, 11, 12, 29, 35};
-    for (std::uint32_t id : StoryScenes(c.theme, c.lastStep)) c.scenes.push_back(id);
+    // Up to the shell game (step 15), which ends into play again; its no takes the story
+    // on to the fifth section again (16), the closing story (17) and the tally (18), which
+    // leads to the theme menu.
+    for (std::uint32_t id : StoryScenes(c.theme, 15)) c.scenes.push_back(id);
+    for (std::uint32_t id : {32u, 26u, 27u, 28u, 35u}) c.scenes.push_back(id);
+    // The shell game judges its taps but is no activity of the log.
+    c.unlogged = {13, 14, 15, 21};
     c.log = {"TitleStart\t4242\tPN-FT-01\t1.0.0\t1", "AchievementEarned\t28"};
-    for (const auto& part : {YesNo("1.1", {"CorrectAnswer\t1\t\t"}),
-                             YesNo("1.1", {"CorrectAnswer\t1\t\t", "CorrectAnswer\t2\t\t", "CorrectAnswer\t3\t\t"}),
-                             // Entered and left unanswered when the run ends (exit code 5).
-                             std::vector<std::string>{"ActivityStart\tSORT\t\t1.1", "ActivityExit\t0\t5"},
-                             std::vector<std::string>{"TitleExit\t3"}})
+    for (const auto& part :
+         {YesNo("1.1", {"CorrectAnswer\t1\t\t"}),
+          YesNo("1.1", {"CorrectAnswer\t1\t\t", "CorrectAnswer\t2\t\t", "CorrectAnswer\t3\t\t"}),
+          // Three items sorted: the sorting's achievement with the last.
+          std::vector<std::string>{"ActivityStart\tSORT\t\t1.1", "CorrectAnswer\t37\t\t", "CorrectAnswer\t37\t\t",
+                                   "CorrectAnswer\t37\t\t", "AchievementEarned\t33", "ActivityExit\t0\t1"},
+          // The third question answered wrongly once.
+          std::vector<std::string>{"ActivityStart\tFIB\t\t1.1", "CorrectAnswer\t43\t\t", "CorrectAnswer\t44\t\t",
+                                   "WrongAnswer\t45\t\t", "CorrectAnswer\t45\t\t", "ActivityExit\t0\t1"},
+          std::vector<std::string>{"ActivityStart\tMTCH\t\t1.1", "CorrectAnswer\t70\t\t", "CorrectAnswer\t71\t\t",
+                                   "CorrectAnswer\t72\t\t", "CorrectAnswer\t73\t\t", "ActivityExit\t0\t1"},
+          // The tally of a trip played in one go well inside its time.
+          std::vector<std::string>{"AchievementEarned\t32", "TitleExit\t3"}})
         c.log.insert(c.log.end(), part.begin(), part.end());
-    c.badges = {10};
-    // The search counted once; the questions twice, done once; the trip's start twice; the
-    // world once a section.
-    c.counts = {{13, 1}, {17, 2}, {25, 2}, {26, 2}};
-    c.completed = {{17, 1}};
-    c.visits = {{25, "A6_Background", "Park0_bottle", 240, 24}, {25, "A6_Background", "Park1", 240, 24}};
+    // The search's badge, and the tally's for the park's first level.
+    c.badges = {0, 10};
+    // Each scene counted once per completed visit: the questions and the trip's start
+    // twice, the world once a section (the fifth's first visit left for the mini game is
+    // not counted); the activities done once each.
+    c.counts = {{13, 1}, {16, 1}, {17, 2}, {19, 1}, {20, 1}, {21, 1}, {25, 2}, {26, 5}, {27, 1}, {28, 1}};
+    c.completed = {{16, 1}, {17, 1}, {19, 1}, {20, 1}, {21, 0}};
+    // The trip's start by visit, the tally by its board. The world has no look of one
+    // colour (its water's light changes from frame to frame): its sections are checked
+    // in `more`.
+    c.visits = {{25, "A6_Background", "Park0_bottle", 240, 24},
+                {25, "A6_Background", "Park1", 240, 24},
+                {28, "A7_Tally", "Park", 240, 24}};
+    c.more = [](const Trip& trip, const game::GameSaveGameData& save) {
+        // Each world entry shows its section's background, at a point of its first band
+        // clear of the player, the props and the buttons, under the water's light, which
+        // adds between a tenth and a fifth of its pattern to every channel.
+        struct WorldLook {
+            const char* background;
+            int x, y;
+        };
+        const WorldLook worlds[] = {{"Park_Level1", 150, 70}, {"Park_Level2", 300, 70}, {"Park_Level3", 150, 70},
+                                    {"Park_Level4", 300, 70}, {"Park_Level5", 300, 70}, {"Park_Level5", 300, 70}};
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
+            if (trip.Scenes()[i].id != 26) continue;
+            ASSERT_LT(seen, sizeof(worlds) / sizeof(worlds[0]));
+            const WorldLook& look = worlds[seen++];
+            const long frame = trip.SettledFrame(i);
+            ASSERT_GT(frame, 0) << "no capture of the world entered at frame " << trip.Scenes()[i].frame;
+            testsupport::Image image;
+            ASSERT_TRUE(trip.Capture(frame, image)) << frame;
+            const testsupport::Rgba want = PanelColour(look.background, "");
+            const testsupport::Rgba got = image.At(look.x, look.y);
+            const int pairs[3][2] = {{want.r, got.r}, {want.g, got.g}, {want.b, got.b}};
+            for (const auto& p : pairs) {
+                EXPECT_GE(p[1], p[0] - 4) << look.background << " at frame " << frame;
+                EXPECT_LE(p[1], p[0] + 52) << look.background << " at frame " << frame;
+            }
+        }
+        EXPECT_EQ(sizeof(worlds) / sizeof(worlds[0]), seen);
+
+        // The bottle and the treat tapped in the fifth section, kept over the mini game.
+        EXPECT_EQ(1u, save.CollectibleTally[0][0]);
+        EXPECT_EQ(1u, save.FoamNibTally[0][0]);
+        EXPECT_EQ(1u, save.ThemeTripCount[0]);
+        EXPECT_EQ(1u, save.TripCount);
+        EXPECT_EQ(1u, save.ShellSpecialWins);
+        EXPECT_EQ(3u, save.ParkItemsSorted);
+        EXPECT_EQ(2u, save.ThemeProgress[0]);
+        EXPECT_EQ(0u, save.PathHandOver);
+        EXPECT_EQ(0u, save.ThemeLevelStep[0][1]);
+    };
     return c;
 }
 
