@@ -1,5 +1,10 @@
-// The city's trip by city_trip.input: the search, the trip's start, its question, the
-// first world section, into filling in the blank.
+// The city's whole trip of its first level by city_trip.input: the search, the trip's
+// start, its question, the five world sections with filling in the blank, matching,
+// filling in again and putting in order between them, the fireworks after the fifth
+// section (a step of the city's story, not a way out of the world), the play-again
+// menu's no, the closing story and the tally, then the theme menu where the tally leads.
+#include <gtest/gtest.h>
+
 #include "StoryTrips.h"
 
 namespace trips {
@@ -8,21 +13,95 @@ StoryCase CityTrip() {
     StoryCase c;
     c.name = "City";
     c.script = "city_trip.input";
-    c.frames = 10878;
+    c.frames = 24000;
     c.theme = 1;
-    c.lastStep = 25;
+    // The tally ends the trip: the theme starts from its beginning next time.
+    c.lastStep = 0;
     c.scenes = {9, 11, 12, 29, 35};
-    for (std::uint32_t id : StoryScenes(c.theme, c.lastStep)) c.scenes.push_back(id);
+    // Up to the fireworks (step 33), which end into play again; its no takes the story on
+    // to the closing story (34) and the tally (35), which leads to the theme menu.
+    for (std::uint32_t id : StoryScenes(c.theme, 33)) c.scenes.push_back(id);
+    for (std::uint32_t id : {32u, 27u, 28u, 35u}) c.scenes.push_back(id);
+    // The fireworks judge taps but are no activity of the log.
+    c.unlogged = {13, 14, 15, 22};
+    // Putting in order judges its finish once more with its answer records off.
+    c.lastUnlogged = {18};
     c.log = {"TitleStart\t4242\tPN-FT-01\t1.0.0\t1", "AchievementEarned\t29"};
-    for (const auto& part : {YesNo("1.2", {"CorrectAnswer\t109\t\t"}),
-                             // Entered and left unanswered when the run ends (exit code 5).
-                             std::vector<std::string>{"ActivityStart\tFIB\t\t1.2", "ActivityExit\t0\t5"},
-                             std::vector<std::string>{"TitleExit\t3"}})
+    for (const auto& part :
+         {YesNo("1.2", {"CorrectAnswer\t109\t\t"}),
+          std::vector<std::string>{"ActivityStart\tFIB\t\t1.2", "CorrectAnswer\t46\t\t", "CorrectAnswer\t47\t\t",
+                                   "CorrectAnswer\t48\t\t", "ActivityExit\t0\t1"},
+          // The third thing matched wrongly once; the matching's achievement with the last.
+          std::vector<std::string>{"ActivityStart\tMTCH\t\t1.2", "CorrectAnswer\t75\t\t", "CorrectAnswer\t76\t\t",
+                                   "WrongAnswer\t74\t\t", "CorrectAnswer\t74\t\t", "AchievementEarned\t34",
+                                   "ActivityExit\t0\t1"},
+          std::vector<std::string>{"ActivityStart\tFIB\t\t1.2", "CorrectAnswer\t49\t\t", "CorrectAnswer\t50\t\t",
+                                   "CorrectAnswer\t51\t\t", "ActivityExit\t0\t1"},
+          // Two pictures put in order, each under the first level's id.
+          std::vector<std::string>{"ActivityStart\tSEQ\t\t1.2", "CorrectAnswer\t106\t\t", "CorrectAnswer\t106\t\t",
+                                   "ActivityExit\t0\t1"},
+          // The tally of a trip played in one go well inside its time.
+          std::vector<std::string>{"AchievementEarned\t32", "TitleExit\t3"}})
         c.log.insert(c.log.end(), part.begin(), part.end());
-    c.badges = {11};
-    c.counts = {{14, 1}, {17, 1}, {25, 2}, {26, 1}};
-    c.completed = {{17, 1}};
-    c.visits = {{25, "A6_Background", "City0", 240, 24}, {25, "A6_Background", "City1", 240, 24}};
+    // The tally's for the city's first level, the search's, and the fireworks' with the
+    // 25th rocket popped.
+    c.badges = {3, 11, 21};
+    // Each scene counted once per completed visit: the trip's start twice, filling in the
+    // blank twice, the world once a section; only the activities are marked completed.
+    c.counts = {{14, 1}, {16, 2}, {17, 1}, {18, 1}, {20, 1}, {22, 1}, {25, 2}, {26, 5}, {27, 1}, {28, 1}};
+    c.completed = {{16, 1}, {17, 1}, {18, 1}, {20, 1}, {22, 0}};
+    // The trip's start by visit; the closing story once its view has panned to the last
+    // of the crumbs; the tally by its board. The world's sections are checked in `more`.
+    c.visits = {{25, "A6_Background", "City0", 240, 24},
+                {25, "A6_Background", "City1", 240, 24},
+                {27, "A7_Background", "City3", 240, 24},
+                {28, "A7_Tally", "City", 240, 24}};
+    c.more = [](const Trip& trip, const game::GameSaveGameData& save) {
+        // Each world entry shows its section's background at a point of one of its bands
+        // clear of the player, the props and the buttons, under the water's light, which
+        // adds between a tenth and a fifth of its pattern to every channel.
+        struct WorldLook {
+            const char* background;
+            int x, y;
+        };
+        const WorldLook worlds[] = {{"City_Level1", 150, 70}, {"City_Level2", 150, 70}, {"City_Level3", 300, 70},
+                                    {"City_Level4", 300, 70}, {"City_Level5", 300, 70}};
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
+            if (trip.Scenes()[i].id != 26) continue;
+            ASSERT_LT(seen, sizeof(worlds) / sizeof(worlds[0]));
+            const WorldLook& look = worlds[seen++];
+            const long frame = trip.SettledFrame(i);
+            ASSERT_GT(frame, 0) << "no capture of the world entered at frame " << trip.Scenes()[i].frame;
+            testsupport::Image image;
+            ASSERT_TRUE(trip.Capture(frame, image)) << frame;
+            const testsupport::Rgba want = PanelColour(look.background, "");
+            const testsupport::Rgba got = image.At(look.x, look.y);
+            const int pairs[3][2] = {{want.r, got.r}, {want.g, got.g}, {want.b, got.b}};
+            for (const auto& p : pairs) {
+                EXPECT_GE(p[1], p[0] - 4) << look.background << " at frame " << frame;
+                EXPECT_LE(p[1], p[0] + 52) << look.background << " at frame " << frame;
+            }
+        }
+        EXPECT_EQ(sizeof(worlds) / sizeof(worlds[0]), seen);
+
+        // Every rocket popped is heard once and counted once.
+        int bursts = 0;
+        for (const std::string& line : testsupport::Lines(trip.Result().err))
+            bursts += line.compare(0, 40, "Playing audio file: SFX_FireworksExplode") == 0 ? 1 : 0;
+        EXPECT_GE(save.FireworksPops, 25u) << "the sweeps should earn the fireworks badge";
+        EXPECT_EQ(static_cast<std::uint32_t>(bursts), save.FireworksPops);
+
+        // The train ticket and the treat tapped in the fifth section.
+        EXPECT_EQ(1u, save.CollectibleTally[1][0]);
+        EXPECT_EQ(1u, save.FoamNibTally[1][0]);
+        EXPECT_EQ(1u, save.ThemeTripCount[1]);
+        EXPECT_EQ(0u, save.ThemeTripCount[0]);
+        EXPECT_EQ(1u, save.TripCount);
+        EXPECT_EQ(2u, save.ThemeProgress[1]);
+        EXPECT_EQ(1u, save.ThemeProgress[0]);
+        EXPECT_EQ(0u, save.ThemeLevelStep[1][1]);
+    };
     return c;
 }
 

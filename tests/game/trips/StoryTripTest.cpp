@@ -74,11 +74,20 @@ TEST_P(StoryTripTest, PlaysTheThemeFromAFreshSave) {
     // Every answer judged outside the unlogged scenes is in the log, in the same order.
     std::vector<std::string> judged;
     int entry = -1;
+    std::size_t entryStart = 0;
+    const auto endEntry = [&] {
+        if (entry >= 0 && c.lastUnlogged.count(trip.Scenes()[entry].id) && judged.size() > entryStart) judged.pop_back();
+    };
     for (const std::string& line : testsupport::Lines(trip.Result().err)) {
-        if (line.compare(0, 6, "scene ") == 0 && line.find(" entered at frame ") != std::string::npos) ++entry;
+        if (line.compare(0, 6, "scene ") == 0 && line.find(" entered at frame ") != std::string::npos) {
+            endEntry();
+            ++entry;
+            entryStart = judged.size();
+        }
         if (entry >= 0 && c.unlogged.count(trip.Scenes()[entry].id)) continue;
         if (line == "[Correct Answer]" || line == "[Wrong Answer]") judged.push_back(line);
     }
+    endEntry();
     std::vector<std::string> logged;
     for (const std::string& line : c.log) {
         if (line.compare(0, 14, "CorrectAnswer\t") == 0) logged.push_back("[Correct Answer]");

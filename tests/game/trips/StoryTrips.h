@@ -30,6 +30,9 @@ struct StoryCase {
     // Scenes whose answers are judged but not logged (the searches are not activities of
     // the log): their "[Correct Answer]" lines are left out of the match with the log.
     std::set<std::uint32_t> unlogged = {13, 14, 15};
+    // Scenes whose last judged answer is not logged (putting in order judges its finish once
+    // more with its answer records off).
+    std::set<std::uint32_t> lastUnlogged;
     // Looks for scenes that change from visit to visit or that LookOf has not, in order.
     std::vector<SceneLook> visits;
     // The theme's own checks of the run and its save.
