@@ -9,7 +9,9 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
+#include "engine/sound/SoundManager.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/talk/Talker.h"
 #include "game/world/A6Scene.h"
 #include "game/world/A7Scene.h"
 #include "tests/support/GameActivityKit.h"
@@ -145,7 +147,8 @@ TEST(TripEndScene, EachStepPlaysItsScriptWithInputLockedAndEnds) {
 }
 
 // The placeholder title's own lines (what scripts/run.sh and the trips play): each ends
-// within its gestures, so the clip queued after it is not refused while it still plays.
+// within its gestures, so the clip queued after it is not refused while it still plays,
+// and the last is over by the time the next scene starts talking.
 TEST(TripEndScene, ThePlaceholderTitlesLinesAreEachHeard) {
     const StoryCase cases[] = {
         {17, 0, {"PKQN0171", "PKPR0135", "PKQN0172", "PKPR0136", "PKQN0173"}},
@@ -160,6 +163,14 @@ TEST(TripEndScene, ThePlaceholderTitlesLinesAreEachHeard) {
         Play<game::A7Scene>(kit, game::A7Scene::kSceneId, c.step, c.theme);
         ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 3000));
         EXPECT_EQ(c.lines, Lines(kit));
+        // A line still playing when the scene is done must end under the bubbles (about
+        // their sound's 400 ms), or it plays on into the tally, whose lines are refused.
+        int frames = 0;
+        while (mw::SoundManager::sm_pInstance->IsPlaying(game::Talker::kVoiceCategory) && frames <= 12) {
+            kit.Pump(1);
+            ++frames;
+        }
+        EXPECT_LE(frames, 12);
     }
 }
 

@@ -1,6 +1,10 @@
-// The dig's trip by dig_trip.input: the search, the trip's start, its question, the first
-// world section, three questions (the second answered wrongly once before rightly), the
-// second section, into sorting.
+// The dig's whole trip of its first level by dig_trip.input: the search, the trip's start,
+// its question, the five world sections with sorting fossils and matching skulls between
+// them, fossil pairs by the fifth section's way to it (and the play-again menu's no), the
+// fifth section again, the closing story and the tally, then the theme menu where the
+// tally leads.
+#include <gtest/gtest.h>
+
 #include "StoryTrips.h"
 
 namespace trips {
@@ -9,23 +13,94 @@ StoryCase DigTrip() {
     StoryCase c;
     c.name = "Dig";
     c.script = "dig_trip.input";
-    c.frames = 12681;
+    c.frames = 23520;
     c.theme = 2;
-    c.lastStep = 44;
+    // The tally ends the trip: the theme starts from its beginning next time.
+    c.lastStep = 0;
     c.scenes = {9, 11, 12, 29, 35};
-    for (std::uint32_t id : StoryScenes(c.theme, c.lastStep)) c.scenes.push_back(id);
+    // Up to fossil pairs (step 50), which end into play again; its no takes the story on
+    // to the fifth section again (51), the closing story (52) and the tally (53), which
+    // leads to the theme menu.
+    for (std::uint32_t id : StoryScenes(c.theme, 50)) c.scenes.push_back(id);
+    for (std::uint32_t id : {32u, 26u, 27u, 28u, 35u}) c.scenes.push_back(id);
+    // Fossil pairs judge their digs but are no activity of the log.
+    c.unlogged = {13, 14, 15, 23};
     c.log = {"TitleStart\t4242\tPN-FT-01\t1.0.0\t1", "AchievementEarned\t30"};
     for (const auto& part :
          {YesNo("1.3", {"CorrectAnswer\t110\t\t"}),
+          // The second of three questions answered wrongly once.
           YesNo("1.3", {"CorrectAnswer\t4\t\t", "WrongAnswer\t4\t\t", "CorrectAnswer\t4\t\t", "CorrectAnswer\t5\t\t"}),
-          // Entered and left unanswered when the run ends (exit code 5).
-          std::vector<std::string>{"ActivityStart\tSORT\t\t1.3", "ActivityExit\t0\t5"},
-          std::vector<std::string>{"TitleExit\t3"}})
+          // Four fossils sorted: the sorting's achievement with the last.
+          std::vector<std::string>{"ActivityStart\tSORT\t\t1.3", "CorrectAnswer\t38\t\t", "CorrectAnswer\t38\t\t",
+                                   "CorrectAnswer\t38\t\t", "CorrectAnswer\t38\t\t", "AchievementEarned\t33",
+                                   "ActivityExit\t0\t1"},
+          // The first of these three answered wrongly once.
+          YesNo("1.3", {"WrongAnswer\t7\t\t", "CorrectAnswer\t7\t\t", "CorrectAnswer\t6\t\t", "CorrectAnswer\t7\t\t"}),
+          // Three skulls matched, none wrongly: the matching's achievement.
+          std::vector<std::string>{"ActivityStart\tMTCH\t\t1.3", "CorrectAnswer\t77\t\t", "CorrectAnswer\t78\t\t",
+                                   "CorrectAnswer\t79\t\t", "AchievementEarned\t35", "ActivityExit\t0\t1"},
+          // The tally of a trip played in one go well inside its time.
+          std::vector<std::string>{"AchievementEarned\t32", "TitleExit\t3"}})
         c.log.insert(c.log.end(), part.begin(), part.end());
-    c.badges = {12};
-    c.counts = {{15, 1}, {17, 2}, {25, 2}, {26, 2}};
-    c.completed = {{17, 1}};
-    c.visits = {{25, "A6_Background", "Dino0", 240, 24}, {25, "A6_Background", "Dino1", 240, 24}};
+    // The search's badge, the tally's for the dig's first level and fossil pairs won
+    // inside the first minute.
+    c.badges = {6, 12, 19};
+    // Each scene counted once per completed visit: the questions three times, the trip's
+    // start twice, the world once a section (the fifth's first visit left for the mini
+    // game is not counted); the activities done once each.
+    c.counts = {{15, 1}, {17, 3}, {19, 1}, {20, 1}, {23, 1}, {25, 2}, {26, 5}, {27, 1}, {28, 1}};
+    c.completed = {{17, 1}, {19, 1}, {20, 1}, {23, 0}};
+    // The trip's start by visit, the closing story and the tally by the dig's panels. The
+    // world has no look of one colour (its water's light changes from frame to frame):
+    // its sections are checked in `more`.
+    c.visits = {{25, "A6_Background", "Dino0", 240, 24},
+                {25, "A6_Background", "Dino1", 240, 24},
+                {27, "A7_Background", "Dino", 240, 24},
+                {28, "A7_Tally", "Dino", 240, 24}};
+    c.more = [](const Trip& trip, const game::GameSaveGameData& save) {
+        // Each world entry shows its section's background, at a point of its first band
+        // clear of the player, the props and the buttons, under the water's light, which
+        // adds between a tenth and a fifth of its pattern to every channel.
+        struct WorldLook {
+            const char* background;
+            int x, y;
+        };
+        const WorldLook worlds[] = {{"DinoDig_Level1", 150, 70}, {"DinoDig_Level2", 300, 70},
+                                    {"DinoDig_Level3", 300, 70}, {"DinoDig_Level4", 150, 70},
+                                    {"DinoDig_Level5", 150, 70}, {"DinoDig_Level5", 150, 70}};
+        std::size_t seen = 0;
+        for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
+            if (trip.Scenes()[i].id != 26) continue;
+            ASSERT_LT(seen, sizeof(worlds) / sizeof(worlds[0]));
+            const WorldLook& look = worlds[seen++];
+            const long frame = trip.SettledFrame(i);
+            ASSERT_GT(frame, 0) << "no capture of the world entered at frame " << trip.Scenes()[i].frame;
+            testsupport::Image image;
+            ASSERT_TRUE(trip.Capture(frame, image)) << frame;
+            const testsupport::Rgba want = PanelColour(look.background, "");
+            const testsupport::Rgba got = image.At(look.x, look.y);
+            const int pairs[3][2] = {{want.r, got.r}, {want.g, got.g}, {want.b, got.b}};
+            for (const auto& p : pairs) {
+                EXPECT_GE(p[1], p[0] - 4) << look.background << " at frame " << frame;
+                EXPECT_LE(p[1], p[0] + 52) << look.background << " at frame " << frame;
+            }
+        }
+        EXPECT_EQ(sizeof(worlds) / sizeof(worlds[0]), seen);
+
+        // The bone and the treat tapped in the fifth section, kept over the mini game.
+        EXPECT_EQ(1u, save.CollectibleTally[2][0]);
+        EXPECT_EQ(1u, save.FoamNibTally[2][0]);
+        EXPECT_EQ(1u, save.ThemeTripCount[2]);
+        EXPECT_EQ(1u, save.TripCount);
+        EXPECT_EQ(1u, save.FossilPairsGames);
+        EXPECT_EQ(4u, save.FossilsSorted);
+        EXPECT_EQ(0u, save.ParkItemsSorted);
+        EXPECT_EQ(2u, save.ThemeProgress[2]);
+        EXPECT_EQ(0u, save.PathHandOver);
+        EXPECT_EQ(0u, save.ThemeLevelStep[2][1]);
+        // Every line of the tally heard: none refused for a clip still playing.
+        EXPECT_EQ(std::string::npos, trip.Result().err.find("Lower priority sound skipped"));
+    };
     return c;
 }
 
