@@ -205,8 +205,7 @@ void AnimationEngine::Draw() {
         if (i >= kPrefetchAhead / 2) PrefetchDrawMemory(m_Order[i - kPrefetchAhead / 2].animation);
         Animation* a = m_Order[i].animation;
         if (!a->GetVisible()) continue;
-        if (a->IsOnScreen(m_visibleBounds)) a->DrawBuffered(m_Batch);
-        else a->UnloadOffscreenResources();
+        a->DrawIfOnScreen(m_visibleBounds, m_Batch);
     }
 
     m_Batch.Release();

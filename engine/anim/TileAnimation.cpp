@@ -618,6 +618,21 @@ bool TileAnimation::IsOnScreen(const Rectangle& view) const {
     return view.right >= b.left && b.right >= view.left && view.bottom >= b.top && b.bottom >= view.top;
 }
 
+// A TileAnimation itself overrides none of the calls a cull and draw makes, so they are
+// made directly; a subclass goes through the table as before.
+void TileAnimation::DrawIfOnScreen(const Rectangle& view, RenderBuffer2D& buffer) {
+    if (!IsExactType()) {
+        Animation::DrawIfOnScreen(view, buffer);
+        return;
+    }
+    const Rectangle b = TileAnimation::GetRect(m_pBoundsSeries, -1);
+    if (!(view.right >= b.left && b.right >= view.left && view.bottom >= b.top && b.bottom >= view.top)) {
+        TileAnimation::UnloadOffscreenResources();
+        return;
+    }
+    if (PrepareFrame()) InnerDrawBuffered(buffer);
+}
+
 namespace {
 
 bool Overlaps(const Rectangle& a, const Rectangle& b) {

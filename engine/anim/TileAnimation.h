@@ -41,6 +41,7 @@ public:
     void DrawBuffered(RenderBuffer2D& buffer) override;
     void UnloadOffscreenResources() override;
     bool IsOnScreen(const Rectangle& view) const override;
+    void DrawIfOnScreen(const Rectangle& view, RenderBuffer2D& buffer) override;
     bool HitTest(const Vector2& point) const override;
     bool HitTestBounds(const Vector2& point) const override;
 
