@@ -6,6 +6,10 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/gl/GLTexture.h"
 #include "engine/anim/PointSeries.h"
 #include "engine/anim/RectSeries.h"
@@ -847,7 +851,11 @@ private:
         const std::uint32_t ox = static_cast<std::uint32_t>(m_Offset.x.Raw());
         const std::uint32_t oy = static_cast<std::uint32_t>(m_Offset.y.Raw());
         if (((ox | oy) & 0x8000u) == 0) {
+#if defined(__SSE2__)
+            WriteWholeTiles(layer, span, ox & 0xFFFF0000u, oy & 0xFFFF0000u);
+#else
             WriteTiles(layer, span, ox & 0xFFFF0000u, oy & 0xFFFF0000u, [](std::uint32_t raw) { return raw; });
+#endif
         } else {
             WriteTiles(layer, span, ox, oy, Snap);
         }
@@ -879,6 +887,53 @@ private:
             }
         }
     }
+#if defined(__SSE2__)
+    // WriteTiles with a whole offset (nothing to snap), 16 bytes at a time. A tile's six
+    // vertices are 36 words, nine blocks of four; each block is a sum of words fixed for the
+    // layer and the tile's own (its pixel moved to the whole part, its texture origin) in one
+    // of three arrangements: A = (x, y, 0, u), B = (v, 0, x, y), C = (0, u, v, 0).
+    void WriteWholeTiles(const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span, std::uint32_t ox,
+                         std::uint32_t oy) {
+        const int w = static_cast<int>(static_cast<std::uint32_t>(span.right) << 16);
+        const int h = static_cast<int>(static_cast<std::uint32_t>(span.bottom) << 16);
+        const int x0 = static_cast<int>(ox), y0 = static_cast<int>(oy), x1 = static_cast<int>(ox + static_cast<std::uint32_t>(w)),
+                  y1 = static_cast<int>(oy + static_cast<std::uint32_t>(h));
+        const int uL = span.uLeft, uR = span.uRight, vT = span.vTop, vB = span.vBottom, z = m_Z, c = m_Colour;
+        const __m128i k0 = _mm_setr_epi32(x0, y0, z, uL), k1 = _mm_setr_epi32(vT, c, x1, y0), k2 = _mm_setr_epi32(z, uR, vT, c);
+        const __m128i k3 = _mm_setr_epi32(x0, y1, z, uL), k4 = _mm_setr_epi32(vB, c, x0, y1), k5 = _mm_setr_epi32(z, uL, vB, c);
+        const __m128i k6 = _mm_setr_epi32(x1, y0, z, uR), k7 = _mm_setr_epi32(vT, c, x1, y1), k8 = _mm_setr_epi32(z, uR, vB, c);
+        const __m128i maskA = _mm_setr_epi32(-1, -1, 0, -1), maskB = _mm_setr_epi32(-1, 0, -1, -1),
+                      maskC = _mm_setr_epi32(0, -1, -1, 0);
+        const __m128i zero = _mm_setzero_si128();
+        const TexFile::TilePosition* position = layer.positions;
+        const TexFile::TileTexCoord* texel = layer.texCoords;
+        std::uint32_t left = layer.tileCount;
+        while (left != 0) {
+            std::uint32_t quads = 0;
+            __m128i* v = reinterpret_cast<__m128i*>(m_Buffer.ReserveQuads(left, quads));
+            left -= quads;
+            for (; quads != 0; --quads, ++position, ++texel, v += 9) {
+                std::int32_t xy;
+                std::memcpy(&xy, position, 4);
+                // (x << 16, y << 16): each pixel in the high half of a word.
+                const __m128i pixel = _mm_unpacklo_epi16(zero, _mm_cvtsi32_si128(xy));
+                const __m128i d = _mm_unpacklo_epi64(pixel, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel)));
+                const __m128i a = _mm_and_si128(_mm_shuffle_epi32(d, _MM_SHUFFLE(2, 0, 1, 0)), maskA);
+                const __m128i b = _mm_and_si128(_mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 0, 3)), maskB);
+                const __m128i cc = _mm_and_si128(_mm_shuffle_epi32(d, _MM_SHUFFLE(0, 3, 2, 0)), maskC);
+                _mm_storeu_si128(v + 0, _mm_add_epi32(k0, a));
+                _mm_storeu_si128(v + 1, _mm_add_epi32(k1, b));
+                _mm_storeu_si128(v + 2, _mm_add_epi32(k2, cc));
+                _mm_storeu_si128(v + 3, _mm_add_epi32(k3, a));
+                _mm_storeu_si128(v + 4, _mm_add_epi32(k4, b));
+                _mm_storeu_si128(v + 5, _mm_add_epi32(k5, cc));
+                _mm_storeu_si128(v + 6, _mm_add_epi32(k6, a));
+                _mm_storeu_si128(v + 7, _mm_add_epi32(k7, b));
+                _mm_storeu_si128(v + 8, _mm_add_epi32(k8, cc));
+            }
+        }
+    }
+#endif
     // SnapToPixel on a raw word: the floor, one unit lower for a negative value with bit
     // 0x8000 set.
     static std::uint32_t Snap(std::uint32_t raw) {
