@@ -475,7 +475,9 @@ Rectangle TileAnimation::GetRect(const RectSeries* series, int frame) const {
     if (!series) return Rectangle();
     // A subclass may answer GetAnimationPoint its own way, which no key covers.
     const std::uint32_t f = ResolveFrame(frame);
-    if (!IsExactType() || f > 0xFFFFu) return WorkOutRect(series, frame);
+    if (!IsExactType() || f > 0xFFFFu ||
+        (m_XRotation == FixedPoint() && m_YRotation == FixedPoint() && m_ZRotation == FixedPoint()))
+        return WorkOutRect(series, frame);
     const BoxKey key{series,
                      m_pAnchorSeries,
                      m_WorldPosition.x.Raw(),

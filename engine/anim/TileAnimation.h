@@ -211,6 +211,12 @@ protected:
     bool m_bAnchorEnabled = false;
     std::int8_t m_HFlipSign = 1;
     std::int8_t m_VFlipSign = 1;
+
+private:
+    // Beside the flags every draw reads (see IsExactType).
+    mutable std::int8_t m_ExactType = -1; // -1 until asked
+
+protected:
     Vector3 m_WorldPosition;
     const RectSeries* m_pBoundsSeries = nullptr;
     const PointSeries* m_pAnchorSeries = nullptr;
@@ -224,10 +230,12 @@ protected:
     std::vector<LayerSettings> m_Layers;
 
 private:
-    // The world box of a rectangle series at a frame, kept with everything it was worked
-    // out from: the engine's culling asks for the bounds box of every sprite every frame,
-    // and a sprite that neither moved nor changed frame, flip, scale, turn or anchor gets
-    // the same box. Compared field by field, so no setter can leave it stale.
+    // The world box of a rectangle series at a frame for a turned sprite, kept with
+    // everything it was worked out from: the engine's culling asks for the bounds box of
+    // every sprite every frame, and a turned sprite that neither moved nor changed frame,
+    // flip, scale, turn or anchor gets the same box without its sines and cosines. Compared
+    // field by field, so no setter can leave it stale. An unturned box costs less to work
+    // out than the key does to compare, and is not kept.
     struct BoxKey {
         const RectSeries* series;
         const PointSeries* anchor;
@@ -253,9 +261,6 @@ private:
         return m_ExactType != 0;
     }
     std::int8_t LookUpExactType() const;
-    mutable std::int8_t m_ExactType = -1; // -1 until asked
-    mutable BoxKey m_BoxKey{};
-    mutable Rectangle m_Box;
 
 protected:
     // Read when playing starts, a frame is entered or a fade or anchor is set.
@@ -268,6 +273,11 @@ protected:
     std::uint32_t m_FadeElapsed = 0;
     std::uint32_t m_CurrentSequenceHash = 0;
     std::uint32_t m_AnchorHash = 0;
+
+private:
+    // Read for turned sprites only.
+    mutable BoxKey m_BoxKey{};
+    mutable Rectangle m_Box;
 };
 
 } // namespace mw
