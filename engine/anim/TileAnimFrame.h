@@ -56,7 +56,20 @@ public:
             m_CurrentTile = kNoIndex;
         }
     }
-    void NextLayer();
+    void NextLayer() {
+        if (IsLayerCursorDone()) return;
+        ++m_CurrentLayer;
+        m_CurrentTile = 0;
+        if (m_CurrentLayer < GetLayerCount()) {
+            ++m_pCurrentLayer;
+            m_pTilePositions = m_pCurrentLayer->positions;
+            m_pTileTexCoords = m_pCurrentLayer->texCoords;
+        } else {
+            m_pCurrentLayer = nullptr;
+            m_pTilePositions = nullptr;
+            m_pTileTexCoords = nullptr;
+        }
+    }
     bool IsLayerCursorDone() const { return m_CurrentLayer == kNoIndex || m_CurrentLayer >= GetLayerCount(); }
     const TexFile::FrameLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
     std::uint16_t GetCurrentLayerIndex() const { return m_CurrentLayer; }

@@ -506,8 +506,10 @@ Rectangle TileAnimation::WorkOutRect(const RectSeries* series, int frame) const 
         // Unturned, a corner's x depends on its x alone and its y on its y: two of each
         // give the same box as the four corners. The steps are those of
         // VectorAnimationSpaceToWorld, with the anchor looked up once: this runs for every
-        // sprite of an engine every frame (culling).
-        const Vector3 a = GetAnimationPoint(m_pAnchorSeries, frame);
+        // sprite of an engine every frame (culling). Unscaled, the anchor is taken away and
+        // added back unchanged (wrapping sums), so a TileAnimation itself does not look it up.
+        const bool scaled = m_HScale != kOne || m_VScale != kOne;
+        const Vector3 a = scaled || !IsExactType() ? GetAnimationPoint(m_pAnchorSeries, frame) : Vector3();
         const FixedPoint ax = Signed(m_HFlipSign, a.x), ay = Signed(m_VFlipSign, a.y);
         FixedPoint x0 = Signed(m_HFlipSign, l) - ax, x1 = Signed(m_HFlipSign, rt) - ax;
         FixedPoint y0 = Signed(m_VFlipSign, t) - ay, y1 = Signed(m_VFlipSign, b) - ay;
@@ -671,9 +673,9 @@ bool TileAnimation::GetOverlap(const TileAnimation& other, Rectangle& out) const
 // Drawing
 
 bool TileAnimation::PrepareFrame() {
+    // A load resets the layer cursor.
     if (!m_pFrameHolder || !m_pFrameHolder->LoadFrame(m_CurrentSequenceIndex, m_CurrentFrame)) return false;
     if (m_Alpha <= FixedPoint()) return false;
-    m_pFrameHolder->ResetLayerCursor();
     return !m_pFrameHolder->IsLayerCursorDone();
 }
 

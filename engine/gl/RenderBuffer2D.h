@@ -40,7 +40,11 @@ public:
     RenderBuffer2D& operator=(const RenderBuffer2D&) = delete;
 
     // A different texture flushes what was batched with the previous one.
-    void SetTexture(GLTexture* texture);
+    void SetTexture(GLTexture* texture) {
+        if (texture == m_pTexture) return;
+        Flush();
+        m_pTexture = texture;
+    }
     GLTexture* GetTexture() const { return m_pTexture; }
     // Draws the batched vertices, if any, and empties the batch; the texture and the GL
     // state stay.
