@@ -90,7 +90,8 @@ private:
     // The batch whose state GL holds, or null.
     static const RenderBuffer2D* s_pStateHolder;
 
-    Vertex m_Vertices[kCapacity];
+    // On a cache line of its own: GL reads it in 16-byte pieces after every write.
+    alignas(64) Vertex m_Vertices[kCapacity];
     std::uint32_t m_Count = 0;
     GLTexture* m_pTexture = nullptr;
     std::uint32_t m_DrawCalls = 0;
