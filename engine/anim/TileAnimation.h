@@ -186,6 +186,8 @@ protected:
         FixedPoint left, top, right, bottom;
     };
     TileTexels GetTileTexels(const TileAnimFrame& holder) const;
+    // A tile at the origin of its texture: every tile drawn is this one moved.
+    TileQuad OriginTile(const TileAnimFrame& holder) const;
     // The one walk over the loaded frame's drawn layers (enabled and not transparent) and
     // their tiles that both drawing paths share: drawer.BeginLayer(alpha, depth) with the
     // layer's clamped alpha, drawer.Tile(quad) per tile, drawer.EndLayer().
@@ -251,6 +253,10 @@ private:
         }
     };
     Rectangle WorkOutRect(const RectSeries* series, int frame) const;
+    // The draw of a TileAnimation itself, unturned, unflipped and unscaled (most sprites):
+    // its box and tiles without the general transform.
+    Rectangle PlainRect(const RectSeries* series) const;
+    void DrawPlainBuffered(RenderBuffer2D& buffer);
     template <typename Owner>
     static void StepFrame(TileAnimation& s);
     // Whether this is a TileAnimation itself, no subclass: then none of the operations a
