@@ -34,6 +34,9 @@ public:
     FixedPoint GetTileVSize() const { return m_TileVSize; }
 
     TileAnimData& GetData() const { return m_Data; }
+    // Whether this is a whole-texture holder (VRAMAnimFrame), whose load a sprite's draw
+    // calls directly.
+    bool IsWholeTextureHolder() const { return m_bWholeTexture; }
     bool HasLoadedFrame() const { return m_pFrameEntry != nullptr; }
     const AnimFile::FrameEntry* GetLoadedFrameEntry() const { return m_pFrameEntry; }
     const AnimFile::SequenceEntry* GetLoadedSequenceEntry() const { return m_pSequenceEntry; }
@@ -99,6 +102,7 @@ protected:
     std::uint16_t m_CurrentTile = kNoIndex;
     FixedPoint m_TileUSize;
     FixedPoint m_TileVSize;
+    bool m_bWholeTexture = false;
 };
 
 } // namespace mw

@@ -16,6 +16,7 @@
 #include "engine/gl/RenderBuffer2D.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimFrame.h"
+#include "engine/anim/VRAMAnimFrame.h"
 #include "engine/math/Real.h"
 #include "engine/math/SnapToPixel.h"
 
@@ -691,8 +692,13 @@ bool TileAnimation::GetOverlap(const TileAnimation& other, Rectangle& out) const
 // Drawing
 
 bool TileAnimation::PrepareFrame() {
-    // A load resets the layer cursor.
-    if (!m_pFrameHolder || !m_pFrameHolder->LoadFrame(m_CurrentSequenceIndex, m_CurrentFrame)) return false;
+    // A load resets the layer cursor. A whole-texture holder's load is called directly.
+    TileAnimFrame* holder = m_pFrameHolder.get();
+    if (!holder) return false;
+    const bool loaded = holder->IsWholeTextureHolder()
+                            ? static_cast<VRAMAnimFrame*>(holder)->LoadFrame(m_CurrentSequenceIndex, m_CurrentFrame)
+                            : holder->LoadFrame(m_CurrentSequenceIndex, m_CurrentFrame);
+    if (!loaded) return false;
     if (m_Alpha <= FixedPoint()) return false;
     return !m_pFrameHolder->IsLayerCursorDone();
 }
