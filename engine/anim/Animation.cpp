@@ -15,6 +15,11 @@ void Animation::DrawBuffered(RenderBuffer2D& buffer) {
 
 bool Animation::IsOnScreen(const Rectangle&) const { return true; }
 
+void Animation::DrawIfOnScreen(const Rectangle& view, RenderBuffer2D& buffer) {
+    if (IsOnScreen(view)) DrawBuffered(buffer);
+    else UnloadOffscreenResources();
+}
+
 bool Animation::HitTest(const Vector2&) const { return false; }
 
 bool Animation::HitTestBounds(const Vector2&) const { return false; }

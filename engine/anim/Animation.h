@@ -26,6 +26,10 @@ public:
     virtual void DrawBuffered(RenderBuffer2D& buffer);
     virtual void UnloadOffscreenResources() {}
     virtual bool IsOnScreen(const Rectangle& view) const;
+    // An engine's per-frame call: DrawBuffered when IsOnScreen(view), else
+    // UnloadOffscreenResources. One call per animation, so a drawable that knows none of
+    // those three is overridden can cull and draw without going through the table again.
+    virtual void DrawIfOnScreen(const Rectangle& view, RenderBuffer2D& buffer);
     virtual bool HitTest(const Vector2& point) const;
     virtual bool HitTestBounds(const Vector2& point) const;
 

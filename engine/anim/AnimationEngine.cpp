@@ -12,10 +12,10 @@ namespace {
 // The animations live wherever their owners put them: a walk over thousands of them waits
 // on memory unless it asks for the next ones early: an animation's first bytes a few
 // entries ahead, and the memory its draw reads besides (whose address those bytes hold)
-// half as far ahead. A tile animation's per-frame fields are its first 256 bytes, on five
-// cache lines at most wherever it starts.
+// half as far ahead. A tile animation's per-frame fields are its first 200 bytes, on four
+// cache lines at most wherever it starts (16-byte aligned).
 const std::size_t kPrefetchAhead = 8;
-const std::size_t kPrefetchBytes = 256;
+const std::size_t kPrefetchBytes = 192;
 
 // The update reads less of an animation than its draw: a tile animation's timing fields
 // and world position end before byte 112.
@@ -205,8 +205,7 @@ void AnimationEngine::Draw() {
         if (i >= kPrefetchAhead / 2) PrefetchDrawMemory(m_Order[i - kPrefetchAhead / 2].animation);
         Animation* a = m_Order[i].animation;
         if (!a->GetVisible()) continue;
-        if (a->IsOnScreen(m_visibleBounds)) a->DrawBuffered(m_Batch);
-        else a->UnloadOffscreenResources();
+        a->DrawIfOnScreen(m_visibleBounds, m_Batch);
     }
 
     m_Batch.Release();

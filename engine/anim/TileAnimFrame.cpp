@@ -8,21 +8,6 @@ TileAnimFrame::TileAnimFrame(TileAnimData& data) : m_Data(data) {}
 
 TileAnimFrame::~TileAnimFrame() { m_Data.ForgetFrameHolder(this); }
 
-void TileAnimFrame::NextLayer() {
-    if (IsLayerCursorDone()) return;
-    ++m_CurrentLayer;
-    m_CurrentTile = 0;
-    if (m_CurrentLayer < GetLayerCount()) {
-        ++m_pCurrentLayer;
-        m_pTilePositions = m_pCurrentLayer->positions;
-        m_pTileTexCoords = m_pCurrentLayer->texCoords;
-    } else {
-        m_pCurrentLayer = nullptr;
-        m_pTilePositions = nullptr;
-        m_pTileTexCoords = nullptr;
-    }
-}
-
 void TileAnimFrame::SetLoaded(const AnimFile::SequenceEntry* sequence, const AnimFile::FrameEntry* frame,
                               const TexFile::FrameLayer* start) {
     m_pSequenceEntry = sequence;

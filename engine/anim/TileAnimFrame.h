@@ -34,6 +34,9 @@ public:
     FixedPoint GetTileVSize() const { return m_TileVSize; }
 
     TileAnimData& GetData() const { return m_Data; }
+    // Whether this is a whole-texture holder (VRAMAnimFrame), whose load a sprite's draw
+    // calls directly.
+    bool IsWholeTextureHolder() const { return m_bWholeTexture; }
     bool HasLoadedFrame() const { return m_pFrameEntry != nullptr; }
     const AnimFile::FrameEntry* GetLoadedFrameEntry() const { return m_pFrameEntry; }
     const AnimFile::SequenceEntry* GetLoadedSequenceEntry() const { return m_pSequenceEntry; }
@@ -56,7 +59,20 @@ public:
             m_CurrentTile = kNoIndex;
         }
     }
-    void NextLayer();
+    void NextLayer() {
+        if (IsLayerCursorDone()) return;
+        ++m_CurrentLayer;
+        m_CurrentTile = 0;
+        if (m_CurrentLayer < GetLayerCount()) {
+            ++m_pCurrentLayer;
+            m_pTilePositions = m_pCurrentLayer->positions;
+            m_pTileTexCoords = m_pCurrentLayer->texCoords;
+        } else {
+            m_pCurrentLayer = nullptr;
+            m_pTilePositions = nullptr;
+            m_pTileTexCoords = nullptr;
+        }
+    }
     bool IsLayerCursorDone() const { return m_CurrentLayer == kNoIndex || m_CurrentLayer >= GetLayerCount(); }
     const TexFile::FrameLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
     std::uint16_t GetCurrentLayerIndex() const { return m_CurrentLayer; }
@@ -86,6 +102,7 @@ protected:
     std::uint16_t m_CurrentTile = kNoIndex;
     FixedPoint m_TileUSize;
     FixedPoint m_TileVSize;
+    bool m_bWholeTexture = false;
 };
 
 } // namespace mw

@@ -6,12 +6,17 @@
 #include <type_traits>
 #include <typeinfo>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/gl/GLTexture.h"
 #include "engine/anim/PointSeries.h"
 #include "engine/anim/RectSeries.h"
 #include "engine/gl/RenderBuffer2D.h"
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimFrame.h"
+#include "engine/anim/VRAMAnimFrame.h"
 #include "engine/math/Real.h"
 #include "engine/math/SnapToPixel.h"
 
@@ -471,7 +476,9 @@ Rectangle TileAnimation::GetRect(const RectSeries* series, int frame) const {
     if (!series) return Rectangle();
     // A subclass may answer GetAnimationPoint its own way, which no key covers.
     const std::uint32_t f = ResolveFrame(frame);
-    if (!IsExactType() || f > 0xFFFFu) return WorkOutRect(series, frame);
+    if (!IsExactType() || f > 0xFFFFu ||
+        (m_XRotation == FixedPoint() && m_YRotation == FixedPoint() && m_ZRotation == FixedPoint()))
+        return WorkOutRect(series, frame);
     const BoxKey key{series,
                      m_pAnchorSeries,
                      m_WorldPosition.x.Raw(),
@@ -500,8 +507,10 @@ Rectangle TileAnimation::WorkOutRect(const RectSeries* series, int frame) const 
         // Unturned, a corner's x depends on its x alone and its y on its y: two of each
         // give the same box as the four corners. The steps are those of
         // VectorAnimationSpaceToWorld, with the anchor looked up once: this runs for every
-        // sprite of an engine every frame (culling).
-        const Vector3 a = GetAnimationPoint(m_pAnchorSeries, frame);
+        // sprite of an engine every frame (culling). Unscaled, the anchor is taken away and
+        // added back unchanged (wrapping sums), so a TileAnimation itself does not look it up.
+        const bool scaled = m_HScale != kOne || m_VScale != kOne;
+        const Vector3 a = scaled || !IsExactType() ? GetAnimationPoint(m_pAnchorSeries, frame) : Vector3();
         const FixedPoint ax = Signed(m_HFlipSign, a.x), ay = Signed(m_VFlipSign, a.y);
         FixedPoint x0 = Signed(m_HFlipSign, l) - ax, x1 = Signed(m_HFlipSign, rt) - ax;
         FixedPoint y0 = Signed(m_VFlipSign, t) - ay, y1 = Signed(m_VFlipSign, b) - ay;
@@ -618,6 +627,39 @@ bool TileAnimation::IsOnScreen(const Rectangle& view) const {
     return view.right >= b.left && b.right >= view.left && view.bottom >= b.top && b.bottom >= view.top;
 }
 
+// A TileAnimation itself overrides none of the calls a cull and draw makes, so they are
+// made directly; a subclass goes through the table as before.
+void TileAnimation::DrawIfOnScreen(const Rectangle& view, RenderBuffer2D& buffer) {
+    if (!IsExactType()) {
+        Animation::DrawIfOnScreen(view, buffer);
+        return;
+    }
+    const bool plain = m_XRotation == FixedPoint() && m_YRotation == FixedPoint() && m_ZRotation == FixedPoint() &&
+                       m_HFlipSign > 0 && m_VFlipSign > 0 && m_HScale == kOne && m_VScale == kOne;
+    const Rectangle b = plain ? PlainRect(m_pBoundsSeries) : TileAnimation::GetRect(m_pBoundsSeries, -1);
+    if (!(view.right >= b.left && b.right >= view.left && view.bottom >= b.top && b.bottom >= view.top)) {
+        TileAnimation::UnloadOffscreenResources();
+        return;
+    }
+    if (!PrepareFrame()) return;
+    if (plain) DrawPlainBuffered(buffer);
+    else InnerDrawBuffered(buffer);
+}
+
+// GetRect(series, -1) of a plain TileAnimation: unturned, unflipped and unscaled, the
+// anchor is taken away and added back, and the box is the frame's moved to the world
+// position.
+Rectangle TileAnimation::PlainRect(const RectSeries* series) const {
+    if (!series) return Rectangle();
+    const RectSeries::Rect r = series->GetRect(m_CurrentFrame);
+    if (RectSeries::IsNil(r)) return Rectangle();
+    const FixedPoint x0 = FixedPoint(static_cast<int>(r.left)) + m_WorldPosition.x;
+    const FixedPoint x1 = FixedPoint(static_cast<int>(r.right)) + m_WorldPosition.x;
+    const FixedPoint y0 = FixedPoint(static_cast<int>(r.top)) + m_WorldPosition.y;
+    const FixedPoint y1 = FixedPoint(static_cast<int>(r.bottom)) + m_WorldPosition.y;
+    return Rectangle(x0 < x1 ? x0 : x1, y0 < y1 ? y0 : y1, x0 > x1 ? x0 : x1, y0 > y1 ? y0 : y1);
+}
+
 namespace {
 
 bool Overlaps(const Rectangle& a, const Rectangle& b) {
@@ -650,9 +692,14 @@ bool TileAnimation::GetOverlap(const TileAnimation& other, Rectangle& out) const
 // Drawing
 
 bool TileAnimation::PrepareFrame() {
-    if (!m_pFrameHolder || !m_pFrameHolder->LoadFrame(m_CurrentSequenceIndex, m_CurrentFrame)) return false;
+    // A load resets the layer cursor. A whole-texture holder's load is called directly.
+    TileAnimFrame* holder = m_pFrameHolder.get();
+    if (!holder) return false;
+    const bool loaded = holder->IsWholeTextureHolder()
+                            ? static_cast<VRAMAnimFrame*>(holder)->LoadFrame(m_CurrentSequenceIndex, m_CurrentFrame)
+                            : holder->LoadFrame(m_CurrentSequenceIndex, m_CurrentFrame);
+    if (!loaded) return false;
     if (m_Alpha <= FixedPoint()) return false;
-    m_pFrameHolder->ResetLayerCursor();
     return !m_pFrameHolder->IsLayerCursorDone();
 }
 
@@ -783,7 +830,9 @@ public:
     }
     void Tiles(const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span) {
         if (m_bPlain) {
-            PlainTiles(layer, span);
+            PlainTiles(m_Buffer, layer, span, static_cast<std::uint32_t>(m_Offset.x.Raw()),
+                       static_cast<std::uint32_t>(m_Offset.y.Raw()), static_cast<std::uint32_t>(m_Z),
+                       static_cast<std::uint32_t>(m_Colour));
             return;
         }
         for (std::uint32_t i = 0; i < layer.tileCount; ++i) Tile(PlaceTile(layer, i, span));
@@ -822,35 +871,41 @@ public:
     }
     void EndLayer() {}
 
-private:
-    // The tiles of a plain sprite, as many at once as the batch has room for: a corner is
-    // its pixel moved by the sprite's offset and snapped, worked out in unsigned words (the
-    // wrapping sums of the number type) so that nothing leaves registers but the vertices.
-    // A tile's pixel is whole, so a corner's fraction is the offset's: without bit 0x8000
-    // in it, snapping a corner is adding the offset's whole part.
-    void PlainTiles(const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span) {
-        const std::uint32_t ox = static_cast<std::uint32_t>(m_Offset.x.Raw());
-        const std::uint32_t oy = static_cast<std::uint32_t>(m_Offset.y.Raw());
+    // The tiles of a plain sprite (ox, oy: its position less its anchor; z: the layer's
+    // depth plus the sprite's; colour: the four colour bytes as one word), as many at once
+    // as the batch has room for: a corner is its pixel moved by the sprite's offset and
+    // snapped, worked out in unsigned words (the wrapping sums of the number type) so that
+    // nothing leaves registers but the vertices. A tile's pixel is whole, so a corner's
+    // fraction is the offset's: without bit 0x8000 in it, snapping a corner is adding the
+    // offset's whole part.
+    static void PlainTiles(RenderBuffer2D& buffer, const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span,
+                           std::uint32_t ox, std::uint32_t oy, std::uint32_t z, std::uint32_t colour) {
         if (((ox | oy) & 0x8000u) == 0) {
-            WriteTiles(layer, span, ox & 0xFFFF0000u, oy & 0xFFFF0000u, [](std::uint32_t raw) { return raw; });
+#if defined(__SSE2__)
+            WriteWholeTiles(buffer, layer, span, ox & 0xFFFF0000u, oy & 0xFFFF0000u, z, colour);
+#else
+            WriteTiles(buffer, layer, span, ox & 0xFFFF0000u, oy & 0xFFFF0000u, z, colour,
+                       [](std::uint32_t raw) { return raw; });
+#endif
         } else {
-            WriteTiles(layer, span, ox, oy, Snap);
+            WriteTiles(buffer, layer, span, ox, oy, z, colour, Snap);
         }
     }
+
+private:
     template <typename SnapRaw>
-    void WriteTiles(const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span, std::uint32_t ox,
-                    std::uint32_t oy, SnapRaw snap) {
+    static void WriteTiles(RenderBuffer2D& buffer, const TexFile::FrameLayer& layer, const TileAnimation::TileQuad& span,
+                           std::uint32_t ox, std::uint32_t oy, std::uint32_t z, std::uint32_t colour, SnapRaw snap) {
         const std::uint32_t width = static_cast<std::uint32_t>(span.right) << 16;
         const std::uint32_t height = static_cast<std::uint32_t>(span.bottom) << 16;
         const std::uint32_t uL = static_cast<std::uint32_t>(span.uLeft), uR = static_cast<std::uint32_t>(span.uRight);
         const std::uint32_t vT = static_cast<std::uint32_t>(span.vTop), vB = static_cast<std::uint32_t>(span.vBottom);
-        const std::uint32_t z = static_cast<std::uint32_t>(m_Z), colour = static_cast<std::uint32_t>(m_Colour);
         const TexFile::TilePosition* position = layer.positions;
         const TexFile::TileTexCoord* texel = layer.texCoords;
         std::uint32_t left = layer.tileCount;
         while (left != 0) {
             std::uint32_t quads = 0;
-            unsigned char* v = reinterpret_cast<unsigned char*>(m_Buffer.ReserveQuads(left, quads));
+            unsigned char* v = reinterpret_cast<unsigned char*>(buffer.ReserveQuads(left, quads));
             left -= quads;
             for (; quads != 0; --quads, ++position, ++texel, v += 6 * sizeof(RenderBuffer2D::Vertex)) {
                 const std::uint32_t xl = (static_cast<std::uint32_t>(position->x) << 16) + ox;
@@ -864,6 +919,55 @@ private:
             }
         }
     }
+#if defined(__SSE2__)
+    // WriteTiles with a whole offset (nothing to snap), 16 bytes at a time. A tile's six
+    // vertices are 36 words, nine blocks of four; each block is a sum of words fixed for the
+    // layer and the tile's own (its pixel moved to the whole part, its texture origin) in one
+    // of three arrangements: A = (x, y, 0, u), B = (v, 0, x, y), C = (0, u, v, 0).
+    static void WriteWholeTiles(RenderBuffer2D& buffer, const TexFile::FrameLayer& layer,
+                                const TileAnimation::TileQuad& span, std::uint32_t ox, std::uint32_t oy, std::uint32_t zWord,
+                                std::uint32_t colour) {
+        const int w = static_cast<int>(static_cast<std::uint32_t>(span.right) << 16);
+        const int h = static_cast<int>(static_cast<std::uint32_t>(span.bottom) << 16);
+        const int x0 = static_cast<int>(ox), y0 = static_cast<int>(oy), x1 = static_cast<int>(ox + static_cast<std::uint32_t>(w)),
+                  y1 = static_cast<int>(oy + static_cast<std::uint32_t>(h));
+        const int uL = span.uLeft, uR = span.uRight, vT = span.vTop, vB = span.vBottom, z = static_cast<int>(zWord),
+                  c = static_cast<int>(colour);
+        const __m128i k0 = _mm_setr_epi32(x0, y0, z, uL), k1 = _mm_setr_epi32(vT, c, x1, y0), k2 = _mm_setr_epi32(z, uR, vT, c);
+        const __m128i k3 = _mm_setr_epi32(x0, y1, z, uL), k4 = _mm_setr_epi32(vB, c, x0, y1), k5 = _mm_setr_epi32(z, uL, vB, c);
+        const __m128i k6 = _mm_setr_epi32(x1, y0, z, uR), k7 = _mm_setr_epi32(vT, c, x1, y1), k8 = _mm_setr_epi32(z, uR, vB, c);
+        const __m128i maskA = _mm_setr_epi32(-1, -1, 0, -1), maskB = _mm_setr_epi32(-1, 0, -1, -1),
+                      maskC = _mm_setr_epi32(0, -1, -1, 0);
+        const __m128i zero = _mm_setzero_si128();
+        const TexFile::TilePosition* position = layer.positions;
+        const TexFile::TileTexCoord* texel = layer.texCoords;
+        std::uint32_t left = layer.tileCount;
+        while (left != 0) {
+            std::uint32_t quads = 0;
+            __m128i* v = reinterpret_cast<__m128i*>(buffer.ReserveQuads(left, quads));
+            left -= quads;
+            for (; quads != 0; --quads, ++position, ++texel, v += 9) {
+                std::int32_t xy;
+                std::memcpy(&xy, position, 4);
+                // (x << 16, y << 16): each pixel in the high half of a word.
+                const __m128i pixel = _mm_unpacklo_epi16(zero, _mm_cvtsi32_si128(xy));
+                const __m128i d = _mm_unpacklo_epi64(pixel, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(texel)));
+                const __m128i a = _mm_and_si128(_mm_shuffle_epi32(d, _MM_SHUFFLE(2, 0, 1, 0)), maskA);
+                const __m128i b = _mm_and_si128(_mm_shuffle_epi32(d, _MM_SHUFFLE(1, 0, 0, 3)), maskB);
+                const __m128i cc = _mm_and_si128(_mm_shuffle_epi32(d, _MM_SHUFFLE(0, 3, 2, 0)), maskC);
+                _mm_storeu_si128(v + 0, _mm_add_epi32(k0, a));
+                _mm_storeu_si128(v + 1, _mm_add_epi32(k1, b));
+                _mm_storeu_si128(v + 2, _mm_add_epi32(k2, cc));
+                _mm_storeu_si128(v + 3, _mm_add_epi32(k3, a));
+                _mm_storeu_si128(v + 4, _mm_add_epi32(k4, b));
+                _mm_storeu_si128(v + 5, _mm_add_epi32(k5, cc));
+                _mm_storeu_si128(v + 6, _mm_add_epi32(k6, a));
+                _mm_storeu_si128(v + 7, _mm_add_epi32(k7, b));
+                _mm_storeu_si128(v + 8, _mm_add_epi32(k8, cc));
+            }
+        }
+    }
+#endif
     // SnapToPixel on a raw word: the floor, one unit lower for a negative value with bit
     // 0x8000 set.
     static std::uint32_t Snap(std::uint32_t raw) {
@@ -946,12 +1050,9 @@ private:
 
 } // namespace
 
-template <typename Drawer>
-void TileAnimation::ForEachDrawnTile(Drawer& drawer) {
-    TileAnimFrame& holder = *m_pFrameHolder;
+TileAnimation::TileQuad TileAnimation::OriginTile(const TileAnimFrame& holder) const {
     const AnimFile::Header& h = m_pData->GetHeader();
     const TileTexels texels = GetTileTexels(holder);
-    // A tile at the origin of its texture: every tile is this one moved.
     TileQuad span;
     span.left = 0;
     span.top = 0;
@@ -961,6 +1062,13 @@ void TileAnimation::ForEachDrawnTile(Drawer& drawer) {
     span.vTop = texels.top.Raw();
     span.uRight = texels.right.Raw();
     span.vBottom = texels.bottom.Raw();
+    return span;
+}
+
+template <typename Drawer>
+void TileAnimation::ForEachDrawnTile(Drawer& drawer) {
+    TileAnimFrame& holder = *m_pFrameHolder;
+    const TileQuad span = OriginTile(holder);
     const bool exact = IsExactType();
     for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
         const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
@@ -1025,6 +1133,29 @@ TileAnimation::TileTexels TileAnimation::GetTileTexels(const TileAnimFrame& hold
 void TileAnimation::DrawBuffered(RenderBuffer2D& buffer) {
     if (!PrepareFrame()) return;
     InnerDrawBuffered(buffer);
+}
+
+// What InnerDrawBuffered writes for a plain sprite, without the general transform's set-up:
+// the tiles of every drawn layer moved by the position less the anchor.
+void TileAnimation::DrawPlainBuffered(RenderBuffer2D& buffer) {
+    TileAnimFrame& holder = *m_pFrameHolder;
+    buffer.SetTexture(holder.GetTexture());
+    const std::uint32_t rgb = static_cast<std::uint32_t>(ColourByte(m_ModulationColor.x)) |
+                              static_cast<std::uint32_t>(ColourByte(m_ModulationColor.y)) << 8 |
+                              static_cast<std::uint32_t>(ColourByte(m_ModulationColor.z)) << 16;
+    const Vector3 a = TileAnimation::GetAnimationPoint(m_pAnchorSeries, -1);
+    const std::uint32_t ox = static_cast<std::uint32_t>((m_Position.x - a.x).Raw());
+    const std::uint32_t oy = static_cast<std::uint32_t>((m_Position.y - a.y).Raw());
+    const FixedPoint z = m_bRelativeLayering ? m_Position.z : FixedPoint();
+    const TileQuad span = OriginTile(holder);
+    for (holder.ResetLayerCursor(); !holder.IsLayerCursorDone(); holder.NextLayer()) {
+        const TexFile::FrameLayer* layer = holder.GetCurrentLayer();
+        const LayerSettings* l = FindLayer(layer->hash);
+        if (!l || !l->enabled || l->alpha <= FixedPoint()) continue;
+        const FixedPoint alpha = Clamp01(m_Alpha == kOne ? l->alpha : m_Alpha * l->alpha);
+        BufferedTiles::PlainTiles(buffer, *layer, span, ox, oy, static_cast<std::uint32_t>((l->depth + z).Raw()),
+                                  rgb | static_cast<std::uint32_t>(ColourByte(alpha)) << 24);
+    }
 }
 
 void TileAnimation::InnerDrawBuffered(RenderBuffer2D& buffer) {

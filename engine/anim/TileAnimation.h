@@ -41,6 +41,7 @@ public:
     void DrawBuffered(RenderBuffer2D& buffer) override;
     void UnloadOffscreenResources() override;
     bool IsOnScreen(const Rectangle& view) const override;
+    void DrawIfOnScreen(const Rectangle& view, RenderBuffer2D& buffer) override;
     bool HitTest(const Vector2& point) const override;
     bool HitTestBounds(const Vector2& point) const override;
 
@@ -185,6 +186,8 @@ protected:
         FixedPoint left, top, right, bottom;
     };
     TileTexels GetTileTexels(const TileAnimFrame& holder) const;
+    // A tile at the origin of its texture: every tile drawn is this one moved.
+    TileQuad OriginTile(const TileAnimFrame& holder) const;
     // The one walk over the loaded frame's drawn layers (enabled and not transparent) and
     // their tiles that both drawing paths share: drawer.BeginLayer(alpha, depth) with the
     // layer's clamped alpha, drawer.Tile(quad) per tile, drawer.EndLayer().
@@ -210,6 +213,12 @@ protected:
     bool m_bAnchorEnabled = false;
     std::int8_t m_HFlipSign = 1;
     std::int8_t m_VFlipSign = 1;
+
+private:
+    // Beside the flags every draw reads (see IsExactType).
+    mutable std::int8_t m_ExactType = -1; // -1 until asked
+
+protected:
     Vector3 m_WorldPosition;
     const RectSeries* m_pBoundsSeries = nullptr;
     const PointSeries* m_pAnchorSeries = nullptr;
@@ -223,10 +232,12 @@ protected:
     std::vector<LayerSettings> m_Layers;
 
 private:
-    // The world box of a rectangle series at a frame, kept with everything it was worked
-    // out from: the engine's culling asks for the bounds box of every sprite every frame,
-    // and a sprite that neither moved nor changed frame, flip, scale, turn or anchor gets
-    // the same box. Compared field by field, so no setter can leave it stale.
+    // The world box of a rectangle series at a frame for a turned sprite, kept with
+    // everything it was worked out from: the engine's culling asks for the bounds box of
+    // every sprite every frame, and a turned sprite that neither moved nor changed frame,
+    // flip, scale, turn or anchor gets the same box without its sines and cosines. Compared
+    // field by field, so no setter can leave it stale. An unturned box costs less to work
+    // out than the key does to compare, and is not kept.
     struct BoxKey {
         const RectSeries* series;
         const PointSeries* anchor;
@@ -242,6 +253,10 @@ private:
         }
     };
     Rectangle WorkOutRect(const RectSeries* series, int frame) const;
+    // The draw of a TileAnimation itself, unturned, unflipped and unscaled (most sprites):
+    // its box and tiles without the general transform.
+    Rectangle PlainRect(const RectSeries* series) const;
+    void DrawPlainBuffered(RenderBuffer2D& buffer);
     template <typename Owner>
     static void StepFrame(TileAnimation& s);
     // Whether this is a TileAnimation itself, no subclass: then none of the operations a
@@ -252,9 +267,6 @@ private:
         return m_ExactType != 0;
     }
     std::int8_t LookUpExactType() const;
-    mutable std::int8_t m_ExactType = -1; // -1 until asked
-    mutable BoxKey m_BoxKey{};
-    mutable Rectangle m_Box;
 
 protected:
     // Read when playing starts, a frame is entered or a fade or anchor is set.
@@ -267,6 +279,11 @@ protected:
     std::uint32_t m_FadeElapsed = 0;
     std::uint32_t m_CurrentSequenceHash = 0;
     std::uint32_t m_AnchorHash = 0;
+
+private:
+    // Read for turned sprites only.
+    mutable BoxKey m_BoxKey{};
+    mutable Rectangle m_Box;
 };
 
 } // namespace mw

@@ -5,6 +5,7 @@
 namespace mw {
 
 VRAMAnimFrame::VRAMAnimFrame(TileAnimData& data) : TileAnimFrame(data) {
+    m_bWholeTexture = true;
     const AnimFile::Header& h = data.GetHeader();
     if (h.textureWidth && h.textureHeight) {
         const FixedPoint quarter = FixedPoint::FromRaw(0x4000);
@@ -13,12 +14,7 @@ VRAMAnimFrame::VRAMAnimFrame(TileAnimData& data) : TileAnimFrame(data) {
     }
 }
 
-bool VRAMAnimFrame::LoadFrame(std::uint16_t sequence, std::uint16_t frame) {
-    if (!m_Data.IsWholeTextureReady()) return false;
-    if (sequence == m_LoadedSequence && frame == m_LoadedFrame && m_pFrameEntry) {
-        ResetLayerCursor();
-        return true;
-    }
+bool VRAMAnimFrame::LoadAnotherFrame(std::uint16_t sequence, std::uint16_t frame) {
     const TexFile::FrameLayer* first = nullptr;
     if (!m_Data.GetWholeFrameLayers(sequence, frame, first)) return false;
     SetLoaded(m_Data.GetSequenceEntry(sequence), m_Data.GetFrameEntry(sequence, frame), first);

@@ -20,11 +20,6 @@ RenderBuffer2D::~RenderBuffer2D() {
     if (HoldsState()) Release();
 }
 
-void RenderBuffer2D::SetTexture(GLTexture* texture) {
-    if (texture != m_pTexture) Flush();
-    m_pTexture = texture;
-}
-
 void RenderBuffer2D::SetState() {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);

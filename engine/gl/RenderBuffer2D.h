@@ -40,7 +40,11 @@ public:
     RenderBuffer2D& operator=(const RenderBuffer2D&) = delete;
 
     // A different texture flushes what was batched with the previous one.
-    void SetTexture(GLTexture* texture);
+    void SetTexture(GLTexture* texture) {
+        if (texture == m_pTexture) return;
+        Flush();
+        m_pTexture = texture;
+    }
     GLTexture* GetTexture() const { return m_pTexture; }
     // Draws the batched vertices, if any, and empties the batch; the texture and the GL
     // state stay.
@@ -86,7 +90,8 @@ private:
     // The batch whose state GL holds, or null.
     static const RenderBuffer2D* s_pStateHolder;
 
-    Vertex m_Vertices[kCapacity];
+    // On a cache line of its own: GL reads it in 16-byte pieces after every write.
+    alignas(64) Vertex m_Vertices[kCapacity];
     std::uint32_t m_Count = 0;
     GLTexture* m_pTexture = nullptr;
     std::uint32_t m_DrawCalls = 0;

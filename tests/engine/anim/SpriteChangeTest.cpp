@@ -3,7 +3,8 @@
 // looks must show on the very next draw: after each change, a warm sprite hands GL exactly
 // what a sprite built in the changed state and drawn for the first time hands it. The
 // changes that move the world box move it clear of where it was, with the view on one of
-// the two boxes, so a stale box draws a culled sprite or culls a shown one.
+// the two boxes, so a stale box draws a culled sprite or culls a shown one. Every change is
+// made to a plain sprite and to a turned one.
 #include <GLES/gl.h>
 
 #include <functional>
@@ -50,12 +51,14 @@ TileAnimSpec Mover() {
     return spec;
 }
 
-// The state every case starts from.
-void Base(TileAnimation& s) {
+// The states every case starts from: a plain sprite, and one turned a quarter (whose box
+// is kept rather than worked out again each frame).
+void Base(TileAnimation& s, bool turned) {
     s.SetLoop(true);
     s.Play(HashConst("Walk"), 0);
     s.SetPosition(F(150), F(100), F(1));
     s.SetAnchor(HashConst("Feet"));
+    if (turned) s.SetZRotation(F(90));
 }
 
 struct Change {
@@ -117,64 +120,67 @@ TEST_F(SpriteChange, WarmSpriteDrawsWhatAFreshOneDrawsAfterEachChange) {
     UseWindowProjection();
     const std::unique_ptr<mw::TileAnimData> data = FromSpec(Mover());
 
-    for (const Change& change : Changes()) {
-        // The view: the whole screen, and for a change that moves the box also the box
-        // before the change (the sprite leaves it) and the box after it (the sprite comes
-        // into it).
-        Rectangle before, after;
-        {
-            TileAnimation unchanged(data.get()), changed(data.get());
-            Base(unchanged);
-            Base(changed);
-            mw::AnimationEngine e;
-            e.AddAnimation(&changed);
-            change.apply(changed, e);
-            e.RemoveAnimation(&changed);
-            before = unchanged.GetCellBoundingRect();
-            after = changed.GetCellBoundingRect();
-        }
-        if (change.movesBox) {
-            ASSERT_TRUE(Disjoint(before, after)) << change.name << ": the case must move the box clear";
-        }
-        const std::vector<Rectangle> views =
-            change.movesBox ? std::vector<Rectangle>{kScreen, before, after} : std::vector<Rectangle>{kScreen};
-        bool shows = false; // in what some view draws
-        for (const Rectangle& view : views) {
-            const bool leaving = change.movesBox && &view == &views[1], entering = change.movesBox && &view == &views[2];
-            SCOPED_TRACE(change.name + (leaving ? ", leaving the view" : entering ? ", entering the view" : ""));
-            // Warm: drawn a few frames, then changed.
-            TileAnimation warm(data.get());
-            Base(warm);
-            mw::AnimationEngine warmEngine;
-            warmEngine.m_visibleBounds = view;
-            warmEngine.AddAnimation(&warm);
-            std::uint64_t unchanged = 0;
-            for (int frame = 0; frame < 3; ++frame) unchanged = DrawnStream(warmEngine);
-            change.apply(warm, warmEngine);
-            std::size_t warmVertices = 0;
-            const std::uint64_t warmStream = DrawnStream(warmEngine, &warmVertices);
-
-            // Fresh: built in the changed state, drawn once.
-            TileAnimation fresh(data.get());
-            Base(fresh);
-            mw::AnimationEngine freshEngine;
-            freshEngine.m_visibleBounds = view;
-            freshEngine.AddAnimation(&fresh);
-            change.apply(fresh, freshEngine);
-            std::size_t freshVertices = 0;
-            const std::uint64_t freshStream = DrawnStream(freshEngine, &freshVertices);
-
-            shows = shows || unchanged != freshStream;
-            EXPECT_EQ(freshStream, warmStream) << "drawn " << warmVertices << " vertices, fresh " << freshVertices;
-            if (leaving) {
-                EXPECT_EQ(0u, freshVertices) << "culled once it left the view";
+    for (const bool turned : {false, true}) {
+        for (const Change& change : Changes()) {
+            SCOPED_TRACE(turned ? "from a turned sprite" : "from a plain sprite");
+            // The view: the whole screen, and for a change that moves the box also the box
+            // before the change (the sprite leaves it) and the box after it (the sprite comes
+            // into it).
+            Rectangle before, after;
+            {
+                TileAnimation unchanged(data.get()), changed(data.get());
+                Base(unchanged, turned);
+                Base(changed, turned);
+                mw::AnimationEngine e;
+                e.AddAnimation(&changed);
+                change.apply(changed, e);
+                e.RemoveAnimation(&changed);
+                before = unchanged.GetCellBoundingRect();
+                after = changed.GetCellBoundingRect();
             }
-            if (entering) {
-                EXPECT_LT(0u, freshVertices) << "drawn once it came into the view";
+            if (change.movesBox) {
+                ASSERT_TRUE(Disjoint(before, after)) << change.name << ": the case must move the box clear";
             }
-            warmEngine.RemoveAnimation(&warm);
-            freshEngine.RemoveAnimation(&fresh);
+            const std::vector<Rectangle> views =
+                change.movesBox ? std::vector<Rectangle>{kScreen, before, after} : std::vector<Rectangle>{kScreen};
+            bool shows = false; // in what some view draws
+            for (const Rectangle& view : views) {
+                const bool leaving = change.movesBox && &view == &views[1], entering = change.movesBox && &view == &views[2];
+                SCOPED_TRACE(change.name + (leaving ? ", leaving the view" : entering ? ", entering the view" : ""));
+                // Warm: drawn a few frames, then changed.
+                TileAnimation warm(data.get());
+                Base(warm, turned);
+                mw::AnimationEngine warmEngine;
+                warmEngine.m_visibleBounds = view;
+                warmEngine.AddAnimation(&warm);
+                std::uint64_t unchanged = 0;
+                for (int frame = 0; frame < 3; ++frame) unchanged = DrawnStream(warmEngine);
+                change.apply(warm, warmEngine);
+                std::size_t warmVertices = 0;
+                const std::uint64_t warmStream = DrawnStream(warmEngine, &warmVertices);
+
+                // Fresh: built in the changed state, drawn once.
+                TileAnimation fresh(data.get());
+                Base(fresh, turned);
+                mw::AnimationEngine freshEngine;
+                freshEngine.m_visibleBounds = view;
+                freshEngine.AddAnimation(&fresh);
+                change.apply(fresh, freshEngine);
+                std::size_t freshVertices = 0;
+                const std::uint64_t freshStream = DrawnStream(freshEngine, &freshVertices);
+
+                shows = shows || unchanged != freshStream;
+                EXPECT_EQ(freshStream, warmStream) << "drawn " << warmVertices << " vertices, fresh " << freshVertices;
+                if (leaving) {
+                    EXPECT_EQ(0u, freshVertices) << "culled once it left the view";
+                }
+                if (entering) {
+                    EXPECT_LT(0u, freshVertices) << "drawn once it came into the view";
+                }
+                warmEngine.RemoveAnimation(&warm);
+                freshEngine.RemoveAnimation(&fresh);
+            }
+            EXPECT_TRUE(shows) << change.name << ": the change shows";
         }
-        EXPECT_TRUE(shows) << change.name << ": the change shows";
     }
 }
