@@ -51,40 +51,14 @@ StoryCase CityTrip() {
     c.counts = {{14, 1}, {16, 2}, {17, 1}, {18, 1}, {20, 1}, {22, 1}, {25, 2}, {26, 5}, {27, 1}, {28, 1}};
     c.completed = {{16, 1}, {17, 1}, {18, 1}, {20, 1}, {22, 0}};
     // The trip's start by visit; the closing story once its view has panned to the last
-    // of the crumbs; the tally by its board. The world's sections are checked in `more`.
+    // of the crumbs; the tally by its board. The world's sections are checked by `worlds`.
     c.visits = {{25, "A6_Background", "City0", 240, 24},
                 {25, "A6_Background", "City1", 240, 24},
                 {27, "A7_Background", "City3", 240, 24},
                 {28, "A7_Tally", "City", 240, 24}};
+    c.worlds = {{"City_Level1", 150, 70}, {"City_Level2", 150, 70}, {"City_Level3", 300, 70},
+                {"City_Level4", 300, 70}, {"City_Level5", 300, 70}};
     c.more = [](const Trip& trip, const game::GameSaveGameData& save) {
-        // Each world entry shows its section's background at a point of one of its bands
-        // clear of the player, the props and the buttons, under the water's light, which
-        // adds between a tenth and a fifth of its pattern to every channel.
-        struct WorldLook {
-            const char* background;
-            int x, y;
-        };
-        const WorldLook worlds[] = {{"City_Level1", 150, 70}, {"City_Level2", 150, 70}, {"City_Level3", 300, 70},
-                                    {"City_Level4", 300, 70}, {"City_Level5", 300, 70}};
-        std::size_t seen = 0;
-        for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
-            if (trip.Scenes()[i].id != 26) continue;
-            ASSERT_LT(seen, sizeof(worlds) / sizeof(worlds[0]));
-            const WorldLook& look = worlds[seen++];
-            const long frame = trip.SettledFrame(i);
-            ASSERT_GT(frame, 0) << "no capture of the world entered at frame " << trip.Scenes()[i].frame;
-            testsupport::Image image;
-            ASSERT_TRUE(trip.Capture(frame, image)) << frame;
-            const testsupport::Rgba want = PanelColour(look.background, "");
-            const testsupport::Rgba got = image.At(look.x, look.y);
-            const int pairs[3][2] = {{want.r, got.r}, {want.g, got.g}, {want.b, got.b}};
-            for (const auto& p : pairs) {
-                EXPECT_GE(p[1], p[0] - 4) << look.background << " at frame " << frame;
-                EXPECT_LE(p[1], p[0] + 52) << look.background << " at frame " << frame;
-            }
-        }
-        EXPECT_EQ(sizeof(worlds) / sizeof(worlds[0]), seen);
-
         // Every rocket popped is heard once and counted once.
         int bursts = 0;
         for (const std::string& line : testsupport::Lines(trip.Result().err))

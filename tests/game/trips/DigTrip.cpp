@@ -52,41 +52,14 @@ StoryCase DigTrip() {
     c.completed = {{17, 1}, {19, 1}, {20, 1}, {23, 0}};
     // The trip's start by visit, the closing story and the tally by the dig's panels. The
     // world has no look of one colour (its water's light changes from frame to frame):
-    // its sections are checked in `more`.
+    // its sections are checked by `worlds`.
     c.visits = {{25, "A6_Background", "Dino0", 240, 24},
                 {25, "A6_Background", "Dino1", 240, 24},
                 {27, "A7_Background", "Dino", 240, 24},
                 {28, "A7_Tally", "Dino", 240, 24}};
+    c.worlds = {{"DinoDig_Level1", 150, 70}, {"DinoDig_Level2", 300, 70}, {"DinoDig_Level3", 300, 70},
+                {"DinoDig_Level4", 150, 70}, {"DinoDig_Level5", 150, 70}, {"DinoDig_Level5", 150, 70}};
     c.more = [](const Trip& trip, const game::GameSaveGameData& save) {
-        // Each world entry shows its section's background, at a point of its first band
-        // clear of the player, the props and the buttons, under the water's light, which
-        // adds between a tenth and a fifth of its pattern to every channel.
-        struct WorldLook {
-            const char* background;
-            int x, y;
-        };
-        const WorldLook worlds[] = {{"DinoDig_Level1", 150, 70}, {"DinoDig_Level2", 300, 70},
-                                    {"DinoDig_Level3", 300, 70}, {"DinoDig_Level4", 150, 70},
-                                    {"DinoDig_Level5", 150, 70}, {"DinoDig_Level5", 150, 70}};
-        std::size_t seen = 0;
-        for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
-            if (trip.Scenes()[i].id != 26) continue;
-            ASSERT_LT(seen, sizeof(worlds) / sizeof(worlds[0]));
-            const WorldLook& look = worlds[seen++];
-            const long frame = trip.SettledFrame(i);
-            ASSERT_GT(frame, 0) << "no capture of the world entered at frame " << trip.Scenes()[i].frame;
-            testsupport::Image image;
-            ASSERT_TRUE(trip.Capture(frame, image)) << frame;
-            const testsupport::Rgba want = PanelColour(look.background, "");
-            const testsupport::Rgba got = image.At(look.x, look.y);
-            const int pairs[3][2] = {{want.r, got.r}, {want.g, got.g}, {want.b, got.b}};
-            for (const auto& p : pairs) {
-                EXPECT_GE(p[1], p[0] - 4) << look.background << " at frame " << frame;
-                EXPECT_LE(p[1], p[0] + 52) << look.background << " at frame " << frame;
-            }
-        }
-        EXPECT_EQ(sizeof(worlds) / sizeof(worlds[0]), seen);
-
         // The bone and the treat tapped in the fifth section, kept over the mini game.
         EXPECT_EQ(1u, save.CollectibleTally[2][0]);
         EXPECT_EQ(1u, save.FoamNibTally[2][0]);

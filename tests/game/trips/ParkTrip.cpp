@@ -49,39 +49,13 @@ StoryCase ParkTrip() {
     c.completed = {{16, 1}, {17, 1}, {19, 1}, {20, 1}, {21, 0}};
     // The trip's start by visit, the tally by its board. The world has no look of one
     // colour (its water's light changes from frame to frame): its sections are checked
-    // in `more`.
+    // by `worlds`.
     c.visits = {{25, "A6_Background", "Park0_bottle", 240, 24},
                 {25, "A6_Background", "Park1", 240, 24},
                 {28, "A7_Tally", "Park", 240, 24}};
-    c.more = [](const Trip& trip, const game::GameSaveGameData& save) {
-        // Each world entry shows its section's background, at a point of its first band
-        // clear of the player, the props and the buttons, under the water's light, which
-        // adds between a tenth and a fifth of its pattern to every channel.
-        struct WorldLook {
-            const char* background;
-            int x, y;
-        };
-        const WorldLook worlds[] = {{"Park_Level1", 150, 70}, {"Park_Level2", 300, 70}, {"Park_Level3", 150, 70},
-                                    {"Park_Level4", 300, 70}, {"Park_Level5", 300, 70}, {"Park_Level5", 300, 70}};
-        std::size_t seen = 0;
-        for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
-            if (trip.Scenes()[i].id != 26) continue;
-            ASSERT_LT(seen, sizeof(worlds) / sizeof(worlds[0]));
-            const WorldLook& look = worlds[seen++];
-            const long frame = trip.SettledFrame(i);
-            ASSERT_GT(frame, 0) << "no capture of the world entered at frame " << trip.Scenes()[i].frame;
-            testsupport::Image image;
-            ASSERT_TRUE(trip.Capture(frame, image)) << frame;
-            const testsupport::Rgba want = PanelColour(look.background, "");
-            const testsupport::Rgba got = image.At(look.x, look.y);
-            const int pairs[3][2] = {{want.r, got.r}, {want.g, got.g}, {want.b, got.b}};
-            for (const auto& p : pairs) {
-                EXPECT_GE(p[1], p[0] - 4) << look.background << " at frame " << frame;
-                EXPECT_LE(p[1], p[0] + 52) << look.background << " at frame " << frame;
-            }
-        }
-        EXPECT_EQ(sizeof(worlds) / sizeof(worlds[0]), seen);
-
+    c.worlds = {{"Park_Level1", 150, 70}, {"Park_Level2", 300, 70}, {"Park_Level3", 150, 70},
+                {"Park_Level4", 300, 70}, {"Park_Level5", 300, 70}, {"Park_Level5", 300, 70}};
+    c.more = [](const Trip&, const game::GameSaveGameData& save) {
         // The bottle and the treat tapped in the fifth section, kept over the mini game.
         EXPECT_EQ(1u, save.CollectibleTally[0][0]);
         EXPECT_EQ(1u, save.FoamNibTally[0][0]);

@@ -32,6 +32,29 @@ std::vector<std::string> YesNo(const char* level, std::initializer_list<const ch
 
 namespace {
 
+// Each world entry shows its section's background under the water's light, which adds
+// between a tenth and a fifth of its pattern to every channel.
+void ExpectEveryWorldShown(const Trip& trip, const std::vector<WorldLook>& worlds) {
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
+        if (trip.Scenes()[i].id != 26) continue;
+        ASSERT_LT(seen, worlds.size());
+        const WorldLook& look = worlds[seen++];
+        const long frame = trip.SettledFrame(i);
+        ASSERT_GT(frame, 0) << "no capture of the world entered at frame " << trip.Scenes()[i].frame;
+        testsupport::Image image;
+        ASSERT_TRUE(trip.Capture(frame, image)) << frame;
+        const testsupport::Rgba want = PanelColour(look.background, "");
+        const testsupport::Rgba got = image.At(look.x, look.y);
+        const int pairs[3][2] = {{want.r, got.r}, {want.g, got.g}, {want.b, got.b}};
+        for (const auto& p : pairs) {
+            EXPECT_GE(p[1], p[0] - 4) << look.background << " at frame " << frame;
+            EXPECT_LE(p[1], p[0] + 52) << look.background << " at frame " << frame;
+        }
+    }
+    EXPECT_EQ(worlds.size(), seen);
+}
+
 std::vector<StoryCase> Cases() { return {ParkTrip(), CityTrip(), DigTrip()}; }
 
 class StoryTripTest : public ::testing::TestWithParam<StoryCase> {
@@ -103,6 +126,7 @@ TEST_P(StoryTripTest, PlaysTheThemeFromAFreshSave) {
     for (const auto& count : c.counts) EXPECT_EQ(count.second, save.SceneCount[count.first]) << "scene " << count.first;
     for (const auto& done : c.completed)
         EXPECT_EQ(done.second, save.SceneCompleted[done.first]) << "scene " << done.first;
+    ExpectEveryWorldShown(trip, c.worlds);
     if (c.more) c.more(trip, save);
     ExpectEveryScreenShown(trip, c.visits);
 }

@@ -15,6 +15,13 @@
 
 namespace trips {
 
+// A world section's look: its background's panel colour at a point of one of its bands
+// clear of the player, the props and the buttons.
+struct WorldLook {
+    const char* background;
+    int x, y;
+};
+
 struct StoryCase {
     const char* name; // the test's name
     const char* script;
@@ -35,6 +42,8 @@ struct StoryCase {
     std::set<std::uint32_t> lastUnlogged;
     // Looks for scenes that change from visit to visit or that LookOf has not, in order.
     std::vector<SceneLook> visits;
+    // Every world entry in order, each showing its section's background.
+    std::vector<WorldLook> worlds;
     // The theme's own checks of the run and its save.
     std::function<void(const Trip&, const game::GameSaveGameData&)> more;
 };
