@@ -8,7 +8,7 @@
 
 #include "engine/core/HashString.h"
 #include "framework/scene/ExitReason.h"
-#include "game/activities/A2Scene.h"
+#include "game/activities/fillin/A2Scene.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/game/fillin/A2Kit.h"
 

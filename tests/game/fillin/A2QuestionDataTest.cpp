@@ -11,7 +11,7 @@
 
 #include "engine/core/RandomExhaustiveBase.h"
 #include "engine/core/Settings.h"
-#include "game/activities/A2QuestionData.h"
+#include "game/activities/fillin/A2QuestionData.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 

@@ -14,7 +14,7 @@
 #include "framework/scene/ExitReason.h"
 #include "framework/sequencer/Sequencer.h"
 #include "framework/sequencer/SequencerItem.h"
-#include "game/activities/A2Scene.h"
+#include "game/activities/fillin/A2Scene.h"
 #include "tests/game/fillin/A2Kit.h"
 
 namespace fillintest {

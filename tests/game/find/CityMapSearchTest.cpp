@@ -12,7 +12,7 @@
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
-#include "game/activities/A1BScene.h"
+#include "game/activities/find/A1BScene.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/talk/Talker.h"
 #include "tests/game/find/SearchKit.h"

@@ -11,7 +11,7 @@
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
-#include "game/activities/A1CScene.h"
+#include "game/activities/find/A1CScene.h"
 #include "tests/game/find/SearchKit.h"
 #include "tests/support/ScriptedRandom.h"
 

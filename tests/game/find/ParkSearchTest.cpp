@@ -12,7 +12,7 @@
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
 #include "engine/sound/SoundManager.h"
-#include "game/activities/A1Scene.h"
+#include "game/activities/find/A1Scene.h"
 #include "game/app/GameSoundManager.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"

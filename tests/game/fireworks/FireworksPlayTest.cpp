@@ -14,7 +14,7 @@
 #include "engine/input/Buttons.h"
 #include "engine/math/Rectangle.h"
 #include "framework/sequencer/PlayMemorySoundSeqItem.h"
-#include "game/activities/A5bScene.h"
+#include "game/activities/minigames/fireworks/A5bScene.h"
 #include "game/save/GameSaveGame.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/support/GameActivityKit.h"

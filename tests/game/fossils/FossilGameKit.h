@@ -10,7 +10,7 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/sound/SoundManager.h"
-#include "game/activities/A5cScene.h"
+#include "game/activities/minigames/fossils/A5cScene.h"
 #include "game/app/GameSoundManager.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"

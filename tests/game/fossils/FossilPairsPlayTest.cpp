@@ -8,7 +8,7 @@
 
 #include "engine/core/HashString.h"
 #include "framework/scene/ExitReason.h"
-#include "game/activities/A5cScene.h"
+#include "game/activities/minigames/fossils/A5cScene.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/game/fossils/FossilGameKit.h"
 

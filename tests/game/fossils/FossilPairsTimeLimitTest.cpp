@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/scene/ExitReason.h"
-#include "game/activities/A5cScene.h"
+#include "game/activities/minigames/fossils/A5cScene.h"
 #include "tests/game/fossils/FossilGameKit.h"
 
 namespace fossiltest {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/RandomExhaustiveBase.h"
-#include "game/activities/A5cQuestionData.h"
-#include "game/activities/A5cScene.h"
+#include "game/activities/minigames/fossils/A5cQuestionData.h"
+#include "game/activities/minigames/fossils/A5cScene.h"
 #include "tests/game/fossils/FossilGameKit.h"
 #include "tests/support/PackFolder.h"
 #include "tests/support/TempDir.h"

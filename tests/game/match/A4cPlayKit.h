@@ -8,8 +8,8 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
-#include "game/activities/A4cQuestionData.h"
-#include "game/activities/A4cScene.h"
+#include "game/activities/match/A4cQuestionData.h"
+#include "game/activities/match/A4cScene.h"
 #include "game/scenes/GameSceneManager.h"
 #include "tests/support/GameActivityKit.h"
 

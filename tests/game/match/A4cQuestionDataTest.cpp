@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/RandomExhaustiveBase.h"
-#include "game/activities/A4cQuestionData.h"
+#include "game/activities/match/A4cQuestionData.h"
 #include "tests/support/ScriptedRandom.h"
 
 namespace {

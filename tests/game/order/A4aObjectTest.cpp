@@ -2,7 +2,7 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
-#include "game/activities/A4aObject.h"
+#include "game/activities/order/A4aObject.h"
 #include "tests/game/order/OrderKit.h"
 
 namespace ordertest {

@@ -8,7 +8,7 @@
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/log/BadgeManager.h"
-#include "game/activities/A5aScene.h"
+#include "game/activities/minigames/shells/A5aScene.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/game/shells/ShellGameKit.h"
 

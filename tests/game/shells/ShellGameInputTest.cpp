@@ -8,7 +8,7 @@
 #include "engine/input/Buttons.h"
 #include "framework/question/QuestionManager.h"
 #include "framework/scene/ExitReason.h"
-#include "game/activities/A5aScene.h"
+#include "game/activities/minigames/shells/A5aScene.h"
 #include "tests/game/shells/ShellGameKit.h"
 
 namespace shelltest {

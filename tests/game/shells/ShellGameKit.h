@@ -10,7 +10,7 @@
 #include "engine/core/HashString.h"
 #include "engine/sound/SoundManager.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
-#include "game/activities/A5aScene.h"
+#include "game/activities/minigames/shells/A5aScene.h"
 #include "game/app/GameSoundManager.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"

@@ -7,7 +7,7 @@
 
 #include "framework/question/QuestionManager.h"
 #include "framework/scene/ExitReason.h"
-#include "game/activities/A5aScene.h"
+#include "game/activities/minigames/shells/A5aScene.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/game/shells/ShellGameKit.h"
 

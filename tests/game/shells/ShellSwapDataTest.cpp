@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/HashString.h"
-#include "game/activities/A5aQuestionData.h"
+#include "game/activities/minigames/shells/A5aQuestionData.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
-#include "game/activities/A4bScene.h"
-#include "game/activities/SortingItem.h"
+#include "game/activities/sort/A4bScene.h"
+#include "game/activities/sort/SortingItem.h"
 #include "tests/game/sort/SortKit.h"
 
 namespace {

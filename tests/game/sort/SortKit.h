@@ -7,8 +7,8 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/Settings.h"
-#include "game/activities/A4bScene.h"
-#include "game/activities/SortingItem.h"
+#include "game/activities/sort/A4bScene.h"
+#include "game/activities/sort/SortingItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/HashString.h"
-#include "game/activities/A4bScene.h"
-#include "game/activities/SortingItem.h"
+#include "game/activities/sort/A4bScene.h"
+#include "game/activities/sort/SortingItem.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/game/sort/SortKit.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "framework/sequencer/ChangeStateSeqItem.h"
-#include "game/activities/A4bQuestionManager.h"
-#include "game/activities/A4bScene.h"
+#include "game/activities/sort/A4bQuestionManager.h"
+#include "game/activities/sort/A4bScene.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "tests/game/sort/SortKit.h"
 

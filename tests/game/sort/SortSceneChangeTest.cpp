@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "framework/scene/ExitReason.h"
-#include "game/activities/A4bScene.h"
+#include "game/activities/sort/A4bScene.h"
 #include "game/activities/GameActivityScene.h"
-#include "game/activities/SortingItem.h"
+#include "game/activities/sort/SortingItem.h"
 #include "tests/game/sort/SortKit.h"
 
 namespace {

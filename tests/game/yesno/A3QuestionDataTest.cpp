@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/RandomExhaustiveBase.h"
-#include "game/activities/A3QuestionData.h"
+#include "game/activities/yesno/A3QuestionData.h"
 #include "game/scenes/GameSceneManager.h"
 #include "tests/support/ScriptedRandom.h"
 
