@@ -18,6 +18,7 @@
 #include "game/menus/MicroModMenu.h"
 #include "game/scenes/GameBadge.h"
 #include "tests/game/menus/MainMenuRig.h"
+#include "tests/support/DebugCapture.h"
 
 namespace {
 
@@ -369,18 +370,29 @@ TEST(MainMenuTest, TheModLookNeedsTheSwitchAndTheFifthPack) {
 
 // Without their art, the save, the badge table or the download service (a damaged title
 // folder, a failed start), the menus still stand up, open, run and take input.
+// Without its art, its data file or a scene table to go to, a menu still stands: it
+// opens, says which art it misses, keeps taking keys and taps, and a choice made with
+// the d-pad and A asks for the next scene (which the empty table then refuses).
 TEST(MainMenuTest, MenusStandUpWithoutTheirArtOrServices) {
-    testsupport::SceneKit kit;
-    const std::vector<std::function<mwfw::Menu*()>> menus = {
-        [] { return new MainMenu(true, true, true, nullptr, nullptr); },
-        [] { return new game::ActivityPicker(true, nullptr, nullptr); },
-        [] { return new game::BadgeMenu(true, nullptr, nullptr); },
-        [] { return new game::MicroModMenu(true, nullptr, nullptr); },
+    const struct {
+        const char* name;
+        std::function<mwfw::Menu*()> make;
+        const char* missingArt;
+        bool choosesOnA;
+    } menus[] = {
+        {"main menu", [] { return new MainMenu(true, true, true, nullptr, nullptr); }, "M1_Background", true},
+        {"activity picker", [] { return new game::ActivityPicker(true, nullptr, nullptr); }, "M2_Background", true},
+        {"badge book", [] { return new game::BadgeMenu(true, nullptr, nullptr); }, "M3_Background", false},
+        {"extras", [] { return new game::MicroModMenu(true, nullptr, nullptr); }, "M4_Background", false},
     };
-    for (std::size_t i = 0; i < menus.size(); ++i) {
-        SCOPED_TRACE(i);
-        mwfw::Menu* menu = menus[i]();
+    for (const auto& row : menus) {
+        SCOPED_TRACE(row.name);
+        testsupport::SceneKit kit;
+        testsupport::DebugCapture debug;
+        mwfw::Menu* menu = row.make();
         menu->Open();
+        EXPECT_EQ(mw::Window::eOpen, menu->GetWindowState());
+        EXPECT_TRUE(debug.Contains(std::string(row.missingArt) + ".anim: not found"));
         for (std::uint32_t key : {mw::BUTTON_HINT, mw::BUTTON_DPAD_DOWN, mw::BUTTON_A, mw::BUTTON_B}) {
             kit.TapButtons(key);
             kit.Pump();
@@ -392,6 +404,12 @@ TEST(MainMenuTest, MenusStandUpWithoutTheirArtOrServices) {
         kit.Pump();
         menu->HandleInput();
         menu->Update(33);
+        menu->Draw();
+        EXPECT_EQ(mw::Window::eOpen, menu->GetWindowState());
+        EXPECT_TRUE(menu->GetVisible());
+        EXPECT_FALSE(menu->IsPaused());
+        EXPECT_EQ(row.choosesOnA, menu->IsLeaving());
+        EXPECT_EQ(row.choosesOnA, menu->IsInputLocked());
         delete menu;
     }
 }
