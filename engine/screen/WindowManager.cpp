@@ -13,6 +13,16 @@ namespace mw {
 
 WindowManager* WindowManager::sm_pInstance = nullptr;
 
+namespace {
+
+// Windows draw depths 0 to 1000.0, both ends included: the deepest panel a scene places
+// stands at 1000.0, on the box's far face. A driver may clip what lies within one step of
+// its depth buffer of that face (about 0.015 on a 16-bit buffer), so the face stands one
+// whole depth further out; nothing is placed between 1000.0 and 1001.0.
+const FixedPoint kFarPlane = FixedPoint(-1001);
+
+} // namespace
+
 void WindowManager::Create() {
     if (sm_pInstance) return;
     sm_pInstance = new WindowManager;
@@ -112,7 +122,7 @@ void WindowManager::DrawList(const WindowList& list) {
 }
 
 void WindowManager::Draw() {
-    ApplyOrthographicProjection(ScreenManager::Get(), FixedPoint(), FixedPoint(-1000));
+    ApplyOrthographicProjection(ScreenManager::Get(), FixedPoint(), kFarPlane);
     glShadeModel(GL_FLAT);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_DEPTH_TEST);

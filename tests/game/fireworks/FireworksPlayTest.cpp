@@ -1,9 +1,10 @@
 // Counting fireworks on the game's whole stack: the rockets' states, the count clips,
-// a round with pops and its finale, a round without, the badge over all plays, and
-// presses while the scene comes in.
+// a round with pops and its finale, a round without, the badge over all plays, presses
+// while the scene comes in, and the sky drawn behind the rockets and the tally.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,7 +19,9 @@
 #include "game/save/GameSaveGame.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/support/GameActivityKit.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/ScriptedRandom.h"
+#include "tools/titlegen/Label.h"
 
 namespace {
 
@@ -70,6 +73,26 @@ protected:
 
     static int Count(const Names& clips, const std::string& name) {
         return static_cast<int>(std::count(clips.begin(), clips.end(), name));
+    }
+
+    // The placeholder colour of a panel, each channel scaled by a tint in 1/256ths.
+    static testsupport::Rgba PanelColour(const std::string& animation, int red = 256, int green = 256,
+                                         int blue = 256) {
+        const std::uint32_t rgba = titlegen::ColourFor(animation);
+        const auto channel = [rgba](int shift, int tint) {
+            return static_cast<std::uint8_t>(((rgba >> shift) & 0xFF) * static_cast<std::uint32_t>(tint) / 256);
+        };
+        return {channel(24, red), channel(16, green), channel(8, blue), 255};
+    }
+
+    // Some art is stored in 16-bit texture formats: a few levels either way.
+    static ::testing::AssertionResult Shows(const char* place, const testsupport::Rgba& want,
+                                            const testsupport::Rgba& got) {
+        if (std::abs(want.r - got.r) <= 12 && std::abs(want.g - got.g) <= 12 && std::abs(want.b - got.b) <= 12)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << place << " shows " << int(got.r) << "," << int(got.g) << ","
+                                             << int(got.b) << ", not " << int(want.r) << "," << int(want.g) << ","
+                                             << int(want.b);
     }
 
     testsupport::ScriptedRandom random;
@@ -258,6 +281,29 @@ TEST_F(FireworksTest, TapsAndPressesWhileTheSceneComesInLeaveTheRoundToRun) {
     EXPECT_EQ(1, Count(kit.StartedClips(), "PKPR0131")) << "the nothing-hit line, once";
     kit.Wait(31000);
     EXPECT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 200));
+}
+
+// The background stands deepest of all (depth 1000.0): the sky is its panel wherever
+// nothing else stands, and the tally's frame and a risen rocket are drawn over it.
+TEST_F(FireworksTest, TheSkyIsTheBackgroundBehindTheRocketsAndTheTally) {
+    ScriptConstruction(random);
+    A5bScene& scene = Start();
+    RunIntro(scene);
+    Fireworks& rocket = *scene.GetFireworks()[0];
+    random.Push({100, 1}); // x = 120, green tint
+    ASSERT_TRUE(kit.PumpUntil(
+        [&] { return rocket.GetRocket()->GetVisible() && rocket.GetRocket()->GetPosition().y < mw::FixedPoint(200); },
+        200));
+    ASSERT_EQ(mw::FixedPoint(1000), scene.GetBackground()->GetPosition().z);
+
+    // Away from the ambient bubble's five places, the tally, the buttons and the rocket.
+    EXPECT_TRUE(Shows("the open sky", PanelColour("A5b_Background"), kit.Kit().Pixel(300, 250)));
+    // The tally's frame on the wide screen, inside its border and above its label.
+    EXPECT_TRUE(Shows("the tally", PanelColour("A5b_Tally"), kit.Kit().Pixel(140, 24)));
+    // The rocket's panel, just inside its top-left corner, in its green tint.
+    const mw::Rectangle r = rocket.GetRocket()->GetRect(mw::HashConst("Hotspot0"), -1, mw::CURRENT_SEQUENCE_HASH);
+    EXPECT_TRUE(Shows("the rocket", PanelColour("A5b_Fireworks", 128, 256, 128),
+                      kit.Kit().Pixel((r.left.Raw() >> 16) + 3, (r.top.Raw() >> 16) + 3)));
 }
 
 } // namespace

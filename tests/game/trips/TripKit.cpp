@@ -160,8 +160,8 @@ testsupport::Rgba PanelColour(const std::string& animation, const std::string& s
 
 const SceneLook* LookOf(std::uint32_t scene) {
     // The point is inside the background's border and clear of the shell's buttons. The
-    // opening video is the placeholder clip for a 480-pixel screen; the fireworks show
-    // their tally over a dark sky.
+    // opening video is the placeholder clip for a 480-pixel screen; the fireworks' sky is
+    // their background, right of the tally's frame.
     static const SceneLook looks[] = {
         {9, "TamoTitleLogo", "Idle", 240, 24},     {11, "GameTitleCard", "Idle", 240, 24},
         {12, "pkol_open_hd_TABR", "", 240, 24},     {13, "Park_Background", "Idle", 240, 24},
@@ -169,7 +169,7 @@ const SceneLook* LookOf(std::uint32_t scene) {
         {16, "A2_Background", "Idle", 240, 24},
         {17, "A3_Background", "Item1", 240, 24},    {18, "A4a_Background", "Idle", 240, 24},
         {19, "A4b_Background", "Idle", 240, 24},    {20, "A4c_Background", "Idle", 240, 24},
-        {21, "A5a_Background", "Idle", 240, 24},    {22, "A5b_Tally", "Idle", 140, 24},
+        {21, "A5a_Background", "Idle", 240, 24},    {22, "A5b_Background", "Idle", 240, 24},
         {23, "A5c_Background", "Idle3", 240, 24},   {25, "A6_Background", "Idle", 240, 24},
         {27, "A7_Background", "Idle", 240, 24},     {29, "M1_Background", "Idle", 240, 24},
         {30, "M2_Background", "Idle", 240, 24},     {31, "M3_Background", "Idle", 240, 24},

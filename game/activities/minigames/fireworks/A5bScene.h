@@ -54,6 +54,7 @@ public:
     void SetIntroDone() { m_bIntroDone = true; }
 
     std::uint32_t GetPopCount() const { return m_PopCount; }
+    mw::TileAnimation* GetBackground() const { return m_pBackground; }
     mw::TileAnimation* GetTally() const { return m_pTally; }
     std::uint32_t GetSecondsLeft() const { return m_SecondsLeft; }
     bool IsIntroDone() const { return m_bIntroDone; }
