@@ -2,7 +2,7 @@
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/CAudioKiv.h"
-#include "platform/video/VideoReport.h"
+#include "platform/debug/Report.h"
 
 namespace platform {
 namespace video {
