@@ -716,8 +716,7 @@ TEST_F(VideoTest, SoundGapsAreFoundByGranulePositions) {
 TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
     const long kFrameMs = 34;
     TheoraVideoSpec spec = StoryVideo(64, 48);
-    spec.frames.clear();
-    for (int i = 0; i < 40; ++i) spec.frames.push_back(VideoPicture::Solid(64, 48, i < 20 ? kRed : kBlue));
+    spec.frames.assign(40, VideoPicture::Solid(64, 48, kRed)); // 4 s
     spec.sound = MarkedTone(4000);
     spec.soundPacketsPerPage = 22; // about half a second a page
     const std::vector<unsigned char> whole = testsupport::MakeOggTheora(spec);
@@ -734,7 +733,7 @@ TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
     const Case cases[] = {
         {"a page with a bad checksum", false, TheoraVideoSpec::kBadChecksum, 0},
         {"a page left out", false, TheoraVideoSpec::kDropped, 0},
-        {"paused inside the gap", false, TheoraVideoSpec::kBadChecksum, 700},
+        {"paused inside the gap", false, TheoraVideoSpec::kBadChecksum, 700}, // lost: 481 to 992 ms
         {"paused before the gap", false, TheoraVideoSpec::kDropped, 300},
         {"a separate sound track", true, TheoraVideoSpec::kBadChecksum, 0},
     };
