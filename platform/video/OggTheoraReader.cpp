@@ -7,7 +7,7 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/video/VideoReport.h"
+#include "platform/debug/Report.h"
 
 namespace platform {
 namespace video {

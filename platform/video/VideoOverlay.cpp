@@ -2,7 +2,7 @@
 
 #include <GLES/gl.h>
 
-#include "platform/video/VideoReport.h"
+#include "platform/debug/Report.h"
 
 namespace platform {
 namespace video {

@@ -1,6 +1,6 @@
 // Seeds for fuzz_theora_video: small videos in each colour sampling, with repeated
 // frames, an offset picture, a Vorbis sound track, late starts and dropped frames, and a
-// few damaged ones.
+// few damaged ones, among them sound tracks that lost a page.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/TheoraWriter.h"
 #include "tests/support/WavWriter.h"
@@ -64,5 +64,13 @@ MW_FUZZ_SEEDS(theora_video) {
         flipped[i] ^= 0x41;
     testsupport::RechecksumOggPages(flipped);
     seeds.push_back(flipped);
+    // A page of the sound track with a bad checksum, and one left out, in the middle.
+    TheoraVideoSpec lostSound = withSound;
+    lostSound.soundPacketsPerPage = 1;
+    lostSound.damagedSoundPage = 2;
+    seeds.push_back(testsupport::MakeOggTheora(lostSound));
+    lostSound.soundPageDamage = TheoraVideoSpec::kDropped;
+    lostSound.soundStartSample = 3000;
+    seeds.push_back(testsupport::MakeOggTheora(lostSound));
     return seeds;
 }

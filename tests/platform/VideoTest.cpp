@@ -17,6 +17,7 @@
 #include "platform/video/CVideoKiv.h"
 #include "platform/video/CVideoPlayback.h"
 #include "platform/video/OggTheoraReader.h"
+#include "platform/video/SoundGapFinder.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ManualClock.h"
@@ -583,6 +584,244 @@ TEST_F(VideoTest, SoundTrackOnOnePagePlaysWhole) {
         ASSERT_TRUE(platform::audio::StopCapture());
         ASSERT_FALSE(platform::audio::ClipLog().empty());
         EXPECT_NEAR(FirstSoundMs(capture), 0, 12);
+        playback.End();
+    }
+}
+
+// The audible stretches of a captured mix, in whole ms from its start: a ms is audible
+// when a sample in it is clearly above the codec's noise.
+std::vector<std::pair<long, long>> AudibleMs(const std::string& capture, long joinQuietMs = 20) {
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(capture);
+    std::vector<std::pair<long, long>> runs;
+    if (bytes.size() < 44) return runs;
+    const std::uint32_t rate = bytes[24] | (bytes[25] << 8) | (bytes[26] << 16) | (static_cast<std::uint32_t>(bytes[27]) << 24);
+    const std::size_t frames = (bytes.size() - 44) / 4;
+    for (std::size_t ms = 0; ms * rate / 1000 < frames; ++ms) {
+        bool loud = false;
+        for (std::size_t f = ms * rate / 1000; f < (ms + 1) * rate / 1000 && f < frames && !loud; ++f) {
+            const std::size_t at = 44 + f * 4;
+            loud = std::abs(static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8))) > 1000;
+        }
+        if (!loud) continue;
+        // A tone crosses zero: short quiet moments inside it are not silence.
+        if (!runs.empty() && static_cast<long>(ms) - runs.back().second <= joinQuietMs)
+            runs.back().second = static_cast<long>(ms) + 1;
+        else
+            runs.emplace_back(static_cast<long>(ms), static_cast<long>(ms) + 1);
+    }
+    return runs;
+}
+
+// A 440 Hz tone with a silent mark from 2500 to 2700 ms, to find in the mix. Quiet
+// noise under it (well below what counts as heard) makes the encoder fill a page every
+// few tenths of a second, as real sound does.
+std::vector<std::int16_t> MarkedTone(std::uint32_t ms, bool noise = false) {
+    std::vector<std::int16_t> tone = Tone(ms);
+    std::uint32_t seed = 0x2545F491u;
+    for (std::size_t i = 0; i < tone.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int hiss = noise ? static_cast<int>(seed >> 22) - 512 : 0;
+        const bool mark = i >= 22050 * 2500 / 1000 && i < 22050 * 2700 / 1000;
+        tone[i] = static_cast<std::int16_t>(mark ? 0 : tone[i] + hiss);
+    }
+    return tone;
+}
+
+// The granule positions of the sound pages after the headers, with where each page
+// starts: every page of a stream other than the pictures' (the writer's serial 0x5448).
+std::vector<std::pair<std::size_t, std::int64_t>> SoundDataPages(const std::vector<unsigned char>& bytes) {
+    std::vector<std::pair<std::size_t, std::int64_t>> pages;
+    for (std::size_t at : testsupport::OggPageOffsets(bytes)) {
+        if (bytes[at + 14] == 0x48 && bytes[at + 15] == 0x54) continue;
+        std::int64_t granule = 0;
+        for (int b = 7; b >= 0; --b) granule = (granule << 8) | bytes[at + 6 + b];
+        if (granule > 0) pages.emplace_back(at, granule);
+    }
+    return pages;
+}
+
+// The gaps in a sound track are where its granule positions say packets were lost, on
+// the time line its first sample is placed on; whole tracks have none, however they
+// start or are paged, and a jump too long to be a lost page is left alone with a line.
+TEST_F(VideoTest, SoundGapsAreFoundByGranulePositions) {
+    struct Case {
+        const char* name;
+        std::uint32_t startSample;
+        bool onOnePage;
+        int damagedPage;
+        TheoraVideoSpec::PageDamage damage;
+        std::int64_t jump; // samples added to the positions of the pages from the third on
+        bool gap;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"whole", 0, false, -1, TheoraVideoSpec::kBadChecksum, 0, false, nullptr},
+        {"whole, starting late", 11025, false, -1, TheoraVideoSpec::kBadChecksum, 0, false, nullptr},
+        {"whole, on one page", 0, true, -1, TheoraVideoSpec::kBadChecksum, 0, false, nullptr},
+        {"a page with a bad checksum", 0, false, 2, TheoraVideoSpec::kBadChecksum, 0, true, nullptr},
+        {"a page left out", 0, false, 2, TheoraVideoSpec::kDropped, 0, true, nullptr},
+        {"a page left out, starting late", 11025, false, 2, TheoraVideoSpec::kDropped, 0, true, nullptr},
+        {"the first page left out", 0, false, 0, TheoraVideoSpec::kDropped, 0, false, nullptr},
+        {"positions that jump 20 s", 0, false, -1, TheoraVideoSpec::kBadChecksum, 22050 * 20, false,
+         "a jump in the sound's times"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TheoraVideoSpec spec = StoryVideo(64, 48);
+        spec.sound = Tone(3000);
+        spec.soundPacketsPerPage = 10;
+        spec.soundStartSample = c.startSample;
+        spec.soundOnOnePage = c.onOnePage;
+        const std::vector<std::pair<std::size_t, std::int64_t>> pages = SoundDataPages(testsupport::MakeOggTheora(spec));
+        ASSERT_GT(pages.size(), c.onOnePage ? 0u : 3u);
+        spec.damagedSoundPage = c.damagedPage;
+        spec.soundPageDamage = c.damage;
+        std::vector<unsigned char> bytes = testsupport::MakeOggTheora(spec);
+        if (c.jump != 0) {
+            const std::vector<std::pair<std::size_t, std::int64_t>> moved = SoundDataPages(bytes);
+            for (std::size_t i = 2; i < moved.size(); ++i)
+                for (int b = 0; b < 8; ++b)
+                    bytes[moved[i].first + 6 + b] = static_cast<unsigned char>((moved[i].second + c.jump) >> (8 * b));
+            testsupport::RechecksumOggPages(bytes);
+        }
+        testsupport::DebugCapture debug;
+        std::unique_ptr<platform::video::SoundGapFinder> finder =
+            platform::video::SoundGapFinder::OpenMemory(bytes.data(), bytes.size(), "gaps.ogg", c.startSample);
+        ASSERT_TRUE(finder);
+        EXPECT_EQ(finder->Rate(), 22050u);
+        // A step at a time, as the player reads it.
+        for (std::uint64_t until = 0; !finder->Finished(); until += 2205) finder->ReadUntil(until, 4096);
+        platform::video::SoundGap gap;
+        if (c.gap) {
+            ASSERT_TRUE(finder->TakeGap(gap));
+            const std::size_t lost = static_cast<std::size_t>(c.damagedPage);
+            // The page's own samples, to within a block of the decoder's overlap.
+            EXPECT_NEAR(static_cast<double>(gap.at), static_cast<double>(pages[lost - 1].second), 1024.0);
+            EXPECT_NEAR(static_cast<double>(gap.at + gap.length), static_cast<double>(pages[lost].second), 1024.0);
+        }
+        EXPECT_FALSE(finder->TakeGap(gap)) << "a gap at " << gap.at << " of " << gap.length;
+        if (c.line) {
+            EXPECT_TRUE(debug.Contains(std::string("gaps.ogg: ") + c.line));
+        } else {
+            EXPECT_EQ(debug.Lines().size(), 0u);
+        }
+    }
+}
+
+// One damaged page in the middle of a sound track (a bad checksum, or the page gone):
+// the packets on it are lost, and the sound after it keeps its time by the granule
+// positions, with silence for what was lost, to the picture's end; a debug line names
+// the track. The clock moves in the title's 30 frames a second, and the sound must keep
+// its time to within one of them.
+TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
+    const long kFrameMs = 34;
+    TheoraVideoSpec spec = StoryVideo(64, 48);
+    spec.frames.assign(40, VideoPicture::Solid(64, 48, kRed)); // 4 s
+    spec.sound = MarkedTone(4000);
+    spec.soundPacketsPerPage = 22; // about half a second a page
+    const std::vector<unsigned char> whole = testsupport::MakeOggTheora(spec);
+    TheoraVideoSpec pictures = spec;
+    pictures.sound.clear();
+    const std::string silentPath = Write("pictures.ogg", testsupport::MakeOggTheora(pictures));
+
+    struct Case {
+        const char* name;
+        bool separateTrack;
+        TheoraVideoSpec::PageDamage damage;
+        std::uint32_t pauseAtMs; // the video paused there for 500 ms; 0: never
+    };
+    const Case cases[] = {
+        {"a page with a bad checksum", false, TheoraVideoSpec::kBadChecksum, 0},
+        {"a page left out", false, TheoraVideoSpec::kDropped, 0},
+        {"paused inside the gap", false, TheoraVideoSpec::kBadChecksum, 700}, // lost: 481 to 992 ms
+        {"paused before the gap", false, TheoraVideoSpec::kDropped, 300},
+        {"a separate sound track", true, TheoraVideoSpec::kBadChecksum, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<unsigned char> track;
+        std::vector<std::pair<std::size_t, std::int64_t>> pages;
+        std::size_t damaged = 1;
+        if (c.separateTrack) {
+            track = testsupport::MakeOggVorbis(MarkedTone(4000, true), 1, 22050);
+            pages = SoundDataPages(track);
+            // The page holding the sound at 1.2 s.
+            while (damaged + 1 < pages.size() && pages[damaged].second < 22050 * 12 / 10) ++damaged;
+            testsupport::DamageOggPage(track, pages[damaged].first, c.damage);
+        } else {
+            TheoraVideoSpec damagedSpec = spec;
+            damagedSpec.damagedSoundPage = 1;
+            damagedSpec.soundPageDamage = c.damage;
+            track = testsupport::MakeOggTheora(damagedSpec);
+            pages = SoundDataPages(whole);
+        }
+        ASSERT_LT(damaged + 1, pages.size());
+        const long lostFromMs = static_cast<long>(pages[damaged - 1].second * 1000 / 22050);
+        const long lostToMs = static_cast<long>(pages[damaged].second * 1000 / 22050);
+        ASSERT_LT(lostToMs, 2400); // the mark comes after the gap
+        const std::string trackPath = Write(c.separateTrack ? "track.ogg" : "damaged.ogg", track);
+        const std::string videoPath = c.separateTrack ? silentPath : trackPath;
+        At(0);
+        platform::audio::ClearClipLog();
+        testsupport::DebugCapture debug;
+        const std::string capture = m_dir / "gap-mix.wav";
+        ASSERT_TRUE(platform::audio::StartCapture(capture));
+        CVideoPlayback playback;
+        ASSERT_TRUE(playback.Start(videoPath, trackPath));
+        long pausedAt = -1, pausedFor = 0;
+        for (std::uint32_t frame = 0; frame * 1000 / 30 <= 4700; ++frame) {
+            const std::uint32_t ms = frame * 1000 / 30;
+            At(ms);
+            if (c.pauseAtMs > 0 && pausedAt < 0 && ms >= c.pauseAtMs) {
+                playback.PauseVideo();
+                pausedAt = ms;
+            } else if (pausedAt >= 0 && pausedFor == 0 && ms >= pausedAt + 500) {
+                playback.ResumeVideo();
+                pausedFor = ms - pausedAt;
+            }
+            playback.IsVideoPlaying();
+            PresentFrame();
+            platform::audio::Sync();
+        }
+        ASSERT_TRUE(platform::audio::StopCapture());
+
+        const std::vector<std::pair<long, long>> audible = AudibleMs(capture);
+        std::string heard;
+        for (const auto& run : audible) heard += " " + std::to_string(run.first) + "-" + std::to_string(run.second);
+        SCOPED_TRACE("heard:" + heard + " lost " + std::to_string(lostFromMs) + "-" + std::to_string(lostToMs));
+        // What should be heard, on the sound's own time line: up to the lost page, then
+        // (after silence for it) up to the mark, and on to the end. On the clock a pause
+        // splits a stretch and moves the rest on by its length.
+        struct Stretch {
+            long from, to;
+            bool afterGap;
+        };
+        std::vector<Stretch> expected;
+        for (const Stretch& run : {Stretch{0, lostFromMs, false}, Stretch{lostToMs, 2500, true},
+                                   Stretch{2700, 4000, false}}) {
+            if (pausedAt < 0 || run.to <= pausedAt) {
+                expected.push_back(run);
+            } else if (run.from >= pausedAt) {
+                expected.push_back(Stretch{run.from + pausedFor, run.to + pausedFor, run.afterGap});
+            } else {
+                expected.push_back(Stretch{run.from, pausedAt, run.afterGap});
+                expected.push_back(Stretch{pausedAt + pausedFor, run.to + pausedFor, false});
+            }
+        }
+        ASSERT_EQ(audible.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            long from = expected[i].from;
+            // The sound is held from the first frame that reaches the gap: what came
+            // before it (less than a frame) was heard early, and the hold goes on from
+            // there, so the sound after the gap starts that much further in.
+            if (expected[i].afterGap) from += audible[i - 1].second - expected[i - 1].to;
+            EXPECT_NEAR(audible[i].first, from, kFrameMs) << "stretch " << i;
+            EXPECT_NEAR(audible[i].second, expected[i].to, kFrameMs) << "stretch " << i;
+        }
+        const std::vector<platform::audio::ClipEvent> log = platform::audio::ClipLog();
+        ASSERT_FALSE(log.empty());
+        EXPECT_EQ(log.back().kind, platform::audio::ClipEvent::kStopped); // by the picture's end
+        EXPECT_TRUE(debug.Contains(trackPath + ": sound missing at")) << "no line naming the track and the gap";
         playback.End();
     }
 }

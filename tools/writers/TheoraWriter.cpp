@@ -206,8 +206,8 @@ bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
     return ok;
 }
 
-// The sound track's pages (libvorbisenc), a page for every two packets (about a tenth of
-// a second), so that they interleave with the frames as a muxer's would.
+// The sound track's pages (libvorbisenc), by default a page for every two packets (about
+// a tenth of a second), so that they interleave with the frames as a muxer's would.
 bool EncodeVorbis(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std::vector<Page>& headerPages,
                   std::vector<Page>& dataPages) {
     const unsigned channels = spec.soundChannels;
@@ -236,7 +236,8 @@ bool EncodeVorbis(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
     ogg_stream_packetin(&stream, &headerCode);
     while (ogg_stream_flush(&stream, &page) != 0) headerPages.push_back(ToPage(page, 0));
 
-    int onPage = 0;
+    std::uint32_t onPage = 0;
+    const std::uint32_t perPage = spec.soundPacketsPerPage > 0 ? spec.soundPacketsPerPage : 1;
     auto drain = [&]() {
         while (vorbis_analysis_blockout(&dsp, &block) == 1) {
             vorbis_analysis(&block, nullptr);
@@ -246,7 +247,7 @@ bool EncodeVorbis(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
                 if (packet.granulepos >= 0) packet.granulepos += spec.soundStartSample;
                 ogg_stream_packetin(&stream, &packet);
                 if (spec.soundOnOnePage && !packet.e_o_s) continue;
-                if (++onPage < 2 && !packet.e_o_s) continue;
+                if (++onPage < perPage && !packet.e_o_s) continue;
                 onPage = 0;
                 const double end = static_cast<double>(packet.granulepos) / spec.soundRate;
                 while (ogg_stream_flush(&stream, &page) != 0) dataPages.push_back(ToPage(page, end));
@@ -320,8 +321,12 @@ std::vector<unsigned char> MakeOggTheora(const TheoraVideoSpec& spec) {
     while (v < videoData.size() || s < soundData.size()) {
         const bool takeVideo =
             s == soundData.size() || (v < videoData.size() && videoData[v].endSeconds <= soundData[s].endSeconds);
+        const bool damaged = !takeVideo && spec.damagedSoundPage >= 0 &&
+                             s == static_cast<std::size_t>(spec.damagedSoundPage);
         const Page& page = takeVideo ? videoData[v++] : soundData[s++];
+        const std::size_t at = out.size();
         out.insert(out.end(), page.bytes.begin(), page.bytes.end());
+        if (damaged) DamageOggPage(out, at, spec.soundPageDamage);
     }
     return out;
 }
@@ -365,6 +370,24 @@ void RechecksumOggPages(std::vector<unsigned char>& bytes) {
         page.body_len = static_cast<long>(body);
         ogg_page_checksum_set(&page);
     }
+}
+
+void DamageOggPage(std::vector<unsigned char>& bytes, std::size_t pageOffset, TheoraVideoSpec::PageDamage damage) {
+    if (pageOffset + 27 > bytes.size()) return;
+    const std::size_t segments = bytes[pageOffset + 26];
+    if (pageOffset + 27 + segments > bytes.size()) return;
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += bytes[pageOffset + 27 + i];
+    const std::size_t header = 27 + segments;
+    const std::size_t end = std::min(bytes.size(), pageOffset + header + body);
+    if (damage == TheoraVideoSpec::kDropped) {
+        bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(pageOffset),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        return;
+    }
+    // The middle of the body, or of the header for a page without one.
+    const std::size_t at = body > 0 ? pageOffset + header + body / 2 : pageOffset + header / 2;
+    if (at < bytes.size()) bytes[at] ^= 0x5A;
 }
 
 } // namespace testsupport

@@ -52,8 +52,13 @@ struct TheoraVideoSpec {
     std::uint32_t firstFrameSlot = 0;
     std::uint32_t soundStartSample = 0;
     // The whole sound track on one page, as muxers write short tracks (or long ones with
-    // large pages); otherwise a page for every two packets.
+    // large pages); otherwise a page for every soundPacketsPerPage packets (at least one).
     bool soundOnOnePage = false;
+    std::uint32_t soundPacketsPerPage = 2;
+    // One page of the sound track's data damaged as a broken copy or transfer leaves it
+    // (0: the first page after the sound's headers; -1: none). Readers lose its packets.
+    int damagedSoundPage = -1;
+    enum PageDamage { kBadChecksum, kDropped } soundPageDamage = kBadChecksum;
     // After the last picture, a video packet of this many bytes whose end never comes:
     // its pages run to the end of the file (the stream is then not marked ended).
     std::size_t unendedPacketBytes = 0;
@@ -79,6 +84,9 @@ std::vector<unsigned char> MakeColourVideo(const std::vector<VideoRgb>& colours,
 std::vector<std::size_t> OggPageOffsets(const std::vector<unsigned char>& bytes);
 // Sets every page's checksum again, after a test changed bytes inside pages.
 void RechecksumOggPages(std::vector<unsigned char>& bytes);
+// Damages the page starting at the given offset (one of OggPageOffsets): a byte of its
+// body changed, its checksum left as it was, or the whole page taken out.
+void DamageOggPage(std::vector<unsigned char>& bytes, std::size_t pageOffset, TheoraVideoSpec::PageDamage damage);
 
 } // namespace testsupport
 
