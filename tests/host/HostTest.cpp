@@ -356,6 +356,76 @@ TEST_F(HostTest, SyntheticClickInTheWindowIsAStylusTap) {
 #endif
 }
 
+// A binary PPM file ("P6", 8-bit) as RGBA; false for anything else.
+bool ReadPpm(const std::string& path, Image& img) {
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    std::istringstream in(text);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maxValue = 0;
+    if (!(in >> magic >> width >> height >> maxValue) || magic != "P6" || maxValue != 255) return false;
+    const std::size_t start = static_cast<std::size_t>(in.tellg()) + 1;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (width <= 0 || height <= 0 || bytes.size() != start + 3 * count) return false;
+    img.width = static_cast<std::uint16_t>(width);
+    img.height = static_cast<std::uint16_t>(height);
+    img.rgba.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) img.rgba.push_back(bytes[start + 3 * i + c]);
+        img.rgba.push_back(255);
+    }
+    return true;
+}
+
+// A scaled window shows the screen enlarged with whole pixels from its top-left corner:
+// the title's 16x16 red square on blue is a 32x32 block at scale 2, at an even column of
+// the top row, and every 2x2 block of window pixels is one colour.
+TEST_F(HostTest, ScaledWindowShowsTheScreenWithWholePixels) {
+#ifndef MW_XSEND_EXE
+    GTEST_SKIP() << "built without the X client library";
+#else
+    PrivateXServer x("640x480x24");
+    if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+    const std::string grab = m_dir / "window.ppm";
+    int grabStatus = -1;
+    const RunResult r = RunProgram(
+        {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--title", m_dir / "GrabTitle", "--frames", "60", "--size",
+         "160x120", "--scale", "2"},
+        {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.Display()}, {"EGL_PLATFORM", ""},
+         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}},
+        60000, [&](const std::string& out) {
+            if (grabStatus != -1 || out.find("frame 5 ") == std::string::npos) return;
+            grabStatus = RunProgram({MW_XSEND_EXE, "GrabTitle", "grab", grab}, {{"DISPLAY", x.Display()}}).exitCode;
+        });
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(grabStatus, 0);
+    Image window;
+    ASSERT_TRUE(ReadPpm(grab, window));
+    ASSERT_EQ(window.width, 320);
+    ASSERT_EQ(window.height, 240);
+    EXPECT_EQ(window.Count(kRed), 32u * 32u);
+    EXPECT_EQ(window.Count(kRed) + window.Count(kBlue), 320u * 240u);
+    int left = -1;
+    for (int px = 0; px < 320 && left < 0; ++px) {
+        if (window.At(px, 0) == kRed) left = px;
+    }
+    ASSERT_GE(left, 0) << "no red in the top row";
+    EXPECT_EQ(left % 2, 0);
+    EXPECT_EQ(window.At(left + 31, 31), kRed);
+    std::size_t mixedBlocks = 0;
+    for (int py = 0; py < 240; py += 2) {
+        for (int px = 0; px < 320; px += 2) {
+            const Rgba c = window.At(px, py);
+            if (!(window.At(px + 1, py) == c && window.At(px, py + 1) == c && window.At(px + 1, py + 1) == c))
+                ++mixedBlocks;
+        }
+    }
+    EXPECT_EQ(mixedBlocks, 0u);
+#endif
+}
+
 // FNV-1a over width and height (16-bit little-endian) and the RGBA bytes, written out
 // here as the host's hash lines are documented.
 std::string HashOf(const Image& img) {
