@@ -101,10 +101,12 @@ TEST_F(HostTest, HeadlessRunWritesTheRequestedCaptures) {
     EXPECT_FALSE(testsupport::FileExists(m_dir / "frame_0011.png"));
 }
 
+// The window's scale is accepted headless and changes nothing: there is no window.
 TEST_F(HostTest, HeadlessRunsRepeatExactly) {
     testsupport::TempDir other;
     const RunResult a = RunProgram(Host({"--headless", "--frames", "6", "--capture", "6", "--capture-dir", m_dir.Path()}));
-    const RunResult b = RunProgram(Host({"--headless", "--frames", "6", "--capture", "6", "--capture-dir", other.Path()}));
+    const RunResult b = RunProgram(
+        Host({"--headless", "--scale", "3", "--frames", "6", "--capture", "6", "--capture-dir", other.Path()}));
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     EXPECT_EQ(a.out, b.out);
@@ -167,6 +169,9 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--size", "480"}, "bad value for --size"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--size", "0x272"}, "bad value for --size"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--cheats", "maybe"}, "bad value for --cheats"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--scale", "0"}, "bad value for --scale"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--scale", "9"}, "bad value for --scale"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--scale", "2x"}, "bad value for --scale"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--capture", "3,,4"}, "bad value for --capture"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--capture", "5-2"}, "bad value for --capture"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames"}, "missing value for --frames"},
@@ -240,6 +245,22 @@ TEST_F(HostTest, WindowBackendUnderX) {
 }
 
 TEST_F(HostTest, WindowBackendOffscreen) { RunInWindow("offscreen", "", m_dir); }
+
+// A window on the manual clock runs its frames at the headless run's times, whatever its
+// scale.
+TEST_F(HostTest, WindowOnTheManualClockKeepsTheHeadlessFrameTimes) {
+    std::vector<std::string> expected = {"enter 160x120"};
+    for (const std::string& l : FrameLines(1, 12)) expected.push_back(l);
+    expected.push_back("exit");
+    for (const char* scale : {"1", "2"}) {
+        SCOPED_TRACE(scale);
+        const RunResult r = RunProgram(Host({"--manual-clock", "--scale", scale, "--frames", "12", "--size", "160x120"}),
+                                       {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""}, {"EGL_PLATFORM", ""},
+                                        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Lines(r.out), expected);
+    }
+}
 
 TEST_F(HostTest, InputScriptDrivesTheTitle) {
     const std::string script = m_dir.Write("input.txt",
