@@ -74,9 +74,14 @@ const char* HostOptions::Usage() {
            "  --cheats on|off        debug features (default off)\n"
            "  --size <W>x<H>         screen size in pixels (default 480x272)\n"
            "  --headless             no window: EGL pbuffer, scripted input, manual clock\n"
+           "  --scale <n>            the window n times the screen size, 1-8 (default 2 when the\n"
+           "                         desktop has room, else 1); ignored with --headless\n"
+           "  --manual-clock         the window runs on the manual clock, as headless runs do:\n"
+           "                         no waiting between frames, sound mixed silently to the clock\n"
            "  --frames <n>           stop after n frames (default: until the title ends)\n"
            "  --fps <n>              frame rate the host paces to (default 30)\n"
-           "  --input <script>       buttons and touches per frame (headless)\n"
+           "  --input <script>       buttons and touches per frame (in the window, as its own\n"
+           "                         key and mouse events)\n"
            "  --capture <frames>     frames to save as PNG, e.g. 1,10,20-25\n"
            "  --capture-dir <folder> where captures go (default .): frame_<nnnn>.png\n"
            "  --frame-hashes <file>  one line per frame: its number and a hash of its pixels\n"
@@ -97,6 +102,10 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
         }
         if (option == "--headless") {
             headless = true;
+            continue;
+        }
+        if (option == "--manual-clock") {
+            manualClock = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -120,6 +129,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
             cheats = value == "on";
         } else if (option == "--size") {
             ok = ParseSize(value, width, height);
+        } else if (option == "--scale") {
+            ok = ParseU32(value, scale) && scale >= 1 && scale <= kMaxScale;
         } else if (option == "--frames") {
             ok = ParseU32(value, frames);
         } else if (option == "--fps") {

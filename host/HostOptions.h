@@ -19,6 +19,8 @@ struct HostOptions {
     std::uint16_t width = 480;
     std::uint16_t height = 272;
     bool headless = false;
+    std::uint32_t scale = 0;           // the window's scale; 0: 2 when the desktop has room, else 1
+    bool manualClock = false;          // --manual-clock: the window too runs on the manual clock
     std::uint32_t frames = 0;          // 0: until the title pops itself or the window closes
     std::uint32_t fps = 30;
     std::string inputScriptPath;
@@ -33,6 +35,11 @@ struct HostOptions {
 
     // The headless host's time of day when no --seed is given, so its runs repeat.
     static const std::uint32_t kHeadlessSeed = 1;
+    static const std::uint32_t kMaxScale = 8;
+
+    // Headless runs, and window runs given --manual-clock: frame n ends at n x 1000 / fps
+    // ms of the manual clock, and the sound is mixed to that clock.
+    bool UsesManualClock() const { return headless || manualClock; }
 
     // False, with the reason in error, for an unknown option, a missing or bad value,
     // a missing --module, a capture frame after the last of --frames, or --draw captures

@@ -1,6 +1,7 @@
 #include "host/HostRunner.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -48,6 +49,7 @@ int HostRunner::Run() {
         return kSetupFailed;
     }
     if (!CallTitle("Enter", 0, [&] { session.App().Enter(); })) return kTitleFailed;
+    NoteSound();
 
     const Vornak::Tavi::CKernelKiv kernel;
     std::uint32_t frame = 1;
@@ -95,6 +97,8 @@ void HostRunner::ApplySuspend(HostSession& session, bool suspend, std::uint32_t 
 }
 
 bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
+    // The script first: in the window its input goes into the event queue pumped next.
+    const std::vector<platform::input::ScriptEvent::Kind> scripted = session.Script().Step(frame);
     const platform::display::WindowEvents events = platform::display::PumpEvents();
     if (events.closeRequested) {
         m_ending = "window closed";
@@ -104,7 +108,7 @@ bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
     if (events.focusLost) wanted.push_back(true);
     if (events.focusGained) wanted.push_back(false);
     if (events.suspendKey) wanted.push_back(!m_bSuspended);
-    for (platform::input::ScriptEvent::Kind kind : session.Script().Step(frame)) {
+    for (platform::input::ScriptEvent::Kind kind : scripted) {
         wanted.push_back(kind == platform::input::ScriptEvent::kSuspend);
     }
     for (bool suspend : wanted) {
@@ -145,6 +149,7 @@ bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
         WriteHashLine(frame, "suspended");
     }
     m_lastFrame = frame;
+    NoteSound();
 
     if (CAppManager::Instance()->IsPopRequested()) {
         m_ending = "the title popped itself";
@@ -155,7 +160,7 @@ bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
 
 void HostRunner::Pace(std::uint32_t frame, std::uint32_t frameStart) const {
     const Vornak::Tavi::CKernelKiv kernel;
-    if (m_options.headless) {
+    if (m_options.UsesManualClock()) {
         // Frame n ends at n x 1000 / fps ms after the start.
         const std::uint32_t frameEnd =
             static_cast<std::uint32_t>(static_cast<std::uint64_t>(frame) * 1000u / m_options.fps);
@@ -169,6 +174,16 @@ void HostRunner::Pace(std::uint32_t frame, std::uint32_t frameStart) const {
     const std::uint32_t period = 1000u / m_options.fps;
     const std::uint32_t spent = kernel.GetElapsedTimeAsMSecs() - frameStart;
     if (spent < period) kernel.TaskSleep(period - spent);
+}
+
+void HostRunner::NoteSound() {
+    if (m_bSoundNoted || !platform::audio::IsOpen()) return;
+    m_bSoundNoted = true;
+    // Without a sound device the audio service mixes to the clock and plays nothing; on
+    // the manual clock that is asked for, and the option says so.
+    if (!m_options.UsesManualClock() && std::strcmp(platform::audio::BackendName(), "window") != 0) {
+        std::fprintf(stderr, "mwhost: no sound device, running silent\n");
+    }
 }
 
 bool HostRunner::GrabFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba, std::uint16_t& width,

@@ -17,8 +17,9 @@ class HostSession;
 // frame with the window's events pumped and the input script's commands for the frame
 // applied first, Suspend/Resume on focus, F9 or the script, and Exit when the title
 // pops itself, the window closes or the frame count is reached.
-// Headless runs use the manual clock, which every frame moves to frame x 1000 / fps ms,
-// so a run of a given number of frames is the same every time.
+// Headless runs (and window runs given --manual-clock) use the manual clock, which every
+// frame moves to frame x 1000 / fps ms, so a run of a given number of frames is the same
+// every time.
 class HostRunner {
 public:
     // What mwhost exits with (README, "Desktop host").
@@ -51,12 +52,15 @@ private:
     bool CallTitle(const char* what, std::uint32_t frame, const std::function<void()>& call);
     // The summary line, and the capture frames the run never reached.
     void ReportEnd();
+    // Once the title has opened the sound: one line when the window has no sound device.
+    void NoteSound();
 
     const HostOptions& m_options;
     std::FILE* m_pHashes = nullptr;
     bool m_bCaptureFailed = false;
     bool m_bTitleFailed = false;
     bool m_bSuspended = false;
+    bool m_bSoundNoted = false;
     std::uint32_t m_updates = 0;
     std::uint32_t m_lastFrame = 0; // the last frame that ran to its end
     const char* m_ending = "frame count reached";

@@ -61,12 +61,13 @@ HostSession::HostSession(const HostOptions& options) : m_options(options) {
     FillProfile();
     platform::display::SetWindowCaption(
         m_options.titlePath.empty() ? "mwhost" : LastPathPart(m_options.titlePath).c_str());
+    platform::display::SetWindowScale(m_options.scale);
     CAppManager::Destroy();
     platform::ResetAllocOverideEnableCount();
-    if (m_options.headless) platform::SetClock(0);
+    if (m_options.UsesManualClock()) platform::SetClock(0);
     // The title seeds its random numbers from the time of day: pinned, the same seed
     // gives the same draws, and with the manual clock the same dates.
-    if (m_options.seedGiven || m_options.headless) {
+    if (m_options.seedGiven || m_options.UsesManualClock()) {
         platform::PinCalendarClock(m_options.seedGiven ? m_options.seed : HostOptions::kHeadlessSeed);
     }
     platform::input::Start();
@@ -78,7 +79,7 @@ HostSession::~HostSession() {
     CAppManager::Destroy();
     platform::input::Reset();
     platform::input::Stop();
-    if (m_options.headless) platform::UseManualClock(false);
+    if (m_options.UsesManualClock()) platform::UseManualClock(false);
     platform::UseRealCalendarClock();
 }
 
@@ -102,6 +103,9 @@ bool HostSession::LoadScript(std::string& error) {
     platform::input::InputScript script;
     if (!script.Load(m_options.inputScriptPath, error)) return false;
     m_script = platform::input::ScriptPlayer(script);
+    // In the window the script's presses and touches take the way a person's would:
+    // the window's events, at window pixels, read back through the window's scale.
+    if (!m_options.headless) m_script.PlayThroughWindow();
     return true;
 }
 

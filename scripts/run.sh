@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the game in the desktop host (a window). Arguments are passed
-# on to the host (for example --headless --frames 300).
+# on to the host (for example --headless --frames 300). MW_JOBS sets how many compile
+# jobs run at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)"
+
+JOBS=${MW_JOBS:-$(nproc)}
+
+# Configured as scripts/test.sh configures build/, so that the test command afterwards
+# reuses everything built here; but only what the game needs is built: the host, the
+# game module (and the libraries they link) and the placeholder title's generator. The
+# tests and benchmarks are left for the test command.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_WERROR=ON -DMW_TEST_PER_SUITE=ON >/dev/null
+cmake --build build -j "$JOBS" --target mwhost fieldtrip mw_titlegen
 
 # The device's art, sound and video are not part of the project: the game runs on a
 # placeholder title folder written from the manifest of every asset it loads, remade

@@ -25,6 +25,7 @@ struct DisplayState {
     std::uint16_t captureWidth = 0;
     std::uint16_t captureHeight = 0;
     std::string caption = "mwhost";
+    unsigned windowScale = 0; // 0: the window backend chooses
     PresentHook hook = {nullptr, nullptr, nullptr};
     std::uint32_t invalidates = 0;
     EGLSurface standIn = EGL_NO_SURFACE; // the 1x1 surface drawn to while drawing is off
@@ -85,6 +86,9 @@ void Close() {
 
 void SetWindowCaption(const char* caption) { State().caption = caption ? caption : ""; }
 const char* WindowCaption() { return State().caption.c_str(); }
+
+void SetWindowScale(unsigned scale) { State().windowScale = scale; }
+unsigned WindowScale() { return State().windowScale; }
 
 bool IsOpen() { return State().users > 0; }
 

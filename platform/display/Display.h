@@ -28,6 +28,15 @@ bool IsOpen();
 void SetWindowCaption(const char* caption);
 const char* WindowCaption();
 
+// Whole-number scale of the window the window backend opens: the window is scale times
+// the surface's size and shows the picture enlarged with whole pixels, and mouse
+// positions are divided back to surface pixels. 0, the default, lets the backend choose:
+// 2 when the desktop has room for that window and its frame, else 1. The picture the
+// title draws, reads back and captures stays at the surface's size; the headless
+// backend ignores the scale.
+void SetWindowScale(unsigned scale);
+unsigned WindowScale();
+
 // Name of the backend in use ("headless", "window"), or "" when closed.
 const char* BackendName();
 std::uint16_t Width();

@@ -7,6 +7,7 @@
 #include "platform/DeviceProfile.h"
 #include "platform/input/CTouchEventQueue.h"
 #include "platform/input/InputDriver.h"
+#include "platform/input/sdl/SdlScriptedInput.h"
 #include "platform/kernel/CKernelKiv.h"
 
 namespace platform {
@@ -62,6 +63,22 @@ void PostTouch(std::uint16_t state, std::int16_t x, std::int16_t y) {
     record.time = Vornak::Tavi::CKernelKiv().GetElapsedTimeAsMSecs();
     record.sequence = ++s.sequence;
     for (Vornak::Tavi::CTouchEventQueue* queue : s.listeners) queue->Deliver(record);
+}
+
+void PushWindowButtons(std::uint32_t bits) {
+    if (State().driver == &g_SdlInputDriver) {
+        SdlPushButtons(bits);
+    } else {
+        SetButtons(bits);
+    }
+}
+
+void PushWindowTouch(std::uint16_t state, std::int16_t x, std::int16_t y) {
+    if (State().driver == &g_SdlInputDriver) {
+        SdlPushTouch(state, x, y);
+    } else {
+        PostTouch(state, x, y);
+    }
 }
 
 void Reset() {

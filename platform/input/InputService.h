@@ -35,6 +35,14 @@ void ReleaseButtons(std::uint32_t bits);
 // (x, y) with y from the top.
 void PostTouch(std::uint16_t state, std::int16_t x, std::int16_t y);
 
+// Scripted input the way a person gives it to the window: key presses and releases that
+// leave exactly these buttons down, and the left mouse button at the window pixel that
+// shows device pixel (x, y) (touching when state is not 0). They go into the window's
+// event queue and reach the title at its next pump, through the same mapping as a real
+// mouse. Any other backend takes them directly (SetButtons, PostTouch).
+void PushWindowButtons(std::uint32_t bits);
+void PushWindowTouch(std::uint16_t state, std::int16_t x, std::int16_t y);
+
 // Buttons up and nothing pending in any queue (the registrations stay).
 void Reset();
 

@@ -1,4 +1,5 @@
-// The game itself in the host, headless: a run is a function of its script and seed.
+// The game itself in the host: a run is a function of its script and seed, headless
+// and in a window of any scale.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,23 +36,44 @@ protected:
         s_placeholder = nullptr;
     }
 
+    // The script of every run: taps and presses that choose and leave a game.
+    static std::string WriteScript(const testsupport::TempDir& dir) {
+        return dir.Write("script.txt",
+                         "# the activity picker from the main menu, its first game; home\n"
+                         "# there once its input is open, yes to leave, then home in the\n"
+                         "# picker and in the main menu\n"
+                         "560 tap 120 80\n"
+                         "700 press right\n701 release right\n"
+                         "760 press a\n761 release a\n"
+                         "1300 press home\n1302 release home\n1400 tap 310 166\n"
+                         "1600 press home\n1602 release home\n"
+                         "1800 press home\n1802 release home\n");
+    }
+
+    std::vector<std::string> GameArgs(const testsupport::TempDir& dir) const {
+        return {MW_HOST_EXE,  "--module", MW_GAME_MODULE,    "--title", *s_placeholder / "Title", "--shared-audio",
+                *s_placeholder / "Shared", "--data", dir / "Players", "--frames", "2100",        "--input",
+                WriteScript(dir), "--capture", "400,650,850", "--capture-dir", dir.Path()};
+    }
+
     // One run in its own folder: its captures, frame hashes and player data land there.
     RunResult Run(const testsupport::TempDir& dir, const std::string& seed) const {
-        const std::string script = dir.Write("script.txt",
-                                             "# the activity picker from the main menu, its first game; home\n"
-                                             "# there once its input is open, yes to leave, then home in the\n"
-                                             "# picker and in the main menu\n"
-                                             "560 tap 120 80\n"
-                                             "700 press right\n701 release right\n"
-                                             "760 press a\n761 release a\n"
-                                             "1300 press home\n1302 release home\n1400 tap 310 166\n"
-                                             "1600 press home\n1602 release home\n"
-                                             "1800 press home\n1802 release home\n");
-        return RunProgram({MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", *s_placeholder / "Title",
-                           "--shared-audio", *s_placeholder / "Shared", "--data", dir / "Players", "--headless",
-                           "--frames", "2100", "--input", script, "--seed", seed, "--frame-hashes",
-                           dir / "hashes.txt", "--capture", "400,650,850", "--capture-dir", dir.Path()},
-                          {}, kRunTimeoutMs);
+        std::vector<std::string> args = GameArgs(dir);
+        args.insert(args.end(), {"--headless", "--seed", seed, "--frame-hashes", dir / "hashes.txt"});
+        return RunProgram(args, {}, kRunTimeoutMs);
+    }
+
+    // One run in a window of the given scale, on the manual clock so that it repeats;
+    // the script's presses and taps go in as the window's key and mouse events, at window
+    // pixels. SDL's offscreen video driver gives the window without an X server, which
+    // would copy every enlarged frame (the X path is HostTest's).
+    RunResult RunInWindow(const testsupport::TempDir& dir, const std::string& scale) const {
+        std::vector<std::string> args = GameArgs(dir);
+        args.insert(args.end(), {"--manual-clock", "--seed", "5", "--scale", scale});
+        return RunProgram(args,
+                          {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""}, {"EGL_PLATFORM", ""},
+                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}},
+                          kRunTimeoutMs);
     }
 
     // Every file a run wrote, by its name inside the run's folder, with its bytes.
@@ -118,6 +140,69 @@ TEST_F(GameRepeatTest, SameScriptAndSeedGiveTheSameRunByteForByte) {
 
     const std::string save = std::string(kPlayerFolder) + "/SaveGame.bin";
     EXPECT_FALSE(files.at(save) == Files(reseeded).at(save)) << "the seed does not reach the save";
+}
+
+// A window twice the screen's size plays the script as a window at the screen's size:
+// the same save, activity log, scenes and captures (which stay at the screen's size).
+TEST_F(GameRepeatTest, ScaledWindowPlaysAsTheUnscaledOne) {
+    testsupport::TempDir unscaled;
+    testsupport::TempDir scaled;
+    const RunResult a = RunInWindow(unscaled, "1");
+    const RunResult b = RunInWindow(scaled, "2");
+    for (const RunResult* r : {&a, &b}) {
+        ASSERT_EQ(0, r->exitCode) << r->err;
+        EXPECT_NE(std::string::npos, r->err.find("the title popped itself")) << r->err;
+    }
+    // The picker's tap chose the game.
+    EXPECT_NE(std::string::npos, a.err.find("scene 21 entered at frame")) << a.err;
+    EXPECT_EQ(SceneLines(a.err), SceneLines(b.err));
+
+    const auto files = Files(unscaled);
+    const auto again = Files(scaled);
+    const std::string player = kPlayerFolder;
+    for (const std::string& name : {player + "/SaveGame.bin", player + "/ActivityLog.txt",
+                                    std::string("frame_0400.png"), std::string("frame_0650.png"),
+                                    std::string("frame_0850.png")}) {
+        ASSERT_EQ(1u, files.count(name)) << name;
+        ASSERT_EQ(1u, again.count(name)) << name;
+        EXPECT_TRUE(files.at(name) == again.at(name)) << name << " differs between scale 1 and scale 2";
+    }
+}
+
+// Without a sound device the window runs silent and says so in one line of the host's;
+// the sound library's own complaints (ALSA writes about ten lines for a device it cannot
+// open) are not passed on. With a device, or headless, there is no such line.
+TEST_F(GameRepeatTest, WindowWithoutASoundDeviceSaysSoInOneLine) {
+    const char* const kSilent = "mwhost: no sound device, running silent";
+    const struct {
+        const char* name;
+        bool headless;
+        std::map<std::string, std::string> audio;
+        bool silent;
+    } cases[] = {
+        {"no such ALSA device", false, {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "mw-no-such-device"}}, true},
+        {"no such SDL driver", false, {{"SDL_AUDIODRIVER", "mw-no-such-driver"}}, true},
+        {"SDL's dummy device", false, {{"SDL_AUDIODRIVER", "dummy"}}, false},
+        {"headless", true, {{"SDL_AUDIODRIVER", "alsa"}, {"AUDIODEV", "mw-no-such-device"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", *s_placeholder / "Title",
+                                         "--data", dir / "Players", "--frames", "3"};
+        if (c.headless) args.push_back("--headless");
+        std::map<std::string, std::string> env = {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""},
+                                                  {"EGL_PLATFORM", ""}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+        env.insert(c.audio.begin(), c.audio.end());
+        const RunResult r = RunProgram(args, env, kRunTimeoutMs);
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        std::size_t silentLines = 0;
+        for (const std::string& line : testsupport::Lines(r.err)) {
+            if (line == kSilent) ++silentLines;
+            EXPECT_EQ(std::string::npos, line.find("ALSA lib")) << line;
+        }
+        EXPECT_EQ(c.silent ? 1u : 0u, silentLines) << r.err;
+    }
 }
 
 } // namespace

@@ -1,9 +1,4 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/PrivateXServer.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/RunProgram.h"
@@ -21,61 +17,12 @@
 
 namespace {
 
+using hosttest::PrivateXServer;
 using testsupport::Image;
 using testsupport::Rgba;
 using testsupport::Lines;
 using testsupport::RunProgram;
 using testsupport::RunResult;
-
-// A private Xvfb server for one test, so that windows of tests running side by side
-// cannot take each other's focus (the host suspends a title whose window loses it).
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            close(fds[0]);
-            const int devnull = open("/dev/null", O_WRONLY);
-            if (devnull >= 0) {
-                dup2(devnull, 1);
-                dup2(devnull, 2);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // Xvfb writes its display number once it accepts connections.
-        pollfd pfd = {fds[0], POLLIN, 0};
-        std::string number;
-        while (poll(&pfd, 1, 10000) > 0) {
-            char c;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number.push_back(c);
-        }
-        close(fds[0]);
-        if (!number.empty()) m_display = ":" + number;
-    }
-    ~PrivateXServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-    // ":N", or empty when Xvfb could not be started.
-    const std::string& Display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
-
 
 // "frame <n> <ms>" for frames first..last at 30 frames per second from 0.
 std::vector<std::string> FrameLines(unsigned first, unsigned last) {
@@ -154,10 +101,12 @@ TEST_F(HostTest, HeadlessRunWritesTheRequestedCaptures) {
     EXPECT_FALSE(testsupport::FileExists(m_dir / "frame_0011.png"));
 }
 
+// The window's scale is accepted headless and changes nothing: there is no window.
 TEST_F(HostTest, HeadlessRunsRepeatExactly) {
     testsupport::TempDir other;
     const RunResult a = RunProgram(Host({"--headless", "--frames", "6", "--capture", "6", "--capture-dir", m_dir.Path()}));
-    const RunResult b = RunProgram(Host({"--headless", "--frames", "6", "--capture", "6", "--capture-dir", other.Path()}));
+    const RunResult b = RunProgram(
+        Host({"--headless", "--scale", "3", "--frames", "6", "--capture", "6", "--capture-dir", other.Path()}));
     ASSERT_EQ(a.exitCode, 0) << a.err;
     ASSERT_EQ(b.exitCode, 0) << b.err;
     EXPECT_EQ(a.out, b.out);
@@ -220,6 +169,9 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--size", "480"}, "bad value for --size"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--size", "0x272"}, "bad value for --size"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--cheats", "maybe"}, "bad value for --cheats"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--scale", "0"}, "bad value for --scale"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--scale", "9"}, "bad value for --scale"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--scale", "2x"}, "bad value for --scale"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--capture", "3,,4"}, "bad value for --capture"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--capture", "5-2"}, "bad value for --capture"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames"}, "missing value for --frames"},
@@ -294,6 +246,22 @@ TEST_F(HostTest, WindowBackendUnderX) {
 
 TEST_F(HostTest, WindowBackendOffscreen) { RunInWindow("offscreen", "", m_dir); }
 
+// A window on the manual clock runs its frames at the headless run's times, whatever its
+// scale.
+TEST_F(HostTest, WindowOnTheManualClockKeepsTheHeadlessFrameTimes) {
+    std::vector<std::string> expected = {"enter 160x120"};
+    for (const std::string& l : FrameLines(1, 12)) expected.push_back(l);
+    expected.push_back("exit");
+    for (const char* scale : {"1", "2"}) {
+        SCOPED_TRACE(scale);
+        const RunResult r = RunProgram(Host({"--manual-clock", "--scale", scale, "--frames", "12", "--size", "160x120"}),
+                                       {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""}, {"EGL_PLATFORM", ""},
+                                        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(Lines(r.out), expected);
+    }
+}
+
 TEST_F(HostTest, InputScriptDrivesTheTitle) {
     const std::string script = m_dir.Write("input.txt",
                                            "# buttons, two quick taps, a drag, a pause, then home\n"
@@ -345,38 +313,137 @@ TEST_F(HostTest, UnreadableInputScriptIsRefused) {
 }
 
 // Real X events on the window: a mouse click arrives as a stylus tap, a key as a button.
+// The click is at window pixels: the window is a whole number of times the screen (2 by
+// default when the desktop has room for it and its frame, else 1), and the tap reaches
+// the title at the screen pixel under the click, kept on the screen.
 TEST_F(HostTest, SyntheticClickInTheWindowIsAStylusTap) {
 #ifndef MW_XSEND_EXE
     GTEST_SKIP() << "built without the X client library";
 #else
-    PrivateXServer x;
+    const struct {
+        const char* size;
+        const char* scale; // empty: the host's default
+        const char* clickX;
+        const char* clickY;
+        const char* tapped;
+    } cases[] = {
+        {"160x120", "", "81", "61", "40 30"},   // 320x240 fits the 640x480 desktop: scale 2
+        {"480x272", "", "40", "30", "40 30"},   // 960x544 does not: scale 1
+        {"160x120", "1", "40", "30", "40 30"},
+        {"160x120", "3", "122", "92", "40 30"},
+        {"160x120", "2", "319", "239", "159 119"}, // the last window pixel
+        {"160x120", "2", "900", "700", "159 119"}, // past the window's edge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " scale '" + c.scale + "' click " + c.clickX + "," + c.clickY);
+        PrivateXServer x("640x480x24");
+        if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
+        const std::map<std::string, std::string> onX = {{"DISPLAY", x.Display()}};
+        std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--title", m_dir / "ClickTitle",
+                                         "--frames", "900", "--size", c.size};
+        if (*c.scale != '\0') {
+            args.push_back("--scale");
+            args.push_back(c.scale);
+        }
+        bool sent = false;
+        int clickStatus = -1;
+        int keyStatus = -1;
+        const RunResult r = RunProgram(
+            args,
+            {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.Display()}, {"EGL_PLATFORM", ""},
+             {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}, {"MW_HOSTMODULE_POP_ON_TAP", "1"}},
+            60000, [&](const std::string& out) {
+                if (sent || out.find("enter ") == std::string::npos) return;
+                sent = true;
+                keyStatus = RunProgram({MW_XSEND_EXE, "ClickTitle", "key", "z"}, onX).exitCode;
+                clickStatus = RunProgram({MW_XSEND_EXE, "ClickTitle", "click", c.clickX, c.clickY}, onX).exitCode;
+            });
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(keyStatus, 0);
+        EXPECT_EQ(clickStatus, 0);
+        std::vector<std::string> events;
+        for (const std::string& line : Lines(r.out)) {
+            if (line.compare(0, 6, "frame ") != 0) events.push_back(line);
+        }
+        const std::vector<std::string> expected = {std::string("enter ") + c.size,
+                                                   "pressed 0x10",
+                                                   "released 0x10",
+                                                   std::string("stylus down ") + c.tapped,
+                                                   std::string("stylus up ") + c.tapped + " taps 1",
+                                                   "exit"};
+        EXPECT_EQ(events, expected) << r.err;
+        EXPECT_NE(r.err.find("the title popped itself"), std::string::npos) << r.err;
+    }
+#endif
+}
+
+// A binary PPM file ("P6", 8-bit) as RGBA; false for anything else.
+bool ReadPpm(const std::string& path, Image& img) {
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    std::istringstream in(text);
+    std::string magic;
+    int width = 0;
+    int height = 0;
+    int maxValue = 0;
+    if (!(in >> magic >> width >> height >> maxValue) || magic != "P6" || maxValue != 255) return false;
+    const std::size_t start = static_cast<std::size_t>(in.tellg()) + 1;
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (width <= 0 || height <= 0 || bytes.size() != start + 3 * count) return false;
+    img.width = static_cast<std::uint16_t>(width);
+    img.height = static_cast<std::uint16_t>(height);
+    img.rgba.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        for (int c = 0; c < 3; ++c) img.rgba.push_back(bytes[start + 3 * i + c]);
+        img.rgba.push_back(255);
+    }
+    return true;
+}
+
+// A scaled window shows the screen enlarged with whole pixels from its top-left corner:
+// the title's 16x16 red square on blue is a 32x32 block at scale 2, at an even column of
+// the top row, and every 2x2 block of window pixels is one colour.
+TEST_F(HostTest, ScaledWindowShowsTheScreenWithWholePixels) {
+#ifndef MW_XSEND_EXE
+    GTEST_SKIP() << "built without the X client library";
+#else
+    PrivateXServer x("640x480x24");
     if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
-    const std::map<std::string, std::string> onX = {{"DISPLAY", x.Display()}};
-    bool sent = false;
-    int clickStatus = -1;
-    int keyStatus = -1;
+    const std::string grab = m_dir / "window.ppm";
+    int grabStatus = -1;
     const RunResult r = RunProgram(
-        {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--title", m_dir / "ClickTitle", "--frames", "900", "--size",
-         "160x120"},
+        {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--title", m_dir / "GrabTitle", "--frames", "60", "--size",
+         "160x120", "--scale", "2"},
         {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", x.Display()}, {"EGL_PLATFORM", ""},
-         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}, {"MW_HOSTMODULE_POP_ON_TAP", "1"}},
+         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}},
         60000, [&](const std::string& out) {
-            if (sent || out.find("enter ") == std::string::npos) return;
-            sent = true;
-            keyStatus = RunProgram({MW_XSEND_EXE, "ClickTitle", "key", "z"}, onX).exitCode;
-            clickStatus = RunProgram({MW_XSEND_EXE, "ClickTitle", "click", "40", "30"}, onX).exitCode;
+            if (grabStatus != -1 || out.find("frame 5 ") == std::string::npos) return;
+            grabStatus = RunProgram({MW_XSEND_EXE, "GrabTitle", "grab", grab}, {{"DISPLAY", x.Display()}}).exitCode;
         });
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(keyStatus, 0);
-    EXPECT_EQ(clickStatus, 0);
-    std::vector<std::string> events;
-    for (const std::string& line : Lines(r.out)) {
-        if (line.compare(0, 6, "frame ") != 0) events.push_back(line);
+    ASSERT_EQ(grabStatus, 0);
+    Image window;
+    ASSERT_TRUE(ReadPpm(grab, window));
+    ASSERT_EQ(window.width, 320);
+    ASSERT_EQ(window.height, 240);
+    EXPECT_EQ(window.Count(kRed), 32u * 32u);
+    EXPECT_EQ(window.Count(kRed) + window.Count(kBlue), 320u * 240u);
+    int left = -1;
+    for (int px = 0; px < 320 && left < 0; ++px) {
+        if (window.At(px, 0) == kRed) left = px;
     }
-    const std::vector<std::string> expected = {"enter 160x120",  "pressed 0x10",           "released 0x10",
-                                               "stylus down 40 30", "stylus up 40 30 taps 1", "exit"};
-    EXPECT_EQ(events, expected) << r.err;
-    EXPECT_NE(r.err.find("the title popped itself"), std::string::npos) << r.err;
+    ASSERT_GE(left, 0) << "no red in the top row";
+    EXPECT_EQ(left % 2, 0);
+    EXPECT_EQ(window.At(left + 31, 31), kRed);
+    std::size_t mixedBlocks = 0;
+    for (int py = 0; py < 240; py += 2) {
+        for (int px = 0; px < 320; px += 2) {
+            const Rgba c = window.At(px, py);
+            if (!(window.At(px + 1, py) == c && window.At(px, py + 1) == c && window.At(px + 1, py + 1) == c))
+                ++mixedBlocks;
+        }
+    }
+    EXPECT_EQ(mixedBlocks, 0u);
 #endif
 }
 

@@ -2,6 +2,7 @@
 // under Xvfb.
 //   mw_xsend <window name> click <x> <y>     pointer to (x, y), left button down and up
 //   mw_xsend <window name> key <keysym>      key down and at once up ("z", "Escape")
+//   mw_xsend <window name> grab <file>       the window's pixels as a binary PPM file
 // Exit status 0 when sent, 2 when the window did not show up within 10 s, 1 on misuse.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -44,7 +45,7 @@ void Send(Display* display, Window window, XEvent& event, long mask) {
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: mw_xsend <window name> click <x> <y> | key <keysym>\n");
+        std::fprintf(stderr, "usage: mw_xsend <window name> click <x> <y> | key <keysym> | grab <file>\n");
         return 1;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -103,6 +104,31 @@ int main(int argc, char** argv) {
         // Let go at once: the host must still show the press for a frame.
         event.type = KeyRelease;
         Send(display, window, event, KeyReleaseMask);
+    } else if (what == "grab" && argc == 4) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(display, window, &attributes);
+        XImage* image =
+            XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+        std::FILE* file = image ? std::fopen(argv[3], "wb") : nullptr;
+        if (!file) {
+            std::fprintf(stderr, "mw_xsend: cannot grab the window into %s\n", argv[3]);
+            if (image) XDestroyImage(image);
+            XCloseDisplay(display);
+            return 1;
+        }
+        std::fprintf(file, "P6\n%d %d\n255\n", attributes.width, attributes.height);
+        for (int y = 0; y < attributes.height; ++y) {
+            for (int x = 0; x < attributes.width; ++x) {
+                // 24-bit true colour, as Xvfb runs for the tests.
+                const unsigned long pixel = XGetPixel(image, x, y);
+                const unsigned char rgb[3] = {static_cast<unsigned char>((pixel & image->red_mask) >> 16),
+                                              static_cast<unsigned char>((pixel & image->green_mask) >> 8),
+                                              static_cast<unsigned char>(pixel & image->blue_mask)};
+                std::fwrite(rgb, 1, 3, file);
+            }
+        }
+        std::fclose(file);
+        XDestroyImage(image);
     } else {
         std::fprintf(stderr, "mw_xsend: unknown request %s\n", what.c_str());
         XCloseDisplay(display);

@@ -1,6 +1,15 @@
 // Window display: an SDL2 window with an OpenGL ES 1.1 context. Only the video
 // subsystem is started and stopped here; SDL audio belongs to the audio service.
+//
+// A scaled window (SetWindowScale) is a whole number of times the surface's size. The
+// title still draws at the surface's size, into the bottom-left corner of the window's
+// back buffer, where captures read it; the swap then enlarges that corner over the
+// window with whole pixels. The enlarging runs in a second GL context on the same
+// window, so none of the title's GL state (bound textures, matrices, arrays) is touched.
+#include <GLES/gl.h>
 #include <SDL.h>
+
+#include <cstdint>
 
 #include "platform/display/DisplayDriver.h"
 #include "platform/display/sdl/SdlEventHook.h"
@@ -10,21 +19,37 @@ namespace display {
 
 namespace {
 
+// Room left around a scaled window for its frame and the desktop's panels.
+const int kFrameRoom = 64;
+const unsigned kMaxScale = 8;
+
 struct SdlWindow {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
+    unsigned scale = 1;
+    SDL_GLContext scaler = nullptr; // the enlarging context, scaled windows only
+    GLuint texture = 0;             // the scaler's copy of the surface's picture
+    GLfixed texRight = 0;           // the picture's right and top edges in the texture
+    GLfixed texTop = 0;
 };
 
 SdlInputHook s_inputHook = nullptr;
+SdlWindow* s_open = nullptr;
 
 void Release(DisplayDevice* device) {
     SdlWindow* w = static_cast<SdlWindow*>(device->driverData);
     if (w) {
+        if (w->scaler) {
+            // The scaler's texture goes with its context.
+            SDL_GL_MakeCurrent(w->window, nullptr);
+            SDL_GL_DeleteContext(w->scaler);
+        }
         if (w->context) {
             SDL_GL_MakeCurrent(w->window, nullptr);
             SDL_GL_DeleteContext(w->context);
         }
         if (w->window) SDL_DestroyWindow(w->window);
+        if (s_open == w) s_open = nullptr;
         delete w;
         device->driverData = nullptr;
     }
@@ -56,10 +81,97 @@ bool StartVideo() {
     return true;
 }
 
+// The scale asked for, or 2 when the first display's usable area holds the doubled
+// window with room for its frame, else 1.
+unsigned ChooseScale(const DisplayDevice* device) {
+    const unsigned asked = WindowScale();
+    if (asked != 0) return asked < kMaxScale ? asked : kMaxScale;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    const bool roomForTwo = 2 * device->width + kFrameRoom <= usable.w && 2 * device->height + kFrameRoom <= usable.h;
+    return roomForTwo ? 2 : 1;
+}
+
+unsigned PowerOfTwoAtLeast(unsigned value) {
+    unsigned size = 1;
+    while (size < value) size <<= 1;
+    return size;
+}
+
+// Makes the enlarging context and its texture, and leaves the title's context current.
+// False (nothing kept) when either cannot be made; the window then shows 1:1.
+bool MakeScaler(SdlWindow* w, const DisplayDevice* device) {
+    w->scaler = SDL_GL_CreateContext(w->window);
+    if (!w->scaler) {
+        Report("display: no GL context to scale the window: %s", SDL_GetError());
+        SDL_GL_MakeCurrent(w->window, w->context);
+        return false;
+    }
+    // GL ES 1.1 textures are powers of two; the picture fills the bottom-left corner.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const unsigned texWidth = PowerOfTwoAtLeast(device->width);
+    const unsigned texHeight = PowerOfTwoAtLeast(device->height);
+    if (texWidth > static_cast<unsigned>(maxSize) || texHeight > static_cast<unsigned>(maxSize)) {
+        Report("display: a %ux%u picture is larger than GL textures (%d); the window is not scaled", device->width,
+               device->height, maxSize);
+        SDL_GL_MakeCurrent(w->window, w->context);
+        SDL_GL_DeleteContext(w->scaler);
+        w->scaler = nullptr;
+        return false;
+    }
+    glGenTextures(1, &w->texture);
+    glBindTexture(GL_TEXTURE_2D, w->texture);
+    // Nearest texels: every surface pixel becomes a block of whole window pixels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<GLsizei>(texWidth), static_cast<GLsizei>(texHeight), 0,
+                 GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glClearColorx(0, 0, 0, 0x10000);
+    w->texRight = static_cast<GLfixed>((static_cast<std::int64_t>(device->width) << 16) / texWidth);
+    w->texTop = static_cast<GLfixed>((static_cast<std::int64_t>(device->height) << 16) / texHeight);
+    SDL_GL_MakeCurrent(w->window, w->context);
+    return true;
+}
+
+// Enlarges the surface's picture (the bottom-left corner of the back buffer) over the
+// window's top-left, scale times, then presents it; the title's context is current again
+// afterwards.
+void SwapScaled(SdlWindow* w, const DisplayDevice* device) {
+    SDL_GL_MakeCurrent(w->window, w->scaler);
+    glBindTexture(GL_TEXTURE_2D, w->texture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, device->width, device->height);
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    SDL_GL_GetDrawableSize(w->window, &drawableWidth, &drawableHeight);
+    const int width = static_cast<int>(device->width * w->scale);
+    const int height = static_cast<int>(device->height * w->scale);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glViewport(0, drawableHeight - height, width, height);
+    const GLfixed one = 0x10000;
+    const GLfixed vertices[8] = {-one, -one, one, -one, -one, one, one, one};
+    const GLfixed texCoords[8] = {0, 0, w->texRight, 0, 0, w->texTop, w->texRight, w->texTop};
+    glVertexPointer(2, GL_FIXED, 0, vertices);
+    glTexCoordPointer(2, GL_FIXED, 0, texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    SDL_GL_SwapWindow(w->window);
+    SDL_GL_MakeCurrent(w->window, w->context);
+}
+
 bool SdlOpen(DisplayDevice* device) {
     if (!StartVideo()) return false;
     SdlWindow* w = new SdlWindow;
     device->driverData = w;
+    w->scale = ChooseScale(device);
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 1);
@@ -70,8 +182,9 @@ bool SdlOpen(DisplayDevice* device) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    w->window = SDL_CreateWindow(WindowCaption(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, device->width,
-                                 device->height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    w->window = SDL_CreateWindow(WindowCaption(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                 static_cast<int>(device->width * w->scale),
+                                 static_cast<int>(device->height * w->scale), SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!w->window) {
         Report("display: no SDL window: %s", SDL_GetError());
         Release(device);
@@ -90,6 +203,11 @@ bool SdlOpen(DisplayDevice* device) {
         device->eglSurface = eglGetCurrentSurface(EGL_DRAW);
         device->eglContext = eglGetCurrentContext();
     }
+    if (w->scale > 1 && !MakeScaler(w, device)) {
+        w->scale = 1;
+        SDL_SetWindowSize(w->window, device->width, device->height);
+    }
+    s_open = w;
     return true;
 }
 
@@ -97,7 +215,11 @@ void SdlClose(DisplayDevice* device) { Release(device); }
 
 bool SdlSwapBuffers(DisplayDevice* device) {
     SdlWindow* w = static_cast<SdlWindow*>(device->driverData);
-    SDL_GL_SwapWindow(w->window);
+    if (w->scaler) {
+        SwapScaled(w, device);
+    } else {
+        SDL_GL_SwapWindow(w->window);
+    }
     return true;
 }
 
@@ -146,6 +268,10 @@ SdlInputHook SetSdlInputHook(SdlInputHook hook) {
     s_inputHook = hook;
     return previous;
 }
+
+unsigned SdlWindowScale() { return s_open ? s_open->scale : 1; }
+
+unsigned SdlWindowId() { return s_open ? SDL_GetWindowID(s_open->window) : 0; }
 
 const DisplayDriver g_SdlDisplayDriver = {
     "window", SdlOpen, SdlClose, SdlSwapBuffers, SdlSetSwapInterval, SdlPumpEvents,
