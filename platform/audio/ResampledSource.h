@@ -53,7 +53,6 @@ private:
     std::int32_t m_held[2] = {0, 0};
     std::uint32_t m_heldRate = 0;
     bool m_holding = false;
-    bool m_sourceEnded = false;
     // The stretch's input is all read: what follows is the filter's flush.
     bool m_stretchEnded = false;
     // Input frames of the stretch read so far, and output frames handed out of it.
