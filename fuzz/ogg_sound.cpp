@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the streamed-sound reader as a file: opened with its first
 // sample placed by the granule positions (the scan of the first pages, then libvorbisfile,
-// seekable or front to back), read for a while, rewound and read again.
+// seekable or front to back), read for a while, rewound and read again; a file whose rate
+// may change is then read once more through the streamed clips' rate conversion.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/audio/OggClipSource.h"
+#include "platform/audio/ResampledSource.h"
 #include "fuzz/support/Scratch.h"
 
 namespace {
@@ -40,6 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t left = 0, right = 0;
         for (std::uint64_t i = 0; i < limit && source->Next(left, right); ++i) sum ^= left + 3 * right;
         if (!source->Rewind()) break;
+    }
+    // A chain (or a file whose links are not known ahead) as the mixer plays it: converted
+    // stretch by stretch wherever its rate changes.
+    if (source->RateMayChange()) {
+        platform::audio::ResampledSource resampled(std::move(source), 44100);
+        platform::audio::FrameRun run;
+        for (std::uint64_t done = 0; done < limit;) {
+            const std::size_t n = resampled.Read(run, 1024);
+            if (n == 0) break;
+            for (std::size_t i = 0; i < 2 * n; ++i) sum ^= run.samples ? run.samples[i] : run.wideSamples[i];
+            done += n;
+        }
     }
     g_sink = sum;
     return 0;

@@ -101,8 +101,9 @@ private:
         // headers do not count against it.
         const std::uint32_t riffSize = m_reader.U32();
         // A writer that streams to a pipe cannot go back to fill in the sizes and leaves
-        // them all ones: the chunks then run to the end of the file.
-        m_budget = riffSize == kUnknownSize ? INT64_MAX : static_cast<std::int32_t>(riffSize);
+        // them all ones, or 0 (which no whole file can have): the chunks then run to the
+        // end of the file.
+        m_budget = riffSize == kUnknownSize || riffSize == 0 ? INT64_MAX : static_cast<std::int32_t>(riffSize);
         if (m_reader.U32() != FourCC('W', 'A', 'V', 'E')) return Refuse("not a WAVE file");
         return true;
     }
@@ -111,13 +112,27 @@ private:
         if (!m_reader.CanRead(8)) return Refuse("file ends inside a chunk header");
         id = m_reader.U32();
         size = m_reader.U32();
-        if (id == FourCC('d', 'a', 't', 'a') && size == kUnknownSize) {
+        if (id == FourCC('d', 'a', 't', 'a') && (size == kUnknownSize || (size == 0 && LengthLeftAtZero()))) {
             m_dataToEnd = true;
             size = static_cast<std::uint32_t>(std::min<std::size_t>(m_reader.Remaining(), kUnknownSize - 1));
         }
         if (size > m_reader.Remaining())
             return Refuse("chunk '%s' of %u bytes runs past the end of the file", IdText(id).c_str(), size);
         return true;
+    }
+
+    // An empty data chunk with bytes after it that are not a further chunk: the samples
+    // of a writer that put 0 for the length it did not know yet.
+    bool LengthLeftAtZero() const {
+        if (m_reader.Remaining() == 0) return false;
+        if (!m_reader.CanRead(8)) return true;
+        const unsigned char* next = m_reader.Data() + m_reader.Offset();
+        for (int i = 0; i < 4; ++i)
+            if (next[i] < 0x20 || next[i] > 0x7E) return true;
+        const std::uint32_t size = static_cast<std::uint32_t>(next[4]) | (static_cast<std::uint32_t>(next[5]) << 8) |
+                                   (static_cast<std::uint32_t>(next[6]) << 16) |
+                                   (static_cast<std::uint32_t>(next[7]) << 24);
+        return size > m_reader.Remaining() - 8;
     }
 
     bool ReadFormat(std::uint32_t size) {

@@ -36,7 +36,8 @@ struct WavClip {
 // size, taken as a signed budget, lasts, reads the "fmt " chunk, and reads or decodes the
 // first "data" chunk after it; other chunks are skipped, with the zero pad byte after an
 // odd size when the file has one. Sizes of all ones (a file written to a pipe) mean "to
-// the end of the file". A damaged file gets one debug line
+// the end of the file", and so does a RIFF size of 0; so does a data size of 0 with bytes
+// after it that are not a further chunk. A damaged file gets one debug line
 // "SoundBuffer::LoadWavBuffer: <fault> [<name>]".
 class WavReader {
 public:

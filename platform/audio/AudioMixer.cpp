@@ -62,7 +62,9 @@ std::unique_ptr<ClipSource> AudioMixer::Prepare(std::unique_ptr<ClipSource> sour
     // Looped below the conversion, so that the passes join inside the filter.
     if (params.options & Vornak::Tavi::kAudioOptionsLooped)
         source.reset(new LoopedSource(std::move(source), params.payload));
-    if (source->Rate() != m_outputRate) source.reset(new ResampledSource(std::move(source), m_outputRate));
+    // A chain that starts at the output's rate still needs converting from its next link.
+    if (source->Rate() != m_outputRate || source->RateMayChange())
+        source.reset(new ResampledSource(std::move(source), m_outputRate));
     return source;
 }
 

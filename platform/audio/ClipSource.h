@@ -25,6 +25,8 @@ public:
     virtual ~ClipSource() {}
     // Frames per second of the frames Next hands out now; 0 when unusable.
     virtual std::uint32_t Rate() const = 0;
+    // Whether Rate() may change as the frames go by (a chained Ogg file).
+    virtual bool RateMayChange() const { return false; }
     // The next frame; false at the end (and from then on until Rewind).
     virtual bool Next(std::int32_t& left, std::int32_t& right) = 0;
     // Back to the first frame; false when that is not possible.

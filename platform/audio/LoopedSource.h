@@ -16,6 +16,7 @@ public:
         : m_source(std::move(source)), m_passes(passes), m_left(passes) {}
 
     std::uint32_t Rate() const override { return m_source->Rate(); }
+    bool RateMayChange() const override { return m_source->RateMayChange(); }
     bool Next(std::int32_t& left, std::int32_t& right) override;
     bool Rewind() override;
     std::size_t Read(FrameRun& run, std::size_t max) override;

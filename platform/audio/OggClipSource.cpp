@@ -85,6 +85,15 @@ std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path, Star
         source->m_decoder.reset();
         return Refuse(path, Fault(opened));
     }
+    // The seekable open of a chain can leave the reading past a first link whose audio
+    // sits on one page; the chain is read from its start.
+    const long links = ov_streams(&source->m_decoder->file);
+    if (links > 1) ov_pcm_seek(&source->m_decoder->file, 0);
+    for (long link = 1; link < links; ++link) {
+        const vorbis_info* first = ov_info(&source->m_decoder->file, 0);
+        const vorbis_info* info = ov_info(&source->m_decoder->file, static_cast<int>(link));
+        if (first && info && info->rate != first->rate) source->m_rateMayChange = true;
+    }
     if (!source->UseSection(-1)) return Refuse(path, "has no usable stream description");
     // A file of headers alone, or of packets that do not decode, would start and end at
     // once without a sound. The seekable reading finds nothing in some multiplexed files
@@ -104,6 +113,7 @@ bool OggClipSource::OpenStreamOnly() {
     m_bufferSamples = 0;
     m_bufferPosition = 0;
     m_streamOnly = true;
+    m_rateMayChange = true;
     std::FILE* file = std::fopen(m_path.c_str(), "rb");
     const ov_callbacks callbacks = {ReadFromFile, nullptr, CloseFile, nullptr};
     if (file && ov_open_callbacks(file, &m_decoder->file, nullptr, 0, callbacks) == 0) return true;

@@ -13,6 +13,10 @@ namespace audio {
 // are down-mixed to stereo by the Vorbis channel order (centre to both sides, surrounds
 // to their side, the low-frequency channel left out).
 //
+// A chained file (logical streams one after another, as joining files gives) is played
+// link after link, each at its own rate and channel count; Rate() follows the link being
+// read.
+//
 // A file whose seekable reading yields nothing (the library's seekable open reads no
 // audio from a multiplexed file whose whole Vorbis stream sits on one page) is read again
 // front to back without seeking; a rewind then opens it anew.
@@ -36,6 +40,9 @@ public:
     static const std::uint32_t kMaxLeadInSeconds = 600;
 
     std::uint32_t Rate() const override { return m_rate; }
+    // True for a chain whose links differ in rate, or a file read front to back, whose
+    // links are not known ahead.
+    bool RateMayChange() const override { return m_rateMayChange; }
     bool Next(std::int32_t& left, std::int32_t& right) override;
     bool Rewind() override;
 
@@ -63,6 +70,7 @@ private:
     bool m_ended = false;
     std::string m_path;
     bool m_streamOnly = false;
+    bool m_rateMayChange = false;
     std::uint64_t m_leadIn = 0;
     std::uint64_t m_leadInLeft = 0;
 };

@@ -27,16 +27,6 @@ RateConverter::RateConverter(unsigned channels, std::uint32_t from, std::uint32_
 
 RateConverter::~RateConverter() {}
 
-void RateConverter::SetRates(std::uint32_t from, std::uint32_t to) {
-    if (m_state && from != 0 && to != 0) speex_resampler_set_rate(m_state.get(), from, to);
-}
-
-void RateConverter::Reset() {
-    if (!m_state) return;
-    speex_resampler_reset_mem(m_state.get());
-    speex_resampler_skip_zeros(m_state.get());
-}
-
 std::uint32_t RateConverter::InputLatency() const {
     return m_state ? static_cast<std::uint32_t>(speex_resampler_get_input_latency(m_state.get())) : 0;
 }

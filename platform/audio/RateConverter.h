@@ -23,10 +23,6 @@ public:
     // False when the library refused the rates; nothing is produced then.
     bool Ok() const { return m_state != nullptr; }
     unsigned Channels() const { return m_channels; }
-    // Keeps the filter's memory: for a stream whose rate changes as it plays.
-    void SetRates(std::uint32_t from, std::uint32_t to);
-    // Forgets everything fed so far, as if new.
-    void Reset();
     std::uint32_t InputLatency() const;
     // Consumes up to inFrames and produces up to outFrames; both come back as done.
     void Process(const float* in, std::uint32_t& inFrames, float* out, std::uint32_t& outFrames);

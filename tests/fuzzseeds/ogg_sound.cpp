@@ -1,4 +1,4 @@
-// Seeds for fuzz_ogg_sound: Ogg Vorbis clips, mono and stereo, videos with their sound
+// Seeds for fuzz_ogg_sound: Ogg Vorbis clips, mono and stereo, chained, videos with their sound
 // track on many pages or on one, sound that starts late, and a few damaged files.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/OggWriter.h"
@@ -50,5 +50,11 @@ MW_FUZZ_SEEDS(ogg_sound) {
         flipped[i] ^= 0x29;
     testsupport::RechecksumOggPages(flipped);
     seeds.push_back(flipped);
+
+    // Chained files: a short 8 kHz mono link before a stereo one, and the other way round.
+    const testsupport::OggLink lowMono{testsupport::SineWave(800, 1, 8000, 440.0), 1, 8000};
+    const testsupport::OggLink stereo{testsupport::SineWave(2205, 2, 22050, 440.0), 2, 22050};
+    seeds.push_back(testsupport::MakeChainedOggVorbis({lowMono, stereo}));
+    seeds.push_back(testsupport::MakeChainedOggVorbis({stereo, lowMono}));
     return seeds;
 }

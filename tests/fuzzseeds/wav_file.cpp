@@ -1,6 +1,6 @@
 // Seeds for fuzz_wav_file: PCM and IMA ADPCM files, mono and stereo, at the device's rate
-// and others, with extra chunks, the extensible, piped and padded forms, and a few damaged
-// ones.
+// and others, with extra chunks, the extensible, piped (sizes all ones or 0) and padded
+// forms, and a few damaged ones.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/WavWriter.h"
 
@@ -38,6 +38,19 @@ MW_FUZZ_SEEDS(wav_file) {
                         .Data(testsupport::WideSampleBytes(stereo, 32))
                         .Bytes());
     seeds.push_back(testsupport::MakePipedPcmWav(stereo, 2, 22050));
+    // Sizes left at 0 by a streaming writer, and an empty data chunk a chunk follows.
+    seeds.push_back(testsupport::MakeZeroSizedPcmWav(stereo, 2, 22050));
+    seeds.push_back(WavBuilder()
+                        .Fmt(17, 1, 16000, 64, 4, 4)
+                        .Chunk("data", testsupport::EncodeImaAdpcm(mono, 1, 64).data, 0)
+                        .RiffSize(0)
+                        .Bytes());
+    seeds.push_back(WavBuilder()
+                        .Fmt(1, 1, 16000, 2, 16)
+                        .Data({})
+                        .Chunk("LIST", std::vector<unsigned char>(12, 'i'))
+                        .RiffSize(0)
+                        .Bytes());
     seeds.push_back(WavBuilder()
                         .PadOddChunks()
                         .Chunk("LIST", std::vector<unsigned char>(7, 'x'))

@@ -77,10 +77,13 @@ TEST(AudioMixer, ResampledClipLastsItsDurationAtEveryRate) {
         std::uint32_t rate;
         std::size_t frames;
     };
-    const Case cases[] = {{8000, 800}, {16000, 1600}, {22050, 2205}, {44100, 4410}, {48000, 4800}, {96000, 9600}};
+    // A tenth of a second at every rate, and clips of whole blocks of the streamed
+    // conversion (the input running out just as a block was used up).
+    const Case cases[] = {{8000, 800},   {16000, 1600}, {22050, 2205},  {44100, 4410},
+                          {48000, 4800}, {96000, 9600}, {96000, 10240}, {48000, 5120}};
     for (bool memory : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(testing::Message() << c.rate << (memory ? " memory" : " streamed"));
+            SCOPED_TRACE(testing::Message() << c.frames << " frames at " << c.rate << (memory ? " memory" : " streamed"));
             AudioMixer mixer(kRate);
             Clip clip = Constant(c.frames, 1000);
             std::vector<ClipEnd> ends;
@@ -88,8 +91,8 @@ TEST(AudioMixer, ResampledClipLastsItsDurationAtEveryRate) {
             ASSERT_NE(kNoAudioID, id);
             std::vector<std::int16_t> out;
             MixUntilQuiet(mixer, out, ends, 1, 100000);
-            // A tenth of a second whatever the source rate, give or take the last frame.
-            EXPECT_NEAR(4410.0, static_cast<double>(SoundingFrames(out)), 1.0);
+            // As long at the output rate, give or take the last frame.
+            EXPECT_NEAR(std::round(c.frames * 44100.0 / c.rate), static_cast<double>(SoundingFrames(out)), 1.0);
             ASSERT_EQ(1u, ends.size());
             EXPECT_EQ(id, ends[0].id);
         }

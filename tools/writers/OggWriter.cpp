@@ -12,17 +12,15 @@ void Append(std::vector<unsigned char>& out, const ogg_page& page) {
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
-} // namespace
-
-std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& samples, unsigned channels,
-                                         std::uint32_t rate) {
-    std::vector<unsigned char> out;
-    if (channels == 0) return out;
+// Appends one whole logical stream; false when the encoder refuses the rate or channels.
+bool AppendStream(std::vector<unsigned char>& out, const std::vector<std::int16_t>& samples, unsigned channels,
+                  std::uint32_t rate, int serial) {
+    if (channels == 0) return false;
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), static_cast<long>(rate), 0.1f) != 0) {
         vorbis_info_clear(&info);
-        return out;
+        return false;
     }
     vorbis_comment comment;
     vorbis_comment_init(&comment);
@@ -31,8 +29,7 @@ std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& sample
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    // A fixed serial number keeps the fixture the same from run to run.
-    ogg_stream_init(&stream, 0x4D57);
+    ogg_stream_init(&stream, serial);
 
     ogg_packet header, headerComment, headerCode;
     vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
@@ -72,6 +69,28 @@ std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& sample
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return true;
+}
+
+// Fixed serial numbers keep the fixtures the same from run to run.
+const int kFirstSerial = 0x4D57;
+
+} // namespace
+
+std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& samples, unsigned channels,
+                                         std::uint32_t rate) {
+    std::vector<unsigned char> out;
+    if (!AppendStream(out, samples, channels, rate, kFirstSerial)) out.clear();
+    return out;
+}
+
+std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links) {
+    std::vector<unsigned char> out;
+    int serial = kFirstSerial;
+    for (const OggLink& link : links) {
+        // Each link its own serial: a chain may not reuse the one before.
+        if (!AppendStream(out, link.samples, link.channels, link.rate, serial++)) return {};
+    }
     return out;
 }
 

@@ -11,6 +11,18 @@ namespace testsupport {
 std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& samples, unsigned channels,
                                          std::uint32_t rate);
 
+// One logical stream of a chained file.
+struct OggLink {
+    std::vector<std::int16_t> samples; // interleaved
+    unsigned channels;
+    std::uint32_t rate;
+};
+
+// A chained Ogg Vorbis file, as joining files end to end gives: each link a complete
+// logical stream (its own headers and serial number, ended by its last page) after the
+// one before. Empty when the encoder refuses any link.
+std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links);
+
 } // namespace testsupport
 
 #endif

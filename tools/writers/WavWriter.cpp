@@ -155,6 +155,16 @@ std::vector<unsigned char> MakePipedPcmWav(const std::vector<std::int16_t>& samp
         .Bytes();
 }
 
+std::vector<unsigned char> MakeZeroSizedPcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
+                                               std::uint32_t rate) {
+    const std::uint16_t align = static_cast<std::uint16_t>(2 * channels);
+    return WavBuilder()
+        .Fmt(1, static_cast<std::uint16_t>(channels), rate, align, 16)
+        .Chunk("data", SampleBytes(samples), 0)
+        .RiffSize(0)
+        .Bytes();
+}
+
 std::vector<unsigned char> MakePcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
                                       std::uint32_t rate) {
     const std::uint16_t align = static_cast<std::uint16_t>(2 * channels);

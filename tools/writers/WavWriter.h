@@ -50,6 +50,10 @@ std::vector<unsigned char> WideSampleBytes(const std::vector<std::int16_t>& samp
 std::vector<unsigned char> MakePipedPcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
                                            std::uint32_t rate);
 
+// The same as another streaming writer leaves it: both sizes 0.
+std::vector<unsigned char> MakeZeroSizedPcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
+                                               std::uint32_t rate);
+
 // A PCM file of 16-bit samples (interleaved when stereo).
 std::vector<unsigned char> MakePcmWav(const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate);
 // A PCM file of unsigned 8-bit samples.

@@ -84,8 +84,8 @@ TEST(WavReader, SkipsOtherChunksAndExtraFormatBytes) {
 }
 
 // What common tools write beyond the plain header: the extensible format chunk (24 and
-// 32 bits, more than two channels), sizes left all ones by a writer on a pipe, and the pad
-// byte after an odd-sized chunk. Each loads into the same device samples as the plain
+// 32 bits, more than two channels), sizes left all ones or 0 by a writer on a pipe, and
+// the pad byte after an odd-sized chunk. Each loads into the same device samples as the plain
 // 16-bit file of the same sound.
 TEST(WavReader, ReadsWhatCommonToolsWrite) {
     const auto mono = testsupport::SineWave(441, 1, 22050, 700.0);
@@ -107,6 +107,9 @@ TEST(WavReader, ReadsWhatCommonToolsWrite) {
     // A piped file whose last frame was cut in half by the writer stopping.
     std::vector<unsigned char> pipedCut = testsupport::MakePipedPcmWav(stereo, 2, 44100);
     pipedCut.push_back(0x12);
+    std::vector<unsigned char> zeroCut = testsupport::MakeZeroSizedPcmWav(stereo, 2, 44100);
+    zeroCut.push_back(0x12);
+    const auto adpcm = testsupport::EncodeImaAdpcm(testsupport::SineWave(1000, 1, 16000, 600.0), 1, 256);
     struct Case {
         const char* what;
         std::vector<unsigned char> file;
@@ -128,6 +131,27 @@ TEST(WavReader, ReadsWhatCommonToolsWrite) {
              .Chunk("data", testsupport::SampleBytes(mono), 0xFFFFFFFF)
              .RiffSize(0xFFFFFFFF)
              .Bytes(),
+         plain(mono, 1, 22050), 2, 22050},
+        {"written to a stream with zero sizes", testsupport::MakeZeroSizedPcmWav(stereo, 2, 44100),
+         plain(stereo, 2, 44100), 3, 44100},
+        {"zero sizes, cut inside a frame", zeroCut, plain(stereo, 2, 44100), 3, 44100},
+        {"zero sizes with a chunk before the data",
+         WavBuilder()
+             .Fmt(1, 1, 22050, 2, 16)
+             .Chunk("LIST", Bytes(10))
+             .Chunk("data", testsupport::SampleBytes(mono), 0)
+             .RiffSize(0)
+             .Bytes(),
+         plain(mono, 1, 22050), 2, 22050},
+        {"ADPCM with zero sizes",
+         WavBuilder().Fmt(17, 1, 16000, adpcm.blockAlign, 4, 4).Chunk("data", adpcm.data, 0).RiffSize(0).Bytes(),
+         testsupport::MakeImaAdpcmWav(adpcm, 16000), 2, 16000},
+        // The header of an empty file written first, the samples after it.
+        {"sizes of an empty file, samples after",
+         WavBuilder().Fmt(1, 1, 22050, 2, 16).Chunk("data", testsupport::SampleBytes(mono), 0).RiffSize(36).Bytes(),
+         plain(mono, 1, 22050), 2, 22050},
+        {"RIFF size 0, data size given",
+         WavBuilder().Fmt(1, 1, 22050, 2, 16).Data(testsupport::SampleBytes(mono)).RiffSize(0).Bytes(),
          plain(mono, 1, 22050), 2, 22050},
         {"pad byte after odd chunks",
          WavBuilder()
@@ -267,9 +291,9 @@ TEST(WavReader, RefusesDamagedFilesWithADebugLine) {
 }
 
 TEST(WavReader, RiffSizeBoundsTheChunkWalk) {
-    // Taken as signed: 0 and anything at or above 2^31 read nothing, except all ones,
-    // which says the size was not known when written (a pipe).
-    for (std::uint32_t size : {0u, 0x80000000u, 0xFFFFFFFEu}) {
+    // Taken as signed: anything at or above 2^31 reads nothing, except all ones, which
+    // (like 0) says the size was not known when written (a pipe).
+    for (std::uint32_t size : {0x80000000u, 0xFFFFFFFEu}) {
         SCOPED_TRACE(size);
         Parsed p(WavBuilder().Fmt(1, 1, 16000, 2, 16).Data(Bytes(8)).RiffSize(size).Bytes());
         EXPECT_FALSE(p.ok);
@@ -280,11 +304,24 @@ TEST(WavReader, RiffSizeBoundsTheChunkWalk) {
     EXPECT_FALSE(p.ok);
 }
 
+// An empty data chunk at the end of the file, or one that a further chunk follows, has
+// nothing to play, whatever the RIFF size says.
 TEST(WavReader, EmptyDataChunkGivesNoSamplesAndSaysSo) {
-    for (std::uint16_t tag : {1, 17}) {
-        SCOPED_TRACE(tag);
+    const struct {
+        const char* what;
+        std::vector<unsigned char> file;
+    } cases[] = {
+        {"PCM", WavBuilder().Fmt(1, 1, 16000, 2, 16).Data({}).Bytes()},
+        {"ADPCM", WavBuilder().Fmt(17, 1, 16000, 256, 4).Data({}).Bytes()},
+        {"zero sizes, nothing after", WavBuilder().Fmt(1, 1, 16000, 2, 16).Data({}).RiffSize(0).Bytes()},
+        {"a chunk after", WavBuilder().Fmt(1, 1, 16000, 2, 16).Data({}).Chunk("LIST", Bytes(12, 'i')).Bytes()},
+        {"zero sizes, a chunk after",
+         WavBuilder().Fmt(1, 1, 16000, 2, 16).Data({}).Chunk("LIST", Bytes(12, 'i')).RiffSize(0).Bytes()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         testsupport::DebugCapture debug;
-        Parsed p(WavBuilder().Fmt(tag, 1, 16000, tag == 1 ? 2 : 256, tag == 1 ? 16 : 4).Data({}).Bytes(), "Quiet.wav");
+        Parsed p(c.file, "Quiet.wav");
         EXPECT_TRUE(p.ok);
         EXPECT_EQ(nullptr, p.data);
         EXPECT_EQ(0u, p.bytes);
