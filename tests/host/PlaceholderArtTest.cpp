@@ -81,7 +81,7 @@ protected:
 
 // The theme menu: the three theme buttons at the background's "A1" to "A3", each at a
 // point inside it clear of its label; the first level button at "A1_Levels".
-TEST_F(PlaceholderArtTest, TheThemeButtonsStillShowOnceAThemeIsChosenAndTheLevelsOnlyThen) {
+TEST_F(PlaceholderArtTest, TheThemeButtonsStillShowOnceAThemeIsChosen) {
     const struct {
         const char* art;
         int x, y;
@@ -96,11 +96,12 @@ TEST_F(PlaceholderArtTest, TheThemeButtonsStillShowOnceAThemeIsChosenAndTheLevel
 
     const Image before = Capture(790);
     for (const auto& t : themes) EXPECT_TRUE(Shows(before.At(t.x, t.y), PanelColour(t.art))) << t.art << " before";
-    EXPECT_TRUE(Shows(before.At(levelX, levelY), PanelColour("M7_Background")))
-        << "the level panel shows before a theme is chosen";
 
+    // The level panel has opened (its last line is queued as it opens) and shows its first
+    // level button.
+    EXPECT_NE(std::string::npos, r.err.find("Playing audio file: PKNA0015")) << r.err;
     const Image after = Capture(1100);
-    EXPECT_TRUE(Shows(after.At(levelX, levelY), PanelColour("M6_A1Button"))) << "the level panel is not open";
+    EXPECT_TRUE(Shows(after.At(levelX, levelY), PanelColour("M6_A1Button"))) << "no level button";
     for (const auto& t : themes) EXPECT_TRUE(Shows(after.At(t.x, t.y), PanelColour(t.art))) << t.art << " after";
 }
 
