@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/anim/AnimInfo.h"
 #include "engine/anim/CallbackSeries.h"
@@ -20,6 +23,7 @@
 #include "tools/titlegen/Label.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
+#include "tools/writers/FontWriter.h"
 #include "tools/writers/FunWriter.h"
 #include "tools/writers/TextureFileWriter.h"
 
@@ -80,6 +84,9 @@ TEST(Manifest, RefusesFaultyLinesNamingTheLine) {
         {"model M ms=10", "has no option \"ms\""},
         {"anim A\nseq Idle frames=4 blank=4", "blank frame 4 is not in the sequence"},
         {"anim A\nseq Idle frames=4 blank=1,,2", "bad sequence option"},
+        {"anim A\nseq Idle at=1", "bad sequence option"},
+        {"anim A\nseq Idle at=1,2,3", "bad sequence option"},
+        {"anim A textsize=2\nseq Idle", "has no option \"textsize\""},
     };
     for (const auto& c : cases) {
         Manifest m;
@@ -265,6 +272,35 @@ TEST_F(TitleGenTest, AHoleInASequenceMissesTheTileHitTestButNotItsRectangle) {
     mw::PathRegistry::Destroy();
 }
 
+// Art the game places without its anchor (a second copy of a background put at the
+// screen's corner) stands where at= puts it; the points and rectangles go with it.
+TEST_F(TitleGenTest, ASequenceGivenAPlaceStandsThereWhateverTheAnchor) {
+    testsupport::HeadlessGL gl;
+    std::string error;
+    ASSERT_TRUE(Generate("anim Back size=100x40 anchor=centre\n seq Idle\n  point Origin 50 20\n"
+                         " seq Band size=100x20 at=0,124\n  point Origin 0 0\n  rect Hotspot0 0 0 100 20\n",
+                         error))
+        << error;
+    mw::PathRegistry::Create();
+    mw::TileAnimData data("Back", true, false);
+    const std::uint16_t idle = data.GetSequenceIndexByName(mw::HashString("Idle"));
+    const std::uint16_t band = data.GetSequenceIndexByName(mw::HashString("Band"));
+    const mw::RectSeries* idleBounds = data.GetRectSeries(idle, mw::BOUNDS_RECT_SERIES_HASH);
+    const mw::RectSeries* bandBounds = data.GetRectSeries(band, mw::BOUNDS_RECT_SERIES_HASH);
+    ASSERT_NE(nullptr, idleBounds);
+    ASSERT_NE(nullptr, bandBounds);
+    EXPECT_EQ(-50, idleBounds->GetRect(0).left);
+    EXPECT_EQ(-20, idleBounds->GetRect(0).top);
+    EXPECT_EQ(0, bandBounds->GetRect(0).left);
+    EXPECT_EQ(124, bandBounds->GetRect(0).top);
+    EXPECT_EQ(144, bandBounds->GetRect(0).bottom);
+    ASSERT_NE(nullptr, data.GetPointSeries(band, mw::HashString("Origin")));
+    EXPECT_EQ(124, data.GetPointSeries(band, mw::HashString("Origin"))->GetPoint(0).y);
+    ASSERT_NE(nullptr, data.GetRectSeries(band, mw::HashString("Hotspot0")));
+    EXPECT_EQ(100, data.GetRectSeries(band, mw::HashString("Hotspot0"))->GetRect(0).right);
+    mw::PathRegistry::Destroy();
+}
+
 TEST_F(TitleGenTest, LevelsTexturesAndPacksAreWrittenWhereTheEngineLooks) {
     std::string error;
     ASSERT_TRUE(Generate("level Park1 bounds=3200x480\n spawn SpawnPoint 100 400 id=#PlayerOne style=7\n"
@@ -395,6 +431,9 @@ TEST_F(TitleGenTest, RefusesEntriesItCannotWriteSafely) {
         "video V ms=50",
         "video V size=2000x100",
         "model M material=",
+        "anim A textscale=5\n seq Idle",
+        "anim A textscale=x\n seq Idle",
+        "anim A textat=left\n seq Idle",
         "sound A folder=Audio\nsound B folder=Audio\nstream A folder=Audio\nsound A2 folder=Audio/A.wav",
     };
     for (const char* text : cases) {
@@ -413,6 +452,176 @@ TEST_F(TitleGenTest, TheGamesManifestWritesWithoutAFault) {
         << error;
     EXPECT_FALSE(written.empty());
     EXPECT_NE(std::string::npos, ReadText(dir / "Out/Title/meta.inf").find("PackageId="));
+}
+
+std::string Folded(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ') out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Every sequence of the game's art at its first and last frame, as the generator draws
+// it: the label's ink lies only on the panel's plain colour (not on its border, not on
+// or beside its frame mark), its lines do not run into each other, and they read the
+// name and the state, or the end of them where the panel is too small for all of it.
+TEST(Label, EveryLabelOfTheGamesArtLiesWholeInsideItsPanel) {
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, m, error)) << error;
+    for (const titlegen::Entry& e : m.entries) {
+        if (e.kind != "anim") continue;
+        int width = 64, height = 64;
+        if (const std::string* size = e.options.Find("size")) {
+            ASSERT_TRUE(titlegen::ParseSize(*size, width, height)) << e.name;
+        }
+        titlegen::LabelStyle style;
+        ASSERT_TRUE(titlegen::AnimLabelStyle(e, style, error)) << e.name << ": " << error;
+        const std::uint32_t colour = titlegen::ColourFor(e.name);
+        for (const titlegen::SequenceEntry& seq : e.sequences) {
+            const int w = seq.width ? seq.width : width, h = seq.height ? seq.height : height;
+            for (int f : {0, seq.frames - 1}) {
+                const std::string state = seq.frames > 1 ? seq.name + " " + std::to_string(f + 1) : seq.name;
+                SCOPED_TRACE(e.name + " " + state);
+                const testsupport::TileAnimImage labelled =
+                    titlegen::MakePanel(w, h, colour, e.name, state, f, seq.frames, style);
+                const testsupport::TileAnimImage bare = titlegen::MakePanel(w, h, colour, "", "", f, seq.frames, style);
+                const testsupport::TileAnimImage unmarked = titlegen::MakePanel(w, h, colour, "", "", 0, 1, style);
+                // The frame mark's first row, where the bare panels differ.
+                int markTop = h;
+                for (int y = 0; y < h && markTop == h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        if (bare.At(x, y) != unmarked.At(x, y)) markTop = y;
+                int astray = 0;
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x) {
+                        if (labelled.At(x, y) == bare.At(x, y)) continue;
+                        // Ink: on the plain colour with plain colour around it, above the mark.
+                        bool plain = y + 1 < markTop;
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) {
+                                const int px = x + dx, py = y + dy;
+                                plain = plain && px >= 0 && py >= 0 && px < w && py < h && bare.At(px, py) == colour;
+                            }
+                        astray += plain ? 0 : 1;
+                    }
+                EXPECT_EQ(0, astray) << "ink pixels on the border or the frame mark";
+
+                const bool mark = markTop < h;
+                const titlegen::LabelLayout label = titlegen::LayOutLabel(w, h, e.name, state, mark, style);
+                std::string shown;
+                for (std::size_t i = 0; i < label.lines.size(); ++i) {
+                    shown += label.lines[i].text;
+                    if (i > 0) {
+                        EXPECT_GT(label.lines[i].y, label.lines[i - 1].y + label.face.GlyphHeight());
+                    }
+                }
+                EXPECT_TRUE(EndsWith(Folded(e.name + state), Folded(shown))) << shown;
+                EXPECT_TRUE(w < 24 || h < 24 || !shown.empty()) << "nothing shown";
+            }
+        }
+    }
+}
+
+// How names that did not fit read now: broken at their words before the face shrinks,
+// the theme or menu part left off only when even the compact capitals cannot hold it.
+TEST(Label, ANameBreaksAtItsWordsBeforeItShrinksOrLosesAPart) {
+    const struct {
+        int width, height;
+        const char* name;
+        const char* state;
+        bool mark; // a sequence of more than one frame
+        bool compact;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {480, 272, "M1_Background", "Idle", false, false, {"M1_Background", "Idle"}},
+        {140, 80, "M1_ActivityButton", "Active", false, false, {"M1_ActivityButton", "Active"}},
+        {40, 40, "BackButton", "Active", false, false, {"Back", "Button", "Active"}},
+        {32, 48, "Quon", "IdleR 1", true, false, {"Quon", "Idle", "R 1"}},
+        {64, 64, "EggRock", "EggRock_Idle 2", true, false, {"EggRock", "EggRock_", "Idle 2"}},
+        {32, 48, "Quon_GestureLib", "LF_12ArmsOut 3", true, true, {"Quon_", "Gesture", "Lib", "LF_12", "ArmsOut", "3"}},
+        {48, 48, "Park_HideSpots", "RabbitHide1_Hidden", false, true, {"Park_Hide", "Spots", "Rabbit", "Hide1_", "Hidden"}},
+        {32, 32, "Park_HiddenCollectable", "AppleCore", false, true, {"Apple", "Core"}},
+        {24, 24, "FoamNibs", "FoamNibs_Highlight 4", true, true, {"Highl", "ight", "4"}},
+        {8, 6, "LipFlap", "Talk 1", true, false, {}},
+    };
+    for (const auto& c : cases) {
+        const titlegen::LabelLayout label = titlegen::LayOutLabel(c.width, c.height, c.name, c.state, c.mark);
+        std::vector<std::string> lines;
+        for (const titlegen::LabelLine& line : label.lines) lines.push_back(line.text);
+        EXPECT_EQ(c.lines, lines) << c.name << " " << c.state;
+        if (!lines.empty()) {
+            EXPECT_EQ(c.compact, label.face.compact) << c.name << " " << c.state;
+        }
+    }
+}
+
+// The game writes counts on some panels, each as two characters of its placeholder face
+// centred on a point: the tally's board at "CollectTally" and "BitesTally" in 36 points,
+// the world's find counters at "BitesTally" in 18. No label line comes near a count.
+TEST(Label, LabelsStayClearOfTheCountsTheGameWritesOnAPanel) {
+    const struct {
+        const char* anim;
+        const char* point;
+        std::uint16_t size;
+    } counts[] = {
+        {"A7_Tally", "CollectTally", 36},
+        {"A7_Tally", "BitesTally", 36},
+        {"FoamNibs_Tally", "BitesTally", 18},
+        {"PuppyPark_Collectables_Tally", "BitesTally", 18},
+        {"City_Collectables_Tally", "BitesTally", 18},
+        {"DinoDig_Collectables_Tally", "BitesTally", 18},
+    };
+    Manifest m;
+    std::string error;
+    ASSERT_TRUE(titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, m, error)) << error;
+    for (const auto& c : counts) {
+        SCOPED_TRACE(std::string(c.anim) + " " + c.point);
+        const testsupport::FontSpec font = testsupport::MakePlaceholderFont(c.size);
+        int advance = 0;
+        for (const testsupport::FontSpec::Entry& g : font.glyphs)
+            if (g.record.code == '0') advance = g.record.advance;
+        const int halfWidth = advance, halfHeight = c.size / 2;
+
+        const titlegen::Entry* entry = nullptr;
+        for (const titlegen::Entry& e : m.entries)
+            if (e.kind == "anim" && e.name == c.anim) entry = &e;
+        ASSERT_NE(nullptr, entry);
+        int width = 64, height = 64;
+        if (const std::string* size = entry->options.Find("size")) {
+            ASSERT_TRUE(titlegen::ParseSize(*size, width, height));
+        }
+        titlegen::LabelStyle style;
+        ASSERT_TRUE(titlegen::AnimLabelStyle(*entry, style, error)) << error;
+        for (const titlegen::SequenceEntry& seq : entry->sequences) {
+            const titlegen::PointEntry* point = nullptr;
+            for (const titlegen::PointEntry& p : seq.points)
+                if (p.series == c.point) point = &p;
+            for (const titlegen::PointEntry& p : entry->defaultPoints)
+                if (!point && p.series == c.point) point = &p;
+            ASSERT_NE(nullptr, point) << seq.name;
+            const int w = seq.width ? seq.width : width, h = seq.height ? seq.height : height;
+            for (int f = 0; f < seq.frames; ++f) {
+                if (std::find(seq.blank.begin(), seq.blank.end(), f) != seq.blank.end()) continue;
+                const std::string state = seq.frames > 1 ? seq.name + " " + std::to_string(f + 1) : seq.name;
+                const std::size_t i = std::min<std::size_t>(static_cast<std::size_t>(f), point->perFrame.size() - 1);
+                const int px = point->perFrame.empty() ? point->x : point->perFrame[i].first;
+                const int py = point->perFrame.empty() ? point->y : point->perFrame[i].second;
+                const titlegen::LabelLayout label =
+                    titlegen::LayOutLabel(w, h, entry->name, state, seq.frames > 1, style);
+                for (const titlegen::LabelLine& line : label.lines) {
+                    const bool apart = line.x + label.face.Width(line.text) <= px - halfWidth ||
+                                       line.x >= px + halfWidth || line.y + label.face.GlyphHeight() <= py - halfHeight ||
+                                       line.y >= py + halfHeight;
+                    EXPECT_TRUE(apart) << state << ": \"" << line.text << "\" at " << line.x << "," << line.y;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -18,7 +18,7 @@ const struct {
     const char* kind;
     const char* options[8];
 } kEntryKinds[] = {
-    {"anim", {"size", "anchor", "folder", "pack"}},
+    {"anim", {"size", "anchor", "textscale", "textat", "folder", "pack"}},
     {"sound", {"ms", "hz", "folder", "pack"}},
     {"stream", {"ms", "hz", "folder", "pack"}},
     {"shared", {"ms", "hz", "folder"}},
@@ -228,6 +228,10 @@ private:
                 seq.hasColour = true;
             } else if (key == "hole" && ParseInts(value, 4, box)) {
                 seq.holes.push_back(RectEntry::Box{box[0], box[1], box[2], box[3]});
+            } else if (key == "at" && ParseInts(value, 2, box)) {
+                seq.hasAt = true;
+                seq.atX = box[0];
+                seq.atY = box[1];
             } else {
                 return Fail("bad sequence option \"" + words[i] + "\"");
             }

@@ -16,14 +16,20 @@ namespace titlegen {
 // "shared") and a downloaded-content pack declared above it (pack=: the file goes into
 // the pack's "Files" folder instead of the title's).
 //
-//   anim M1_Background size=480x272 anchor=centre
+//   anim M1_Background size=480x272 anchor=centre  # also textscale=1..4, the largest
+//                                   # scale of its label, and textat=top or middle, where
+//                                   # the label stands (keeping it clear of what the game
+//                                   # draws on the panel)
 //     point Origin 240 136          # before the first seq: a default for every sequence
 //     seq Idle frames=1             # also size=WxH; blank=0,23 leaves those frames
 //                                   # transparent; colour=RRGGBB[AA] paints the sequence
 //                                   # in a colour of its own; hole=L,T,R,B cuts a
 //                                   # see-through rectangle out of every frame (whole
 //                                   # 16-pixel tiles in it are left out, so a tile hit
-//                                   # test misses there while a rectangle still covers it)
+//                                   # test misses there while a rectangle still covers it);
+//                                   # at=X,Y puts the picture's top-left X,Y from the
+//                                   # sprite's position, wherever the anchor would put it
+//                                   # (for art the game places without its anchor)
 //     point Mouth 12 14             # picture pixels, on every frame; or one x,y per frame:
 //     point Hand 4,20 6,18 8,16     # point Hand 4,20 6,18 8,16 (the last holds on)
 //     rect Hotspot0 0 0 480 272     # the same for rectangles: L T R B, or L,T,R,B per
@@ -89,6 +95,9 @@ struct SequenceEntry {
     bool hasColour = false;
     std::uint32_t colour = 0; // 0xRRGGBBAA when hasColour
     std::vector<RectEntry::Box> holes;
+    bool hasAt = false; // the picture's top-left from the sprite's position, when set
+    int atX = 0;
+    int atY = 0;
     int width = 0;  // 0: the animation's size
     int height = 0;
     std::vector<PointEntry> points;

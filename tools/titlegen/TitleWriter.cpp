@@ -132,14 +132,17 @@ private:
         if (const std::string* a = m_entry.options.Find("anchor")) anchor = *a;
         if (anchor != "topleft" && anchor != "centre" && anchor != "bottom") return Fail("anchor is topleft, centre or bottom");
         if (m_entry.sequences.empty()) return Fail("an animation needs a sequence");
+        LabelStyle label;
+        std::string fault;
+        if (!AnimLabelStyle(m_entry, label, fault)) return Fail(fault);
         const std::uint32_t colour = ColourFor(m_entry.name);
 
         testsupport::TileAnimSpec spec;
         for (const SequenceEntry& seq : m_entry.sequences) {
             const int w = seq.width ? seq.width : width, h = seq.height ? seq.height : height;
             // Where the picture's top-left sits relative to the sprite's position.
-            const int ox = anchor == "topleft" ? 0 : -w / 2;
-            const int oy = anchor == "topleft" ? 0 : anchor == "centre" ? -h / 2 : -h;
+            const int ox = seq.hasAt ? seq.atX : anchor == "topleft" ? 0 : -w / 2;
+            const int oy = seq.hasAt ? seq.atY : anchor == "topleft" ? 0 : anchor == "centre" ? -h / 2 : -h;
             testsupport::TileAnimSequenceSpec& s = spec.Sequence(seq.name);
             for (int f = 0; f < seq.frames; ++f) {
                 if (std::find(seq.blank.begin(), seq.blank.end(), f) != seq.blank.end()) {
@@ -148,7 +151,7 @@ private:
                 }
                 const std::string line2 = seq.frames > 1 ? seq.name + " " + std::to_string(f + 1) : seq.name;
                 testsupport::TileAnimImage picture =
-                    MakePanel(w, h, seq.hasColour ? seq.colour : colour, m_entry.name, line2, f, seq.frames);
+                    MakePanel(w, h, seq.hasColour ? seq.colour : colour, m_entry.name, line2, f, seq.frames, label);
                 for (const RectEntry::Box& hole : seq.holes)
                     picture.Fill(hole.left, hole.top, hole.right - hole.left, hole.bottom - hole.top, 0);
                 s.Frame(picture, ox, oy);
@@ -447,6 +450,25 @@ private:
 };
 
 } // namespace
+
+bool AnimLabelStyle(const Entry& anim, LabelStyle& style, std::string& fault) {
+    style = LabelStyle();
+    if (const std::string* scale = anim.options.Find("textscale")) {
+        if (scale->size() != 1 || (*scale)[0] < '1' || (*scale)[0] > '4') {
+            fault = "textscale is 1 to 4";
+            return false;
+        }
+        style.maxScale = (*scale)[0] - '0';
+    }
+    if (const std::string* at = anim.options.Find("textat")) {
+        if (*at != "top" && *at != "middle") {
+            fault = "textat is top or middle";
+            return false;
+        }
+        style.top = *at == "top";
+    }
+    return true;
+}
 
 std::string PackFolder(const OutputFolders& out, const std::string& pack) {
     if (!out.packs.empty()) return out.packs + "/" + pack;

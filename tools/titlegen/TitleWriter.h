@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "tools/titlegen/Label.h"
 #include "tools/titlegen/Manifest.h"
 
 namespace titlegen {
@@ -20,6 +21,10 @@ struct OutputFolders {
     std::string shared;
     std::string packs; // empty: "Packs" beside the title folder
 };
+
+// The label an animation entry asks for: textscale= (1 to 4) and textat= (top or
+// middle). False, with the fault, for any other value.
+bool AnimLabelStyle(const Entry& anim, LabelStyle& style, std::string& fault);
 
 // Where a pack entry's folder goes.
 std::string PackFolder(const OutputFolders& out, const std::string& pack);
