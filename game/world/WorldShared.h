@@ -25,8 +25,8 @@ struct CollectibleRow {
     const char* code;
 };
 
-static constexpr std::size_t kCollectibleRows = 11;
-static constexpr std::size_t kHiddenCollectibleRows = 9;
+constexpr std::size_t kCollectibleRows = 11;
+constexpr std::size_t kHiddenCollectibleRows = 9;
 
 // What the world remembers from one of its scenes to the next for as long as the title
 // runs: each section is a scene of its own, but a first-find line, the first hidden item
