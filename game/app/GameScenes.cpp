@@ -48,8 +48,9 @@ void RegisterGameScenes(GameSceneManager& scenes) {
     scenes.RegisterScene(10, Make<LegalNis>());
     scenes.RegisterScene(11, Make<GameTitleCardNis>());
     scenes.RegisterScene(12, Make<GameVideoNis>());
-    // The story's swimming world, one section of a trip at a time.
-    scenes.RegisterScene(26, [](bool first) -> mw::Scene* { return new SideScrollerScene(first); });
+    // The story's swimming world, one section of a trip at a time; what the world keeps for
+    // the run lives as long as this registration.
+    scenes.RegisterScene(26, SideScrollerScene::MakeFactory());
 
     // The activities and mini games, each built with its first-visit flag.
     scenes.RegisterScene(13, [](bool first) -> mw::Scene* { return new A1Scene(first); });

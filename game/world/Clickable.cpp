@@ -85,7 +85,7 @@ void Clickable::OnLevelIndex(std::int32_t) { ShowForCurrentLevel(); }
 
 void Clickable::LeaveForMiniGame(std::uint32_t playerX) {
     SideScrollerScene* scene = WorldSceneOf(m_Pool);
-    if (scene) scene->m_Sequencer.Empty();
+    if (scene) scene->GetSequencer().Empty();
     if (GameSaveGame* save = GameSaveGame::s_pSaveGame) save->GetData().WorldReentryX = playerX;
     if (scene) scene->SaveTallies();
     if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->DoneScene(mwfw::ExitReason::eBonus);
@@ -138,16 +138,16 @@ void Clickable::OnSoundFXCallback(std::uint32_t soundHash) {
     }
     const SideScrollerScene* scene = WorldSceneOf(m_Pool);
     // The end-of-section scene speaks for itself.
-    if (scene && scene->m_bEndOfSection) return;
+    if (scene && scene->IsEndOfSection()) return;
     WorldTalkers* talkers = WorldTalkers::Find(m_Pool);
     Talker* talker = nullptr;
     if (talkers) {
-        if (speaker == WorldVoice::eQuon) talker = talkers->m_pQuonTalker;
-        if (speaker == WorldVoice::ePirra) talker = talkers->m_pPirraTalker;
-        if (speaker == WorldVoice::eMrTrumbal) talker = talkers->m_pMrTrumbalTalker;
+        if (speaker == WorldVoice::eQuon) talker = talkers->GetQuonTalker();
+        if (speaker == WorldVoice::ePirra) talker = talkers->GetPirraTalker();
+        if (speaker == WorldVoice::eMrTrumbal) talker = talkers->GetMrTrumbalTalker();
     }
     const FreeMoving* player = scene ? scene->GetPlayer() : nullptr;
-    WorldVoice::Say(talker, name, !player || player->IsRightFacing(), talkers ? talkers->m_pLineSequencer : nullptr);
+    WorldVoice::Say(talker, name, !player || player->IsRightFacing(), talkers ? talkers->GetLineSequencer() : nullptr);
 }
 
 } // namespace game

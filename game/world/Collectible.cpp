@@ -20,14 +20,6 @@ namespace game {
 MW_DEFINE_RTTI(game::Collectible, "Collectible", mwfw::PlatformerCharacter)
 MW_DEFINE_RTTI(game::CollectibleIdleState, "CollectibleIdleState", mwfw::PlatformerCharacterState)
 
-CollectibleRow Collectible::Collectibles[Collectible::kRows] = {
-    {"Bottle", 1, "PKQN0007"},    {"AppleCore", 1, "PKQN0008"}, {"CandyWrappers", 1, "PKQN0009"},
-    {"TrainTicket", 1, "PKPR0004"}, {"BusToken", 1, "PKPR0005"}, {"ToyTaxi", 1, "PKPR0006"},
-    {"SmallBone", 1, "PKQN0010"}, {"RibBone", 1, "PKQN0011"},   {"LegBone", 1, "PKQN0012"},
-    {"Souvenir0", 1, "PKPR0007"}, {"Souvenir1", 1, "PKQN0013"}};
-std::uint32_t Collectible::FoamNibsCount = 0;
-std::uint32_t Collectible::flipflop = 0;
-
 namespace {
 
 const std::uint32_t kFlourishIdle = mw::HashConst("Idle");
@@ -51,8 +43,8 @@ bool FacingRight(const SideScrollerScene& scene) {
 
 Talker* TalkerOf(const SideScrollerScene& scene, const char* code) {
     switch (WorldVoice::SpeakerOf(code)) {
-    case WorldVoice::eQuon: return scene.m_pQuonTalker;
-    case WorldVoice::ePirra: return scene.m_pPirraTalker;
+    case WorldVoice::eQuon: return scene.GetQuonTalker();
+    case WorldVoice::ePirra: return scene.GetPirraTalker();
     default: return nullptr;
     }
 }
@@ -61,7 +53,7 @@ Talker* TalkerOf(const SideScrollerScene& scene, const char* code) {
 void SayCompanionLine(SideScrollerScene& scene, const char* code) {
     const WorldVoice::Speaker speaker = WorldVoice::SpeakerOf(code);
     if (speaker != WorldVoice::eQuon && speaker != WorldVoice::ePirra) return;
-    WorldVoice::Say(TalkerOf(scene, code), code, FacingRight(scene), scene.m_pLineSequencer);
+    WorldVoice::Say(TalkerOf(scene, code), code, FacingRight(scene), scene.GetLineSequencer());
 }
 
 void PlaceOverlay(mw::TileAnimation* overlay, const mw::Vector3& at) {
@@ -104,12 +96,12 @@ void SayItemLine(SideScrollerScene& scene, CollectibleRow* rows, std::size_t cou
         break;
     }
     const bool city = scene.GetWorldTheme() == kCityTheme;
-    mw::RandomExhaustiveList<const char*>& bag = city ? scene.m_PirraHints : scene.m_QuonHints;
+    mw::RandomExhaustiveList<const char*>& bag = city ? scene.GetPirraHints() : scene.GetQuonHints();
     const char* remark = bag.GetNext();
     // A fresh order for the next pass as soon as this one is used up.
     if (bag.IsExhausted()) bag.Shuffle();
     if (remark) SayCompanionLine(scene, remark);
-    if (scene.m_CollectibleTally % 3 == 2) {
+    if (scene.GetCollectibleTally() % 3 == 2) {
         const std::uint32_t theme = scene.GetWorldTheme();
         SayCompanionLine(scene, theme == kCityTheme ? "PKPR0013" : (theme == 2 ? "PKQN0019" : "PKQN0018"));
     }
@@ -196,18 +188,19 @@ bool Collectible::OnClick() {
 
     SideScrollerScene* scene = WorldSceneOf(m_Pool);
     if (scene) {
+        WorldRunMemory& run = *scene->GetShared().run;
         if (IsTreat()) {
-            ++FoamNibsCount;
-            if (FoamNibsCount % 3 == 1) {
+            ++run.FoamNibsCount;
+            if (run.FoamNibsCount % 3 == 1) {
                 if (scene->GetWorldTheme() == kCityTheme) {
-                    SayCompanionLine(*scene, flipflop == 0 ? "PKPR0017" : "PKPR0018");
+                    SayCompanionLine(*scene, run.flipflop == 0 ? "PKPR0017" : "PKPR0018");
                 } else {
-                    SayCompanionLine(*scene, flipflop == 0 ? "PKQN0025" : "PKQN0026");
+                    SayCompanionLine(*scene, run.flipflop == 0 ? "PKQN0025" : "PKQN0026");
                 }
-                flipflop = 1 - flipflop;
+                run.flipflop = 1 - run.flipflop;
             }
         } else {
-            SayItemLine(*scene, Collectibles, kRows, m_Type);
+            SayItemLine(*scene, run.collectibles.data(), run.collectibles.size(), m_Type);
         }
     }
 

@@ -7,6 +7,7 @@
 #include "game/world/WorldAgent.h"
 #include "game/world/WorldAgentFactory.h"
 #include "game/world/WorldIdleState.h"
+#include "game/world/WorldShared.h"
 
 namespace mw {
 class AnimationEngine;
@@ -17,14 +18,6 @@ namespace game {
 
 class Collectible;
 class SideScrollerScene;
-
-// One item a companion comments on: its name (also its sequence), whether its first-find
-// line is still to be said (program state for the whole run, never saved), and that line.
-struct CollectibleRow {
-    const char* name;
-    std::uint8_t firstFind;
-    const char* code;
-};
 
 // What a companion says when an item (not a treat) is collected: the row's first-find line
 // once per run, else a remark from the theme's companion's bag, followed on every third
@@ -66,13 +59,8 @@ public:
     static constexpr std::uint32_t kSouvenirBadge = 23;
     static constexpr const char* kSparkleSound = "SFX_FoamNibSparkle";
     static constexpr std::uint32_t kEffectsCategory = 10;
-    static constexpr std::size_t kRows = 11;
-
-    // The item table; the first-find flags last for the run.
-    static CollectibleRow Collectibles[kRows];
-    // Treats tapped this run, and the alternation of their remarks.
-    static std::uint32_t FoamNibsCount;
-    static std::uint32_t flipflop;
+    // The item table with its first-find flags, the treats tapped and the alternation of
+    // their remarks last for the run: the world's run memory keeps them.
 
     Collectible(mw::ContextPool& pool, mw::TileAnimData* data);
     ~Collectible() override;

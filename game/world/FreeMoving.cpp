@@ -28,18 +28,13 @@ const PlayerSequence seqs[kPlayerSequenceCount] = {
 const mw::FixedPoint FreeMoving::BlockSize(32);
 const mw::FixedPoint FreeMoving::InteractionWidth(28);
 const mw::FixedPoint FreeMoving::InteractionHeight(52);
-mw::FixedPoint FreeMoving::WalkDistance;
-mw::FixedPoint FreeMoving::WalkSpeed;
+const mw::FixedPoint FreeMoving::WalkDistance = FreeMoving::BlockSize * mw::FixedPoint(2);
 
 namespace {
 
 const char* const kMarkerClips[] = {"PENE0002", "PENE0003", "PEDO0002", "PEDO0003", "PENE0004", "PENE0005",
                                     "PEDO0004", "PEDO0005", "PEEV0004", "PEEV0005", "PEDO0001", "PENE0001"};
 const char* const kSpeedSetting = "Set Speed Multiplier";
-
-// Where the last wall bump was heard; for the whole run, so standing still against a
-// wall, even across entries into the world, bumps once.
-mw::Vector3 s_LastBangPos;
 
 void BodyRigThunk(void* data, int hullIndex, const mw::CollisionInfo& info) {
     static_cast<FreeMoving*>(data)->OnBodyHit(hullIndex, info);
@@ -68,10 +63,10 @@ FreeMoving::FreeMoving(mw::ContextPool& pool, mw::TileAnimData* data)
                         this, mw::FixedPoint(1000)),
       m_InteractionNotifier(this, &mw::HullCallback<FreeMoving, &FreeMoving::OnInteractionCollision>),
       m_bInPhysicsEngine(false),
-      m_IdleState(*this, mw::HashConst("Idle")) {
+      m_IdleState(*this, mw::HashConst("Idle")),
+      m_WalkSpeed(SpeedMultiplier() * ((WalkDistance + mw::FixedPoint(1)) / mw::FixedPoint(10))),
+      m_pLastBangPos(&m_OwnLastBangPos) {
     m_InteractionHull.AddNotifier(&m_InteractionNotifier);
-    WalkDistance = BlockSize * mw::FixedPoint(2);
-    WalkSpeed = SpeedMultiplier() * ((WalkDistance + mw::FixedPoint(1)) / mw::FixedPoint(10));
 }
 
 FreeMoving::~FreeMoving() {
@@ -183,12 +178,11 @@ void FreeMoving::OnCollision(const mw::CollisionInfo& info) {
     const mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
     if (!sounds || sounds->IsPlaying(kEffectsCategory)) return;
     const mw::Vector3 position = GetPosition();
-    if (position.x == s_LastBangPos.x && position.y == s_LastBangPos.y) return;
+    mw::Vector3& lastBang = *m_pLastBangPos;
+    if (position.x == lastBang.x && position.y == lastBang.y) return;
     PlayClip(kWallSound, kEffectsCategory);
-    s_LastBangPos = mw::Vector3(position.x, position.y, mw::FixedPoint());
+    lastBang = mw::Vector3(position.x, position.y, mw::FixedPoint());
 }
-
-const mw::Vector3& FreeMoving::GetLastBangPosition() { return s_LastBangPos; }
 
 void FreeMoving::OnSoundFXCallback(std::uint32_t soundHash) {
     const char* clip = kOtherMarkerClip;

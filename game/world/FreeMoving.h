@@ -39,15 +39,15 @@ extern const PlayerSequence seqs[kPlayerSequenceCount];
 // animation follow it in the body pool.
 //
 // The walk speed, also the stylus dead zone and the arrival tolerance, is the setting
-// "Set Speed Multiplier" x 6.5 units a physics step, taken at each construction.
+// "Set Speed Multiplier" x 6.5 units a physics step, taken at each construction (so a
+// change of the setting counts from the next entry into the world).
 class FreeMoving : public PlatformerPlayer, public mw::EventSource<FreeMoving> {
     MW_DECLARE_RTTI
 public:
     static const mw::FixedPoint BlockSize;
     static const mw::FixedPoint InteractionWidth;
     static const mw::FixedPoint InteractionHeight;
-    static mw::FixedPoint WalkDistance;
-    static mw::FixedPoint WalkSpeed;
+    static const mw::FixedPoint WalkDistance;
 
     static constexpr std::uint32_t kCollisionPool = mw::HashConst("PlayerCollision");
     static constexpr std::uint32_t kInteractionPool = mw::HashConst("PlayerInteraction");
@@ -104,8 +104,12 @@ public:
     mw::RectangleHull& GetInteractionHull() { return m_InteractionHull; }
     mw::CollisionRig& GetBodyRig() { return m_BodyRig; }
     bool IsInPhysicsEngine() const { return m_bInPhysicsEngine; }
-    // The position whose wall bump was last heard (kept for the whole run).
-    static const mw::Vector3& GetLastBangPosition();
+    // Taken from the setting when the player is made.
+    mw::FixedPoint GetWalkSpeed() const { return m_WalkSpeed; }
+    // The position whose wall bump was last heard: the player's own until the world gives
+    // it the place that keeps it for the whole run.
+    const mw::Vector3& GetLastBangPosition() const { return *m_pLastBangPos; }
+    void KeepLastBangIn(mw::Vector3& place) { m_pLastBangPos = &place; }
 
 private:
     mw::CollisionPool* GetPool(std::uint32_t hash) const;
@@ -116,6 +120,9 @@ private:
     bool m_bInPhysicsEngine;
     FreeMovingIdleState m_IdleState;
     mw::Vector3 m_LastKnownPosition;
+    mw::FixedPoint m_WalkSpeed;
+    mw::Vector3 m_OwnLastBangPos;
+    mw::Vector3* m_pLastBangPos;
 };
 
 } // namespace game

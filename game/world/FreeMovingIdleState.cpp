@@ -38,7 +38,7 @@ const NextSequence kNext[kPlayerSequenceCount] = {
 } // namespace
 
 FreeMovingIdleState::FreeMovingIdleState(FreeMoving& owner, std::uint32_t stateId)
-    : PlatformerPlayerState(owner, stateId), m_bSwimOriginSet(false), m_bStopped(true) {
+    : PlatformerPlayerState(owner, stateId), m_Player(owner), m_bSwimOriginSet(false), m_bStopped(true) {
     m_HaltWatch.m_bUseHostClock = false;
     m_HaltWatch.Start();
 }
@@ -46,6 +46,8 @@ FreeMovingIdleState::FreeMovingIdleState(FreeMoving& owner, std::uint32_t stateI
 FreeMovingIdleState::~FreeMovingIdleState() {}
 
 FreeMoving* FreeMovingIdleState::GetContext() const { return mw::TypeCast<FreeMoving>(&m_Character); }
+
+mw::FixedPoint FreeMovingIdleState::WalkSpeed() const { return m_Player.GetWalkSpeed(); }
 
 int FreeMovingIdleState::GetIntDirectionIS() const { return static_cast<int>(m_Character.GetFacing()); }
 
@@ -76,7 +78,7 @@ void FreeMovingIdleState::HandleInput(mw::Controller&, bool hold) {
     // A touch on the player only moves the target there: a swimming player stops at once.
     const mw::FixedPoint playerX = camera->WorldToScreen(m_Character.GetPosition()).x;
     const mw::FixedPoint touchX = touchPoint.x;
-    if (Abs(playerX - touchX) < FreeMoving::WalkSpeed) return;
+    if (Abs(playerX - touchX) < WalkSpeed()) return;
 
     const bool facingLeft = m_Character.GetFacing() == mwfw::Facing::eLeft;
     const bool behind = facingLeft ? touchX > playerX : touchX < playerX;
@@ -90,7 +92,7 @@ void FreeMovingIdleState::StartMoving(mwfw::Facing::eFacing facing) {
     const mwfw::Facing::eFacing before = m_Character.GetFacing();
     m_Character.SetDirection(facing);
     mw::Vector3 v = m_Character.GetVelocity();
-    v.x = facing == mwfw::Facing::eRight ? FreeMoving::WalkSpeed : mw::FixedPoint() - FreeMoving::WalkSpeed;
+    v.x = facing == mwfw::Facing::eRight ? WalkSpeed() : mw::FixedPoint() - WalkSpeed();
     v.y = kSwimRise;
     if (facing != before) {
         // Drifts slowly through the about-face; its end sets the full speed.
@@ -128,7 +130,7 @@ void FreeMovingIdleState::OnUpdate(std::uint32_t ms) {
         m_HaltWatch.m_Elapsed += ms;
     }
 
-    if (!m_bStopped && Abs(position.x - m_Target.x) < FreeMoving::WalkSpeed) {
+    if (!m_bStopped && Abs(position.x - m_Target.x) < WalkSpeed()) {
         Stop();
         if (FreeMoving* player = GetContext()) player->RestartHaltTime();
     }
@@ -151,9 +153,9 @@ void FreeMovingIdleState::OnAnimEnd() {
         const std::uint32_t current = animation->GetCurrentSequenceHash();
         const mw::Vector3 v = m_Character.GetVelocity();
         if (current == seqs[eAboutFaceR].hash)
-            m_Character.SetVelocity(mw::Vector3(mw::FixedPoint() - FreeMoving::WalkSpeed, kSwimRise, v.z));
+            m_Character.SetVelocity(mw::Vector3(mw::FixedPoint() - WalkSpeed(), kSwimRise, v.z));
         else if (current == seqs[eAboutFaceL].hash)
-            m_Character.SetVelocity(mw::Vector3(FreeMoving::WalkSpeed, kSwimRise, v.z));
+            m_Character.SetVelocity(mw::Vector3(WalkSpeed(), kSwimRise, v.z));
     }
     PickAnimation();
 }

@@ -54,6 +54,10 @@ public:
     mw::StopWatch m_HaltWatch;
 
 private:
+    // The owner's walk speed: also the stylus dead zone and the arrival tolerance.
+    mw::FixedPoint WalkSpeed() const;
+
+    FreeMoving& m_Player;
     mw::Vector3 m_SwimOrigin;
     bool m_bSwimOriginSet;
     mw::Vector3 m_Target;

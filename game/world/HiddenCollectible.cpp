@@ -19,12 +19,6 @@ namespace game {
 MW_DEFINE_RTTI(game::HiddenCollectible, "HiddenCollectible", mwfw::PlatformerCharacter)
 MW_DEFINE_RTTI(game::HiddenCollectibleIdleState, "HiddenCollectibleIdleState", mwfw::PlatformerCharacterState)
 
-CollectibleRow HiddenCollectible::Collectibles[HiddenCollectible::kRows] = {
-    {"Bottle", 1, "PKQN0007"},      {"AppleCore", 1, "PKQN0008"}, {"CandyWrappers", 1, "PKQN0009"},
-    {"TrainTicket", 1, "PKPR0004"}, {"BusToken", 1, "PKPR0005"},  {"ToyTaxi", 1, "PKPR0006"},
-    {"SmallBone", 1, "PKQN0010"},   {"RibBone", 1, "PKQN0011"},   {"LegBone", 1, "PKQN0012"}};
-std::uint32_t HiddenCollectible::flipflop = 0;
-
 namespace {
 
 const std::uint32_t kCityTheme = 1;
@@ -167,7 +161,7 @@ bool HiddenCollectible::OnClick() {
     if (m_bInClick) return true;
     SideScrollerScene* scene = WorldSceneOf(m_Pool);
     // The steps run on the world's sequencer; elsewhere on the item's own.
-    mwfw::Sequencer& steps = scene ? scene->m_Sequencer : m_Sequencer;
+    mwfw::Sequencer& steps = scene ? scene->GetSequencer() : m_Sequencer;
     m_bInClick = true;
     if (m_pCover) m_pCover->SetLoop(false);
 
@@ -186,16 +180,17 @@ bool HiddenCollectible::OnClick() {
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
         sounds->Play(kSparkleSound, Collectible::kEffectsCategory, 100);
     if (scene) {
+        WorldRunMemory& run = *scene->GetShared().run;
         if (m_Type == Collectible::kFoamNibs) {
             // Every hidden treat speaks; only the city's companion alternates.
             const char* line = "PKQN0026";
-            if (scene->GetWorldTheme() == kCityTheme) line = flipflop == 0 ? "PKPR0017" : "PKPR0018";
+            if (scene->GetWorldTheme() == kCityTheme) line = run.hiddenFlipflop == 0 ? "PKPR0017" : "PKPR0018";
             const FreeMoving* player = scene->GetPlayer();
-            Talker* talker = scene->GetWorldTheme() == kCityTheme ? scene->m_pPirraTalker : scene->m_pQuonTalker;
-            WorldVoice::Say(talker, line, !player || player->IsRightFacing(), scene->m_pLineSequencer);
-            flipflop = 1 - flipflop;
+            Talker* talker = scene->GetWorldTheme() == kCityTheme ? scene->GetPirraTalker() : scene->GetQuonTalker();
+            WorldVoice::Say(talker, line, !player || player->IsRightFacing(), scene->GetLineSequencer());
+            run.hiddenFlipflop = 1 - run.hiddenFlipflop;
         } else {
-            SayItemLine(*scene, Collectibles, kRows, m_Type);
+            SayItemLine(*scene, run.hiddenCollectibles.data(), run.hiddenCollectibles.size(), m_Type);
         }
     }
     if (GameSaveGameData* record = SaveRecord()) record->CollectedItems |= RecordBit();

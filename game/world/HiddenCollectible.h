@@ -1,7 +1,6 @@
 #ifndef GAME_HIDDENCOLLECTIBLE_H
 #define GAME_HIDDENCOLLECTIBLE_H
 
-#include <cstddef>
 #include <cstdint>
 
 #include "game/world/Collectible.h"
@@ -39,11 +38,8 @@ public:
     static constexpr std::uint32_t kFirstBit = 25;
     static constexpr const char* kSparkleSound = "SFX_FoamNibSparkle";
     static constexpr const char* kInViewSound = "SFX_SubtleSparkle";
-    static constexpr std::size_t kRows = 9;
-
-    // This kind's own first-find flags: a hidden item says its line once per run as well.
-    static CollectibleRow Collectibles[kRows];
-    static std::uint32_t flipflop;
+    // This kind's own first-find flags (a hidden item says its line once per run as well)
+    // and the alternation of its treats' lines are in the world's run memory.
 
     HiddenCollectible(mw::ContextPool& pool, mw::TileAnimData* data);
     ~HiddenCollectible() override;

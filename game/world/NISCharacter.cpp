@@ -25,13 +25,6 @@ namespace game {
 MW_DEFINE_RTTI(game::NISCharacter, "NISCharacter", mwfw::PlatformerCharacter)
 MW_DEFINE_RTTI(game::NISCharacterIdleState, "NISCharacterIdleState", mwfw::PlatformerCharacterState)
 
-Talker* m_pQuonTalker = nullptr;
-Talker* m_pPirraTalker = nullptr;
-Talker* m_pVinKelTalker = nullptr;
-Talker* m_pMrTrumbalTalker = nullptr;
-mw::TileAnimation* theQuon = nullptr;
-mw::TileAnimation* theQuonAnim = nullptr;
-
 const char* const NISCharacter::kSoundNames[kSoundNameCount] = {
     "SFX_BigDogBark",      "SFX_BluebirdSong",  "SFX_BinSwapPaper",   "SFX_BinSwapGlass",  "SFX_BinLaaaDin",
     "SFX_SlideSwish",      "SFX_FroDogHappyBarks", "SFX_FenceScaleUp", "SFX_FenceScaleDown", "SFX_FenceScaleShave",
@@ -135,8 +128,8 @@ NISCharacter::~NISCharacter() {
     DeleteWorldOverlay(m_Pool, m_pFrothdogAnim);
     delete m_pBob;
     m_pBob = nullptr;
-    // The next world scene has talkers of its own.
-    game::m_pQuonTalker = nullptr;
+    // Talkers read by this character may go with it: the next reading starts afresh.
+    if (SideScrollerScene* scene = WorldSceneOf(m_Pool)) scene->GetShared().m_pQuonTalker = nullptr;
 }
 
 void NISCharacter::PickIdlePose() {
@@ -208,13 +201,19 @@ void NISCharacter::OnSoundFXCallback(std::uint32_t soundHash) {
 }
 
 void NISCharacter::QuonOffQuonAnimOn() {
-    if (theQuon) theQuon->SetVisible(false);
-    if (theQuonAnim) theQuonAnim->SetVisible(true);
+    SideScrollerScene* scene = WorldSceneOf(m_Pool);
+    if (!scene) return;
+    WorldShared& shared = scene->GetShared();
+    if (shared.theQuon) shared.theQuon->SetVisible(false);
+    if (shared.theQuonAnim) shared.theQuonAnim->SetVisible(true);
 }
 
 void NISCharacter::QuonOnQuonAnimOff() {
-    if (theQuon) theQuon->SetVisible(true);
-    if (theQuonAnim) theQuonAnim->SetVisible(false);
+    SideScrollerScene* scene = WorldSceneOf(m_Pool);
+    if (!scene) return;
+    WorldShared& shared = scene->GetShared();
+    if (shared.theQuon) shared.theQuon->SetVisible(true);
+    if (shared.theQuonAnim) shared.theQuonAnim->SetVisible(false);
 }
 
 void NISCharacter::TriggerFrothdogSlide() {
@@ -234,12 +233,13 @@ void NISCharacter::OnClick(std::uint32_t section) {
     scene->LockInput();
     if (m_bClicked) return;
     m_bClicked = true;
-    scene->m_bEndOfSection = true;
-    if (!game::m_pQuonTalker) {
-        game::m_pQuonTalker = scene->m_pQuonTalker;
-        game::m_pPirraTalker = scene->m_pPirraTalker;
-        game::m_pVinKelTalker = scene->m_pVinKelTalker;
-        game::m_pMrTrumbalTalker = scene->m_pMrTrumbalTalker;
+    scene->MarkEndOfSection();
+    WorldShared& shared = scene->GetShared();
+    if (!shared.m_pQuonTalker) {
+        shared.m_pQuonTalker = scene->GetQuonTalker();
+        shared.m_pPirraTalker = scene->GetPirraTalker();
+        shared.m_pVinKelTalker = scene->GetVinKelTalker();
+        shared.m_pMrTrumbalTalker = scene->GetMrTrumbalTalker();
     }
     const std::uint32_t theme = CurrentTheme();
     if (theme < kThemes && section >= 1 && section <= kSections) {
@@ -248,19 +248,20 @@ void NISCharacter::OnClick(std::uint32_t section) {
     } else {
         mw::AutomationPrintf("NISCharacter::OnClick: no script for theme %u section %u\n", theme, section);
     }
-    mwfw::Sequencer& script = scene->m_Sequencer;
+    mwfw::Sequencer& script = scene->GetSequencer();
     script.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::SaveTallies>(scene));
     script.AppendItem(mwfw::NewClassFuncSeqItem<&mw::Scene::UnlockInput>(static_cast<mw::Scene*>(scene)));
     script.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
 
 void NISCharacter::PrepareScript(SideScrollerScene& scene, std::uint32_t theme, std::uint32_t section) {
+    WorldShared& shared = scene.GetShared();
     if (theme == 0 && section == 3) {
-        theQuon = scene.GetMainCharTileAnim();
-        theQuonAnim = scene.GetQuonAnim();
-        if (theQuonAnim) {
-            theQuonAnim->SetVisible(false);
-            theQuonAnim->SetPosition(scene.GetMainCharPos());
+        shared.theQuon = scene.GetMainCharTileAnim();
+        shared.theQuonAnim = scene.GetQuonAnim();
+        if (shared.theQuonAnim) {
+            shared.theQuonAnim->SetVisible(false);
+            shared.theQuonAnim->SetPosition(scene.GetMainCharPos());
         }
         m_pRabbitAnim = scene.GetRabbitTileAnim();
         if (m_pRabbitAnim) m_pRabbitAnim->SetLoop(false);
@@ -268,14 +269,17 @@ void NISCharacter::PrepareScript(SideScrollerScene& scene, std::uint32_t theme, 
     }
     const bool ownLoopOff = (theme == kCityTheme && (section == 2 || section == 4)) || (theme == 2 && section == 4);
     if (ownLoopOff && m_pTileAnimation) m_pTileAnimation->SetLoop(false);
-    if (theme == 2 && section == 2 && game::m_pPirraTalker && game::m_pPirraTalker->GetVoAnim())
-        game::m_pPirraTalker->GetVoAnim()->Hold(mw::HashString("LF_4Idle"), 0, false, false);
+    if (theme == 2 && section == 2 && shared.m_pPirraTalker && shared.m_pPirraTalker->GetVoAnim())
+        shared.m_pPirraTalker->GetVoAnim()->Hold(mw::HashString("LF_4Idle"), 0, false, false);
 }
 
 void NISCharacter::QueueScript(SideScrollerScene& scene, std::uint32_t theme, std::uint32_t section) {
-    mwfw::Sequencer& script = scene.m_Sequencer;
-    mw::TileAnimation* const actors[] = {m_pFrothdogAnim, m_pTileAnimation, m_pRabbitAnim, theQuonAnim, scene.GetVinKelAnim()};
-    Talker* const talkers[] = {game::m_pQuonTalker, game::m_pPirraTalker, game::m_pMrTrumbalTalker, game::m_pVinKelTalker};
+    mwfw::Sequencer& script = scene.GetSequencer();
+    const WorldShared& shared = scene.GetShared();
+    mw::TileAnimation* const actors[] = {m_pFrothdogAnim, m_pTileAnimation, m_pRabbitAnim, shared.theQuonAnim,
+                                         scene.GetVinKelAnim()};
+    Talker* const talkers[] = {shared.m_pQuonTalker, shared.m_pPirraTalker, shared.m_pMrTrumbalTalker,
+                               shared.m_pVinKelTalker};
     const bool facing[] = {true, theme == kCityTheme, false, false};
     for (const Step* step = kScripts[theme][section - 1]; step->kind != eEnd; ++step) {
         mw::TileAnimation* actor = actors[step->target];

@@ -18,16 +18,6 @@ class NISCharacter;
 class SideScrollerScene;
 class Talker;
 
-// The world scene's talkers as the end-of-section scripts last read them; read afresh
-// while the first is null, which the character's destructor sets it to.
-extern Talker* m_pQuonTalker;
-extern Talker* m_pPirraTalker;
-extern Talker* m_pVinKelTalker;
-extern Talker* m_pMrTrumbalTalker;
-// The player's animation and the world's Quon actor, lent to the park's rabbit script.
-extern mw::TileAnimation* theQuon;
-extern mw::TileAnimation* theQuonAnim;
-
 class NISCharacterIdleState : public WorldIdleState {
     MW_DECLARE_RTTI
 public:
@@ -41,7 +31,8 @@ public:
 // followed by saving the trip's tallies, the input given back and the world ended as
 // completed. It also owns the pet, shown holding its first bottle frame at a fixed place
 // until a script plays it, may bob (the pretzel pose), and sounds the markers of its own
-// animation and of the rabbit's.
+// animation and of the rabbit's. The talkers its script names and the Quon actor it lends
+// are kept in the world scene's shared record.
 class NISCharacter : public WorldAgent {
     MW_DECLARE_RTTI
 public:

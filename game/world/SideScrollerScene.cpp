@@ -57,9 +57,6 @@ namespace game {
 
 MW_DEFINE_RTTI(game::SideScrollerScene, "SideScrollerScene", mwfw::ScrollerScene)
 
-// The first treat of the trip has been pointed out; the opening of section 1 clears it.
-bool bFirstBBSighted = false;
-
 const mw::FixedPoint SideScrollerScene::kForegroundFactor = mw::FixedPoint::FromRaw(0x12000); // 1.125
 const mw::FixedPoint SideScrollerScene::kDistantFactor = mw::FixedPoint::FromRaw(0xD999);     // 0.85
 
@@ -90,7 +87,7 @@ const GameSceneManager::StoryState* Story() {
 
 } // namespace
 
-SideScrollerScene::SideScrollerScene(bool)
+SideScrollerScene::SideScrollerScene(bool, std::shared_ptr<WorldRunMemory> runMemory)
     : mwfw::ScrollerScene(kSceneId),
       m_DistantBG(32, 0),
       m_bDistantBGLoaded(false),
@@ -132,11 +129,9 @@ SideScrollerScene::SideScrollerScene(bool)
       m_pPauseButton(nullptr),
       m_pNISCharacter(nullptr),
       m_bHiddenCollectiblesSought(false),
-      m_pNISTalker(nullptr) {
+      m_pNISTalker(nullptr),
+      m_Shared(std::move(runMemory)) {
     m_pLineSequencer = &m_Sequencer;
-    // A touch held when the last world ended (a tap that left for the mini game) is not
-    // this world's.
-    UnpauseHeld = bCollectibleClickHeld = false;
     const GameSceneManager::StoryState* story = Story();
     const std::uint32_t theme = story ? story->m_Theme : 0;
     mw::AnimDataMap& art = *m_WorldAnimationContext.m_pAnimDataMap;
@@ -186,9 +181,6 @@ SideScrollerScene::SideScrollerScene(bool)
 }
 
 SideScrollerScene::~SideScrollerScene() {
-    // The props go with the level: nothing may point at them after.
-    theDD = nullptr;
-    theBlastTileAnim = nullptr;
     // Queued lines go before the talkers they name.
     m_Sequencer.Empty();
     m_SwimBySequencer.Empty();
@@ -207,6 +199,11 @@ SideScrollerScene::~SideScrollerScene() {
     UnloadLevel();
     m_AgentEngine.DestroyAllAgents();
     delete m_pPlayerAnimData;
+}
+
+std::function<SideScrollerScene*(bool)> SideScrollerScene::MakeFactory() {
+    std::shared_ptr<WorldRunMemory> runMemory = std::make_shared<WorldRunMemory>();
+    return [runMemory](bool firstVisit) { return new SideScrollerScene(firstVisit, runMemory); };
 }
 
 std::uint32_t* SideScrollerScene::TallySlot(bool foamNibs) const {
@@ -415,6 +412,7 @@ void SideScrollerScene::PlacePlayer() {
     const bool pirra = m_WorldTheme == kPirraTheme;
     m_pPlayerAnimData = new mw::TileAnimData(pirra ? "Pirra" : "Quon", false, false);
     m_pPlayer = new FreeMoving(m_ContextPool, m_pPlayerAnimData);
+    m_pPlayer->KeepLastBangIn(m_Shared.run->lastBangPos);
     m_pPlayer->Init();
     m_pPlayer->SetPosition(start);
     m_pPlayer->StopHaltTime();
@@ -489,7 +487,7 @@ void SideScrollerScene::QueueOpening() {
         m_pPlayerTalker->PlayVo(kGreetings[m_Section - 2][m_WorldTheme], true, false, true);
         return;
     }
-    bFirstBBSighted = false;
+    m_Shared.run->bFirstBBSighted = false;
     const char* const first[kThemes] = {"PKQN0001", "PKPR0001", "PKQN0003"};
     const char* const second[kThemes] = {"PKQN0002", nullptr, "PKQN0004"};
     const char* const bubble[kThemes] = {"PKNA0350", "PKNA0351", "PKNA0352"};
@@ -691,16 +689,7 @@ FrothdogPopup* SideScrollerScene::FindFrothdogPopup() {
 
 // --- The frame: the player's place watched --------------------------------------------------
 
-bool bFirstHCSighted = false;
-mw::TileAnimation* theBlastTileAnim = nullptr;
-Clickable* theDD = nullptr;
-
 const char* const SideScrollerScene::sHints[4] = {"PKNA0096", "PKNA0095", "PKNA0097", "PKNA0098"};
-
-// A touch that unpaused the world, or went to a prop, is kept from the player until it
-// is lifted.
-bool UnpauseHeld = false;
-bool bCollectibleClickHeld = false;
 
 namespace {
 
@@ -836,19 +825,20 @@ void SideScrollerScene::WatchBubbleBlasts(mw::FixedPoint x) {
 void SideScrollerScene::Fire(BubbleBlast& blast) {
     blast.m_bTriggered = true;
     m_pPlayer->RestartHaltTime();
-    theBlastTileAnim = blast.GetTileAnimation();
+    mw::TileAnimation* const blastAnim = blast.GetTileAnimation();
+    m_Shared.theBlastTileAnim = blastAnim;
     const int direction = m_pPlayer->GetIntDirection();
     m_bReachedEnd = true;
     if (m_pCharacterAnim) {
         m_pCharacterAnim->SetVisible(false);
         m_pCharacterAnim->SetPosition(m_pPlayer->GetPosition());
     }
-    if (!theBlastTileAnim || !m_pCharacterAnim) {
+    if (!blastAnim || !m_pCharacterAnim) {
         QueueRelease(m_Sequencer);
         return;
     }
-    theBlastTileAnim->SetLoop(false);
-    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(theBlastTileAnim, mw::HashString("BubbleBlast_Play"), 0, true));
+    blastAnim->SetLoop(false);
+    m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(blastAnim, mw::HashString("BubbleBlast_Play"), 0, true));
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::QuonAnimOnMainCharOff>(this));
     m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(
         m_pCharacterAnim, mw::HashString(direction < 1 ? "BubbleBlast_Left" : "BubbleBlast_Right"), 0, true));
@@ -860,7 +850,7 @@ void SideScrollerScene::Fire(BubbleBlast& blast) {
     if (theme == 1) line = r == 1 ? "PKPR0003" : "PKPR0136";
     if (line) m_Sequencer.AppendItem(NarratorLine(line));
     m_Sequencer.AppendItem(new mwfw::WaitOnAnimSeqItem(m_pCharacterAnim));
-    m_Sequencer.AppendItem(new mwfw::WaitOnAnimSeqItem(theBlastTileAnim));
+    m_Sequencer.AppendItem(new mwfw::WaitOnAnimSeqItem(blastAnim));
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::QuonAnimOffMainCharOn>(this));
     QueueRelease(m_Sequencer);
     m_Sequencer.AppendItem(
@@ -868,9 +858,9 @@ void SideScrollerScene::Fire(BubbleBlast& blast) {
 }
 
 void SideScrollerScene::SetLoopAndPlayBlastAnim(std::uint32_t sequence) {
-    if (!theBlastTileAnim) return;
-    theBlastTileAnim->SetLoop(true);
-    theBlastTileAnim->Play(sequence, 0);
+    if (!m_Shared.theBlastTileAnim) return;
+    m_Shared.theBlastTileAnim->SetLoop(true);
+    m_Shared.theBlastTileAnim->Play(sequence, 0);
 }
 
 void SideScrollerScene::WatchHiddenCollectibles(const mw::Rectangle& view) {
@@ -905,7 +895,7 @@ void SideScrollerScene::AutoFire(Clickable* prop, const mw::Rectangle& view) {
 }
 
 void SideScrollerScene::WatchFirstTreat(const mw::Rectangle& view) {
-    if (bFirstBBSighted) return;
+    if (m_Shared.run->bFirstBBSighted) return;
     Collectible* treat = FindProp<Collectible>(mw::HashString("FirstBB"));
     mw::TileAnimation* animation = treat ? treat->GetTileAnimation() : nullptr;
     if (!IsHotspotInView(animation, view)) return;
@@ -917,11 +907,11 @@ void SideScrollerScene::WatchFirstTreat(const mw::Rectangle& view) {
         m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(animation, mw::HashString("FoamNibs"), 0, false));
     }
     QueueRelease(m_Sequencer);
-    bFirstBBSighted = true;
+    m_Shared.run->bFirstBBSighted = true;
 }
 
 void SideScrollerScene::WatchFirstHiddenCollectible(const mw::Rectangle& view) {
-    if (bFirstHCSighted) return;
+    if (m_Shared.run->bFirstHCSighted) return;
     HiddenCollectible* hidden = FindProp<HiddenCollectible>(mw::HashString("FirstHC"));
     const mw::TileAnimation* animation = hidden ? hidden->GetTileAnimation() : nullptr;
     if (!IsHotspotInView(animation, view)) return;
@@ -938,7 +928,7 @@ void SideScrollerScene::WatchFirstHiddenCollectible(const mw::Rectangle& view) {
     m_Sequencer.AppendItem(NarratorLine(city ? "PKNA0094b" : "PKNA0094"));
     QueueShow(m_pForwardArrow, false);
     QueueRelease(m_Sequencer);
-    bFirstHCSighted = true;
+    m_Shared.run->bFirstHCSighted = true;
 }
 
 void SideScrollerScene::WatchMiniGame(const mw::Rectangle& view) {
@@ -1018,7 +1008,7 @@ bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
                     m_pPauseOverlay->SetVisible(false);
                     PlayNow(kPromptSound, kSystemCategory);
                     if (manager) manager->ResumeScene();
-                    UnpauseHeld = true;
+                    m_Shared.UnpauseHeld = true;
                 }
                 return true;
             }
@@ -1029,9 +1019,9 @@ bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
         }
         if (released) {
             m_pPauseButton->SetState(mwfw::Button::kActive);
-            UnpauseHeld = false;
+            m_Shared.UnpauseHeld = false;
         }
-        if (down && UnpauseHeld) return true;
+        if (down && m_Shared.UnpauseHeld) return true;
     }
     if (IsPaused() || IsInputLocked()) return false;
     if (mwfw::ScrollerScene::HandleInput(view)) return true;
@@ -1073,22 +1063,22 @@ bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
         }
         const std::uint32_t kind = hit ? hit->GetTypeInfo()->id : 0;
         if (kind == Collectible::typeInfo.id) {
-            bCollectibleClickHeld = static_cast<Collectible*>(hit)->OnClick();
+            m_Shared.bCollectibleClickHeld = static_cast<Collectible*>(hit)->OnClick();
         } else if (kind == HiddenCollectible::typeInfo.id) {
-            bCollectibleClickHeld = static_cast<HiddenCollectible*>(hit)->OnClick();
+            m_Shared.bCollectibleClickHeld = static_cast<HiddenCollectible*>(hit)->OnClick();
         } else if (kind == Clickable::typeInfo.id) {
             static_cast<Clickable*>(hit)->OnClick(
                 m_pPlayer ? static_cast<std::uint32_t>(m_pPlayer->GetPosition().x.ToInt()) : 0u);
-            bCollectibleClickHeld = true;
+            m_Shared.bCollectibleClickHeld = true;
             return true;
         }
     }
     if (released) {
-        if (bCollectibleClickHeld) {
-            bCollectibleClickHeld = false;
+        if (m_Shared.bCollectibleClickHeld) {
+            m_Shared.bCollectibleClickHeld = false;
             return true;
         }
-    } else if (bCollectibleClickHeld) {
+    } else if (m_Shared.bCollectibleClickHeld) {
         return true;
     }
     const bool talkerIdle = !m_pPlayerTalker || !m_pPlayerTalker->GetSequencer() || m_pPlayerTalker->GetSequencer()->IsEmpty();
@@ -1127,7 +1117,7 @@ void SideScrollerScene::HintPressed(bool withSound) {
     if (withSound)
         m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem("h_TROM_HintButtonSfx_6", kEffectsCategory, kNarratorId, false, 100));
     std::uint32_t i = mw::GameHost::GetRandomU32(3);
-    if (!bFirstBBSighted) i = mw::GameHost::GetRandomU32(2) + 1;
+    if (!m_Shared.run->bFirstBBSighted) i = mw::GameHost::GetRandomU32(2) + 1;
     if (i == 2 && m_WorldTheme == kPirraTheme) i = 3;
     m_Sequencer.AppendItem(NarratorLine(sHints[i & 3u]));
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&SideScrollerScene::SetHintProcessing>(this, false));
@@ -1147,17 +1137,17 @@ mw::TileAnimation* SideScrollerScene::GetRabbitTileAnim() const {
 }
 
 void SideScrollerScene::TriggerDinoDisco() {
-    theDD = FindProp<Clickable>(mw::HashString("DinoDisco"));
-    if (theDD) theDD->OnClick(0);
+    m_Shared.theDD = FindProp<Clickable>(mw::HashString("DinoDisco"));
+    if (m_Shared.theDD) m_Shared.theDD->OnClick(0);
     else mw::AutomationPrintf("SideScrollerScene: the section has no DinoDisco\n");
 }
 
 void SideScrollerScene::TriggerFrothdogSlide() {
-    theDD = FindProp<Clickable>(mw::HashString("EndSlide"));
-    if (theDD) theDD->OnClick(0);
+    m_Shared.theDD = FindProp<Clickable>(mw::HashString("EndSlide"));
+    if (m_Shared.theDD) m_Shared.theDD->OnClick(0);
     else mw::AutomationPrintf("SideScrollerScene: the section has no EndSlide\n");
 }
 
-bool SideScrollerScene::IsInDDClick() { return theDD && theDD->m_bInClick; }
+bool SideScrollerScene::IsInDDClick() { return m_Shared.theDD && m_Shared.theDD->m_bInClick; }
 
 } // namespace game

@@ -2,6 +2,7 @@
 #define GAME_SIDESCROLLERSCENE_H
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/talk/PlayerHold.h"
 #include "game/world/PopUpTally.h"
 #include "game/world/WaterCaustics.h"
+#include "game/world/WorldShared.h"
 #include "game/world/WorldTalkers.h"
 
 namespace mw {
@@ -38,17 +40,6 @@ class HiddenCollectible;
 class NISCharacter;
 class SwimBy;
 
-// The trip's first treat has been pointed out; section 1's opening clears it.
-extern bool bFirstBBSighted;
-// The first hidden collectible has been pointed out: once a run.
-extern bool bFirstHCSighted;
-// The bubble blast being fired, and the prop the end-of-section script last started.
-extern mw::TileAnimation* theBlastTileAnim;
-extern Clickable* theDD;
-// The touch that unpaused the world, or that went to a prop, until it is lifted.
-extern bool UnpauseHeld;
-extern bool bCollectibleClickHeld;
-
 // The swimming world of the story, scene 26: one section (1 to 5) of a theme's trip,
 // chosen by the story step. The level "<Theme>_Level<section>.fun" is loaded with its
 // props; the player (Quon, or Pirra in the city) starts at "PlayerOne" and swims to
@@ -58,14 +49,22 @@ extern bool bCollectibleClickHeld;
 //
 // Themes and levels outside the save record's tables are refused before they index it:
 // the tallies are then neither read nor written.
+//
+// What its props, characters and scripts share lives in one record the scene owns
+// (GetShared), made fresh for each scene; what lasts the run is in the run memory that
+// record points at, which one factory (MakeFactory) hands to every world scene it makes.
 class SideScrollerScene : public mwfw::ScrollerScene, public PlayerHold, public WorldTalkers {
     MW_DECLARE_RTTI
 public:
     static constexpr std::uint32_t kSceneId = 26;
     static constexpr std::uint32_t kDefaultSection = 4;
 
-    explicit SideScrollerScene(bool firstVisit);
+    // Without a run memory the scene makes one of its own, as if the title had just started.
+    explicit SideScrollerScene(bool firstVisit, std::shared_ptr<WorldRunMemory> runMemory = nullptr);
     ~SideScrollerScene() override;
+
+    // The scene manager's factory for the world: every scene it makes shares one run memory.
+    static std::function<SideScrollerScene*(bool firstVisit)> MakeFactory();
 
     // Nothing while paused; else the world steps on, then the player's place is watched:
     // the left edge, the end, the blasts, the first finds, the mini game's call-out, the
@@ -140,6 +139,15 @@ public:
     void InitButtons() {}
     void RabbitHide() {}
 
+    // What the world's props, characters and scripts share; the run memory through it.
+    WorldShared& GetShared() { return m_Shared; }
+    const WorldShared& GetShared() const { return m_Shared; }
+
+    // The end-of-section script has started: the props' voice markers fall silent for the
+    // rest of the scene.
+    void MarkEndOfSection() { m_bEndOfSection = true; }
+    bool IsEndOfSection() const { return m_bEndOfSection; }
+
     FreeMoving* GetPlayer() const { return m_pPlayer; }
     std::uint32_t GetSection() const { return m_Section; }
     std::uint32_t GetWorldTheme() const { return m_WorldTheme; }
@@ -157,7 +165,36 @@ public:
     mwfw::Button* GetHintButton() const { return m_pHintButton; }
     mwfw::Button* GetPauseButton() const { return m_pPauseButton; }
     mw::TileAnimation* GetPauseOverlay() const { return m_pPauseOverlay; }
+    // The companions' bags of remarks on a find.
+    mw::RandomExhaustiveList<const char*>& GetQuonHints() { return m_QuonHints; }
+    mw::RandomExhaustiveList<const char*>& GetPirraHints() { return m_PirraHints; }
+    // The trip's tallies so far, as the pop-ups show them.
+    std::uint32_t GetFoamNibTally() const { return m_FoamNibTally; }
+    std::uint32_t GetCollectibleTally() const { return m_CollectibleTally; }
+    PopUpTally& GetFoamNibPopUp() { return *m_FoamNibPopUp; }
+    // The section's finds: on this level, already found at entry, found so far.
+    std::uint32_t GetItemsTotal() const { return m_ItemsTotal; }
+    std::uint32_t GetItemsAtEntry() const { return m_ItemsAtEntry; }
+    std::uint32_t GetItemsFound() const { return m_ItemsFound; }
+    std::uint32_t GetFoamNibsTotal() const { return m_FoamNibsTotal; }
+    std::uint32_t GetFoamNibsAtEntry() const { return m_FoamNibsAtEntry; }
+    std::uint32_t GetFoamNibsFound() const { return m_FoamNibsFound; }
+    const std::vector<HiddenCollectible*>& GetHiddenCollectibles() const { return m_HiddenCollectibles; }
+    // The section's swim-by and pet pop-up (null without one), and whether each has started.
+    SwimBy* GetSwimBy() const { return m_pSwimBy; }
+    FrothdogPopup* GetFrothdogPopup() const { return m_pFrothdogPopup; }
+    bool IsSwimByDone() const { return m_bSwimByDone; }
+    bool IsPopUpDone() const { return m_bPopupDone; }
+    const mwfw::Sequencer& GetSwimBySequencer() const { return m_SwimBySequencer; }
+    bool IsParkMiniGameCalled() const { return m_bParkMiniGameCalled; }
+    // The layers around the base background, and the water's light over them.
+    const mw::ScrollableQuad& GetDistantBackground() const { return m_DistantBG; }
+    const mw::ScrollableQuad& GetForeground() const { return m_Foreground; }
+    bool IsDistantBackgroundLoaded() const { return m_bDistantBGLoaded; }
+    bool IsForegroundLoaded() const { return m_bForegroundLoaded; }
+    const WaterCaustics& GetCaustics() const { return m_Caustics; }
 
+private:
     mw::ScrollableQuad m_DistantBG;
     bool m_bDistantBGLoaded;
     mw::ScrollableQuad m_Foreground;
@@ -196,7 +233,6 @@ public:
     bool m_bDPadHintShown;
     bool m_bLeftStopSpoken;
 
-private:
     // The save record's tally slot of this trip, or null when theme or level is out of range.
     std::uint32_t* TallySlot(bool foamNibs) const;
     void MakeButtons();
@@ -258,6 +294,7 @@ private:
     // The end-of-section character's own talker, apart from the player's: when it is the
     // player's own character both exist and each is deleted once.
     Talker* m_pNISTalker;
+    WorldShared m_Shared;
 };
 
 } // namespace game

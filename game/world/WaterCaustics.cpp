@@ -40,7 +40,10 @@ mw::FixedPoint SinOfRadians(std::int64_t radiansRaw) {
 
 const mw::FixedPoint WaterCaustics::kPeriod = mw::FixedPoint::FromRaw(41177483); // 200 pi
 
-WaterCaustics::WaterCaustics() : m_Scale(mw::FixedPoint(1), mw::FixedPoint(1)), m_bOn(false) {}
+static_assert(sizeof(GLfixed) == sizeof(std::int32_t), "the quad is handed to GL as GLfixed");
+
+WaterCaustics::WaterCaustics()
+    : m_Scale(mw::FixedPoint(1), mw::FixedPoint(1)), m_bOn(false), m_QuadVertices(), m_bQuadBuilt(false) {}
 
 WaterCaustics::~WaterCaustics() {}
 
@@ -94,18 +97,16 @@ mw::FixedPoint WaterCaustics::Brightness(mw::FixedPoint time) {
 void WaterCaustics::Draw(const mw::Rectangle& view) {
     if (!m_bOn || !m_pTexture) return;
     // The quad keeps the screen size of its first draw.
-    static GLfixed vertices[8];
-    static bool built = false;
     static const GLushort indices[6] = {0, 1, 3, 3, 1, 2};
-    if (!built) {
+    if (!m_bQuadBuilt) {
         const mw::Screen* screen = mw::ScreenManager::Get();
         const double w = screen ? screen->GetVirtualWidth() : 0;
         const double h = screen ? screen->GetVirtualHeight() : 0;
         const GLfixed W = static_cast<GLfixed>(w * 65536.0);
         const GLfixed H = static_cast<GLfixed>(h * 65536.0);
         const GLfixed corners[8] = {0, 0, 0, H, W, H, W, 0};
-        for (int i = 0; i < 8; ++i) vertices[i] = corners[i];
-        built = true;
+        for (int i = 0; i < 8; ++i) m_QuadVertices[i] = corners[i];
+        m_bQuadBuilt = true;
     }
     const std::int64_t du =
         m_Scroll.Raw() + (static_cast<std::int64_t>(view.left.Raw()) / (2 * static_cast<std::int64_t>(m_pTexture->GetWidth())));
@@ -128,7 +129,7 @@ void WaterCaustics::Draw(const mw::Rectangle& view) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
-    glVertexPointer(2, GL_FIXED, 0, vertices);
+    glVertexPointer(2, GL_FIXED, 0, m_QuadVertices);
     glTexCoordPointer(2, GL_FIXED, 0, texcoords);
     glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, indices);
     glPopMatrix();

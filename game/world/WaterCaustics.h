@@ -57,6 +57,9 @@ private:
     mw::FixedPoint m_Wave;
     mw::Vector2 m_Scale;
     bool m_bOn;
+    // The screen quad (16.16), built at the first draw with the screen's size of then.
+    std::int32_t m_QuadVertices[8];
+    bool m_bQuadBuilt;
 };
 
 } // namespace game

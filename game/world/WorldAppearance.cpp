@@ -43,8 +43,8 @@ void WorldAppearance::OnSoundFXCallback(std::uint32_t soundHash) {
     OnLineSpoken(nullptr);
     if (!m_bTalkersFetched) {
         if (WorldTalkers* talkers = WorldTalkers::Find(m_Pool)) {
-            m_pQuonTalker = talkers->m_pQuonTalker;
-            m_pPirraTalker = talkers->m_pPirraTalker;
+            m_pQuonTalker = talkers->GetQuonTalker();
+            m_pPirraTalker = talkers->GetPirraTalker();
         }
         m_bTalkersFetched = true;
     }
@@ -52,7 +52,7 @@ void WorldAppearance::OnSoundFXCallback(std::uint32_t soundHash) {
     if (talker) OnLineSpoken(talker);
     // A section without that speaker's talker (Quon's in the city) still has the line heard.
     WorldTalkers* talkers = WorldTalkers::Find(m_Pool);
-    WorldVoice::Say(talker, code, true, talkers ? talkers->m_pLineSequencer : nullptr);
+    WorldVoice::Say(talker, code, true, talkers ? talkers->GetLineSequencer() : nullptr);
 }
 
 void WorldAppearance::OnLineSpoken(Talker*) {}

@@ -29,6 +29,16 @@ public:
     static WorldTalkers* Find(const mw::ContextPool& pool);
     static WorldTalkers* Find(mw::Scene* scene);
 
+    Talker* GetQuonTalker() const { return m_pQuonTalker; }
+    Talker* GetPirraTalker() const { return m_pPirraTalker; }
+    Talker* GetMrTrumbalTalker() const { return m_pMrTrumbalTalker; }
+    Talker* GetVinKelTalker() const { return m_pVinKelTalker; }
+    Talker* GetPlayerTalker() const { return m_pPlayerTalker; }
+    mwfw::Sequencer* GetLineSequencer() const { return m_pLineSequencer; }
+
+protected:
+    virtual ~WorldTalkers() {}
+
     Talker* m_pQuonTalker;
     Talker* m_pPirraTalker;
     Talker* m_pMrTrumbalTalker;
@@ -38,9 +48,6 @@ public:
     // Where the talkers queue their lines (the scene's script sequencer); a line with no
     // talker to say it is queued here as a plain clip.
     mwfw::Sequencer* m_pLineSequencer;
-
-protected:
-    virtual ~WorldTalkers() {}
 };
 
 } // namespace game

@@ -163,9 +163,9 @@ TEST_F(SceneChangeInputTest, TheWorldsPauseButtonAnswersDuringItsIncomingBubbles
         rig.Frame();
         EXPECT_TRUE(world->IsPaused());
         EXPECT_TRUE(world->GetPauseOverlay()->GetVisible());
-        const std::size_t queued = world->m_Sequencer.GetCount();
+        const std::size_t queued = world->GetSequencer().GetCount();
         rig.Frames(10);
-        EXPECT_EQ(queued, world->m_Sequencer.GetCount()) << "nothing of the world moves while paused";
+        EXPECT_EQ(queued, world->GetSequencer().GetCount()) << "nothing of the world moves while paused";
         rig.input.Down(x, y);
         rig.Frame();
         rig.input.Up(x, y);

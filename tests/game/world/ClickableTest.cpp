@@ -179,7 +179,7 @@ TEST(ClickableTest, MarkersPlayEffectsAndCompanionsLinesAndTheCutSceneSilencesOn
     for (const char* effect : {"SFX_BallRoll", "PKVK0002", "SFX_PaleoCrabs_03"})
         EXPECT_NE(effects.end(), std::find(effects.begin(), effects.end(), effect)) << effect;
 
-    world.scene->m_bEndOfSection = true;
+    world.scene->MarkEndOfSection();
     world.kit.Kit().ClearClips();
     fence->OnClick(0);
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return !fence->m_bInClick; }, 100));
@@ -195,15 +195,18 @@ TEST(ClickableTest, TheMiniGameLeavesWithReasonSixSavingThePlaceAndTalliesAndThe
     WriteProps(world.kit);
     testsupport::SceneLog log;
     world.kit.Manager().RegisterScene(21, [&log](bool) -> mw::Scene* { return new testsupport::ProbeScene(&log, "ShellGame"); });
+    world.Record().CollectibleTally[0][1] = 3;
+    world.Record().FoamNibTally[0][1] = 8;
     ASSERT_TRUE(world.Start());
     ASSERT_TRUE(world.Settle());
     Clickable* prop = world.Find<Clickable>("MiniGame");
     ASSERT_NE(nullptr, prop);
-    world.scene->m_CollectibleTally = 4;
-    world.scene->m_FoamNibTally = 9;
-    world.scene->m_Sequencer.AppendItem(new mwfw::WaitSeqItem(5000));
+    // One more of each found in this section: the trip's tallies, not yet saved.
+    world.scene->DoCollectiblePopUpTally();
+    world.scene->DoFoamNibPopUpTally();
+    world.scene->GetSequencer().AppendItem(new mwfw::WaitSeqItem(5000));
     prop->OnClick(412);
-    EXPECT_TRUE(world.scene->m_Sequencer.IsEmpty());
+    EXPECT_TRUE(world.scene->GetSequencer().IsEmpty());
     EXPECT_FALSE(prop->m_bInClick);
     EXPECT_EQ(412u, world.Record().WorldReentryX);
     EXPECT_EQ(4u, world.Record().CollectibleTally[0][1]);
@@ -225,8 +228,8 @@ TEST(ClickableTest, TheMiniGameLeavesWithReasonSixSavingThePlaceAndTalliesAndThe
     EXPECT_EQ(16u, world.kit.Manager().Story().m_GameFlowStep);
     ASSERT_NE(nullptr, again->GetPlayer());
     EXPECT_EQ(412, again->GetPlayer()->GetPosition().x.ToInt());
-    EXPECT_EQ(4u, again->m_CollectibleTally);
-    EXPECT_EQ(9u, again->m_FoamNibTally);
+    EXPECT_EQ(4u, again->GetCollectibleTally());
+    EXPECT_EQ(9u, again->GetFoamNibTally());
 }
 
 } // namespace

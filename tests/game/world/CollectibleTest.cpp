@@ -4,6 +4,7 @@
 // kind's own bit word) and the souvenir badge.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,6 @@ using propstest::Prop;
 using propstest::PropsWorld;
 using testsupport::FunSpawn;
 
-void ResetRunState() {
-    for (game::CollectibleRow& row : Collectible::Collectibles) row.firstFind = 1;
-    Collectible::FoamNibsCount = 0;
-    Collectible::flipflop = 0;
-}
-
 FunSpawn Item(const char* name, const char* type, std::int32_t index, std::int32_t x) {
     return Prop("Collectible", name, "Park_Items", x).With("index", index).With("type", propstest::Hash(type)).With("r", -1);
 }
@@ -35,7 +30,6 @@ FunSpawn Treat(const char* name, std::int32_t index, std::int32_t x) {
 }
 
 TEST(CollectibleTest, ItemTapsSayFirstFindsThenRemarksWithTheEveryThirdLineAndRecordTheirBits) {
-    ResetRunState();
     testsupport::ScriptedRandom random;
     // Both bags keep their written order at construction and at the reshuffle.
     random.Push({1, 2, 3, 1, 2, 3, 1, 2, 3});
@@ -76,7 +70,7 @@ TEST(CollectibleTest, ItemTapsSayFirstFindsThenRemarksWithTheEveryThirdLineAndRe
         EXPECT_FALSE(item->GetSparkles()->GetVisible());
         bits |= 1u << i;
         EXPECT_EQ(bits, world.Record().CollectedItems);
-        EXPECT_EQ(i + 1, world.scene->m_CollectibleTally);
+        EXPECT_EQ(i + 1, world.scene->GetCollectibleTally());
         ASSERT_TRUE(world.Settle());
         EXPECT_EQ(tap.lines, world.Lines());
         EXPECT_EQ((std::vector<std::string>{"SFX_FoamNibSparkle"}), world.Effects());
@@ -85,11 +79,11 @@ TEST(CollectibleTest, ItemTapsSayFirstFindsThenRemarksWithTheEveryThirdLineAndRe
         EXPECT_FALSE(item->OnClick());
     }
     EXPECT_EQ(0u, world.Record().CollectedFoamNibs);
-    EXPECT_EQ(7u, world.scene->m_ItemsFound);
+    EXPECT_EQ(7u, world.scene->GetItemsFound());
 }
 
 TEST(CollectibleTest, EveryThirdTreatOfTheRunSpeaksAlternatingAcrossVisitsAndThemes) {
-    ResetRunState();
+    std::shared_ptr<game::WorldRunMemory> run;
     {
         PropsWorld park(0, 1, 8,
                         {Treat("T0", 0, 340), Treat("T1", 1, 360), Treat("T2", 2, 380), Treat("T3", 3, 400),
@@ -107,10 +101,13 @@ TEST(CollectibleTest, EveryThirdTreatOfTheRunSpeaksAlternatingAcrossVisitsAndThe
         EXPECT_EQ((std::vector<std::string>{"PKQN0025", "PKQN0026", "PKQN0025"}), park.Lines());
         EXPECT_EQ(0x7Fu, park.Record().CollectedFoamNibs);
         EXPECT_EQ(0u, park.Record().CollectedItems);
-        EXPECT_EQ(7u, park.scene->m_FoamNibTally);
+        EXPECT_EQ(7u, park.scene->GetFoamNibTally());
+        run = park.run;
     }
-    // The count goes on in the next world: the 10th treat speaks, Pirra's second line.
+    // The count goes on in the next world of the run: the 10th treat speaks, Pirra's
+    // second line.
     PropsWorld city(1, 1, 26, {Treat("T0", 0, 340), Treat("T1", 1, 360), Treat("T2", 2, 380)});
+    city.run = run;
     ASSERT_TRUE(city.Start());
     city.kit.Kit().ClearClips();
     for (const char* name : {"T0", "T1", "T2"}) {
@@ -119,11 +116,10 @@ TEST(CollectibleTest, EveryThirdTreatOfTheRunSpeaksAlternatingAcrossVisitsAndThe
     }
     ASSERT_TRUE(city.Settle());
     EXPECT_EQ((std::vector<std::string>{"PKPR0018"}), city.Lines());
-    EXPECT_EQ(10u, Collectible::FoamNibsCount);
+    EXPECT_EQ(10u, run->FoamNibsCount);
 }
 
 TEST(CollectibleTest, EntryShowsByLevelDownloadedSouvenirsAndEachKindsOwnBits) {
-    ResetRunState();
     struct Row {
         const char* name;
         FunSpawn spawn;
@@ -180,7 +176,6 @@ TEST(CollectibleTest, EntryShowsByLevelDownloadedSouvenirsAndEachKindsOwnBits) {
 }
 
 TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
-    ResetRunState();
     testsupport::TempDir dir;
     auto souvenir = [](const char* name, std::int32_t index, std::int32_t x) {
         return Prop("Collectible", name, "Souvenirs", x).With("index", index).With("type", propstest::Hash("Souvenir1")).With("r", -1);
@@ -212,7 +207,6 @@ TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
 // The placeholder title that scripts/run.sh plays holds every line a find can call on,
 // so that a played find is heard: here the kit's own clips are replaced by the title's.
 TEST(CollectibleTest, ThePlaceholderTitleHoldsEveryCompanionLineAFindCanSay) {
-    ResetRunState();
     PropsWorld world(0, 1, 8, {Item("B0", "Bottle", 0, 340), Item("A1", "AppleCore", 1, 360), Treat("T2", 2, 380)});
     ASSERT_TRUE(world.Start());
     std::vector<std::string> lines = propstest::CompanionLines(false);

@@ -72,6 +72,9 @@ inline std::vector<std::string> CompanionLines(bool pirra) {
 struct PropsWorld {
     testsupport::GameWorldKit kit;
     game::SideScrollerScene* scene = nullptr;
+    // What the world keeps for the run: every world scene this one makes shares it, and a
+    // later visit of the same run is given this one's.
+    std::shared_ptr<game::WorldRunMemory> run = std::make_shared<game::WorldRunMemory>();
 
     // theme, level and story step as the scene manager holds them; the level file is the
     // one the step's section names. A section after the first keeps its opening short.
@@ -110,9 +113,14 @@ struct PropsWorld {
 
     game::GameSaveGameData& Record() { return game::GameSaveGame::s_pSaveGame->GetData(); }
 
+    // The world's scenes, made as the title's factory makes them, on this run.
+    testsupport::GameWorldKit::WorldFactory Factory() const {
+        std::shared_ptr<game::WorldRunMemory> memory = run;
+        return [memory](bool first) { return new game::SideScrollerScene(first, memory); };
+    }
+
     bool Start() {
-        if (!kit.Start(game::SideScrollerScene::kSceneId, [](bool first) { return new game::SideScrollerScene(first); }))
-            return false;
+        if (!kit.Start(game::SideScrollerScene::kSceneId, Factory())) return false;
         kit.Pump(2);
         scene = dynamic_cast<game::SideScrollerScene*>(kit.Scene());
         // The section's greeting is said before the props are touched; these tests wait
@@ -130,7 +138,7 @@ struct PropsWorld {
 
     // Until the world's own script has run dry (its lines said, its steps done).
     bool Settle(int frames = 600) {
-        return kit.Kit().PumpUntil([&] { return scene->m_Sequencer.IsEmpty(); }, frames);
+        return kit.Kit().PumpUntil([&] { return scene->GetSequencer().IsEmpty(); }, frames);
     }
 
     // The clips started, voice lines only ("PK..."), or effects only.

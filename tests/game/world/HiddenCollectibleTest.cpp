@@ -22,18 +22,11 @@ using propstest::Prop;
 using propstest::PropsWorld;
 using testsupport::FunSpawn;
 
-void ResetRunState() {
-    for (game::CollectibleRow& row : HiddenCollectible::Collectibles) row.firstFind = 1;
-    for (game::CollectibleRow& row : game::Collectible::Collectibles) row.firstFind = 1;
-    HiddenCollectible::flipflop = 0;
-}
-
 FunSpawn Hidden(const char* name, const char* type, std::int32_t index, std::int32_t x, const char* style = "Park_HiddenCollectable") {
     return Prop("HiddenCollectible", name, style, x).With("index", index).With("type", propstest::Hash(type)).With("r", -1).With("d", 2);
 }
 
 TEST(HiddenCollectibleTest, TwoTapsUncoverThenCollectWithTheLineAtOnceAndTheStepsAfterTheWorldsOwn) {
-    ResetRunState();
     PropsWorld world(0, 1, 8, {Hidden("H", "Bottle", 2, 400)});
     ASSERT_TRUE(world.Start());
     HiddenCollectible* item = world.Find<HiddenCollectible>("H");
@@ -65,7 +58,7 @@ TEST(HiddenCollectibleTest, TwoTapsUncoverThenCollectWithTheLineAtOnceAndTheStep
     EXPECT_EQ(0u, world.Record().CollectedItems);
 
     // The world's sequencer is busy: the second tap's steps wait behind its own.
-    world.scene->m_Sequencer.AppendItem(new mwfw::WaitSeqItem(500));
+    world.scene->GetSequencer().AppendItem(new mwfw::WaitSeqItem(500));
     ASSERT_TRUE(item->OnClick());
     EXPECT_EQ((std::vector<std::string>{"SFX_FoamNibSparkle"}), world.Effects());
     EXPECT_EQ(1u << 27, world.Record().CollectedItems);
@@ -75,22 +68,21 @@ TEST(HiddenCollectibleTest, TwoTapsUncoverThenCollectWithTheLineAtOnceAndTheStep
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return cover->GetCurrentSequenceHash() == mw::HashString("Uncover1"); }));
     // Shown until the cover is off.
     EXPECT_TRUE(item->GetTileAnimation()->GetVisible());
-    EXPECT_EQ(0u, world.scene->m_CollectibleTally);
+    EXPECT_EQ(0u, world.scene->GetCollectibleTally());
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return !item->GetTileAnimation()->GetVisible(); }));
     EXPECT_TRUE(cover->IsAnimEnded());
     EXPECT_TRUE(world.kit.Kit().PumpUntil([&] { return item->GetFlourish()->GetVisible(); }, 3));
     ASSERT_TRUE(world.Settle());
-    EXPECT_EQ(1u, world.scene->m_CollectibleTally);
+    EXPECT_EQ(1u, world.scene->GetCollectibleTally());
     EXPECT_FALSE(item->IsInClick());
     EXPECT_EQ((std::vector<std::string>{"PKQN0007"}), world.Lines());
     // Its own first-find flag: the ordinary items' is untouched.
-    EXPECT_EQ(0, HiddenCollectible::Collectibles[0].firstFind);
-    EXPECT_EQ(1, game::Collectible::Collectibles[0].firstFind);
+    EXPECT_EQ(0, world.run->hiddenCollectibles[0].firstFind);
+    EXPECT_EQ(1, world.run->collectibles[0].firstFind);
     EXPECT_FALSE(item->OnClick());
 }
 
 TEST(HiddenCollectibleTest, BitsAtEntryTheCitysEmptyPotAndIndexesWithoutABit) {
-    ResetRunState();
     struct Row {
         const char* name;
         std::int32_t index;
@@ -132,7 +124,6 @@ TEST(HiddenCollectibleTest, BitsAtEntryTheCitysEmptyPotAndIndexesWithoutABit) {
 }
 
 TEST(HiddenCollectibleTest, HiddenTreatsAlwaysSpeakTheParkOneLineTheCityAlternating) {
-    ResetRunState();
     struct Case {
         std::uint32_t theme;
         std::uint32_t step;
@@ -144,12 +135,11 @@ TEST(HiddenCollectibleTest, HiddenTreatsAlwaysSpeakTheParkOneLineTheCityAlternat
                           {2, 43, "DinoDig_HiddenCollectable", {"PKQN0026", "PKQN0026", "PKQN0026"}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.theme);
-        HiddenCollectible::flipflop = 0;
-        // Collectible treats leave this kind's alternation alone.
-        game::Collectible::flipflop = 1;
         PropsWorld world(c.theme, 1, c.step,
                          {Hidden("T0", "FoamNibs", 0, 360, c.style), Hidden("T1", "FoamNibs", 1, 400, c.style),
                           Hidden("T2", "FoamNibs", 2, 440, c.style)});
+        // Collectible treats leave this kind's alternation alone.
+        world.run->flipflop = 1;
         ASSERT_TRUE(world.Start());
         world.kit.Kit().ClearClips();
         for (const char* name : {"T0", "T1", "T2"}) {
@@ -164,13 +154,12 @@ TEST(HiddenCollectibleTest, HiddenTreatsAlwaysSpeakTheParkOneLineTheCityAlternat
         // A hidden treat is counted and recorded as an item.
         EXPECT_EQ(0x0E000000u, world.Record().CollectedItems);
         EXPECT_EQ(0u, world.Record().CollectedFoamNibs);
-        EXPECT_EQ(3u, world.scene->m_CollectibleTally);
-        EXPECT_EQ(0u, world.scene->m_FoamNibTally);
+        EXPECT_EQ(3u, world.scene->GetCollectibleTally());
+        EXPECT_EQ(0u, world.scene->GetFoamNibTally());
     }
 }
 
 TEST(HiddenCollectibleTest, ItsMarkersSparkleOnlyWhileTheWorldMarksItInView) {
-    ResetRunState();
     PropsWorld world(0, 1, 8, {Hidden("FirstHC", "Bottle", 0, 400)});
     // The item's art with markers on two frames of its sequence, and a hotspot for the
     // world's view test.

@@ -81,12 +81,13 @@ TEST(NISCharacterTest, EachSectionsConversationIsHeardThenTheTalliesAreSavedAndT
         game::NISCharacter* character = scene.GetNISCharacter();
         ASSERT_NE(nullptr, character);
         EXPECT_EQ(mw::HashString(c.character), character->GetName());
-        scene.m_FoamNibTally = 7;
+        // The treats found on the trip so far come to 7.
+        while (scene.GetFoamNibTally() < 7) scene.DoFoamNibPopUpTally();
         world.kit.Kit().ClearClips();
 
         character->OnClick(c.section);
         EXPECT_TRUE(scene.IsInputLocked());
-        EXPECT_TRUE(scene.m_bEndOfSection);
+        EXPECT_TRUE(scene.IsEndOfSection());
         game::Clickable* prop = nullptr;
         if (c.theme == 0 && c.section == 5) prop = world.Find<game::Clickable>("EndSlide");
         if (c.theme == 2 && c.section == 5) prop = world.Find<game::Clickable>("DinoDisco");
@@ -94,7 +95,7 @@ TEST(NISCharacterTest, EachSectionsConversationIsHeardThenTheTalliesAreSavedAndT
         ASSERT_TRUE(world.kit.Kit().PumpUntil(
             [&] {
                 propPlayed = propPlayed || (prop && prop->m_bInClick);
-                return scene.m_Sequencer.IsEmpty();
+                return scene.GetSequencer().IsEmpty();
             },
             1500));
         EXPECT_EQ(c.lines, VoiceClips(world));
@@ -136,18 +137,18 @@ TEST(NISCharacterTest, ASecondArrivalLocksAgainAndQueuesNothingAndTheTalkersAreR
         game::NISCharacter* character = scene.GetNISCharacter();
         ASSERT_NE(nullptr, character);
         // Each world's talkers, not the last one's.
-        EXPECT_EQ(nullptr, game::m_pQuonTalker);
+        const game::WorldShared& shared = scene.GetShared();
+        EXPECT_EQ(nullptr, shared.m_pQuonTalker);
         character->OnClick(1);
-        EXPECT_EQ(scene.m_pQuonTalker, game::m_pQuonTalker);
-        EXPECT_EQ(scene.m_pMrTrumbalTalker, game::m_pMrTrumbalTalker);
-        const std::size_t queued = scene.m_Sequencer.GetCount();
+        EXPECT_EQ(scene.GetQuonTalker(), shared.m_pQuonTalker);
+        EXPECT_EQ(scene.GetMrTrumbalTalker(), shared.m_pMrTrumbalTalker);
+        const std::size_t queued = scene.GetSequencer().GetCount();
         scene.UnlockInput();
         character->OnClick(1);
         EXPECT_TRUE(scene.IsInputLocked());
-        EXPECT_EQ(queued, scene.m_Sequencer.GetCount());
-        scene.m_Sequencer.Empty();
+        EXPECT_EQ(queued, scene.GetSequencer().GetCount());
+        scene.GetSequencer().Empty();
     }
-    EXPECT_EQ(nullptr, game::m_pQuonTalker);
 }
 
 TEST(NISCharacterTest, TheIdlePoseComesFromTheArtAndTheSectionAndThePetWaitsAtItsPlace) {
@@ -226,15 +227,16 @@ TEST(NISCharacterTest, ASectionWithoutAnEndCharacterStillSavesAndEndsWhenThePlay
     SectionWorld world(0, 1, 8, {});
     ProbeTheNextScenes(world, log);
     testsupport::DebugCapture debug;
+    world.Record().FoamNibTally[0][0] = 5;
     ASSERT_TRUE(world.Start());
     game::SideScrollerScene& scene = *world.scene;
     EXPECT_EQ(nullptr, scene.GetNISCharacter());
-    scene.m_FoamNibTally = 6;
+    scene.DoFoamNibPopUpTally();
     mw::Vector3 at = world.Player().GetPosition();
     at.x = scene.GetEndX();
     world.Player().SetPosition(at);
     world.kit.Pump(1);
-    EXPECT_TRUE(scene.m_bEndOfSection);
+    EXPECT_TRUE(scene.IsEndOfSection());
     EXPECT_TRUE(scene.IsInputLocked());
     ASSERT_TRUE(world.kit.Kit().PumpUntil(
         [&] { return dynamic_cast<testsupport::ProbeScene*>(world.kit.Kit().CurrentScene()) != nullptr; }, 300));

@@ -132,7 +132,7 @@ TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalke
         EXPECT_EQ(c.section, scene->GetSection());
         EXPECT_EQ(levelIndex, scene->GetLevelIndex());
         for (const char* pool : pools) EXPECT_NE(nullptr, scene->GetCollisionPoolMap().GetPool(mw::HashString(pool))) << pool;
-        EXPECT_TRUE(scene->m_Caustics.IsOn());
+        EXPECT_TRUE(scene->GetCaustics().IsOn());
 
         // The player at "PlayerOne", or where it left for the mini game; the end.
         ASSERT_NE(nullptr, scene->GetPlayer());
@@ -141,42 +141,42 @@ TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalke
         EXPECT_EQ(2200, scene->GetEndX().ToInt());
 
         // Talkers: the player's by theme, the fish's, the end-of-section character's own.
-        game::Talker* player = scene->m_pPlayerTalker;
+        game::Talker* player = scene->GetPlayerTalker();
         ASSERT_NE(nullptr, player);
-        EXPECT_EQ(player, c.theme == 1 ? scene->m_pPirraTalker : scene->m_pQuonTalker);
+        EXPECT_EQ(player, c.theme == 1 ? scene->GetPirraTalker() : scene->GetQuonTalker());
         EXPECT_EQ(scene->GetMainCharTileAnim(), player->GetActionAnim());
-        ASSERT_NE(nullptr, scene->m_pVinKelTalker);
-        EXPECT_EQ(scene->GetVinKelAnim(), scene->m_pVinKelTalker->GetActionAnim());
+        ASSERT_NE(nullptr, scene->GetVinKelTalker());
+        EXPECT_EQ(scene->GetVinKelAnim(), scene->GetVinKelTalker()->GetActionAnim());
         game::NISCharacter* character = scene->GetNISCharacter();
         ASSERT_NE(nullptr, character);
         EXPECT_EQ(mw::HashString(c.character), character->GetName());
         EXPECT_EQ(static_cast<mw::Agent*>(character), kit.FindAgent(c.character));
-        game::Talker* own = std::string(c.character) == "MrTrumbal" ? scene->m_pMrTrumbalTalker
-                            : std::string(c.character) == "Pirra" ? scene->m_pPirraTalker
-                                                                   : scene->m_pQuonTalker;
+        game::Talker* own = std::string(c.character) == "MrTrumbal" ? scene->GetMrTrumbalTalker()
+                            : std::string(c.character) == "Pirra" ? scene->GetPirraTalker()
+                                                                   : scene->GetQuonTalker();
         ASSERT_NE(nullptr, own);
         EXPECT_NE(player, own);
         EXPECT_EQ(character->GetTileAnimation(), own->GetActionAnim());
 
         // The swim-by and pop-up of the section.
-        ASSERT_NE(nullptr, scene->m_pSwimBy);
-        EXPECT_EQ(mw::HashString(c.swimBy), scene->m_pSwimBy->GetName());
-        ASSERT_NE(nullptr, scene->m_pFrothdogPopup);
-        EXPECT_EQ(mw::HashString("Frothdog1"), scene->m_pFrothdogPopup->GetName());
+        ASSERT_NE(nullptr, scene->GetSwimBy());
+        EXPECT_EQ(mw::HashString(c.swimBy), scene->GetSwimBy()->GetName());
+        ASSERT_NE(nullptr, scene->GetFrothdogPopup());
+        EXPECT_EQ(mw::HashString("Frothdog1"), scene->GetFrothdogPopup()->GetName());
 
         // Tallies: section 1 starts the trip's afresh, the others carry them on; the found
         // bits stay only on re-entry.
-        EXPECT_EQ(c.section == 1 ? 0u : 5u, scene->m_FoamNibTally);
-        EXPECT_EQ(c.section == 1 ? 0u : 4u, scene->m_CollectibleTally);
+        EXPECT_EQ(c.section == 1 ? 0u : 5u, scene->GetFoamNibTally());
+        EXPECT_EQ(c.section == 1 ? 0u : 4u, scene->GetCollectibleTally());
         EXPECT_EQ(c.section == 1 ? 0u : 5u, record.FoamNibTally[c.theme][levelIndex]);
         EXPECT_EQ(c.section == 1 ? 0u : 0x3u, record.SectionsCollected);
         EXPECT_EQ(reentry ? items : 0u, record.CollectedItems);
         // One item, one hidden item and one treat on each level; three hidden items in all.
-        EXPECT_EQ(2u, scene->m_ItemsTotal);
-        EXPECT_EQ(1u, scene->m_FoamNibsTotal);
-        EXPECT_EQ(3u, scene->m_HiddenCollectibles.size());
-        EXPECT_EQ(reentry ? 2u : 0u, scene->m_ItemsFound);
-        EXPECT_EQ(reentry ? 1u : 0u, scene->m_FoamNibsFound);
+        EXPECT_EQ(2u, scene->GetItemsTotal());
+        EXPECT_EQ(1u, scene->GetFoamNibsTotal());
+        EXPECT_EQ(3u, scene->GetHiddenCollectibles().size());
+        EXPECT_EQ(reentry ? 2u : 0u, scene->GetItemsFound());
+        EXPECT_EQ(reentry ? 1u : 0u, scene->GetFoamNibsFound());
 
         // Every agent looked up by name, and the level's finds shown on their level only
         // (the ones found before the bonus path stay gone).
@@ -308,7 +308,7 @@ TEST(PlaceholderSectionsTest, TheFishWaitsHeldAtItsSpawnWithATalkerFacingLeft) {
         world.kit.Pump(10);
         EXPECT_EQ(mw::HashString("SwimOn"), fish->GetCurrentSequenceHash());
         EXPECT_EQ(0, fish->GetCurrentFrame());
-        game::Talker* talker = world.scene->m_pVinKelTalker;
+        game::Talker* talker = world.scene->GetVinKelTalker();
         ASSERT_NE(nullptr, talker);
         EXPECT_EQ(fish, talker->GetActionAnim());
         ASSERT_NE(nullptr, talker->GetVoAnim());
@@ -317,7 +317,7 @@ TEST(PlaceholderSectionsTest, TheFishWaitsHeldAtItsSpawnWithATalkerFacingLeft) {
         // The fish goes with the section; its talker stays until the scene does.
         world.scene->Leave();
         EXPECT_EQ(nullptr, world.scene->GetVinKelAnim());
-        EXPECT_EQ(talker, world.scene->m_pVinKelTalker);
+        EXPECT_EQ(talker, world.scene->GetVinKelTalker());
     }
 }
 
@@ -331,10 +331,10 @@ TEST(PlaceholderSectionsTest, TheSectionsTargetsCountTheFindsOfThisLevelOnly) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);
         TargetsWorld world(c.level, true);
         ASSERT_TRUE(world.Start());
-        EXPECT_EQ(c.items, world.scene->m_ItemsTotal);
-        EXPECT_EQ(c.treats, world.scene->m_FoamNibsTotal);
-        ASSERT_EQ(3u, world.scene->m_HiddenCollectibles.size());
-        EXPECT_EQ(mw::HashString("H"), world.scene->m_HiddenCollectibles[0]->GetName());
+        EXPECT_EQ(c.items, world.scene->GetItemsTotal());
+        EXPECT_EQ(c.treats, world.scene->GetFoamNibsTotal());
+        ASSERT_EQ(3u, world.scene->GetHiddenCollectibles().size());
+        EXPECT_EQ(mw::HashString("H"), world.scene->GetHiddenCollectibles()[0]->GetName());
         // Nothing found yet: the section's bits wait for the finds, unless it holds none.
         world.scene->Leave();
         game::GameSaveGameData& record = game::GameSaveGame::s_pSaveGame->GetData();

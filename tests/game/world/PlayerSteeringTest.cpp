@@ -55,7 +55,7 @@ TEST(PlayerSteeringTest, StartsAtPlayerOneStandingRightWithTheHaltWatchRunning) 
     EXPECT_EQ("IdleR", world.Sequence());
     EXPECT_EQ(mw::HashString("Idle"), player.GetStateName());
     EXPECT_TRUE(player.GetIdleState().IsStopped());
-    EXPECT_DOUBLE_EQ(6.5, ToD(game::FreeMoving::WalkSpeed));
+    EXPECT_DOUBLE_EQ(6.5, ToD(player.GetWalkSpeed()));
     const std::uint32_t before = player.GetHaltTime();
     world.kit.Pump(5);
     EXPECT_GT(player.GetHaltTime(), before);
@@ -96,7 +96,7 @@ TEST(PlayerSteeringTest, ATapOutsideTheWalkSpeedStartsAWalkThatWayAndOneInsideDo
         SteeringWorld world;
         mw::Settings::s_pSettings->SetRealValue("Set Speed Multiplier", mw::FixedPoint(c.multiplier));
         ASSERT_TRUE(world.Start());
-        EXPECT_DOUBLE_EQ(c.multiplier * 6.5, ToD(game::FreeMoving::WalkSpeed));
+        EXPECT_DOUBLE_EQ(c.multiplier * 6.5, ToD(world.Player().GetWalkSpeed()));
         world.TapBeside(c.dx);
         world.kit.Pump(1);
         EXPECT_EQ(c.sequence, world.Sequence());
@@ -306,7 +306,7 @@ TEST(PlayerSteeringTest, TheWallBumpSoundsOnceAnApproachAndNotOverAnotherEffect)
         // Resting against the wall: no more bumps.
         world.kit.Pump(20);
         EXPECT_EQ(1, CountStarted(world.kit, "SFX_Limit"));
-        EXPECT_NEAR(wall - 12.0, ToD(game::FreeMoving::GetLastBangPosition().x), 6.5);
+        EXPECT_NEAR(wall - 12.0, ToD(player.GetLastBangPosition().x), 6.5);
     }
 }
 

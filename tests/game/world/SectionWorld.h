@@ -25,8 +25,9 @@ namespace sectiontest {
 using propstest::ArtSequence;
 using testsupport::FunSpawn;
 
-inline FunSpawn Treat(const char* name, std::int32_t index, std::int32_t x) {
-    return propstest::Prop("Collectible", name, "FoamNibs", x).With("index", index).With("r", -1);
+// On every level, or only on the 0-based level given (where the section counts it).
+inline FunSpawn Treat(const char* name, std::int32_t index, std::int32_t x, std::int32_t level = -1) {
+    return propstest::Prop("Collectible", name, "FoamNibs", x).With("index", index).With("r", level);
 }
 inline FunSpawn Clicky(const char* name, const char* style, std::int32_t x) {
     return propstest::Prop("Clickable", name, style, x).With("r", -1);
@@ -119,8 +120,7 @@ struct SectionWorld : propstest::PropsWorld {
 
     // Made and entered, its opening not yet played.
     bool Enter() {
-        if (!kit.Start(game::SideScrollerScene::kSceneId, [](bool first) { return new game::SideScrollerScene(first); }))
-            return false;
+        if (!kit.Start(game::SideScrollerScene::kSceneId, Factory())) return false;
         kit.Pump(2);
         scene = dynamic_cast<game::SideScrollerScene*>(kit.Scene());
         return scene != nullptr;

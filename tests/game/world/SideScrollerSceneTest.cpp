@@ -34,6 +34,15 @@ using testsupport::FunSpawn;
 
 std::int32_t Hash(const char* name) { return static_cast<std::int32_t>(mw::HashString(name)); }
 
+// A treat shown only on the 0-based level given, so the section counts it there.
+FunSpawn TreatOnLevel(const char* name, std::int32_t index, std::int32_t x, std::int32_t level) {
+    return FunSpawn::At("Collectible", x, 200)
+        .With("id", Hash(name))
+        .Style(game::FindAgentStyleId("FoamNibs"))
+        .With("index", index)
+        .With("r", level);
+}
+
 TEST(SideScrollerSceneTest, LevelAndBackgroundNamesFollowThemeAndSection) {
     struct Case {
         std::uint32_t theme, section;
@@ -107,9 +116,9 @@ TEST(SideScrollerSceneTest, EntryPlacesThePlayerGivesItsTalkerAndHoldsInputThrou
         ASSERT_NE(nullptr, player);
         EXPECT_EQ(300, player->GetPosition().x.ToInt());
         EXPECT_EQ(10, player->GetPosition().z.ToInt());
-        ASSERT_NE(nullptr, scene.m_pPlayerTalker);
-        EXPECT_EQ(scene.m_pPlayerTalker, c.theme == 1 ? scene.m_pPirraTalker : scene.m_pQuonTalker);
-        EXPECT_EQ(nullptr, c.theme == 1 ? scene.m_pQuonTalker : scene.m_pPirraTalker);
+        ASSERT_NE(nullptr, scene.GetPlayerTalker());
+        EXPECT_EQ(scene.GetPlayerTalker(), c.theme == 1 ? scene.GetPirraTalker() : scene.GetQuonTalker());
+        EXPECT_EQ(nullptr, c.theme == 1 ? scene.GetQuonTalker() : scene.GetPirraTalker());
         // The greeting plays with the input locked and the halt watch off.
         EXPECT_TRUE(scene.IsInputLocked());
         EXPECT_EQ(0u, player->GetHaltTime());
@@ -133,10 +142,10 @@ TEST(SideScrollerSceneTest, TheCurrentSwimByAndPopUpAreFoundInNameOrder) {
                       prop("SwimBy", "Ysra1", "Ysra", -1), prop("FrothdogPopup", "Frothdog1", "Frothdog", 2),
                       prop("FrothdogPopup", "Frothdog3", "Frothdog", -1)});
     ASSERT_TRUE(world.Start());
-    ASSERT_NE(nullptr, world.scene->m_pSwimBy);
-    EXPECT_EQ(mw::HashString("Pelo2"), world.scene->m_pSwimBy->GetName());
-    ASSERT_NE(nullptr, world.scene->m_pFrothdogPopup);
-    EXPECT_EQ(mw::HashString("Frothdog3"), world.scene->m_pFrothdogPopup->GetName());
+    ASSERT_NE(nullptr, world.scene->GetSwimBy());
+    EXPECT_EQ(mw::HashString("Pelo2"), world.scene->GetSwimBy()->GetName());
+    ASSERT_NE(nullptr, world.scene->GetFrothdogPopup());
+    EXPECT_EQ(mw::HashString("Frothdog3"), world.scene->GetFrothdogPopup()->GetName());
 }
 
 TEST(SideScrollerSceneTest, TripTalliesStartInSectionOneCarryOnLaterAndLeavingSetsTheSectionBits) {
@@ -150,26 +159,27 @@ TEST(SideScrollerSceneTest, TripTalliesStartInSectionOneCarryOnLaterAndLeavingSe
         EXPECT_EQ(0u, record.FoamNibTally[2][1]);
         EXPECT_EQ(0u, record.CollectibleTally[2][1]);
         EXPECT_EQ(0u, record.SectionsCollected);
-        EXPECT_EQ(0u, world.scene->m_FoamNibTally);
+        EXPECT_EQ(0u, world.scene->GetFoamNibTally());
         // Nothing to find in this section: both bits on leaving.
         world.scene->Leave();
         EXPECT_EQ(1u, record.SectionsCollected);
         EXPECT_EQ(1u, record.SectionsFoamNibs);
     }
     {
-        SceneWorld world(2, 2, 43, "DinoDig_Level2");
+        SceneWorld world(2, 2, 43, "DinoDig_Level2", {TreatOnLevel("T0", 0, 500, 1), TreatOnLevel("T1", 1, 600, 1)});
         game::GameSaveGameData& record = world.Record();
         record.FoamNibTally[2][1] = 7;
         record.CollectibleTally[2][1] = 4;
         ASSERT_TRUE(world.Start());
-        EXPECT_EQ(7u, world.scene->m_FoamNibTally);
-        EXPECT_EQ(4u, world.scene->m_CollectibleTally);
-        world.scene->m_FoamNibTally = 9;
+        EXPECT_EQ(7u, world.scene->GetFoamNibTally());
+        EXPECT_EQ(4u, world.scene->GetCollectibleTally());
+        EXPECT_EQ(2u, world.scene->GetFoamNibsTotal());
+        // One of the section's two treats found: the trip's tally goes on and is saved.
+        world.scene->DoFoamNibPopUpTally();
+        EXPECT_EQ(7u, record.FoamNibTally[2][1]);
         world.scene->SaveTallies();
-        EXPECT_EQ(9u, record.FoamNibTally[2][1]);
+        EXPECT_EQ(8u, record.FoamNibTally[2][1]);
         // A section with a treat left unfound keeps its treat bit clear.
-        world.scene->m_FoamNibsTotal = 2;
-        world.scene->m_FoamNibsFound = 1;
         world.scene->Leave();
         EXPECT_EQ(2u, record.SectionsCollected & 2u);
         EXPECT_EQ(0u, record.SectionsFoamNibs & 2u);
@@ -184,8 +194,8 @@ TEST(SideScrollerSceneTest, ReentryAfterTheBonusPathKeepsTheFoundBitsAndThePlaye
     record.WorldReentryX = 1234;
     ASSERT_TRUE(world.Start());
     EXPECT_EQ(5u, world.scene->GetSection());
-    EXPECT_EQ(3u, world.scene->m_ItemsAtEntry);
-    EXPECT_EQ(1u, world.scene->m_FoamNibsAtEntry);
+    EXPECT_EQ(3u, world.scene->GetItemsAtEntry());
+    EXPECT_EQ(1u, world.scene->GetFoamNibsAtEntry());
     EXPECT_EQ(0x13u, record.CollectedItems);
     EXPECT_EQ(1234, world.scene->GetPlayer()->GetPosition().x.ToInt());
 }
@@ -201,7 +211,7 @@ TEST(SideScrollerSceneTest, AThemeOrLevelOutsideTheRecordsTablesTouchesNoTally) 
         for (auto& row : record.FoamNibTally)
             for (std::uint32_t& v : row) v = 3;
         ASSERT_TRUE(world.Start());
-        world.scene->m_FoamNibTally = 8;
+        world.scene->DoFoamNibPopUpTally();
         world.scene->SaveTallies();
         for (const auto& row : record.FoamNibTally)
             for (const std::uint32_t v : row) EXPECT_EQ(3u, v);
@@ -276,9 +286,9 @@ TEST(SideScrollerSceneTest, AFrameShowsTheThreeLayersAndTheCausticsLightenTheWat
         LayeredWorld world(water);
         ASSERT_TRUE(world.Start());
         SideScrollerScene& scene = *world.scene;
-        EXPECT_TRUE(scene.m_bDistantBGLoaded);
-        EXPECT_TRUE(scene.m_bForegroundLoaded);
-        EXPECT_EQ(water, scene.m_Caustics.IsOn());
+        EXPECT_TRUE(scene.IsDistantBackgroundLoaded());
+        EXPECT_TRUE(scene.IsForegroundLoaded());
+        EXPECT_EQ(water, scene.GetCaustics().IsOn());
         world.kit.Pump(40);
         const testsupport::Rgba far = world.kit.Kit().Pixel(100, 120);
         const testsupport::Rgba base = world.kit.Kit().Pixel(240, 260);
@@ -295,12 +305,12 @@ TEST(SideScrollerSceneTest, AFrameShowsTheThreeLayersAndTheCausticsLightenTheWat
 
         // Moved 100 units right, the layers move 85 and 112.5.
         mwfw::ScrollerView& view = scene.GetScrollerView();
-        const mw::Vector2 farBefore = scene.m_DistantBG.GetScrollPosition();
-        const mw::Vector2 frontBefore = scene.m_Foreground.GetScrollPosition();
+        const mw::Vector2 farBefore = scene.GetDistantBackground().GetScrollPosition();
+        const mw::Vector2 frontBefore = scene.GetForeground().GetScrollPosition();
         view.GetCamera().SnapToPosition(view.GetCamera().GetAbsolutePosition() + mw::Vector3(100, 0, 0));
         world.kit.Pump(2);
-        EXPECT_NEAR(85.0, (scene.m_DistantBG.GetScrollPosition().x - farBefore.x).ToDouble(), 0.01);
-        EXPECT_NEAR(112.5, (scene.m_Foreground.GetScrollPosition().x - frontBefore.x).ToDouble(), 0.01);
+        EXPECT_NEAR(85.0, (scene.GetDistantBackground().GetScrollPosition().x - farBefore.x).ToDouble(), 0.01);
+        EXPECT_NEAR(112.5, (scene.GetForeground().GetScrollPosition().x - frontBefore.x).ToDouble(), 0.01);
     }
     // About 0.15 of white added over the blue.
     EXPECT_LT(blueRed[0], 8);
@@ -325,23 +335,23 @@ void WriteTallyArt(testsupport::GameWorldKit& kit, const std::string& name) {
 }
 
 TEST(SideScrollerSceneTest, AFoundTreatPopsUpTheTripsCountAndTicksItOn) {
-    SceneWorld world(0, 1, 14, "Park_Level5");
+    SceneWorld world(0, 1, 14, "Park_Level5", {TreatOnLevel("T0", 0, 1500, 0)});
     WriteTallyArt(world.kit, "FoamNibs_Tally");
     WriteTallyArt(world.kit, "PuppyPark_Collectables_Tally");
     world.Record().FoamNibTally[0][0] = 3;
     world.Record().SectionsFoamNibs = 15;
     ASSERT_TRUE(world.Start());
     SideScrollerScene& scene = *world.scene;
-    game::PopUpTally& tally = *scene.m_FoamNibPopUp;
+    game::PopUpTally& tally = scene.GetFoamNibPopUp();
     // Centred across a 480-wide screen.
     EXPECT_EQ(240, tally.GetAnimation()->GetPosition().x.ToInt());
     EXPECT_EQ(136, tally.GetAnimation()->GetPosition().y.ToInt());
-    EXPECT_EQ(3u, scene.m_FoamNibTally);
-    scene.m_FoamNibsTotal = 1;
+    EXPECT_EQ(3u, scene.GetFoamNibTally());
+    EXPECT_EQ(1u, scene.GetFoamNibsTotal());
     scene.DoFoamNibPopUpTally();
     EXPECT_EQ(" 3", tally.GetText());
-    EXPECT_EQ(4u, scene.m_FoamNibTally);
-    EXPECT_EQ(1u, scene.m_FoamNibsFound);
+    EXPECT_EQ(4u, scene.GetFoamNibTally());
+    EXPECT_EQ(1u, scene.GetFoamNibsFound());
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return tally.GetText() == " 4"; }));
     EXPECT_EQ(mw::HashString("Stop"), tally.GetAnimation()->GetCurrentSequenceHash());
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return tally.IsIdle(); }));
@@ -410,7 +420,7 @@ TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelA
             ASSERT_NE(nullptr, scene->GetPlayer());
             EXPECT_EQ(100, scene->GetPlayer()->GetPosition().x.ToInt());
             EXPECT_EQ(2200, scene->GetEndX().ToInt());
-            EXPECT_TRUE(scene->m_Caustics.IsOn());
+            EXPECT_TRUE(scene->GetCaustics().IsOn());
             EXPECT_NE(nullptr, kit.FindAgent("BubbleBlast0"));
             for (const std::string& line : debug.Lines()) {
                 std::string lower = line;
@@ -444,19 +454,19 @@ TEST(SideScrollerSceneTest, AnEndOfSectionCharacterThatIsThePlayersOwnKeepsATalk
         SideScrollerScene* scene = world.scene;
         ASSERT_NE(nullptr, scene->GetNISCharacter());
         EXPECT_EQ(mw::HashString(c.character), scene->GetNISCharacter()->GetName());
-        game::Talker* player = scene->m_pPlayerTalker;
+        game::Talker* player = scene->GetPlayerTalker();
         ASSERT_NE(nullptr, player);
         // The character's talker sits on its own animation, apart from the player's.
         if (std::string(c.character) == "MrTrumbal") {
-            ASSERT_NE(nullptr, scene->m_pMrTrumbalTalker);
-            EXPECT_EQ(scene->GetNISCharacter()->GetTileAnimation(), scene->m_pMrTrumbalTalker->GetActionAnim());
+            ASSERT_NE(nullptr, scene->GetMrTrumbalTalker());
+            EXPECT_EQ(scene->GetNISCharacter()->GetTileAnimation(), scene->GetMrTrumbalTalker()->GetActionAnim());
         } else {
-            EXPECT_EQ(player, c.theme == 1 ? scene->m_pPirraTalker : scene->m_pQuonTalker);
+            EXPECT_EQ(player, c.theme == 1 ? scene->GetPirraTalker() : scene->GetQuonTalker());
         }
         EXPECT_EQ(scene->GetMainCharTileAnim(), player->GetActionAnim());
         // Left and destroyed: each talker goes once (the sanitizer build watches).
         scene->Leave();
-        EXPECT_EQ(nullptr, scene->m_pPlayerTalker);
+        EXPECT_EQ(nullptr, scene->GetPlayerTalker());
     }
 }
 

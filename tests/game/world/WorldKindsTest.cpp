@@ -242,7 +242,7 @@ TEST(WorldKindsTest, AnAppearanceStaysHiddenAndSilentUntilStartedThenPlaysOnceAn
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return swim->IsSeqEmpty(); }));
     // "PKPR0022" went to Pirra; the unknown marker to Quon as "PKQN0036", whose line is
     // the last one queued.
-    EXPECT_EQ(world.scene->m_pQuonTalker, swim->m_pTalker);
+    EXPECT_EQ(world.scene->GetQuonTalker(), swim->m_pTalker);
     EXPECT_FALSE(swim->IsTalkerSeqEmpty());
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return swim->IsTalkerSeqEmpty(); }, 600));
     EXPECT_EQ((std::vector<std::string>{"PKPR0022", "PKQN0036"}), world.kit.Kit().StartedClips());
@@ -255,8 +255,8 @@ TEST(WorldKindsTest, AnAppearanceStaysHiddenAndSilentUntilStartedThenPlaysOnceAn
     pet->PlayAnim();
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return pet->GetSequencer().IsEmpty() && world.scene->Script().IsEmpty(); }, 600));
     EXPECT_EQ((std::vector<std::string>{"PKQN0034", "PKPR0020"}), world.kit.Kit().StartedClips());
-    EXPECT_EQ(world.scene->m_pQuonTalker, pet->m_pQuonTalker);
-    EXPECT_EQ(world.scene->m_pPirraTalker, pet->m_pPirraTalker);
+    EXPECT_EQ(world.scene->GetQuonTalker(), pet->m_pQuonTalker);
+    EXPECT_EQ(world.scene->GetPirraTalker(), pet->m_pPirraTalker);
     world.kit.Pump(20);
     EXPECT_TRUE(pet->GetTileAnimation()->GetVisible());
     EXPECT_EQ(3, pet->GetTileAnimation()->GetCurrentFrame());

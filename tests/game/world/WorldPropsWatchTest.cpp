@@ -18,7 +18,7 @@ using sectiontest::SectionWorld;
 bool Settled(SectionWorld& world) {
     game::SideScrollerScene& scene = *world.scene;
     const bool settled = world.kit.Kit().PumpUntil(
-        [&] { return !scene.IsInputLocked() && scene.m_Sequencer.IsEmpty() && !scene.m_bReachedEnd; }, 900);
+        [&] { return !scene.IsInputLocked() && scene.GetSequencer().IsEmpty() && !scene.m_bReachedEnd; }, 900);
     world.Player().StopHaltTime();
     return settled;
 }
@@ -69,7 +69,7 @@ TEST(WorldPropsWatchTest, TheParksFifthSectionCallsOutTheMiniGameWhenItComesInto
         SCOPED_TRACE(pass);
         world.kit.Kit().ClearClips();
         PutPlayer(world, 1000);
-        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.m_bParkMiniGameCalled; }, 60));
+        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.IsParkMiniGameCalled(); }, 60));
         EXPECT_TRUE(scene.m_bReachedEnd);
         EXPECT_FALSE(prop->GetTileAnimation()->GetLoop());
         int highlights = 0;
@@ -79,14 +79,14 @@ TEST(WorldPropsWatchTest, TheParksFifthSectionCallsOutTheMiniGameWhenItComesInto
                 const std::uint32_t now = prop->GetTileAnimation()->GetCurrentSequenceHash();
                 if (now != last && now == mw::HashString("MiniGame_Highlight")) ++highlights;
                 last = now;
-                return scene.m_Sequencer.IsEmpty() && !scene.m_bReachedEnd;
+                return scene.GetSequencer().IsEmpty() && !scene.m_bReachedEnd;
             },
             600));
         EXPECT_EQ(3, highlights);
         EXPECT_EQ((std::vector<std::string>{"PKQN0043", "PKQN0044"}), world.Lines());
         // Out of view the call-out re-arms.
         PutPlayer(world, 300);
-        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return !scene.m_bParkMiniGameCalled; }, 60));
+        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return !scene.IsParkMiniGameCalled(); }, 60));
     }
 }
 
@@ -96,19 +96,19 @@ TEST(WorldPropsWatchTest, ASwimByTakesThePlayerToItsPlaceAndHoldsItUntilItHasSwu
     ASSERT_TRUE(world.Enter());
     ASSERT_TRUE(Settled(world));
     game::SideScrollerScene& scene = *world.scene;
-    ASSERT_NE(nullptr, scene.m_pSwimBy);
+    ASSERT_NE(nullptr, scene.GetSwimBy());
     PutPlayer(world, 790);
     world.kit.Pump(5);
-    EXPECT_FALSE(scene.m_bSwimByDone);
+    EXPECT_FALSE(scene.IsSwimByDone());
     PutPlayer(world, 812.5);
     world.kit.Pump(1);
-    EXPECT_TRUE(scene.m_bSwimByDone);
+    EXPECT_TRUE(scene.IsSwimByDone());
     EXPECT_TRUE(scene.m_bReachedEnd);
     EXPECT_EQ(800.0, world.PlayerX());
-    EXPECT_TRUE(scene.m_pSwimBy->GetTileAnimation()->GetVisible());
+    EXPECT_TRUE(scene.GetSwimBy()->GetTileAnimation()->GetVisible());
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return !scene.m_bReachedEnd; }, 300));
-    EXPECT_TRUE(scene.m_pSwimBy->IsSeqEmpty());
-    EXPECT_TRUE(scene.m_SwimBySequencer.IsEmpty());
+    EXPECT_TRUE(scene.GetSwimBy()->IsSeqEmpty());
+    EXPECT_TRUE(scene.GetSwimBySequencer().IsEmpty());
     // Once a section.
     PutPlayer(world, 820);
     world.kit.Pump(3);

@@ -24,13 +24,10 @@ namespace {
 using sectiontest::SectionWorld;
 
 TEST(WorldSectionPlayTest, TheParksSecondSectionPlaysFromItsGreetingToItsEndCharacter) {
-    for (game::CollectibleRow& row : game::Collectible::Collectibles) row.firstFind = 1;
-    game::Collectible::FoamNibsCount = 0;
-    game::Collectible::flipflop = 0;
     testsupport::ScriptedRandom random(3);
     testsupport::SceneLog log; // outlives the scenes that write to it
     SectionWorld world(0, 1, 8,
-                       {sectiontest::Treat("T0", 0, 380), sectiontest::Clicky("Sprinkler", "Sprinkler", 440),
+                       {sectiontest::Treat("T0", 0, 380, 0), sectiontest::Clicky("Sprinkler", "Sprinkler", 440),
                         sectiontest::Blast("BubbleBlast0", 700), sectiontest::PopUp("Frothdog1", 1000),
                         sectiontest::Character("Pirra", 2300)});
     for (std::uint32_t id = 13; id <= 24; ++id)
@@ -40,8 +37,8 @@ TEST(WorldSectionPlayTest, TheParksSecondSectionPlaysFromItsGreetingToItsEndChar
     ASSERT_TRUE(world.Enter());
     game::SideScrollerScene& scene = *world.scene;
     ASSERT_NE(nullptr, scene.GetNISCharacter());
-    // The level's one treat (the section's totals are counted at entry).
-    scene.m_FoamNibsTotal = 1;
+    // The level's one treat, counted at entry.
+    EXPECT_EQ(1u, scene.GetFoamNibsTotal());
     game::Collectible* treat = world.Find<game::Collectible>("T0");
     ASSERT_NE(nullptr, treat);
 
@@ -60,12 +57,12 @@ TEST(WorldSectionPlayTest, TheParksSecondSectionPlaysFromItsGreetingToItsEndChar
     world.TapProp("T0");
     EXPECT_FALSE(treat->GetTileAnimation()->GetVisible());
     EXPECT_EQ(1u, record.CollectedFoamNibs);
-    EXPECT_EQ(" 4", scene.m_FoamNibPopUp->GetText());
-    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.m_FoamNibPopUp->GetText() == " 5"; }));
+    EXPECT_EQ(" 4", scene.GetFoamNibPopUp().GetText());
+    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.GetFoamNibPopUp().GetText() == " 5"; }));
     EXPECT_EQ(startX, world.PlayerX());
     const std::vector<std::string> sparkle = world.Effects();
     EXPECT_NE(sparkle.end(), std::find(sparkle.begin(), sparkle.end(), "SFX_FoamNibSparkle"));
-    EXPECT_EQ(5u, scene.m_FoamNibTally);
+    EXPECT_EQ(5u, scene.GetFoamNibTally());
     ASSERT_TRUE(world.Settle());
 
     // The Sprinkler, tapped: it plays and awards badge 16.
@@ -119,25 +116,25 @@ TEST(WorldSectionPlayTest, TheParksSecondSectionPlaysFromItsGreetingToItsEndChar
     ASSERT_NE(nullptr, pet);
     EXPECT_FALSE(pet->GetTileAnimation()->GetVisible());
     world.kit.Kit().ClearClips();
-    ASSERT_TRUE(world.SwimRightUntil([&] { return scene.m_bPopupDone; }, 300, watchSpeed));
+    ASSERT_TRUE(world.SwimRightUntil([&] { return scene.IsPopUpDone(); }, 300, watchSpeed));
     EXPECT_TRUE(pet->GetTileAnimation()->GetVisible());
     EXPECT_GE(world.PlayerX(), 1000.0);
-    ASSERT_TRUE(world.SwimRightUntil([&] { return scene.m_bEndOfSection; }, 400, watchSpeed));
+    ASSERT_TRUE(world.SwimRightUntil([&] { return scene.IsEndOfSection(); }, 400, watchSpeed));
     EXPECT_GE(world.PlayerX(), 2200.0);
     EXPECT_TRUE(scene.IsInputLocked());
     EXPECT_TRUE(scene.GetNISCharacter()->IsClicked());
     // The tallies are saved only by the end of the script.
     EXPECT_EQ(4u, record.FoamNibTally[0][0]);
     // Its script ends the world as completed, the steps marked as scene-ending.
-    ASSERT_FALSE(scene.m_Sequencer.IsEmpty());
-    game::DoneSceneSeqItem* done = dynamic_cast<game::DoneSceneSeqItem*>(*std::prev(scene.m_Sequencer.End()));
+    ASSERT_FALSE(scene.GetSequencer().IsEmpty());
+    game::DoneSceneSeqItem* done = dynamic_cast<game::DoneSceneSeqItem*>(*std::prev(scene.GetSequencer().End()));
     ASSERT_NE(nullptr, done);
     EXPECT_EQ(mwfw::ExitReason::eCompleted, done->GetReason());
     EXPECT_EQ(666u, done->GetID());
 
     // The conversation, then the world ends: the story goes on to its next step, and
     // leaving the world has set the section's bits.
-    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.m_Sequencer.IsEmpty(); }, 900));
+    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.GetSequencer().IsEmpty(); }, 900));
     EXPECT_EQ((std::vector<std::string>{"PKPR0024", "PKQN0038", "PKPR0025", "PKQN0173"}), world.Lines());
     const std::vector<std::string> barks = world.Effects();
     EXPECT_EQ(1, std::count(barks.begin(), barks.end(), "SFX_FrDogBarks"));

@@ -31,7 +31,7 @@ int Count(const std::vector<std::string>& clips, const std::string& prefix) {
 bool Ready(SectionWorld& world) {
     if (!world.Enter()) return false;
     game::SideScrollerScene& scene = *world.scene;
-    if (!world.kit.Kit().PumpUntil([&] { return !scene.IsInputLocked() && scene.m_Sequencer.IsEmpty(); }, 600)) {
+    if (!world.kit.Kit().PumpUntil([&] { return !scene.IsInputLocked() && scene.GetSequencer().IsEmpty(); }, 600)) {
         ADD_FAILURE() << "the opening does not end";
         return false;
     }
@@ -55,9 +55,10 @@ void PutPlayer(SectionWorld& world, double x) {
 }
 
 TEST(WorldUpdateTest, IdleHintsComeAfterTheFirstFourthAndSeventhStillPeriodAndTouchesPutThemOff) {
-    game::bFirstBBSighted = true;
     testsupport::ScriptedRandom random(5);
     SectionWorld world(0, 1, 8, {});
+    // The run's first treat has been pointed out: the hint draws among all its lines.
+    world.run->bFirstBBSighted = true;
     ASSERT_TRUE(Ready(world));
     random.Push({1, 1, 1}); // "PKNA0095" each time
     game::SideScrollerScene& scene = *world.scene;
@@ -107,7 +108,7 @@ TEST(WorldUpdateTest, TheHintButtonPlaysItsSoundAndALineByTheDrawTheThemeAndTheF
         testsupport::ScriptedRandom random(5);
         SectionWorld world(c.theme, 1, steps[c.theme], {});
         ASSERT_TRUE(Ready(world));
-        game::bFirstBBSighted = c.firstTreatShown;
+        world.run->bFirstBBSighted = c.firstTreatShown;
         random.ClearLog();
         // Before the first treat the first draw is thrown away for a second, smaller one.
         if (!c.firstTreatShown) random.Push(0);
@@ -143,7 +144,7 @@ TEST(WorldUpdateTest, TheDPadRemindsOfTheStylusWithTheArrowInTheMiddleOfTheScree
         EXPECT_EQ(240, arrow->GetPosition().x.ToInt());
         EXPECT_EQ(136, arrow->GetPosition().y.ToInt());
         EXPECT_EQ(mw::HashString("Front"), arrow->GetCurrentSequenceHash());
-        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.m_Sequencer.IsEmpty(); }));
+        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.GetSequencer().IsEmpty(); }));
         EXPECT_FALSE(arrow->GetVisible());
         // The next press, with nothing playing, only clicks.
         world.kit.Kit().TapButtons(mw::BUTTON_DPAD_LEFT);
@@ -168,7 +169,7 @@ TEST(WorldUpdateTest, ThePlayerAtTheLeftEdgeIsStoppedSaysItOnceAndIsPutBackJustI
         world.Player().SetPosition(at);
         world.kit.Pump(1);
         EXPECT_EQ(c.stopped, scene.m_bReachedEnd);
-        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.m_Sequencer.IsEmpty() && !scene.m_bReachedEnd; }));
+        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.GetSequencer().IsEmpty() && !scene.m_bReachedEnd; }));
         world.kit.Pump(5);
         EXPECT_EQ(c.stopped ? std::vector<std::string>{"PKQN0005"} : std::vector<std::string>{}, world.Lines());
         EXPECT_EQ(c.stopped ? 31 << 16 : c.raw, world.Player().GetPosition().x.Raw());
@@ -203,9 +204,9 @@ TEST(WorldUpdateTest, BlastsAreWatchedInNameOrderUntilOneIsMissingAndFireAgainAf
         EXPECT_EQ(s.fires != nullptr, scene.m_bReachedEnd);
         if (s.fires) {
             EXPECT_TRUE(s.fires->m_bTriggered);
-            EXPECT_EQ(s.fires->GetTileAnimation(), game::theBlastTileAnim);
+            EXPECT_EQ(s.fires->GetTileAnimation(), scene.GetShared().theBlastTileAnim);
         }
-        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.m_Sequencer.IsEmpty() && !scene.m_bReachedEnd; }));
+        ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return scene.GetSequencer().IsEmpty() && !scene.m_bReachedEnd; }));
         EXPECT_EQ(s.line ? std::vector<std::string>{s.line} : std::vector<std::string>{}, world.Lines());
         EXPECT_FALSE(fourth->m_bTriggered);
     }
@@ -225,16 +226,16 @@ TEST(WorldUpdateTest, ATappedPropIsGivenThePlayersWholeUnitX) {
         world.kit.Pump(1);
         world.TapProp("MiniGame");
         EXPECT_EQ(412u, world.Record().WorldReentryX);
+        // The tap leaves the world before it is lifted.
+        EXPECT_TRUE(world.scene->GetShared().bCollectibleClickHeld);
     }
-    // The tap left the world before it was lifted: the next world does not wait for it.
-    EXPECT_TRUE(game::bCollectibleClickHeld);
+    // The next world does not wait for it.
     SectionWorld next(0, 1, 8, {});
     ASSERT_TRUE(next.Enter());
-    EXPECT_FALSE(game::bCollectibleClickHeld);
+    EXPECT_FALSE(next.scene->GetShared().bCollectibleClickHeld);
 }
 
 TEST(WorldUpdateTest, TheFirstTreatAndTheFirstHiddenItemArePointedOutOnceWhenWhollyInView) {
-    game::bFirstHCSighted = false;
     SectionWorld world(0, 1, 6,
                        {sectiontest::Treat("FirstBB", 0, 700),
                         propstest::Prop("HiddenCollectible", "FirstHC", "Park_HiddenCollectable", 1300)
@@ -245,13 +246,14 @@ TEST(WorldUpdateTest, TheFirstTreatAndTheFirstHiddenItemArePointedOutOnceWhenWho
     propstest::WriteArt(world.kit, "HiddenCollectable", {{"Idle0", 2, {}, true}, {"Uncover0", 4, {}, true}});
     ASSERT_TRUE(Ready(world));
     game::SideScrollerScene& scene = *world.scene;
-    EXPECT_FALSE(game::bFirstBBSighted);
+    const game::WorldRunMemory& run = *scene.GetShared().run;
+    EXPECT_FALSE(run.bFirstBBSighted);
     game::Collectible* treat = world.Find<game::Collectible>("FirstBB");
     game::HiddenCollectible* hidden = world.Find<game::HiddenCollectible>("FirstHC");
     ASSERT_TRUE(treat && hidden);
 
     // The treat comes into view: the line, three highlights, then the player is let go.
-    ASSERT_TRUE(world.SwimRightUntil([&] { return game::bFirstBBSighted; }, 300));
+    ASSERT_TRUE(world.SwimRightUntil([&] { return run.bFirstBBSighted; }, 300));
     EXPECT_TRUE(scene.m_bReachedEnd);
     int highlights = 0;
     std::uint32_t last = 0;
@@ -260,7 +262,7 @@ TEST(WorldUpdateTest, TheFirstTreatAndTheFirstHiddenItemArePointedOutOnceWhenWho
             const std::uint32_t now = treat->GetTileAnimation()->GetCurrentSequenceHash();
             if (now != last && now == mw::HashString("FoamNibs_Highlight")) ++highlights;
             last = now;
-            return scene.m_Sequencer.IsEmpty() && !scene.m_bReachedEnd;
+            return scene.GetSequencer().IsEmpty() && !scene.m_bReachedEnd;
         },
         300));
     EXPECT_EQ(3, highlights);
@@ -269,7 +271,7 @@ TEST(WorldUpdateTest, TheFirstTreatAndTheFirstHiddenItemArePointedOutOnceWhenWho
     // The hidden item: marked in view, the line, the arrow over it, the narrator.
     world.kit.Kit().ClearClips();
     mw::TileAnimation* arrow = scene.GetForwardArrow();
-    ASSERT_TRUE(world.SwimRightUntil([&] { return game::bFirstHCSighted; }, 400));
+    ASSERT_TRUE(world.SwimRightUntil([&] { return run.bFirstHCSighted; }, 400));
     EXPECT_TRUE(hidden->m_bInView);
     int x = 0, y = 0;
     world.ScreenPoint(hidden->GetTileAnimation()->GetPosition(), x, y);
@@ -279,7 +281,7 @@ TEST(WorldUpdateTest, TheFirstTreatAndTheFirstHiddenItemArePointedOutOnceWhenWho
     ASSERT_TRUE(world.kit.Kit().PumpUntil(
         [&] {
             arrowShown = arrowShown || arrow->GetVisible();
-            return scene.m_Sequencer.IsEmpty() && !scene.m_bReachedEnd;
+            return scene.GetSequencer().IsEmpty() && !scene.m_bReachedEnd;
         },
         300));
     EXPECT_TRUE(arrowShown);
