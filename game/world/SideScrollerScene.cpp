@@ -990,9 +990,8 @@ void SideScrollerScene::WatchSwimByAndPopUp(mw::FixedPoint x) {
 // --- Input and hints --------------------------------------------------------------------------
 
 bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
-    const mw::Screen* screen = view.GetScreen() ? view.GetScreen() : mw::ScreenManager::Get();
     const mw::Screen::MultiTouchState* touch =
-        (screen && !screen->GetTouchList().empty()) ? &screen->GetTouchList().front() : nullptr;
+        mw::FirstTouch(view.GetScreen() ? view.GetScreen() : mw::ScreenManager::Get());
     const bool pressed = touch && touch->m_bPressed;
     const bool released = touch && touch->m_bReleased;
     const bool down = touch && touch->m_bDown;
