@@ -65,7 +65,6 @@ public:
     static constexpr std::uint32_t kSouvenirBadgeCount = 5;
     static constexpr std::uint32_t kSouvenirBadge = 23;
     static constexpr const char* kSparkleSound = "SFX_FoamNibSparkle";
-    static constexpr std::uint32_t kEffectsCategory = 10;
     static constexpr std::size_t kRows = 11;
 
     // The item table; the first-find flags last for the run.
