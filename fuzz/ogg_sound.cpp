@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the streamed-sound reader as a file: opened with its first
 // sample placed by the granule positions (the scan of the first pages, then libvorbisfile,
-// seekable or front to back), read for a while, rewound and read again; a file whose rate
-// may change is then read once more through the streamed clips' rate conversion.
+// seekable or front to back, the sound after a lost page placed by its positions too),
+// read for a while, rewound and read again; a file whose rate may change is then read
+// once more through the streamed clips' rate conversion.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
