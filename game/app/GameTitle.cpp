@@ -21,6 +21,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/TileAnimScreenTransition.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -156,8 +157,8 @@ void GameTitle::HandleHomeAndBack(bool home) {
 void GameTitle::LeaveTitleFromMainMenu() {
     m_bQuitting = 1;
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(
-        new mwfw::PlayStreamingSoundSeqItem(kHomeSound, kHomeSoundCategory, mwfw::kSeqIdUntagged, false, kSoundPriority));
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kHomeSound, SoundCategory::eSystem, mwfw::kSeqIdUntagged,
+                                                               false, kSoundPriority));
     m_Sequencer.AppendItem(NewPopAppItem());
 }
 
@@ -166,7 +167,7 @@ void GameTitle::PlayHomeSound() {
     if (!sounds) return;
     // The category plays its own copy, so this one can go at once.
     mw::StreamingSound sound(kHomeSound, false);
-    sounds->Play(&sound, kHomeSoundCategory, true);
+    sounds->Play(&sound, SoundCategory::eSystem, true);
 }
 
 std::uint32_t GameTitle::Update() {

@@ -13,9 +13,10 @@
 #include "framework/sequencer/FunctionSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
+#include "game/scenes/DeviceSounds.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
-#include "game/scenes/DeviceSounds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -96,14 +97,15 @@ void GameExitPopUp::ExitPrompt(std::uint32_t nextScene) {
     }
     if (!prompt) return;
     m_pPromptSound = new mw::StreamingSound(prompt, true);
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(m_pPromptSound, kSoundCategory, false);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
+        sounds->Play(m_pPromptSound, SoundCategory::eSystem, false);
 }
 
 bool GameExitPopUp::HandleInput() {
     // Leaving or resuming: every input stops here.
     if (IsInputLocked()) return true;
     // The d-pad and shoulders go on to the windows below; the menu key reaches Back.
-    if (TakeAnswer(kDpadAndShoulders, mw::BUTTON_HINT, kSoundCategory) == ePassed) return false;
+    if (TakeAnswer(kDpadAndShoulders, mw::BUTTON_HINT, SoundCategory::eSystem) == ePassed) return false;
     return Menu::HandleInput();
 }
 
@@ -117,7 +119,8 @@ void GameExitPopUp::Activate() {
         QueueSound(kSelectSound);
         if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) {
             sounds->StopBackgroundMusic();
-            for (std::uint32_t category = 1; category <= 10; ++category) sounds->Stop(category);
+            for (std::uint32_t category = SoundCategory::eVoice; category <= SoundCategory::eEffect; ++category)
+                sounds->Stop(category);
         }
         if (m_TargetScene == kLeaveTitleScene) {
             if (mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance)
@@ -150,7 +153,7 @@ void GameExitPopUp::StopPrompt() {
 }
 
 void GameExitPopUp::QueueSound(const char* name) {
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, kSoundCategory, mwfw::kSeqIdUntagged, false,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, SoundCategory::eSystem, mwfw::kSeqIdUntagged, false,
                                                                kSoundPriority));
 }
 

@@ -31,7 +31,6 @@ namespace game {
 // scene enters, so a home press during the change cannot end a scene a second time.
 class GameExitPopUp : public YesNoMenu, public ExitPopUp, public GameExitPopUp_pf {
 public:
-    static constexpr std::uint32_t kSoundCategory = 11;
     static constexpr std::uint32_t kSoundPriority = 100;
     static constexpr std::uint32_t kMainMenuScene = 29;
     static constexpr std::uint32_t kActivityPickerScene = 30;

@@ -6,6 +6,7 @@
 #include "framework/ui/Button.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -35,15 +36,15 @@ SceneMenu* PlayAgain::CreateSceneMenu(const GameSceneManager::MenuFlags&) {
 
 void PlayAgain::Open() {
     Menu::Open();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kPromptSound, kPromptCategory, mwfw::kSeqIdUntagged,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kPromptSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                false, kSoundPriority));
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_Question.c_str(), kQuestionCategory,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_Question.c_str(), SoundCategory::eVoice,
                                                                mwfw::kSeqIdUntagged, false, kSoundPriority));
 }
 
 bool PlayAgain::HandleInput() {
     if (IsInputLocked()) return true;
-    TakeAnswer(0, kClickKeys, kClickCategory);
+    TakeAnswer(0, kClickKeys, SoundCategory::eMenuEffect);
     return true;
 }
 
@@ -52,7 +53,7 @@ void PlayAgain::Activate() {
     if (!BeginLeaving()) return;
     Menu::Activate();
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, kPromptCategory, mwfw::kSeqIdUntagged,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                true, kSoundPriority));
     const int choice = GetSelectedId();
     if (choice == static_cast<int>(kYesId)) m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eBonus));

@@ -10,6 +10,7 @@
 #include "framework/ui/Button.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -18,9 +19,6 @@ namespace {
 constexpr std::uint32_t kSoundFx = mw::HashConst("SoundFX");
 static_assert(kSoundFx == 0x0451252Cu, "the pet's sound-marker series");
 
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
-const std::uint32_t kSystemCategory = 11;
 const std::uint32_t kLinePriority = 100;
 
 } // namespace
@@ -46,7 +44,7 @@ void MiniGameScene::TappedNothing(const mw::Vector2& point) {
         QueueLine(m_MissPrompt);
         return;
     }
-    PlaySoundNow(sounds::kDeadClick, kSystemCategory);
+    PlaySoundNow(sounds::kDeadClick, SoundCategory::eSystem);
 }
 
 void MiniGameScene::AddIdleTime(std::uint32_t ms) {
@@ -58,7 +56,7 @@ void MiniGameScene::AddIdleTime(std::uint32_t ms) {
     m_IdleTimer = mw::FixedPoint();
     if (mwfw::QuestionManager* questions = GetQuestionManager())
         questions->GetSequencer().TerminateItemID(kCutItemId, true);
-    QueueLine(m_IdlePrompt, kVoiceCategory, kCutItemId);
+    QueueLine(m_IdlePrompt, SoundCategory::eVoice, kCutItemId);
 }
 
 bool MiniGameScene::BeginHint() {
@@ -68,7 +66,7 @@ bool MiniGameScene::BeginHint() {
     ++m_HintCount;
     if (questions) questions->GetSequencer().TerminateItemID(kCutItemId, true);
     if (m_HintCount > 1) return true;
-    QueueLine(m_IdlePrompt, kVoiceCategory, kCutItemId);
+    QueueLine(m_IdlePrompt, SoundCategory::eVoice, kCutItemId);
     return false;
 }
 
@@ -79,7 +77,7 @@ void MiniGameScene::PlayPetSound(mw::TileAnimation* pet, const char* const* soun
     pet->ClearPendingCallback(kSoundFx);
     for (std::size_t i = 0; i < count; ++i) {
         if (marker != mw::HashString(sounds[i])) continue;
-        if (mw::SoundManager* manager = mw::SoundManager::sm_pInstance) manager->Play(sounds[i], kEffectCategory, 100);
+        if (mw::SoundManager* manager = mw::SoundManager::sm_pInstance) manager->Play(sounds[i], SoundCategory::eEffect, 100);
         return;
     }
 }

@@ -6,6 +6,7 @@
 
 #include "engine/math/FixedPoint.h"
 #include "game/activities/GameActivityScene.h"
+#include "game/sound/SoundCategory.h"
 
 namespace mw {
 class TileAnimation;
@@ -48,8 +49,8 @@ protected:
     void AddIdleTime(std::uint32_t ms);
     // True for a press after the round's first, which the game answers with its highlight.
     bool BeginHint();
-    // The pet's pending marker on its "SoundFX" series is cleared, and played (category
-    // 10, volume 100) when it names one of the sounds; nothing without a pet.
+    // The pet's pending marker on its "SoundFX" series is cleared, and played (as an effect,
+    // volume 100) when it names one of the sounds; nothing without a pet.
     static void PlayPetSound(mw::TileAnimation* pet, const char* const* sounds, std::size_t count);
     template <std::size_t N>
     static void PlayPetSound(mw::TileAnimation* pet, const char* const (&sounds)[N]) {
@@ -57,7 +58,8 @@ protected:
     }
 
     // A voice line at the activity's priority, waited for unless noWait.
-    void QueueLine(const char* name, std::uint32_t category = 1, std::uint32_t id = 0, bool noWait = false);
+    void QueueLine(const char* name, std::uint32_t category = SoundCategory::eVoice, std::uint32_t id = 0,
+                   bool noWait = false);
     void QueueAnim(mw::TileAnimation* animation, const char* sequence, bool noWait, std::uint32_t id = 0);
     // One of the lines, drawn from the one random source.
     static const char* DrawLine(const char* const* lines, std::uint32_t count);

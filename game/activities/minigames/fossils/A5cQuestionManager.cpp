@@ -1,6 +1,7 @@
 #include "game/activities/minigames/fossils/A5cQuestionManager.h"
 
 #include "game/activities/GameActivityScene.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -8,7 +9,7 @@ A5cQuestionManager::A5cQuestionManager() : StandardQuestionManager(kActivityId, 
 
 A5cQuestionManager::~A5cQuestionManager() {}
 
-void A5cQuestionManager::PlayHint() { GameActivityScene::PlaySoundNow(kHintSound, kHintCategory); }
+void A5cQuestionManager::PlayHint() { GameActivityScene::PlaySoundNow(kHintSound, SoundCategory::eEffect); }
 
 void A5cQuestionManager::RoundComplete() { SeqState(eLeaving); }
 

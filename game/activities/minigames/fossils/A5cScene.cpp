@@ -13,6 +13,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -47,8 +48,6 @@ const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
 const char* const kYesMatch = "SFX_FillingYesMatch";
 const char* const kNoMatch = "SFX_FillingNoMatch";
 
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
 const int kPairSettleMs = 500;
 
 } // namespace
@@ -146,7 +145,7 @@ void A5cScene::QueueStep(std::uint32_t choice) {
 void A5cScene::QueueDig(std::uint32_t i) {
     MoveTo(m_pDustCloudA, m_pChoice[i]);
     m_pDustCloudA->SetVisible(true);
-    m_QuestionManager.SeqSound(kDigging, true, kEffectCategory);
+    m_QuestionManager.SeqSound(kDigging, true, SoundCategory::eEffect);
     QueueAnim(m_pDustCloudA, "In", false);
     QueueAnim(m_pChoice[i], GetChoiceBaseAnim(m_ChoiceIds[i]), false);
     QueueAnim(m_pDustCloudA, "Out", false);
@@ -195,7 +194,7 @@ void A5cScene::SeqEndDustCloud(std::uint32_t choice) {
 
 void A5cScene::PlayCorrectVO() { QueueLine(DrawLine(kPraise)); }
 void A5cScene::PlayKeepGoingVO() { QueueLine(DrawLine(kKeepGoing)); }
-void A5cScene::PlayWrongVO() { QueueLine(DrawLine(kWrong), kVoiceCategory, 0, true); }
+void A5cScene::PlayWrongVO() { QueueLine(DrawLine(kWrong), SoundCategory::eVoice, 0, true); }
 
 // --- The end --------------------------------------------------------------------------------
 
@@ -272,7 +271,7 @@ void A5cScene::Dig(std::uint32_t i) {
     if (!m_bChoiceValid[i]) {
         m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
         m_IdleTimer = mw::FixedPoint();
-        QueueLine(kDugAlready, kEffectCategory, kCutItemId);
+        QueueLine(kDugAlready, SoundCategory::eEffect, kCutItemId);
         return;
     }
     LockInput();
@@ -308,7 +307,7 @@ void A5cScene::Match(std::uint32_t i) {
     QueueDig(i);
     QueueLine(kCorrectSound);
     if (m_MatchCount++ % 3 == 0) PlayCorrectVO();
-    m_QuestionManager.SeqSound(kYesMatch, true, kEffectCategory);
+    m_QuestionManager.SeqSound(kYesMatch, true, SoundCategory::eEffect);
     QueueStep<&A5cScene::SeqStartDustCloud>(i);
     m_QuestionManager.SeqWait(kPairSettleMs);
     QueueStep<&A5cScene::SeqFinishAnims>(i);
@@ -348,7 +347,7 @@ void A5cScene::Mismatch(std::uint32_t i) {
     QueueDig(i);
     QueueLine(kWrongSound);
     m_QuestionManager.SetState(mwfw::QuestionManager::eFeedbackWa);
-    m_QuestionManager.SeqSound(kNoMatch, true, kEffectCategory);
+    m_QuestionManager.SeqSound(kNoMatch, true, SoundCategory::eEffect);
     QueueStep<&A5cScene::SeqStartDustCloud>(i);
     m_QuestionManager.SeqWait(kPairSettleMs);
     QueueStep<&A5cScene::ResetAnims>(i);
@@ -370,7 +369,7 @@ void A5cScene::PressedHint() {
         const int p = Partner(static_cast<std::uint32_t>(m_FirstChoice));
         if (p < 0) return;
         QueueAnim(m_pChoice[p], "Highlight", true, kCutItemId);
-        QueueLine(kHighlightLine, kEffectCategory, kCutItemId);
+        QueueLine(kHighlightLine, SoundCategory::eEffect, kCutItemId);
         QueueAnim(m_pChoice[p], "Valid", true, kCutItemId);
         return;
     }
@@ -382,7 +381,7 @@ void A5cScene::PressedHint() {
     SeqLockInput();
     QueueAnim(m_pChoice[k], "Highlight", true, kCutItemId);
     QueueAnim(m_pChoice[p], "Highlight", true, kCutItemId);
-    QueueLine(kHighlightLine, kEffectCategory, kCutItemId);
+    QueueLine(kHighlightLine, SoundCategory::eEffect, kCutItemId);
     QueueAnim(m_pChoice[k], "Valid", true, kCutItemId);
     QueueAnim(m_pChoice[p], "Valid", true, kCutItemId);
     SeqUnlockInput();

@@ -1,6 +1,7 @@
 #include "game/activities/minigames/shells/A5aQuestionManager.h"
 
 #include "game/activities/GameActivityScene.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -8,6 +9,6 @@ A5aQuestionManager::A5aQuestionManager() : StandardQuestionManager(kActivityId, 
 
 A5aQuestionManager::~A5aQuestionManager() {}
 
-void A5aQuestionManager::PlayHint() { GameActivityScene::PlaySoundNow(kHintSound, kHintCategory); }
+void A5aQuestionManager::PlayHint() { GameActivityScene::PlaySoundNow(kHintSound, SoundCategory::eEffect); }
 
 } // namespace game

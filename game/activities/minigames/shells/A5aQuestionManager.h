@@ -14,7 +14,6 @@ class A5aQuestionManager : public StandardQuestionManager {
 public:
     static constexpr std::uint32_t kActivityId = 21;
     static constexpr const char* kHintSound = "h_TROM_HintButtonSfx_6";
-    static constexpr std::uint32_t kHintCategory = 10;
 
     A5aQuestionManager();
     ~A5aQuestionManager() override;

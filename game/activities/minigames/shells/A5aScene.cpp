@@ -11,6 +11,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -44,7 +45,6 @@ const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
 const char* const kScramble = "SFX_ShellScramble";
 
-const std::uint32_t kEffectCategory = 10;
 
 std::uint32_t WithDigit(const char* name, std::uint32_t digit) {
     return mw::HashString((std::string(name) + static_cast<char>('0' + digit)).c_str());
@@ -112,7 +112,7 @@ void A5aScene::LoadAnims() {
     QueueAnim(m_pShell[s], "Lower_ball", false);
     m_QuestionManager.SeqSequenceItem(mwfw::NewClassFuncSeqItemWithParam<&A5aScene::SetIsShufflingShells>(this, true));
     for (std::size_t j = 0; j < m_pQuestionData->m_Swaps.size(); ++j) {
-        m_QuestionManager.SeqSound(kScramble, true, kEffectCategory);
+        m_QuestionManager.SeqSound(kScramble, true, SoundCategory::eEffect);
         m_QuestionManager.SeqSequenceItem(mwfw::NewClassFuncSeqItemWithParam<&mw::TileAnimation::SetFramesPerSecond>(
             m_pBackground, mw::FixedPoint(static_cast<int>(m_pQuestionData->m_Speeds[j]))));
         m_QuestionManager.SeqAnim(m_pBackground, m_pQuestionData->m_Swaps[j], false);
@@ -190,7 +190,7 @@ void A5aScene::StylusDown(const mw::Vector2& point) {
 
 void A5aScene::AnswerShell(std::uint32_t n) {
     LockInput();
-    m_QuestionManager.SeqSound(kShellTap, true, kEffectCategory);
+    m_QuestionManager.SeqSound(kShellTap, true, SoundCategory::eEffect);
     if (n != m_pQuestionData->m_FinalPosition) {
         QueueAnim(m_pShell[n], "Lift_empty", false);
         QueueLine(kWrongSound);
@@ -243,7 +243,7 @@ void A5aScene::PressedHint() {
     if (!BeginHint()) return;
     mw::TileAnimation* right = m_pShell[m_pQuestionData->m_FinalPosition];
     QueueAnim(right, "Highlight", true, kCutItemId);
-    QueueLine(kHighlightLine, kEffectCategory, kCutItemId);
+    QueueLine(kHighlightLine, SoundCategory::eEffect, kCutItemId);
     QueueAnim(right, "Idle", false);
 }
 
