@@ -1,7 +1,7 @@
 #include "engine/anim/AnimFile.h"
 
 #include <cstdarg>
-#include <cstdio>
+#include <string>
 
 #include "engine/core/AutomationPrintf.h"
 #include "engine/files/ByteReader.h"
@@ -43,12 +43,10 @@ void AnimFile::Clear() {
 }
 
 bool AnimFile::Refuse(const char* name, const char* format, ...) {
-    char fault[192];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(fault, sizeof fault, format, args);
+    RefuseFileV((std::string("AnimFile::Parse: ") + name + ".anim").c_str(), "", format, args);
     va_end(args);
-    AutomationPrintf("AnimFile::Parse: %s.anim: %s", name, fault);
     Clear();
     return false;
 }

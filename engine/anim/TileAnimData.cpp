@@ -117,12 +117,10 @@ void TileAnimData::ParseAnimImage(const void* bytes, std::size_t size) {
 }
 
 bool TileAnimData::RefuseTex(const char* format, ...) {
-    char fault[192];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(fault, sizeof fault, format, args);
+    RefuseFileV(("TileAnimData::LoadTexFile: " + m_Name + ".tex").c_str(), "", format, args);
     va_end(args);
-    AutomationPrintf("TileAnimData::LoadTexFile: %s.tex: %s", m_Name.c_str(), fault);
     DropTexData();
     return false;
 }

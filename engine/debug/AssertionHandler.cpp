@@ -60,8 +60,8 @@ void assertion_failed(char const* expr, char const* function, char const* file, 
         input->Update(0);
         held += kPollMs;
         if (controller->GetTriggeredButtons(mw::BUTTON_PAUSE) != 0) return;
-        const mw::Screen::TouchList& touches = screen->GetTouchList();
-        if (!touches.empty() && touches.front().m_bDown) {
+        const mw::Screen::MultiTouchState* touch = mw::FirstTouch(screen);
+        if (touch && touch->m_bDown) {
             if (held > kHoldMs) return;
         } else {
             held = 0;

@@ -14,12 +14,10 @@
 namespace mw {
 
 void BackupFile::Report(const char* step, const std::string& path, const char* format, ...) {
-    char fault[160];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(fault, sizeof fault, format, args);
+    RefuseFileV((std::string("BackupFile::") + step).c_str(), path.c_str(), format, args);
     va_end(args);
-    AutomationPrintf("BackupFile::%s: %s [%s]", step, fault, path.c_str());
 }
 
 BackupFile::BackupFile(const std::string& path, std::uint32_t size, void* data)

@@ -206,6 +206,9 @@ void Screen::UpdateTouchState(const TouchStateData& sample) {
 
 void Screen::ResetTouchState() { m_TouchList.clear(); }
 
-bool Screen::WasTouchDoubleTap() const { return !m_TouchList.empty() && m_TouchList.front().m_TapCount == 2; }
+bool Screen::WasTouchDoubleTap() const {
+    const MultiTouchState* first = FirstTouch(this);
+    return first && first->m_TapCount == 2;
+}
 
 } // namespace mw

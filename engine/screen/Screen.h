@@ -110,6 +110,12 @@ private:
     bool m_bAutoOrientation = false;
 };
 
+// The touch the game reads: the screen's first; null without a screen or a touch.
+inline const Screen::MultiTouchState* FirstTouch(const Screen* screen) {
+    if (!screen || screen->GetTouchList().empty()) return nullptr;
+    return &screen->GetTouchList().front();
+}
+
 } // namespace mw
 
 #endif

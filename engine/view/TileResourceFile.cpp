@@ -1,7 +1,6 @@
 #include "engine/view/TileResourceFile.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 #include <libdeflate.h>
@@ -71,12 +70,10 @@ void TileResourceFile::Open(const std::string& indexPath, const std::string& til
 }
 
 bool TileResourceFile::RefuseIndex(const char* step, const char* format, ...) {
-    char fault[192];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(fault, sizeof fault, format, args);
+    RefuseFileV((std::string("TileResourceFile::") + step).c_str(), m_indexName.c_str(), format, args);
     va_end(args);
-    AutomationPrintf("TileResourceFile::%s: %s [%s]", step, fault, m_indexName.c_str());
     ClearIndex(m_indexName);
     return false;
 }

@@ -111,9 +111,8 @@ void Title::UpdateStatistics() {
 void Title::HandleDebugGestures() {
     const std::uint32_t now = mw::GameHost::s_pGameHost->GetCurrentMilliseconds();
     const mw::Screen* screen = mw::ScreenManager::Get();
-    const mw::Screen::MultiTouchState* touch = nullptr;
-    if (screen && !screen->GetTouchList().empty()) {
-        touch = &screen->GetTouchList().front();
+    const mw::Screen::MultiTouchState* touch = mw::FirstTouch(screen);
+    if (touch) {
         if (touch->m_bPressed) {
             sSylusHeldMS = 0;
             sSylusTriggerMS = now;

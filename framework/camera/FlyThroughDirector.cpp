@@ -48,8 +48,9 @@ void FlyThroughDirector::HandleTranslationInput() {
 }
 
 void FlyThroughDirector::HandleRotationInput() {
-    if (!m_pScreen || !m_pCamera || m_pScreen->GetTouchList().empty()) return;
-    const mw::Screen::MultiTouchState& touch = m_pScreen->GetTouchList().front();
+    const mw::Screen::MultiTouchState* first = mw::FirstTouch(m_pScreen);
+    if (!first || !m_pCamera) return;
+    const mw::Screen::MultiTouchState& touch = *first;
     if (touch.m_bPressed) {
         m_LastTouch = touch.m_LastPosition;
         return;

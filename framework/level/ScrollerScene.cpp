@@ -189,9 +189,8 @@ void ScrollerScene::Draw(ScrollerView& view) {
 }
 
 bool ScrollerScene::HandleInput(ScrollerView& view) {
-    const mw::Screen* screen = view.GetScreen();
-    if (screen && !screen->GetTouchList().empty()) {
-        const mw::Screen::MultiTouchState& touch = screen->GetTouchList().front();
+    if (const mw::Screen::MultiTouchState* first = mw::FirstTouch(view.GetScreen())) {
+        const mw::Screen::MultiTouchState& touch = *first;
         if (touch.m_bPressed) {
             StylusDown(touch.m_DownPosition);
         } else if (touch.m_bDown) {

@@ -39,11 +39,6 @@ mw::FixedPoint WholeSpan(mw::FixedPoint a, mw::FixedPoint b) {
     return mw::FixedPoint(static_cast<int>(d >> 16));
 }
 
-const mw::Screen::MultiTouchState* FirstTouch(const mw::Screen* screen) {
-    if (!screen || screen->GetTouchList().empty()) return nullptr;
-    return &screen->GetTouchList().front();
-}
-
 void EndScene(ExitReason::eExitReason reason) {
     if (SceneManager* manager = SceneManager::sm_pInstance) manager->DoneScene(reason);
 }
@@ -158,7 +153,7 @@ bool ActivityScene::HandleInput(ActivityView& view) {
 }
 
 void ActivityScene::DebugSkips(std::uint32_t triggered, std::uint32_t held) {
-    const mw::Screen::MultiTouchState* touch = FirstTouch(mw::ScreenManager::Get());
+    const mw::Screen::MultiTouchState* touch = mw::FirstTouch(mw::ScreenManager::Get());
     const std::uint32_t now = mw::GameHost::s_pGameHost ? mw::GameHost::s_pGameHost->GetCurrentMilliseconds() : 0u;
     if (touch && touch->m_bPressed) {
         sSylusTriggerMS = now;
@@ -179,7 +174,7 @@ void ActivityScene::DebugSkips(std::uint32_t triggered, std::uint32_t held) {
 }
 
 void ActivityScene::DispatchTouch(const ActivityView& view) {
-    const mw::Screen::MultiTouchState* touch = FirstTouch(view.GetScreen());
+    const mw::Screen::MultiTouchState* touch = mw::FirstTouch(view.GetScreen());
     if (!touch) return;
     // One frame may bring more than one of these, in this order.
     if (touch->m_bPressed) StylusDown(touch->m_DownPosition);

@@ -23,8 +23,8 @@ const std::uint32_t kSoundPriority = 100;
 bool CutSceneSkipPressed() {
     mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
     if (controller && controller->GetTriggeredButtons(kSkipButtons) != 0) return true;
-    const mw::Screen* screen = mw::ScreenManager::Get();
-    return screen && !screen->GetTouchList().empty() && screen->GetTouchList().front().m_bPressed;
+    const mw::Screen::MultiTouchState* touch = mw::FirstTouch(mw::ScreenManager::Get());
+    return touch && touch->m_bPressed;
 }
 
 void AppendCutSceneAnim(Sequencer& sequencer, mw::TileAnimation* animation, std::uint32_t sequence, bool noWait) {

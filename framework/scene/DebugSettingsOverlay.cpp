@@ -259,9 +259,9 @@ bool DebugSettingsOverlay::HandleInput() {
         }
     }
     bool topLeft = false, topRight = false;
-    const mw::Screen* screen = mw::ScreenManager::Get();
-    if (screen && !screen->GetTouchList().empty() && screen->GetTouchList().front().m_bPressed) {
-        const mw::Vector2& at = screen->GetTouchList().front().m_LastPosition;
+    const mw::Screen::MultiTouchState* touch = mw::FirstTouch(mw::ScreenManager::Get());
+    if (touch && touch->m_bPressed) {
+        const mw::Vector2& at = touch->m_LastPosition;
         std::int32_t width = 0, height = 0;
         ScreenSize(width, height);
         const mw::FixedPoint corner(kCornerSize);

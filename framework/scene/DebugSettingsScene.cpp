@@ -22,8 +22,9 @@ bool LeaveInput() {
         if (controller && controller->GetTriggeredButtons(mw::BUTTON_A | mw::BUTTON_B)) return true;
     }
     const mw::Screen* screen = mw::ScreenManager::Get();
-    if (!screen || screen->GetTouchList().empty() || !screen->GetTouchList().front().m_bPressed) return false;
-    const mw::Vector2& at = screen->GetTouchList().front().m_LastPosition;
+    const mw::Screen::MultiTouchState* touch = mw::FirstTouch(screen);
+    if (!touch || !touch->m_bPressed) return false;
+    const mw::Vector2& at = touch->m_LastPosition;
     mw::Rectangle r;
     screen->GetVirtualPixelMapping(r);
     const mw::FixedPoint w = r.right - r.left;

@@ -95,8 +95,7 @@ void Menu::PlayNow(const char* name, std::uint32_t category) {
 }
 
 const mw::Screen::MultiTouchState* Menu::FirstTouch() const {
-    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
-    return screen && !screen->GetTouchList().empty() ? &screen->GetTouchList().front() : nullptr;
+    return mw::FirstTouch(m_pScreen ? m_pScreen : mw::ScreenManager::Get());
 }
 
 void Menu::HandleTouch() {

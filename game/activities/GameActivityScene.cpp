@@ -133,14 +133,11 @@ void GameActivityScene::Resume() {
 
 bool GameActivityScene::HandleInput(mwfw::ActivityView& view) {
     if (!m_pPauseButton) return mwfw::ActivityScene::HandleInput(view);
-    const mw::Screen* screen = mw::ScreenManager::Get();
-    if (screen && !screen->GetTouchList().empty()) {
-        const mw::Screen::MultiTouchState& touch = screen->GetTouchList().front();
+    if (const mw::Screen::MultiTouchState* first = mw::FirstTouch(mw::ScreenManager::Get())) {
+        const mw::Screen::MultiTouchState& touch = *first;
         if (touch.m_bPressed) {
-            const mw::Screen* viewScreen = view.GetScreen();
-            const mw::Vector2 at = viewScreen && !viewScreen->GetTouchList().empty()
-                                       ? viewScreen->GetTouchList().front().m_DownPosition
-                                       : touch.m_DownPosition;
+            const mw::Screen::MultiTouchState* viewTouch = mw::FirstTouch(view.GetScreen());
+            const mw::Vector2 at = viewTouch ? viewTouch->m_DownPosition : touch.m_DownPosition;
             if (m_pPauseButton->HitTest(at, true, true)) {
                 ResetIdleTimer();
                 m_pPauseButton->SetState(mwfw::Button::kTrigger);

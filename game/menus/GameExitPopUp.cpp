@@ -4,9 +4,6 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
-#include "engine/input/Controller.h"
-#include "engine/input/Input.h"
-#include "engine/screen/Screen.h"
 #include "engine/screen/WindowManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
@@ -16,20 +13,17 @@
 #include "framework/sequencer/FunctionSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
+#include "game/scenes/DeviceSounds.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
-#include "game/scenes/DeviceSounds.h"
 #include "game/sound/SoundCategory.h"
 
 namespace game {
 
 const char* const GameExitPopUp::kBackground = "ExitPopUp";
 const char* const GameExitPopUp::kTextData = "ExitPopUpText";
-const char* const GameExitPopUp::kYesData = "YesButton";
-const char* const GameExitPopUp::kNoData = "NoButton";
 const char* const GameExitPopUp::kSelectSound = sounds::kMenuSelect;
 const char* const GameExitPopUp::kBackSound = sounds::kBack;
-const char* const GameExitPopUp::kClickSound = sounds::kDefaultClick;
 
 namespace {
 
@@ -43,19 +37,8 @@ const std::uint32_t kDpadAndShoulders = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOW
 } // namespace
 
 GameExitPopUp::GameExitPopUp()
-    : Menu(nullptr, kBackground), m_pPromptSound(nullptr), m_TargetScene(0),
-      m_pTextData(new mw::TileAnimData(kTextData, false, false)), m_pTextAnim(nullptr),
-      m_pYesData(new mw::TileAnimData(kYesData, false, false)), m_pYesButton(nullptr),
-      m_pNoData(new mw::TileAnimData(kNoData, false, false)), m_pNoButton(nullptr) {
-    CentreBackground();
-    // Each button stands at the point named for the other one.
-    m_pYesButton = new mwfw::Button(m_pYesData, m_AnimEngine, GetBackgroundPoint(kNoData, kDepth));
-    m_pYesButton->m_Id = kYesId;
-    m_pYesButton->Enable();
-    m_pNoButton = new mwfw::Button(m_pNoData, m_AnimEngine, GetBackgroundPoint(kYesData, kDepth));
-    m_pNoButton->m_Id = kNoId;
-    m_pNoButton->Enable();
-
+    : YesNoMenu(kBackground), m_pPromptSound(nullptr), m_TargetScene(0),
+      m_pTextData(new mw::TileAnimData(kTextData, false, false)), m_pTextAnim(nullptr) {
     m_pTextAnim = m_pTextData->CreateCellAnimation();
     m_pTextAnim->SetPosition(GetBackgroundPoint("Text", kDepth));
     m_pTextAnim->SetAnchor(kOrigin);
@@ -73,11 +56,6 @@ GameExitPopUp::~GameExitPopUp() {
     m_AnimEngine.RemoveAnimation(m_pTextAnim);
     delete m_pTextAnim;
     delete m_pTextData;
-    delete m_pYesButton;
-    delete m_pYesData;
-    delete m_pNoButton;
-    delete m_pNoData;
-    m_pSelected = nullptr;
     StopPrompt();
 }
 
@@ -126,26 +104,8 @@ void GameExitPopUp::ExitPrompt(std::uint32_t nextScene) {
 bool GameExitPopUp::HandleInput() {
     // Leaving or resuming: every input stops here.
     if (IsInputLocked()) return true;
-    const std::uint32_t pressed = PressedThisFrame();
-    const mw::Screen::MultiTouchState* touch = FirstTouch();
-    if (pressed & mw::BUTTON_A) {
-        Select(m_pYesButton);
-        Activate();
-    } else if (pressed & mw::BUTTON_B) {
-        Select(m_pNoButton);
-        Activate();
-    } else if (pressed & kDpadAndShoulders) {
-        return false;
-    } else if (pressed & mw::BUTTON_HINT) {
-        PlayClick();
-    } else if (touch && touch->m_bPressed) {
-        if (mwfw::Button* button = FindButton(touch->m_DownPosition)) {
-            Select(button);
-            Activate();
-        } else {
-            PlayClick();
-        }
-    }
+    // The d-pad and shoulders go on to the windows below; the menu key reaches Back.
+    if (TakeAnswer(kDpadAndShoulders, mw::BUTTON_HINT, SoundCategory::eSystem) == ePassed) return false;
     return Menu::HandleInput();
 }
 
@@ -206,14 +166,6 @@ void GameExitPopUp::QueueClose() {
     if (mw::WindowManager* windows = mw::WindowManager::sm_pInstance)
         m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&mw::WindowManager::CloseWindow>(
             windows, static_cast<mw::Window*>(this)));
-}
-
-void GameExitPopUp::PlayClick() {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    // The category plays its own copy.
-    mw::StreamingSound click(kClickSound, true);
-    sounds->Play(&click, SoundCategory::eSystem, true);
 }
 
 } // namespace game

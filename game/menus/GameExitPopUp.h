@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "framework/scene/ExitReason.h"
-#include "framework/ui/Menu.h"
 #include "game/menus/ExitPopUpDialogue.h"
 #include "game/menus/GameExitPopUp_pf.h"
+#include "game/menus/YesNoMenu.h"
 #include "game/scenes/ExitPopUp.h"
 
 namespace mw {
@@ -14,10 +14,6 @@ class StreamingSound;
 class TileAnimData;
 class TileAnimation;
 } // namespace mw
-
-namespace mwfw {
-class Button;
-}
 
 namespace game {
 
@@ -27,28 +23,22 @@ namespace game {
 // prompt. The scene manager keeps one for the whole run, opens it as a window, then calls
 // ExitPrompt with the scene that leaving leads to and pauses the current scene. Yes ends
 // the current scene with reason 0, or hands control back to the device when leaving
-// leads out of the title; no and the menu key resume the scene. Each button stands at
-// the background's point named for the other one. The game's scene manager holds it as
-// its game::ExitPopUp (GameSceneManager::SetExitPopUp).
+// leads out of the title; no and the menu key resume the scene. The game's scene manager
+// holds it as its game::ExitPopUp (GameSceneManager::SetExitPopUp).
 //
 // While the scene manager is already ending the scene the pop-up prepares nothing and
 // takes no choice: it keeps its input locked until the manager closes it as the next
 // scene enters, so a home press during the change cannot end a scene a second time.
-class GameExitPopUp : public mwfw::Menu, public ExitPopUp, public GameExitPopUp_pf {
+class GameExitPopUp : public YesNoMenu, public ExitPopUp, public GameExitPopUp_pf {
 public:
-    static constexpr std::uint32_t kYesId = 1;
-    static constexpr std::uint32_t kNoId = 2;
     static constexpr std::uint32_t kSoundPriority = 100;
     static constexpr std::uint32_t kMainMenuScene = 29;
     static constexpr std::uint32_t kActivityPickerScene = 30;
     static constexpr std::uint32_t kLeaveTitleScene = 1;
     static const char* const kBackground;
     static const char* const kTextData;
-    static const char* const kYesData;
-    static const char* const kNoData;
     static const char* const kSelectSound;
     static const char* const kBackSound;
-    static const char* const kClickSound;
 
     GameExitPopUp();
     ~GameExitPopUp() override;
@@ -75,25 +65,18 @@ public:
     const ExitPopUpDialogue& GetDialogue() const { return m_Dialogue; }
     mw::StreamingSound* GetPromptSound() const { return m_pPromptSound; }
     mw::TileAnimation* GetTextAnimation() const { return m_pTextAnim; }
-    mwfw::Button* GetYesButton() const { return m_pYesButton; }
-    mwfw::Button* GetNoButton() const { return m_pNoButton; }
 
 private:
     void StopPrompt();
     void QueueSound(const char* name);
     void QueueResumeScene();
     void QueueClose();
-    static void PlayClick();
 
     ExitPopUpDialogue m_Dialogue;
     mw::StreamingSound* m_pPromptSound;
     std::uint32_t m_TargetScene;
     mw::TileAnimData* m_pTextData;
     mw::TileAnimation* m_pTextAnim;
-    mw::TileAnimData* m_pYesData;
-    mwfw::Button* m_pYesButton;
-    mw::TileAnimData* m_pNoData;
-    mwfw::Button* m_pNoButton;
 };
 
 } // namespace game

@@ -48,9 +48,9 @@ void TabrinSoftButtons::Draw() { m_AnimEngine.Draw(); }
 
 bool TabrinSoftButtons::HandleInput() {
     if (m_bLocked) return false;
-    const mw::Screen* screen = m_pScreen ? m_pScreen : mw::ScreenManager::Get();
-    if (!screen || screen->GetTouchList().empty()) return false;
-    const mw::Screen::MultiTouchState& touch = screen->GetTouchList().front();
+    const mw::Screen::MultiTouchState* first = mw::FirstTouch(m_pScreen ? m_pScreen : mw::ScreenManager::Get());
+    if (!first) return false;
+    const mw::Screen::MultiTouchState& touch = *first;
     if (!touch.m_bPressed) {
         if (touch.m_bReleased) Untrigger();
         return false;

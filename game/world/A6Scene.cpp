@@ -9,6 +9,7 @@
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
+#include "game/talk/TalkerCast.h"
 #include "game/world/StoryCast.h"
 
 namespace game {
@@ -76,8 +77,8 @@ A6Scene::A6Scene(bool firstVisit)
     m_pQuonAnim = place("Quon", "Quonn", "Feet", m_QuonStart);
     m_pQuonAnim->SetLoop(true);
     m_pQuonAnim->Play(mw::HashConst("IdleR"), 0);
-    m_pQuonTalker.reset(new Talker(m_pQuonAnim, "Quon_GestureLib", "LipFlap", GetContextPool(),
-                                   m_QuestionManager.GetSequencer(), nullptr));
+    m_pQuonTalker.reset(TalkerCast::NewTalker(TalkerCast::eQuon, m_pQuonAnim, GetContextPool(),
+                                              m_QuestionManager.GetSequencer()));
     m_pQuonTalker->GetVoAnim()->Hold(mw::HashConst("RF_4Idle"));
 
     m_pFrothdogAnim = place("Frothdog", "Frothdog", nullptr, m_FrothdogStart);
@@ -87,13 +88,13 @@ A6Scene::A6Scene(bool firstVisit)
     m_pPirraAnim = place("Pirra", "Pirra", "Feet", m_PirraStart);
     m_pPirraAnim->SetLoop(true);
     m_pPirraAnim->Play(mw::HashConst("IdleR"), 0);
-    m_pPirraTalker.reset(new Talker(m_pPirraAnim, "Pirra_GestureLib", "LipFlap", GetContextPool(),
-                                    m_QuestionManager.GetSequencer(), nullptr));
+    m_pPirraTalker.reset(TalkerCast::NewTalker(TalkerCast::ePirra, m_pPirraAnim, GetContextPool(),
+                                               m_QuestionManager.GetSequencer()));
 
     m_pMrTrumbalAnim = place("MrTrumbal", "MrTrumbal", nullptr, m_MrTrumbalStart);
     m_pMrTrumbalAnim->Play(mw::HashConst("Idle"), 0);
-    m_pMrTrumbalTalker.reset(new Talker(m_pMrTrumbalAnim, "MrTrumbal", "MrTrumbal_LipFlap", GetContextPool(),
-                                        m_QuestionManager.GetSequencer(), nullptr));
+    m_pMrTrumbalTalker.reset(TalkerCast::NewTalker(TalkerCast::eMrTrumbal, m_pMrTrumbalAnim, GetContextPool(),
+                                                   m_QuestionManager.GetSequencer()));
 
     if (m_iPhase == 2) {
         for (int i = 0; i < kFriends; ++i) {

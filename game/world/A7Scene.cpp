@@ -14,6 +14,7 @@
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
+#include "game/talk/TalkerCast.h"
 #include "game/world/StoryCast.h"
 
 namespace game {
@@ -105,8 +106,8 @@ A7Scene::~A7Scene() {
 
 void A7Scene::QueuePark() {
     m_pPirraAnim->Play(mw::HashConst("IdleL"), 0);
-    m_pPirraTalker.reset(new Talker(m_pPirraAnim, "Pirra_GestureLib", "LipFlap", GetContextPool(),
-                                    m_QuestionManager.GetSequencer(), nullptr));
+    m_pPirraTalker.reset(TalkerCast::NewTalker(TalkerCast::ePirra, m_pPirraAnim, GetContextPool(),
+                                               m_QuestionManager.GetSequencer()));
     m_pQuonAnim->SetVisible(false);
     m_pPirraAnim->SetVisible(false);
     m_pZoneQuonAnim->SetVisible(true);
@@ -137,12 +138,12 @@ void A7Scene::QueueCity() {
     m_pPirraAnim->SetLoop(true);
     m_pPirraAnim->Play(mw::HashConst("IdleR"), 0);
     m_pQuonAnim->Play(mw::HashConst("IdleL"), 0);
-    m_pQuonTalker.reset(new Talker(m_pQuonAnim, "Quon_GestureLib", "LipFlap", GetContextPool(),
-                                   m_QuestionManager.GetSequencer(), nullptr));
+    m_pQuonTalker.reset(TalkerCast::NewTalker(TalkerCast::eQuon, m_pQuonAnim, GetContextPool(),
+                                              m_QuestionManager.GetSequencer()));
     m_pQuonAnim->SetVisible(false);
     m_pZoneQuonAnim->SetVisible(true);
-    m_pPirraTalker.reset(new Talker(m_pPirraAnim, "Pirra_GestureLib", "LipFlap", GetContextPool(),
-                                    m_QuestionManager.GetSequencer(), nullptr));
+    m_pPirraTalker.reset(TalkerCast::NewTalker(TalkerCast::ePirra, m_pPirraAnim, GetContextPool(),
+                                               m_QuestionManager.GetSequencer()));
     m_pPirraTalker->GetVoAnim()->Hold(mw::HashConst("RF_4Idle"));
 
     for (int n = 0; n < 3; ++n) {
@@ -172,10 +173,10 @@ void A7Scene::QueueDig() {
     m_pQuonAnim->Play(mw::HashConst("WalkR"), 0);
     m_pPirraAnim->SetLoop(true);
     m_pPirraAnim->Play(mw::HashConst("WalkR"), 0);
-    m_pQuonTalker.reset(new Talker(m_pQuonAnim, "Quon_GestureLib", "LipFlap", GetContextPool(),
-                                   m_QuestionManager.GetSequencer(), nullptr));
-    m_pPirraTalker.reset(new Talker(m_pPirraAnim, "Pirra_GestureLib", "LipFlap", GetContextPool(),
-                                    m_QuestionManager.GetSequencer(), nullptr));
+    m_pQuonTalker.reset(TalkerCast::NewTalker(TalkerCast::eQuon, m_pQuonAnim, GetContextPool(),
+                                              m_QuestionManager.GetSequencer()));
+    m_pPirraTalker.reset(TalkerCast::NewTalker(TalkerCast::ePirra, m_pPirraAnim, GetContextPool(),
+                                               m_QuestionManager.GetSequencer()));
     m_pQuonTalker->GetVoAnim()->Hold(mw::HashConst("RF_4Idle"));
     m_pPirraTalker->GetVoAnim()->Hold(mw::HashConst("RF_4Idle"));
 

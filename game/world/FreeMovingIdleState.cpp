@@ -64,10 +64,10 @@ void FreeMovingIdleState::HandleInput(mw::Controller&, bool hold) {
         if (!m_bStopped) Stop();
         return;
     }
-    const mw::Screen* screen = mw::ScreenManager::Get();
+    const mw::Screen::MultiTouchState* first = mw::FirstTouch(mw::ScreenManager::Get());
     const mw::Camera* camera = mw::Camera::s_pCurrentCamera;
-    if (!screen || !camera || screen->GetTouchList().empty()) return;
-    const mw::Screen::MultiTouchState& touch = screen->GetTouchList().front();
+    if (!first || !camera) return;
+    const mw::Screen::MultiTouchState& touch = *first;
     if (!touch.m_bDown && !touch.m_bPressed) return;
 
     const mw::Vector3 touchPoint(touch.m_CurrentPosition.x, touch.m_CurrentPosition.y, mw::FixedPoint());

@@ -42,6 +42,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 #include "game/world/AgentStyles.h"
 #include "game/world/BubbleBlast.h"
 #include "game/world/Clickable.h"
@@ -378,18 +379,15 @@ void SideScrollerScene::QueueArrowLesson(const char* first, const char* second) 
 void SideScrollerScene::FindEndOfSectionCharacter() {
     struct Candidate {
         const char* name;
-        const char* gestures;
-        const char* lipFlap;
+        TalkerCast::eTalkerCast who;
     };
-    const Candidate candidates[] = {{"MrTrumbal", "MrTrumbal", "MrTrumbal_LipFlap"},
-                                    {"Pirra", "Pirra_GestureLib", "LipFlap"},
-                                    {"Quon", "Quon_GestureLib", "LipFlap"}};
+    const Candidate candidates[] = {
+        {"MrTrumbal", TalkerCast::eMrTrumbal}, {"Pirra", TalkerCast::ePirra}, {"Quon", TalkerCast::eQuon}};
     for (const Candidate& candidate : candidates) {
         NISCharacter* found = FindProp<NISCharacter>(mw::HashString(candidate.name));
         if (!found || !found->GetTileAnimation()) continue;
         m_pNISCharacter = found;
-        Talker* talker = new Talker(found->GetTileAnimation(), candidate.gestures, candidate.lipFlap, &m_ContextPool,
-                                    m_Sequencer, nullptr);
+        Talker* talker = TalkerCast::NewTalker(candidate.who, found->GetTileAnimation(), &m_ContextPool, m_Sequencer);
         if (candidate.name == candidates[0].name) {
             m_pMrTrumbalTalker = talker;
         } else {
@@ -423,8 +421,8 @@ void SideScrollerScene::PlacePlayer() {
         m_AgentEngine.AddAgent(m_pPlayer);
     }
 
-    m_pPlayerTalker = new Talker(m_pPlayer->GetTileAnim(), pirra ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap",
-                                 &m_ContextPool, m_Sequencer, m_pPlayer);
+    m_pPlayerTalker = TalkerCast::NewTalker(pirra ? TalkerCast::ePirra : TalkerCast::eQuon, m_pPlayer->GetTileAnim(),
+                                            &m_ContextPool, m_Sequencer, m_pPlayer);
     (pirra ? m_pPirraTalker : m_pQuonTalker) = m_pPlayerTalker;
 
     // The ride in a bubble blast, and the Quon the end-of-section scripts move about.
@@ -446,7 +444,7 @@ void SideScrollerScene::MakeVinKel() {
         m_pVinKelAnim->SetPosition(mw::Vector3(at.x, at.y, mw::FixedPoint()));
     }
     m_pVinKelAnim->Hold(swimOn, 0, false, false);
-    m_pVinKelTalker = new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", &m_ContextPool, m_Sequencer, nullptr);
+    m_pVinKelTalker = TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, &m_ContextPool, m_Sequencer);
     // The gesture waits facing left, the way the fish's lines start.
     if (mw::TileAnimation* gesture = m_pVinKelTalker->GetVoAnim()) gesture->Hold(mw::HashString("LF_12Idle"), 0, false, false);
     m_pVinKelAnim->Hold(swimOn, 0, false, false);
@@ -988,9 +986,8 @@ void SideScrollerScene::WatchSwimByAndPopUp(mw::FixedPoint x) {
 // --- Input and hints --------------------------------------------------------------------------
 
 bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
-    const mw::Screen* screen = view.GetScreen() ? view.GetScreen() : mw::ScreenManager::Get();
     const mw::Screen::MultiTouchState* touch =
-        (screen && !screen->GetTouchList().empty()) ? &screen->GetTouchList().front() : nullptr;
+        mw::FirstTouch(view.GetScreen() ? view.GetScreen() : mw::ScreenManager::Get());
     const bool pressed = touch && touch->m_bPressed;
     const bool released = touch && touch->m_bReleased;
     const bool down = touch && touch->m_bDown;

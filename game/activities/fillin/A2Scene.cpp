@@ -18,6 +18,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 
 namespace game {
 
@@ -94,7 +95,7 @@ A2Scene::A2Scene(bool firstVisit)
     m_pTrumbalAnim->SetLoop(true);
     m_pTrumbalAnim->Play(H("Idle"), 0);
     PlaceAt(m_pTrumbalAnim, "Character0", kCharacterDepth);
-    m_pTrumbalTalker = new Talker(m_pTrumbalAnim, "MrTrumbal", "MrTrumbal_LipFlap", GetContextPool(), queue, nullptr);
+    m_pTrumbalTalker = TalkerCast::NewTalker(TalkerCast::eMrTrumbal, m_pTrumbalAnim, GetContextPool(), queue);
     m_pTrumbalTalker->GetVoAnim()->Hold(H("Idle"), 0, false, false);
 
     m_pFrothdogAnim = Make("Frothdog", kCharacterDepth);
@@ -107,8 +108,8 @@ A2Scene::A2Scene(bool firstVisit)
     // The pupil joins the engine after its talker's animations.
     m_pPupilAnim = GetAnimDataMap().GetAnimData(park ? "Quon" : "Pirra")->CreateCellAnimation();
     m_pPupilAnim->Play(H("IdleR"), 0);
-    m_pPupilTalker = new Talker(m_pPupilAnim, park ? "Quon_GestureLib" : "Pirra_GestureLib", "LipFlap",
-                                GetContextPool(), queue, nullptr);
+    m_pPupilTalker = TalkerCast::NewTalker(park ? TalkerCast::eQuon : TalkerCast::ePirra, m_pPupilAnim,
+                                           GetContextPool(), queue);
     m_pPupilTalker->GetVoAnim()->Hold(H("RF_4Idle"), 0, false, false);
     GetAnimationEngine().AddAnimation(m_pPupilAnim);
     m_pPupilAnim->SetAnchor(H("Origin"));
@@ -122,7 +123,7 @@ A2Scene::A2Scene(bool firstVisit)
     m_pVinKelAnim = Make("VinKel", kVinKelDepth);
     m_pVinKelAnim->Hold(H("SwimOn"));
     PlaceAt(m_pVinKelAnim, "VinKel", kVinKelDepth);
-    m_pVinKelTalker = new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", GetContextPool(), queue, nullptr);
+    m_pVinKelTalker = TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, GetContextPool(), queue);
     m_pVinKelTalker->GetVoAnim()->Hold(H("LF_12Idle"), 0, false, false);
     m_pVinKelAnim->Hold(H("SwimOn"));
 

@@ -14,6 +14,7 @@
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 
 namespace game {
 
@@ -74,7 +75,7 @@ A1BScene::A1BScene(bool firstVisit)
     m_pPirraAnim->SetAnchor(HashConst("Feet"));
     m_pPirraAnim->Play(HashConst("IdleR"), 0);
     m_pPirraTalker =
-        new Talker(m_pPirraAnim, "Pirra_GestureLib", "LipFlap", GetContextPool(), m_Questions.GetSequencer(), nullptr);
+        TalkerCast::NewTalker(TalkerCast::ePirra, m_pPirraAnim, GetContextPool(), m_Questions.GetSequencer());
     m_pPirraTalker->GetVoAnim()->Hold(HashConst("RF_4Idle"), 0, false, false);
 
     m_pFoldingPirraAnim = NewAnimation("City_Pirra_Intro", AtDepth(m_PirraPos, 2), false);
@@ -95,7 +96,7 @@ A1BScene::A1BScene(bool firstVisit)
     m_pVinKelAnim = NewAnimation("VinKel", AtDepth(BackdropPoint("VinKel"), 2));
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
     m_pVinKelTalker =
-        new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", GetContextPool(), m_Questions.GetSequencer(), nullptr);
+        TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, GetContextPool(), m_Questions.GetSequencer());
     m_pVinKelTalker->GetVoAnim()->Hold(HashConst("LF_12Idle"), 0, false, false);
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
 
@@ -247,7 +248,7 @@ void A1BScene::DoOutro() {
     // Quon's gestures are loaded only now that he has something to say.
     if (!m_pQuonTalker)
         m_pQuonTalker =
-            new Talker(m_pQuonAnim, "Quon_GestureLib", "LipFlap", GetContextPool(), m_Questions.GetSequencer(), nullptr);
+            TalkerCast::NewTalker(TalkerCast::eQuon, m_pQuonAnim, GetContextPool(), m_Questions.GetSequencer());
 
     s.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&A1BScene::SetQuonMoving>(this, true));
     q.SeqAnim(m_pBackground, HashConst("EndOfLevel"), false);

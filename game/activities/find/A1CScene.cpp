@@ -13,6 +13,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 
 namespace game {
 
@@ -82,7 +83,7 @@ A1CScene::A1CScene(bool firstVisit)
     m_pPirraAnim->SetLoop(true);
     m_bPirraMoving = true;
     m_pPirraTalker =
-        new Talker(m_pPirraAnim, "Pirra_GestureLib", "LipFlap", GetContextPool(), m_Questions.GetSequencer(), nullptr);
+        TalkerCast::NewTalker(TalkerCast::ePirra, m_pPirraAnim, GetContextPool(), m_Questions.GetSequencer());
     m_pPirraTalker->GetVoAnim()->Hold(HashConst("RF_4Idle"), 0, false, false);
 
     m_QuonPos = BackgroundPoint("Quonn");
@@ -99,7 +100,7 @@ A1CScene::A1CScene(bool firstVisit)
     m_pVinKelAnim = NewAnimation("VinKel", AtDepth(BackgroundPoint("VinKel"), 2));
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
     m_pVinKelTalker =
-        new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", GetContextPool(), m_Questions.GetSequencer(), nullptr);
+        TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, GetContextPool(), m_Questions.GetSequencer());
     m_pVinKelTalker->GetVoAnim()->Hold(HashConst("LF_12Idle"), 0, false, false);
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
 
@@ -187,7 +188,7 @@ void A1CScene::Enter1() {
 void A1CScene::MakeQuonTalker() {
     if (!m_pQuonTalker)
         m_pQuonTalker =
-            new Talker(m_pQuonAnim, "Quon_GestureLib", "LipFlap", GetContextPool(), m_Questions.GetSequencer(), nullptr);
+            TalkerCast::NewTalker(TalkerCast::eQuon, m_pQuonAnim, GetContextPool(), m_Questions.GetSequencer());
 }
 
 void A1CScene::UseRockQuon(bool rock) {

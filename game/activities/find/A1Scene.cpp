@@ -14,6 +14,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 
 namespace game {
 
@@ -86,8 +87,7 @@ A1Scene::A1Scene(bool firstVisit)
     m_pQuonAnim->SetAnchor(HashConst("Feet"));
     m_pQuonAnim->Play(HashConst("IdleR"), 0);
     m_pQuonAnim->SetLoop(true);
-    m_pQuonTalker = new Talker(m_pQuonAnim, "Quon_GestureLib", "LipFlap", GetContextPool(), m_Questions.GetSequencer(),
-                               nullptr);
+    m_pQuonTalker = TalkerCast::NewTalker(TalkerCast::eQuon, m_pQuonAnim, GetContextPool(), m_Questions.GetSequencer());
     m_pQuonTalker->GetVoAnim()->Hold(HashConst("RF_4Idle"), 0, false, false);
 
     m_FrothdogPos = BackgroundPoint("Frothdog");
@@ -98,7 +98,7 @@ A1Scene::A1Scene(bool firstVisit)
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
     // VinKel's own art holds his gestures too.
     m_pVinKelTalker =
-        new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", GetContextPool(), m_Questions.GetSequencer(), nullptr);
+        TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, GetContextPool(), m_Questions.GetSequencer());
     m_pVinKelTalker->GetVoAnim()->Hold(HashConst("LF_12Idle"), 0, false, false);
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
 

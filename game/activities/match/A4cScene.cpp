@@ -18,6 +18,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 
 namespace game {
 
@@ -109,8 +110,8 @@ A4cScene::A4cScene(bool firstVisit)
     const bool city = Story().m_Theme == kThemeCity;
     m_pCharacterAnim = NewAnimation(city ? "Quon" : "Pirra", mw::Vector3(FixedPoint(), FixedPoint(), kCharacterDepth));
     m_pCharacterAnim->Play(mw::HashConst("IdleR"), 0);
-    m_pCharacterTalker = new Talker(m_pCharacterAnim, city ? "Quon_GestureLib" : "Pirra_GestureLib", "LipFlap",
-                                    GetContextPool(), m_QuestionManager.GetSequencer(), nullptr);
+    m_pCharacterTalker = TalkerCast::NewTalker(city ? TalkerCast::eQuon : TalkerCast::ePirra, m_pCharacterAnim,
+                                               GetContextPool(), m_QuestionManager.GetSequencer());
     m_pCharacterTalker->GetVoAnim()->Hold(mw::HashConst("RF_4Idle"), 0, false, false);
     m_pCharacterAnim->SetPosition(BackgroundPoint("Quon", kCharacterDepth));
     m_pCharacterAnim->SetLoop(true);
@@ -121,8 +122,8 @@ A4cScene::A4cScene(bool firstVisit)
     m_pVinKelAnim = NewAnimation("VinKel", BackgroundPoint("VinKel", kVinKelDepth));
     m_pVinKelAnim->Hold(mw::HashConst("SwimOn"));
     m_pVinKelAnim->SetLoop(false);
-    m_pVinKelTalker = new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", GetContextPool(),
-                                 m_QuestionManager.GetSequencer(), nullptr);
+    m_pVinKelTalker = TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, GetContextPool(),
+                                            m_QuestionManager.GetSequencer());
     m_pVinKelTalker->GetVoAnim()->Hold(mw::HashConst("LF_12Idle"), 0, false, false);
     // Building the talker restarted VinKel's own sequence.
     m_pVinKelAnim->Hold(mw::HashConst("SwimOn"));

@@ -14,6 +14,7 @@
 #include "game/activities/CharacterBob.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 
 namespace game {
 
@@ -76,8 +77,8 @@ A4aScene::A4aScene(bool firstVisit)
     m_pVinKelAnim->SetDepth(kVinKelDepth);
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
     m_pVinKelAnim->SetLoop(false);
-    m_pVinKelTalker = new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", GetContextPool(),
-                                 m_QuestionManager.GetSequencer(), nullptr);
+    m_pVinKelTalker = TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, GetContextPool(),
+                                            m_QuestionManager.GetSequencer());
     m_pVinKelTalker->GetVoAnim()->Hold(HashConst("LF_12Idle"), 0, false, false);
     // Building the talker restarted his sequence.
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
@@ -89,8 +90,8 @@ A4aScene::A4aScene(bool firstVisit)
     m_pQuonBob = new CharacterBob(m_pQuonAnim, mw::FixedPoint());
     m_pQuonBob->SetEnabled(false);
     m_pQuonBob->SetPosition(m_pQuonAnim->GetPosition());
-    m_pQuonTalker = new Talker(m_pQuonAnim, "Quon_GestureLib", "LipFlap", GetContextPool(),
-                               m_QuestionManager.GetSequencer(), nullptr);
+    m_pQuonTalker = TalkerCast::NewTalker(TalkerCast::eQuon, m_pQuonAnim, GetContextPool(),
+                                          m_QuestionManager.GetSequencer());
     m_pQuonTalker->GetVoAnim()->Hold(HashConst("LF_4Idle"), 0, false, false);
 
     // The slots and objects start where the swim-on view puts them: they ride with the

@@ -19,6 +19,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 
 namespace game {
 
@@ -70,7 +71,7 @@ A4bScene::A4bScene(bool firstVisit)
     m_pVinKelAnim->SetDepth(kVinKelDepth);
     m_pVinKelAnim->Hold(mw::HashConst("SwimOn"));
     m_pVinKelAnim->SetLoop(false);
-    m_pVinKelTalker = new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", GetContextPool(), queue, nullptr);
+    m_pVinKelTalker = TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, GetContextPool(), queue);
     m_pVinKelTalker->GetVoAnim()->Hold(mw::HashConst("LF_12Idle"));
     m_pVinKelAnim->Hold(mw::HashConst("SwimOn"));
 
@@ -100,7 +101,7 @@ A4bScene::A4bScene(bool firstVisit)
     pirraAt.z = kPirraDepth;
     m_pPirraAnim = NewAnimation("Pirra", pirraAt);
     m_pPirraAnim->Hold(mw::HashConst("IdleR"));
-    m_pPirraTalker = new Talker(m_pPirraAnim, "Pirra_GestureLib", "LipFlap", GetContextPool(), queue, nullptr);
+    m_pPirraTalker = TalkerCast::NewTalker(TalkerCast::ePirra, m_pPirraAnim, GetContextPool(), queue);
     m_pPirraTalker->GetVoAnim()->Hold(mw::HashConst("LF_4Idle"));
 
     m_pPirraBob = new CharacterBob(m_pPirraAnim, mw::FixedPoint(0));

@@ -20,6 +20,7 @@
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 
 namespace game {
 
@@ -102,16 +103,16 @@ A3Scene::A3Scene(bool firstVisit)
         "MrTrumbal", At(m_pBackgroundAnim->GetPoint(mw::HashConst("Character"), -1, mw::CURRENT_SEQUENCE_HASH), kTeacherDepth));
     m_pTrumbalAnim->SetLoop(true);
     m_pTrumbalAnim->Play(kIdle);
-    m_pTrumbalTalker = new Talker(m_pTrumbalAnim, "MrTrumbal", "MrTrumbal_LipFlap", GetContextPool(),
-                                  m_QuestionManager.GetSequencer(), nullptr);
+    m_pTrumbalTalker = TalkerCast::NewTalker(TalkerCast::eMrTrumbal, m_pTrumbalAnim, GetContextPool(),
+                                             m_QuestionManager.GetSequencer());
     m_pTrumbalTalker->GetVoAnim()->Hold(kIdle);
 
     m_pVinKelAnim = NewAnimation(
         "VinKel", At(m_pBackgroundAnim->GetPoint(mw::HashConst("VinKel"), -1, mw::CURRENT_SEQUENCE_HASH), kVinKelDepth));
     m_pVinKelAnim->Hold(kSwimOn);
     m_pVinKelAnim->SetLoop(false);
-    m_pVinKelTalker = new Talker(m_pVinKelAnim, "VinKel", "VinKel_LipFlap", GetContextPool(),
-                                 m_QuestionManager.GetSequencer(), nullptr);
+    m_pVinKelTalker = TalkerCast::NewTalker(TalkerCast::eVinKel, m_pVinKelAnim, GetContextPool(),
+                                            m_QuestionManager.GetSequencer());
     m_pVinKelTalker->GetVoAnim()->Hold(kVinKelGesture);
     // Building the talker restarted the fish's sequence.
     m_pVinKelAnim->Hold(kSwimOn);

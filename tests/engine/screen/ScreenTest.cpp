@@ -186,9 +186,14 @@ TEST_F(ScreenTest, ReleasedRecordGoesAtTheNextSample) {
     m_screen.UpdateTouchState(Sample(2, true, FixedPoint(), FixedPoint()));
     ASSERT_EQ(m_screen.GetTouchList().size(), 2u);
     EXPECT_EQ(m_screen.GetTouchList()[1].m_Id, 2);
+    // The game reads the oldest touch, not the one that came last.
+    ASSERT_NE(mw::FirstTouch(&m_screen), nullptr);
+    EXPECT_EQ(mw::FirstTouch(&m_screen)->m_Id, 5);
     m_screen.ResetTouchState();
     EXPECT_TRUE(m_screen.GetTouchList().empty());
     EXPECT_FALSE(m_screen.WasTouchDoubleTap());
+    EXPECT_EQ(mw::FirstTouch(&m_screen), nullptr);
+    EXPECT_EQ(mw::FirstTouch(nullptr), nullptr);
 }
 
 TEST_F(ScreenTest, ReleaseWithoutRecordMakesAnIdleRecord) {

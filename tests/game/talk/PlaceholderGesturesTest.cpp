@@ -1,7 +1,7 @@
 // The placeholder title's talking-character art against the lip-sync table: every
-// gesture a speaker's lists use exists facing both ways in that speaker's gesture
-// library, with the points the talker and the player use, and each lip flap has "Talk".
-// A library may hold more sequences and points than the lists need.
+// gesture a speaker's lists use exists facing both ways in the gesture library the
+// speaker's talkers load, with the points the talker and the player use, and each lip
+// flap has "Talk". A library may hold more sequences and points than the lists need.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "game/talk/LipSyncData.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 #include "tools/titlegen/Manifest.h"
 
 namespace {
@@ -30,12 +31,18 @@ TEST(PlaceholderGesturesTest, EverySpeakersGestureLibraryHoldsItsListsBothWays) 
     std::string error;
     ASSERT_TRUE(titlegen::ReadManifestFile(MW_PLACEHOLDER_MANIFEST, manifest, error)) << error;
 
-    const std::map<std::string, std::pair<std::string, std::string>> libraries = {
-        {"QN", {"Quon_GestureLib", "LipFlap"}},
-        {"PR", {"Pirra_GestureLib", "LipFlap"}},
-        {"MT", {"MrTrumbal", "MrTrumbal_LipFlap"}},
-        {"VK", {"VinKel", "VinKel_LipFlap"}},
+    // The speaker in a clip code, and the libraries the scenes' talkers load for them.
+    std::map<std::string, std::pair<std::string, std::string>> libraries;
+    const std::pair<const char*, game::TalkerCast::eTalkerCast> speakers[] = {
+        {"QN", game::TalkerCast::eQuon},
+        {"PR", game::TalkerCast::ePirra},
+        {"MT", game::TalkerCast::eMrTrumbal},
+        {"VK", game::TalkerCast::eVinKel},
     };
+    for (const auto& speaker : speakers) {
+        const game::TalkerCast::Libraries& art = game::TalkerCast::LibrariesOf(speaker.second);
+        libraries[speaker.first] = {art.gestures, art.lipFlap};
+    }
     std::map<std::string, std::set<std::string>> needed; // library -> sequences
     game::Talker::InitLipSyncData();
     for (const std::string& code : game::LipSyncData::GetCodes())

@@ -32,6 +32,7 @@
 #include "game/sound/SoundCategory.h"
 #include "game/talk/PlayerHold.h"
 #include "game/talk/Talker.h"
+#include "game/talk/TalkerCast.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/SceneKit.h"
 
@@ -233,6 +234,25 @@ TEST_F(TalkerTest, ConstructionLoadsHiddenAnimationsAndReplaysTheCharacter) {
     scene.talkers.pop_back();
     EXPECT_EQ(animations, scene.Engine().GetAnimations().size());
     EXPECT_TRUE(scene.Engine().HasAnimation(talker.GetVoAnim()));
+}
+
+// A talker built for one of the cast loads that character's gesture library and lip flap
+// from the scene's cache, and belongs to no player.
+TEST_F(TalkerTest, EachOfTheCastTalksWithItsOwnLibraries) {
+    using game::TalkerCast;
+    TalkScene& scene = Start<TalkScene>();
+    for (TalkerCast::eTalkerCast who :
+         {TalkerCast::eQuon, TalkerCast::ePirra, TalkerCast::eVinKel, TalkerCast::eMrTrumbal}) {
+        const TalkerCast::Libraries& art = TalkerCast::LibrariesOf(who);
+        SCOPED_TRACE(art.gestures);
+        scene.talkers.emplace_back(
+            TalkerCast::NewTalker(who, scene.character.get(), scene.GetContextPool(), scene.sequencer));
+        const Talker& talker = *scene.talkers.back();
+        EXPECT_EQ(scene.DataMap().GetAnimData(art.gestures), talker.GetVoAnim()->GetTileAnimData());
+        EXPECT_EQ(scene.DataMap().GetAnimData(art.lipFlap), talker.GetLipFlapAnim()->GetTileAnimData());
+        EXPECT_EQ(nullptr, talker.GetOwner());
+        EXPECT_EQ(&scene.sequencer, talker.GetSequencer());
+    }
 }
 
 // The steps of a line and their ids, and what cutting by id removes.

@@ -6,10 +6,8 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/AutomationPrintf.h"
-#include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
 #include "engine/math/Rectangle.h"
-#include "engine/sound/SoundManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "game/save/GameSaveGame.h"
@@ -29,8 +27,6 @@ const mw::FixedPoint kBackgroundDepth = mw::FixedPoint(100);
 const mw::FixedPoint kChoiceDepth = mw::FixedPoint(6);
 const mw::FixedPoint kDigDepth = mw::FixedPoint(5);
 
-constexpr std::uint32_t kSoundFx = mw::HashConst("SoundFX");
-static_assert(kSoundFx == 0x0451252Cu, "the pet's sound-marker series");
 constexpr std::uint32_t kHotspot = mw::HashConst("Hotspot0");
 
 const char* const kPetSounds[] = {"SFX_FrDogDigs", "SFX_FrDogBites"};
@@ -51,24 +47,17 @@ const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
 const char* const kYesMatch = "SFX_FillingYesMatch";
 const char* const kNoMatch = "SFX_FillingNoMatch";
-const char* const kDeadClick = "h_TROM_DeadClickSfx_6";
 
 const int kPairSettleMs = 500;
-
-template <std::size_t N>
-const char* DrawLine(const char* const (&lines)[N]) {
-    return lines[mw::GameHost::GetRandomU32(static_cast<std::uint32_t>(N))];
-}
 
 } // namespace
 
 A5cScene::A5cScene(bool firstVisit)
-    : GameActivityScene(firstVisit), m_MatchCount(0), m_MismatchCount(0), m_HintCount(0),
-      m_IdleTimer(kIdleStartMs), m_IdleTimeout(kIdleTimeoutMs),
+    : MiniGameScene(firstVisit, kDigPrompt, kMissPrompt, kIdleStartMs), m_MatchCount(0), m_MismatchCount(0),
       m_AutoFinishTimer(mw::FixedPoint(kTimeLimitSeconds), false, &A5cScene::AutoFinishCallback, this, 0, true),
       m_NumChoices(8), m_FirstChoice(-1), m_ChoiceIds{}, m_bChoiceValid{}, m_pChoice{}, m_pDustCloudA(nullptr),
       m_pDustCloudB(nullptr), m_pSparkleA(nullptr), m_pSparkleB(nullptr), m_pFrothdog(nullptr),
-      m_pBackground(nullptr), m_pQuestionData(nullptr), m_NumTurned(0), m_bMissPromptGiven(false), m_bTimeUp(false) {
+      m_pBackground(nullptr), m_pQuestionData(nullptr), m_NumTurned(0), m_bTimeUp(false) {
     // Pause then hint back to "Active" on a release, the stylus prompt without locking
     // the input, a silent A: no preset of the shell answers exactly this.
     SetActivityInput(ActivityInput{ActivityInput::ePauseThenHint, true, false, true});
@@ -146,14 +135,6 @@ void A5cScene::UnloadAnims() {
 }
 
 // --- Queued steps ---------------------------------------------------------------------------
-
-void A5cScene::QueueLine(const char* name, std::uint32_t category, std::uint32_t id, bool noWait) {
-    m_QuestionManager.SeqStreamingSound(name, noWait, category, 100, id);
-}
-
-void A5cScene::QueueAnim(mw::TileAnimation* animation, const char* sequence, bool noWait, std::uint32_t id) {
-    m_QuestionManager.SeqAnim(animation, mw::HashString(sequence), id, noWait);
-}
 
 template <void (A5cScene::*F)(std::uint32_t)>
 void A5cScene::QueueStep(std::uint32_t choice) {
@@ -260,32 +241,10 @@ void A5cScene::Update(std::uint32_t ms) {
     GameActivityScene::Update(ms);
     m_AutoFinishTimer.Update(ms);
 
-    if (m_QuestionManager.GetSequencer().IsEmpty()) {
-        // Added in 64 bits and held at the threshold, so that a long frame cannot wrap it.
-        const std::int64_t idle = static_cast<std::int64_t>(m_IdleTimer.Raw()) + (static_cast<std::int64_t>(ms) << 16);
-        m_IdleTimer = mw::FixedPoint::FromRaw(static_cast<std::int32_t>(
-            idle < m_IdleTimeout.Raw() ? idle : static_cast<std::int64_t>(m_IdleTimeout.Raw())));
-        if (m_IdleTimer >= m_IdleTimeout) {
-            m_IdleTimer = mw::FixedPoint();
-            m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
-            QueueLine(kDigPrompt, SoundCategory::eVoice, kCutItemId);
-        }
-    }
-
-    PlayPetSound();
+    // The idle time runs only while nothing is queued.
+    if (m_QuestionManager.GetSequencer().IsEmpty()) AddIdleTime(ms);
+    PlayPetSound(m_pFrothdog, kPetSounds);
     m_QuestionManager.GetSequencer().Update(ms);
-}
-
-void A5cScene::PlayPetSound() {
-    if (!m_pFrothdog) return;
-    const std::uint32_t marker = m_pFrothdog->GetCallback(kSoundFx);
-    if (marker == 0) return;
-    m_pFrothdog->ClearPendingCallback(kSoundFx);
-    for (const char* name : kPetSounds) {
-        if (marker != mw::HashString(name)) continue;
-        if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, SoundCategory::eEffect, 100);
-        return;
-    }
 }
 
 // --- Input ----------------------------------------------------------------------------------
@@ -305,7 +264,7 @@ void A5cScene::StylusDown(const mw::Vector2& point) {
         Dig(i);
         return;
     }
-    TappedNoChoice(point);
+    TappedNothing(point);
 }
 
 void A5cScene::Dig(std::uint32_t i) {
@@ -404,33 +363,8 @@ int A5cScene::Partner(std::uint32_t i) const {
     return -1;
 }
 
-void A5cScene::TappedNoChoice(const mw::Vector2& point) {
-    if (TapBackOrHint(point, true) != eTapNone) return;
-    if (!m_bMissPromptGiven) {
-        m_bMissPromptGiven = true;
-        QueueLine(kMissPrompt);
-        return;
-    }
-    PlaySoundNow(kDeadClick, SoundCategory::eSystem);
-}
-
-void A5cScene::StylusUp(const mw::Vector2&) {
-    if (m_pHintButton) m_pHintButton->SetState(mwfw::Button::kActive);
-}
-
-void A5cScene::PressedB() {
-    if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
-}
-
 void A5cScene::PressedHint() {
-    m_IdleTimer = mw::FixedPoint();
-    m_QuestionManager.PlayHint();
-    ++m_HintCount;
-    m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
-    if (m_HintCount == 1) {
-        QueueLine(kDigPrompt, SoundCategory::eVoice, kCutItemId);
-        return;
-    }
+    if (!BeginHint()) return;
     if (m_NumTurned == 1 && m_FirstChoice >= 0) {
         const int p = Partner(static_cast<std::uint32_t>(m_FirstChoice));
         if (p < 0) return;

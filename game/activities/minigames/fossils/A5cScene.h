@@ -5,12 +5,10 @@
 
 #include "engine/core/RandomExhaustiveList.h"
 #include "engine/core/Timer.h"
-#include "engine/math/FixedPoint.h"
+#include "game/activities/minigames/MiniGameScene.h"
 #include "game/activities/minigames/fossils/A5cAnswerChoice.h"
 #include "game/activities/minigames/fossils/A5cQuestionData.h"
 #include "game/activities/minigames/fossils/A5cQuestionManager.h"
-#include "game/activities/GameActivityScene.h"
-#include "game/sound/SoundCategory.h"
 
 namespace mw {
 class TileAnimation;
@@ -25,11 +23,10 @@ namespace game {
 // pair, else 3). A win counts a won game (badge 18 from the tenth on) and, within the
 // first minute, gives badge 19. Everything the game does over time runs on the question
 // manager's sequencer, which Update advances once a frame.
-class A5cScene : public GameActivityScene {
+class A5cScene : public MiniGameScene {
 public:
     static constexpr std::uint32_t kSceneId = 23;
     static constexpr std::uint32_t kMaxChoices = 16;
-    static constexpr std::uint32_t kCutItemId = 123;
     static constexpr int kTimeLimitSeconds = 240;
     // Badge 19 needs the win with this much of the limit left.
     static constexpr int kQuickWinSecondsLeft = 180;
@@ -37,15 +34,12 @@ public:
     static constexpr std::uint32_t kQuickBadge = 19;
     static constexpr std::uint32_t kWinsForBadge = 10;
     static constexpr int kIdleStartMs = 20000;
-    static constexpr int kIdleTimeoutMs = 30000;
 
     explicit A5cScene(bool firstVisit);
     ~A5cScene() override;
 
     void Update(std::uint32_t ms) override;
-    void PressedB() override;
     void StylusDown(const mw::Vector2& point) override;
-    void StylusUp(const mw::Vector2& point) override;
     void PressedHint() override;
     // Once the time is up nothing opens the input again, not even an unlock a try queued
     // before the time ran out.
@@ -83,16 +77,12 @@ public:
     mw::TileAnimation* GetStylusHint() const { return m_pStylusHintAnim; }
     std::uint32_t GetMatchCount() const { return m_MatchCount; }
     std::uint32_t GetMismatchCount() const { return m_MismatchCount; }
-    std::uint32_t GetHintCount() const { return m_HintCount; }
     std::uint32_t GetNumTurned() const { return m_NumTurned; }
     const mw::Timer& GetTimeLimit() const { return m_AutoFinishTimer; }
     A5cQuestionManager& GetA5cQuestionManager() { return m_QuestionManager; }
 
 private:
     static void AutoFinishCallback(void* scene, std::uint32_t timerId);
-    void QueueLine(const char* name, std::uint32_t category = SoundCategory::eVoice, std::uint32_t id = 0,
-                   bool noWait = false);
-    void QueueAnim(mw::TileAnimation* animation, const char* sequence, bool noWait, std::uint32_t id = 0);
     template <void (A5cScene::*F)(std::uint32_t)>
     void QueueStep(std::uint32_t choice);
     void QueueDig(std::uint32_t choice);
@@ -102,16 +92,11 @@ private:
     void Match(std::uint32_t i);
     void Mismatch(std::uint32_t i);
     void Won();
-    void TappedNoChoice(const mw::Vector2& point);
     // The other choice with the same fossil; -1 without one.
     int Partner(std::uint32_t i) const;
-    void PlayPetSound();
 
     std::uint32_t m_MatchCount;
     std::uint32_t m_MismatchCount;
-    std::uint32_t m_HintCount;
-    mw::FixedPoint m_IdleTimer;
-    mw::FixedPoint m_IdleTimeout;
     mw::Timer m_AutoFinishTimer;
     std::uint32_t m_NumChoices;
     std::int32_t m_FirstChoice;
@@ -126,7 +111,6 @@ private:
     mw::TileAnimation* m_pBackground;
     A5cQuestionData* m_pQuestionData;
     std::uint8_t m_NumTurned;
-    bool m_bMissPromptGiven;
     // Set when the time ran out: the input stays locked to the end.
     bool m_bTimeUp;
     mw::RandomExhaustiveList<unsigned int> m_Positions;

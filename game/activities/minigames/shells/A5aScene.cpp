@@ -5,9 +5,7 @@
 #include "engine/anim/AnimInfo.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/AutomationPrintf.h"
-#include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
-#include "engine/sound/SoundManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "game/save/GameSaveGame.h"
@@ -26,8 +24,6 @@ const mw::FixedPoint kBackgroundDepth = mw::FixedPoint(100);
 const mw::FixedPoint kShellDepth = mw::FixedPoint(6);
 const mw::FixedPoint kFrothdogDepth = mw::FixedPoint(5);
 
-constexpr std::uint32_t kSoundFx = mw::HashConst("SoundFX");
-static_assert(kSoundFx == 0x0451252Cu, "the pet's sound-marker series");
 constexpr std::uint32_t kIdle = mw::HashConst("Idle");
 
 // The pet's sound markers that stand for a sound; any other value is dropped.
@@ -47,13 +43,8 @@ const char* const kHighlightLine = "PKQN0147";
 const char* const kShellTap = "h_TROM_MenuSelectSfx_6";
 const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
-const char* const kDeadClick = "h_TROM_DeadClickSfx_6";
 const char* const kScramble = "SFX_ShellScramble";
 
-template <std::size_t N>
-const char* DrawLine(const char* const (&lines)[N]) {
-    return lines[mw::GameHost::GetRandomU32(static_cast<std::uint32_t>(N))];
-}
 
 std::uint32_t WithDigit(const char* name, std::uint32_t digit) {
     return mw::HashString((std::string(name) + static_cast<char>('0' + digit)).c_str());
@@ -62,9 +53,9 @@ std::uint32_t WithDigit(const char* name, std::uint32_t digit) {
 } // namespace
 
 A5aScene::A5aScene(bool firstVisit)
-    : GameActivityScene(firstVisit), m_QuestionIndex(0), m_WrongCount(0), m_HintCount(0), m_IdleTimer(),
-      m_IdleTimeout(kIdleTimeoutMs), m_pShell{}, m_pFrothdog(nullptr), m_pBackground(nullptr),
-      m_pQuestionData(nullptr), m_bIsShufflingShells(false), m_bMissPromptGiven(false), m_bGameFinished(false) {
+    : MiniGameScene(firstVisit, kIdlePrompt, kMissPrompt, 0), m_QuestionIndex(0), m_WrongCount(0), m_pShell{},
+      m_pFrothdog(nullptr), m_pBackground(nullptr), m_pQuestionData(nullptr), m_bIsShufflingShells(false),
+      m_bGameFinished(false) {
     SetActivityInput(ActivityInput::Order());
     m_pQuestionData = new A5aQuestionData(0, 0);
 
@@ -163,44 +154,15 @@ void A5aScene::ResetPuppyIdle() {
 
 void A5aScene::PlayCorrectVO() { QueueLine(DrawLine(kPraise)); }
 
-void A5aScene::QueueLine(const char* name, std::uint32_t category, std::uint32_t id) {
-    m_QuestionManager.SeqStreamingSound(name, false, category, 100, id);
-}
-
-void A5aScene::QueueAnim(mw::TileAnimation* animation, const char* sequence, bool noWait, std::uint32_t id) {
-    m_QuestionManager.SeqAnim(animation, mw::HashString(sequence), id, noWait);
-}
-
 // --- Every frame ----------------------------------------------------------------------------
 
 void A5aScene::Update(std::uint32_t ms) {
     if (IsPaused()) return;
     GameActivityScene::Update(ms);
-
-    // Added in 64 bits and held at the threshold, so that a long frame cannot wrap it.
-    const std::int64_t idle = static_cast<std::int64_t>(m_IdleTimer.Raw()) + (static_cast<std::int64_t>(ms) << 16);
-    m_IdleTimer = mw::FixedPoint::FromRaw(
-        static_cast<std::int32_t>(idle < m_IdleTimeout.Raw() ? idle : static_cast<std::int64_t>(m_IdleTimeout.Raw())));
-    if (m_IdleTimer >= m_IdleTimeout) {
-        m_IdleTimer = mw::FixedPoint();
-        m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
-        QueueLine(kIdlePrompt, SoundCategory::eVoice, kCutItemId);
-    }
-
-    PlayPetSound();
+    AddIdleTime(ms);
+    PlayPetSound(m_pFrothdog, kPetSounds);
     if (m_bIsShufflingShells) PlaceShellsOnBackground();
     m_QuestionManager.GetSequencer().Update(ms);
-}
-
-void A5aScene::PlayPetSound() {
-    const std::uint32_t marker = m_pFrothdog->GetCallback(kSoundFx);
-    if (marker == 0) return;
-    m_pFrothdog->ClearPendingCallback(kSoundFx);
-    for (const char* name : kPetSounds) {
-        if (marker != mw::HashString(name)) continue;
-        if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, SoundCategory::eEffect, 100);
-        return;
-    }
 }
 
 void A5aScene::PlaceShellsOnBackground() {
@@ -223,7 +185,7 @@ void A5aScene::StylusDown(const mw::Vector2& point) {
         AnswerShell(n);
         return;
     }
-    TappedNoShell(point);
+    TappedNothing(point);
 }
 
 void A5aScene::AnswerShell(std::uint32_t n) {
@@ -277,35 +239,8 @@ void A5aScene::AnswerShell(std::uint32_t n) {
     }
 }
 
-void A5aScene::TappedNoShell(const mw::Vector2& point) {
-    // A back tap after the game is over is swallowed.
-    if (TapBackOrHint(point, !m_bGameFinished) != eTapNone) return;
-    if (!m_bMissPromptGiven) {
-        m_bMissPromptGiven = true;
-        QueueLine(kMissPrompt);
-        return;
-    }
-    PlaySoundNow(kDeadClick, SoundCategory::eSystem);
-}
-
-void A5aScene::StylusUp(const mw::Vector2&) {
-    if (m_pHintButton) m_pHintButton->SetState(mwfw::Button::kActive);
-}
-
-void A5aScene::PressedB() {
-    if (m_bGameFinished) return;
-    if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
-}
-
 void A5aScene::PressedHint() {
-    m_IdleTimer = mw::FixedPoint();
-    m_QuestionManager.PlayHint();
-    ++m_HintCount;
-    m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
-    if (m_HintCount == 1) {
-        QueueLine(kIdlePrompt, SoundCategory::eVoice, kCutItemId);
-        return;
-    }
+    if (!BeginHint()) return;
     mw::TileAnimation* right = m_pShell[m_pQuestionData->m_FinalPosition];
     QueueAnim(right, "Highlight", true, kCutItemId);
     QueueLine(kHighlightLine, SoundCategory::eEffect, kCutItemId);

@@ -3,11 +3,9 @@
 
 #include <cstdint>
 
-#include "engine/math/FixedPoint.h"
+#include "game/activities/minigames/MiniGameScene.h"
 #include "game/activities/minigames/shells/A5aQuestionData.h"
 #include "game/activities/minigames/shells/A5aQuestionManager.h"
-#include "game/activities/GameActivityScene.h"
-#include "game/sound/SoundCategory.h"
 
 namespace mw {
 class TileAnimation;
@@ -21,14 +19,12 @@ namespace game {
 // and its find counts a won play (badge 20 from the fifth on) and ends the scene with
 // reason 2. Wrong taps are unlimited. Everything the game does over time runs on the
 // question manager's sequencer, which Update advances once a frame.
-class A5aScene : public GameActivityScene {
+class A5aScene : public MiniGameScene {
 public:
     static constexpr std::uint32_t kSceneId = 21;
     static constexpr std::uint32_t kShells = A5aSequences::kPositions;
     static constexpr std::uint32_t kWinsForBadge = 5;
     static constexpr std::uint32_t kBadge = 20;
-    static constexpr std::uint32_t kCutItemId = 123;
-    static constexpr int kIdleTimeoutMs = 30000;
     // After the first find the next idle prompt waits this much longer.
     static constexpr int kSecondQuestionIdleMs = -5000;
 
@@ -36,9 +32,7 @@ public:
     ~A5aScene() override;
 
     void Update(std::uint32_t ms) override;
-    void PressedB() override;
     void StylusDown(const mw::Vector2& point) override;
-    void StylusUp(const mw::Vector2& point) override;
     void PressedHint() override;
     mwfw::QuestionManager* GetQuestionManager() override { return &m_QuestionManager; }
 
@@ -63,31 +57,25 @@ public:
     mw::TileAnimation* GetPauseOverlay() const { return m_pPauseOverlay; }
     std::uint32_t GetQuestionIndex() const { return m_QuestionIndex; }
     std::uint32_t GetWrongCount() const { return m_WrongCount; }
-    std::uint32_t GetHintCount() const { return m_HintCount; }
     bool IsShufflingShells() const { return m_bIsShufflingShells; }
     A5aQuestionManager& GetA5aQuestionManager() { return m_QuestionManager; }
 
+protected:
+    // Once the won play's end is queued, the back button and B do nothing.
+    bool IsExitOpen() const override { return !m_bGameFinished; }
+
 private:
-    // A voice line, waited for, at the activity's priority.
-    void QueueLine(const char* name, std::uint32_t category = SoundCategory::eVoice, std::uint32_t id = 0);
-    void QueueAnim(mw::TileAnimation* animation, const char* sequence, bool noWait, std::uint32_t id = 0);
     void PlaceShellsOnBackground();
-    void PlayPetSound();
     void AnswerShell(std::uint32_t position);
-    void TappedNoShell(const mw::Vector2& point);
     mw::TileAnimation* NewSceneAnimation(const char* name, const mw::Vector3& position);
 
     std::uint32_t m_QuestionIndex;
     std::uint32_t m_WrongCount;
-    std::uint32_t m_HintCount;
-    mw::FixedPoint m_IdleTimer;
-    mw::FixedPoint m_IdleTimeout;
     mw::TileAnimation* m_pShell[kShells];
     mw::TileAnimation* m_pFrothdog;
     mw::TileAnimation* m_pBackground;
     A5aQuestionData* m_pQuestionData;
     bool m_bIsShufflingShells;
-    bool m_bMissPromptGiven;
     bool m_bGameFinished;
     A5aQuestionManager m_QuestionManager;
 };
