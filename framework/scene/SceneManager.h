@@ -40,7 +40,11 @@ public:
     // The new scene's play step, queued behind the change's own steps.
     static const std::uint32_t kPlayStepId;
     static constexpr std::uint16_t kFadeMs = 500;
-    static const std::uint32_t kSettingsSceneId = 3;
+    // The framework's own scenes. Main and panic have rows but are never made: main is
+    // where leaving the title leads. Settings is the debug settings scene.
+    static constexpr std::uint32_t kMainSceneId = 1;
+    static constexpr std::uint32_t kPanicSceneId = 2;
+    static constexpr std::uint32_t kSettingsSceneId = 3;
 
     SceneManager();
 
