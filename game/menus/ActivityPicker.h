@@ -5,6 +5,7 @@
 
 #include "framework/ui/Menu.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -26,10 +27,6 @@ namespace game {
 // and home end the scene with reason 5, once.
 class ActivityPicker : public mwfw::Menu {
 public:
-    static constexpr std::uint32_t kShellGameId = 1;
-    static constexpr std::uint32_t kFireworksId = 2;
-    static constexpr std::uint32_t kFossilPairsId = 3;
-    static constexpr std::uint32_t kBackId = 8;
     // The hint's lines, which a later hint cuts; the greeting (0) survives it.
     static constexpr std::uint32_t kHintItemId = 123;
     static constexpr std::uint32_t kSoundPriority = 100;
@@ -48,6 +45,7 @@ public:
     // A disabled button touched: what was being said stops.
     void Invalid(mwfw::Button* button) override;
 
+    // A game's button by its id (ActivityPickerButton); null for any other id.
     mwfw::Button* GetGameButton(int game) const;
     mwfw::Button* GetBackButton() const { return m_pBackButton; }
     mw::TileAnimation* GetBubbles() const { return m_pBubbles; }

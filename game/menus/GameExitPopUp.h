@@ -40,9 +40,6 @@ public:
     static constexpr std::uint32_t kNoId = 2;
     static constexpr std::uint32_t kSoundCategory = 11;
     static constexpr std::uint32_t kSoundPriority = 100;
-    static constexpr std::uint32_t kMainMenuScene = 29;
-    static constexpr std::uint32_t kActivityPickerScene = 30;
-    static constexpr std::uint32_t kLeaveTitleScene = 1;
     static const char* const kBackground;
     static const char* const kTextData;
     static const char* const kYesData;

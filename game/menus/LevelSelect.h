@@ -5,6 +5,7 @@
 
 #include "framework/ui/Menu.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -27,7 +28,6 @@ namespace game {
 class LevelSelect : public mwfw::Menu {
 public:
     static constexpr std::uint32_t kLevels = 3;
-    static constexpr std::uint32_t kBackId = 4;
     static const char* const kBackground;
     static const char* const kGreeting;
     static constexpr std::uint32_t kVoiceCategory = 8;

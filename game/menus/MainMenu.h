@@ -6,6 +6,7 @@
 #include "framework/ui/Menu.h"
 #include "game/menus/M1Dialogue.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -28,10 +29,6 @@ namespace game {
 // back: B speaks the hint.
 class MainMenu : public mwfw::Menu {
 public:
-    static constexpr std::uint32_t kActivitiesId = 1;
-    static constexpr std::uint32_t kStoryId = 2;
-    static constexpr std::uint32_t kExtrasId = 3;
-    static constexpr std::uint32_t kBadgeBookId = 4;
     // The tour's last step, which survives a hint's cut of the queue.
     static constexpr std::uint32_t kTourEndItemId = 1;
     static constexpr std::uint32_t kSoundPriority = 100;

@@ -6,6 +6,7 @@
 #include "framework/scene/ExitReason.h"
 #include "framework/ui/Menu.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -33,7 +34,6 @@ class ThemeSelect : public mwfw::Menu {
 public:
     static constexpr std::uint32_t kThemes = 3;
     static constexpr std::uint32_t kLevels = 3;
-    static constexpr std::uint32_t kBackId = 4;
     // Given when the third level of the last theme to finish is finished.
     static constexpr std::uint32_t kCompletionBadge = 9;
     static const char* const kBackground;

@@ -8,6 +8,7 @@
 #include "game/activities/CharacterBob.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/GameQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 
 namespace mw {
@@ -19,8 +20,7 @@ namespace game {
 // The trip-start scene's manager: its sequencer is the script queue; no question is asked.
 class A6QuestionManager : public GameQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 25;
-    A6QuestionManager() : GameQuestionManager(kActivityId) {}
+    A6QuestionManager() : GameQuestionManager(SceneId::eTripStart) {}
 };
 
 // The story scene that opens each field trip (scene 25), shown twice: first the teacher,
@@ -29,7 +29,6 @@ public:
 // sequencer and ends the scene with reason 2; any other step ends it at once.
 class A6Scene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 25;
     static constexpr int kFriends = 4;
 
     explicit A6Scene(bool firstVisit);

@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/GameQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 
 namespace mw {
@@ -18,8 +19,7 @@ namespace game {
 // The trip-end scene's manager: its sequencer is the script queue; no question is asked.
 class A7QuestionManager : public GameQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 27;
-    A7QuestionManager() : GameQuestionManager(kActivityId) {}
+    A7QuestionManager() : GameQuestionManager(SceneId::eTripEnd) {}
 };
 
 // The story scene that closes each field trip (scene 27): the park's recycling (step
@@ -29,7 +29,6 @@ public:
 // ends the scene with reason 2.
 class A7Scene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 27;
     enum Theme { ePark, eCity, eDig };
 
     explicit A7Scene(bool firstVisit);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/math/RandomSource.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGameData.h"
 #include "game/scenes/GameSceneData.h"
 #include "tools/soak/SoakScript.h"
@@ -270,8 +271,8 @@ private:
         std::string record = ReadFile(path);
         if (record.size() != game::GameSaveGameData::kSize) return;
         for (std::uint32_t theme = 0; theme < game::GameSceneData::kThemes; ++theme) {
-            const std::uint32_t first = game::GameSceneData::kThemeFirstStep[theme];
-            const std::uint32_t last = game::GameSceneData::kThemeLastStep[theme];
+            const std::uint32_t first = game::GameFlowStep::kThemeFirstStep[theme];
+            const std::uint32_t last = game::GameFlowStep::kThemeLastStep[theme];
             const std::uint32_t step = first + mw::RandomSource::Draw(last - first + 1);
             const std::size_t at = game::GameSaveGameData::kThemeLevelStep + 4u * theme * game::GameSaveGameData::kLevels;
             for (int b = 0; b < 4; ++b) record[at + b] = static_cast<char>((step >> (8 * b)) & 0xFF);

@@ -15,6 +15,7 @@
 #include "framework/sequencer/HoldAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "game/activities/CharacterBob.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/talk/Talker.h"
 
@@ -55,7 +56,9 @@ const char* const kWrongVinKel = "PKVK0038";
 const struct {
     std::uint32_t step;
     std::uint32_t first[3];
-} kQuestionSets[] = {{11, {0, 3, 6}}, {25, {9, 15, 21}}, {29, {12, 18, 24}}};
+} kQuestionSets[] = {{GameFlowStep::eParkFillIn, {0, 3, 6}},
+                     {GameFlowStep::eCityFillIn1, {9, 15, 21}},
+                     {GameFlowStep::eCityFillIn2, {12, 18, 24}}};
 
 std::uint32_t H(const char* name) { return mw::HashString(name); }
 
@@ -345,9 +348,9 @@ void A2Scene::EndOfPlay() {
         Say(m_pTrumbalTalker, "PKMT0204");
         Say(m_pPupilTalker, "PKQN0200", true);
         closing = "PKVK0039";
-    } else if (step == 25) {
+    } else if (step == GameFlowStep::eCityFillIn1) {
         closing = "PKVK0040";
-    } else if (step == 29) {
+    } else if (step == GameFlowStep::eCityFillIn2) {
         closing = "PKVK0041";
     }
 

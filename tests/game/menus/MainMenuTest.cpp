@@ -17,6 +17,8 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/MicroModMenu.h"
 #include "game/scenes/GameBadge.h"
+#include "game/scenes/MenuButtonIds.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/menus/MainMenuRig.h"
 #include "tests/support/DebugCapture.h"
 
@@ -38,7 +40,7 @@ struct Opened {
             const Flags forced = *flags;
             rig.mainMenuFlags = [forced](const Flags&) { return forced; };
         }
-        rig.Start(GameSceneManager::kMainMenu);
+        rig.Start(game::SceneId::eMainMenu);
         menu = rig.Menu<MainMenu>();
     }
     testsupport::SceneKit& Kit() { return *rig.kit; }
@@ -78,7 +80,7 @@ TEST(MainMenuTest, TheButtonsStandAtTheirPointsOverTheBackgroundWithTheBubbles) 
         EXPECT_EQ(mw::Vector3(mw::FixedPoint(b.at.x), mw::FixedPoint(b.at.y), mw::FixedPoint()), b.button->GetPosition());
         EXPECT_TRUE(b.button->IsEnabled());
         // The story button is the greeting's selection; the others show "Active".
-        const int look = b.id == MainMenu::kStoryId ? 2 : 0;
+        const int look = b.id == game::MainMenuButton::eStory ? 2 : 0;
         EXPECT_EQ(gamemenutest::ToRgba(mainmenutest::LookColour(b.colour, look)), o.Kit().Pixel(b.at.x, b.at.y));
     }
     EXPECT_EQ(gamemenutest::ToRgba(mainmenutest::kM1Idle), o.Kit().Pixel(240, 136));
@@ -169,7 +171,7 @@ TEST(MainMenuTest, TheTourWalksTheButtonsAndLeavesTheExtrasSelected) {
     ASSERT_TRUE(o.Kit().PumpUntil([&o] { return !o.rig.manager->reasons.empty(); }));
     EXPECT_EQ(std::vector<ExitReason::eExitReason>{ExitReason::eCompleted}, o.rig.manager->reasons);
     ASSERT_TRUE(o.rig.Settle());
-    EXPECT_EQ(33u, o.rig.SceneId());
+    EXPECT_EQ(game::SceneId::eExtras, o.rig.SceneId());
 }
 
 // B during the tour: the line stops, the rest of the tour is dropped but its closing
@@ -319,11 +321,11 @@ TEST(MainMenuTest, ABadgeWonElsewherePointsTheNextMainMenuAtTheBook) {
     ASSERT_TRUE(o.WaitFor("PKNA0007", 5));
     EXPECT_EQ(2, o.menu->GetSelectedId());
     o.Kit().Tap(mainmenutest::kBadgePoint.x, mainmenutest::kBadgePoint.y);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 31 && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == game::SceneId::eBadgeBook && !o.rig.manager->IsChangePending(); }));
     EXPECT_TRUE(o.rig.manager->AwardBadge(game::GameBadge::eFirstBadge));
     o.Kit().ClearClips();
     o.Kit().TapButtons(mw::BUTTON_B);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 29 && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == game::SceneId::eMainMenu && !o.rig.manager->IsChangePending(); }));
     MainMenu* later = o.rig.Menu<MainMenu>();
     ASSERT_NE(nullptr, later);
     o.Kit().Pump(3);
@@ -334,9 +336,9 @@ TEST(MainMenuTest, ABadgeWonElsewherePointsTheNextMainMenuAtTheBook) {
     // Back once more with nothing new: no pointer, no line.
     later->Select(later->GetActivitiesButton());
     later->Activate();
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 30 && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == game::SceneId::eActivityPicker && !o.rig.manager->IsChangePending(); }));
     o.Kit().TapButtons(mw::BUTTON_B);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 29 && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == game::SceneId::eMainMenu && !o.rig.manager->IsChangePending(); }));
     o.Kit().ClearClips();
     o.Kit().Pump(5);
     EXPECT_EQ(-1, o.rig.Menu<MainMenu>()->GetSelectedId());

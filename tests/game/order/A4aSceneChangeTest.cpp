@@ -7,6 +7,7 @@
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/order/OrderKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -20,7 +21,7 @@ bool ComeBackUnderTheBubbles(OrderKit& kit) {
     scenes.GetSequencer().Empty();
     scenes.DestroyScene();
     mwfw::SceneData settings = scenes.GetSceneDataFromTable(3);
-    settings.returnId = OrderKit::kSceneId;
+    settings.returnId = game::SceneId::ePutInOrder;
     scenes.SetSceneData(settings);
     if (!scenes.CreateCurrScene()) return false;
     if (!kit.PumpUntil([&] { return scenes.GetSceneId() == 3 && !scenes.IsChangePending(); }, 120)) return false;

@@ -30,7 +30,6 @@ namespace game {
 // sequencer, which the scene advances itself; nothing runs while the scene is paused.
 class A5bScene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 22;
     static constexpr std::uint32_t kRockets = 8;
     static constexpr std::uint32_t kRoundSeconds = 30;
     static constexpr std::uint32_t kBadge = 21;

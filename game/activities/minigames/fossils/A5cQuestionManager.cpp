@@ -1,10 +1,11 @@
 #include "game/activities/minigames/fossils/A5cQuestionManager.h"
 
 #include "game/activities/GameActivityScene.h"
+#include "game/scenes/SceneIds.h"
 
 namespace game {
 
-A5cQuestionManager::A5cQuestionManager() : StandardQuestionManager(kActivityId, false) {}
+A5cQuestionManager::A5cQuestionManager() : StandardQuestionManager(SceneId::eFossilPairs, false) {}
 
 A5cQuestionManager::~A5cQuestionManager() {}
 

@@ -26,7 +26,6 @@ namespace game {
 // manager's sequencer, which Update advances once a frame.
 class A5cScene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 23;
     static constexpr std::uint32_t kMaxChoices = 16;
     static constexpr std::uint32_t kCutItemId = 123;
     static constexpr int kTimeLimitSeconds = 240;

@@ -22,7 +22,6 @@ namespace game {
 // question manager's sequencer, which Update advances once a frame.
 class A5aScene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 21;
     static constexpr std::uint32_t kShells = A5aSequences::kPositions;
     static constexpr std::uint32_t kWinsForBadge = 5;
     static constexpr std::uint32_t kBadge = 20;
