@@ -2,32 +2,107 @@
 #
 # Sources include headers by their path from the project root ("engine/anim/Animation.h").
 # Instead of one include directory for the whole tree, each library publishes its own
-# headers under <build>/include/<target>/, as links to the sources at the same relative
-# paths, and that folder is the library's include directory. Linking a library brings
-# its folder; a header of a library that is not linked is not found.
+# headers under <build>/include/<target>-<scope>/, as links to the sources at the same
+# relative paths, and that folder is the library's include directory. Linking a library
+# brings its folder; a header of a library that is not linked is not found.
+#
+# Three things hold the walls of engine/, framework/ and game/:
+#   - those include folders: a crossing include is "No such file or directory";
+#   - the header check: every published header is compiled on its own, in a one-line source
+#     against its own library's usage requirements (<library>_headers), so a header that no
+#     source of its library includes is held to the same wall, and must be self-contained;
+#   - the include check (scripts/check-layers.sh, target mw_layer_check, run before any
+#     library compiles): it reads the walls file that mw_write_walls() writes from the
+#     libraries' published headers and links, and refuses a crossing in words, naming the
+#     file and line, the library's folder and what the library links.
 
 set(MW_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
+set(MW_LAYER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-layers.sh)
+get_filename_component(MW_LAYER_SCRIPT ${MW_LAYER_SCRIPT} ABSOLUTE)
+set(MW_WALLS_FILE ${PROJECT_BINARY_DIR}/layer-walls.txt)
 
 # mw_publish_headers(<target> <PUBLIC|INTERFACE|PRIVATE> <header>...)
-# Headers are given as absolute paths or relative to the current source folder.
+# Headers are given as absolute paths or relative to the current source folder. The paths
+# from the project root of those other targets see are kept in its MW_PUBLISHED_HEADERS.
 function(mw_publish_headers target scope)
   set(root ${MW_INCLUDE_ROOT}/${target}-${scope})
   file(REMOVE_RECURSE ${root})
+  set(published)
   foreach(header ${ARGN})
     get_filename_component(abs ${header} ABSOLUTE)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
     get_filename_component(dir ${root}/${rel} DIRECTORY)
     file(MAKE_DIRECTORY ${dir})
     file(CREATE_LINK ${abs} ${root}/${rel} SYMBOLIC)
+    list(APPEND published ${rel})
   endforeach()
   file(MAKE_DIRECTORY ${root})
   target_include_directories(${target} ${scope} ${root})
+  if(NOT scope STREQUAL "PRIVATE")
+    set_property(TARGET ${target} APPEND PROPERTY MW_PUBLISHED_HEADERS ${published})
+  endif()
 endfunction()
 
-# mw_library(<name> <folder> [DEPS <target>...] [SOURCES_EXCLUDE <regex>])
+# The include check runs whenever a file of engine/, framework/ or game/, the script or the
+# walls file changes; every library waits for it, so a crossing fails the build of any target.
+file(GLOB_RECURSE MW_LAYERED_FILES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp
+  ${PROJECT_SOURCE_DIR}/framework/*.h ${PROJECT_SOURCE_DIR}/framework/*.cpp
+  ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/game/*.cpp)
+add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layer-check.stamp
+  COMMAND ${MW_LAYER_SCRIPT} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
+  COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layer-check.stamp
+  DEPENDS ${MW_LAYER_SCRIPT} ${MW_WALLS_FILE} ${MW_LAYERED_FILES}
+  COMMENT "Checking the include rules of engine/, framework/ and game/"
+  VERBATIM)
+add_custom_target(mw_layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layer-check.stamp)
+
+# mw_layer_files(<target> <folder> <file>...)
+# Puts <target> behind the walls: the include check holds <file>s (absolute or relative to
+# the current source folder) and the target's published headers to what <target> links.
+# <folder> is relative to the current source folder and names the library in messages.
+function(mw_layer_files target folder)
+  get_filename_component(abs ${folder} ABSOLUTE)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+  set(files)
+  foreach(file ${ARGN})
+    get_filename_component(file ${file} ABSOLUTE)
+    file(RELATIVE_PATH file ${PROJECT_SOURCE_DIR} ${file})
+    list(APPEND files ${file})
+  endforeach()
+  set_target_properties(${target} PROPERTIES MW_LAYER_FOLDER ${rel} MW_LAYER_SOURCES "${files}")
+  set_property(GLOBAL APPEND PROPERTY MW_LAYERED_TARGETS ${target})
+  get_target_property(type ${target} TYPE)
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    add_dependencies(${target} mw_layer_check)
+  endif()
+endfunction()
+
+# mw_header_check(<target>)
+# Compiles each header <target> publishes on its own, in a generated one-line source that
+# sees exactly what a source of <target> sees (<target>_headers, an object library in ALL).
+# The fuzz build leaves it out: it builds only its fuzz targets.
+function(mw_header_check target)
+  get_property(headers TARGET ${target} PROPERTY MW_PUBLISHED_HEADERS)
+  if(MW_FUZZ OR NOT headers)
+    return()
+  endif()
+  set(sources)
+  foreach(header ${headers})
+    set(source ${PROJECT_BINARY_DIR}/header-check/${target}/${header}.cpp)
+    # Unchanged contents keep their timestamps: a new configure recompiles nothing.
+    file(CONFIGURE OUTPUT ${source} CONTENT "#include \"${header}\"\n" @ONLY)
+    list(APPEND sources ${source})
+  endforeach()
+  add_library(${target}_headers OBJECT ${sources})
+  target_link_libraries(${target}_headers PRIVATE ${target})
+  add_dependencies(${target}_headers mw_layer_check)
+endfunction()
+
+# mw_library(<name> <folder> [DEPS <target>...])
 # A static library from the .cpp files of <folder> and its sub-folders that publishes their
 # .h files; header-only folders give an interface library. Folders are relative to the
-# current source folder.
+# current source folder. The library stands behind the walls, headers checked on their own.
 function(mw_library name folder)
   cmake_parse_arguments(arg "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -36,13 +111,80 @@ function(mw_library name folder)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${arg_DEPS})
     mw_publish_headers(${name} PUBLIC ${headers})
-    # The include rules' check (top CMakeLists.txt) runs before any library compiles.
-    if(TARGET mw_layer_check)
-      add_dependencies(${name} mw_layer_check)
-    endif()
   else()
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${arg_DEPS})
     mw_publish_headers(${name} INTERFACE ${headers})
   endif()
+  mw_layer_files(${name} ${folder} ${srcs})
+  mw_header_check(${name})
+endfunction()
+
+# The project libraries <target> links directly (<var>) and every one it sees headers of,
+# itself included (<var>_seen): imported packages and link-only entries are left out.
+function(mw_layer_links target var)
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} INTERFACE_LINK_LIBRARIES)
+  else()
+    get_target_property(direct ${target} LINK_LIBRARIES)
+  endif()
+  set(links)
+  foreach(dep ${direct})
+    if(TARGET ${dep} AND NOT dep MATCHES "[$:]")
+      get_target_property(imported ${dep} IMPORTED)
+      if(NOT imported)
+        list(APPEND links ${dep})
+      endif()
+    endif()
+  endforeach()
+  set(seen ${target})
+  set(queue ${links})
+  while(queue)
+    list(POP_FRONT queue dep)
+    if(dep IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${dep})
+    get_target_property(next ${dep} INTERFACE_LINK_LIBRARIES)
+    foreach(n ${next})
+      if(TARGET ${n} AND NOT n MATCHES "[$:]")
+        get_target_property(imported ${n} IMPORTED)
+        if(NOT imported)
+          list(APPEND queue ${n})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${var} ${links} PARENT_SCOPE)
+  set(${var}_seen ${seen} PARENT_SCOPE)
+endfunction()
+
+# mw_write_walls(): once every library is defined, writes the walls file the include check
+# reads, one record a line:
+#   library <name> <folder> <libraries it links>...
+#   sees    <name> <libraries whose headers it sees, itself included>...
+#   header  <name> <published header, from the project root>
+#   source  <name> <source file, from the project root>
+function(mw_write_walls)
+  get_property(targets GLOBAL PROPERTY MW_LAYERED_TARGETS)
+  set(text "# The walls of engine/, framework/ and game/, written by cmake/Layers.cmake.\n")
+  foreach(target ${targets})
+    mw_layer_links(${target} links)
+    get_target_property(folder ${target} MW_LAYER_FOLDER)
+    string(REPLACE ";" " " line "library ${target} ${folder} ${links}")
+    string(STRIP "${line}" line)
+    string(REPLACE ";" " " seen "${links_seen}")
+    string(APPEND text "${line}\nsees ${target} ${seen}\n")
+    get_property(headers TARGET ${target} PROPERTY MW_PUBLISHED_HEADERS)
+    get_property(sources TARGET ${target} PROPERTY MW_LAYER_SOURCES)
+    foreach(header ${headers})
+      string(APPEND text "header ${target} ${header}\n")
+    endforeach()
+    foreach(source ${sources})
+      string(APPEND text "source ${target} ${source}\n")
+    endforeach()
+  endforeach()
+  # Rewritten only when it changes, so a configure alone does not rerun the check.
+  file(CONFIGURE OUTPUT ${MW_WALLS_FILE} CONTENT "${text}" @ONLY)
 endfunction()

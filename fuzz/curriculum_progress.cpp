@@ -3,6 +3,10 @@
 // hands out only its own words, keeps counts within the completion count, and leaves a
 // progress file that reads back as the progress of its words.
 //
+// The drill draws the rest of the order and the first word of the next one. Every answer
+// rewrites the progress file (a mastered word the player's statuses too), so only two are
+// given: to the first word drawn and to the first of the new order.
+//
 // Input: byte 0 bits 0-1 pick the device's list (below), bit 2 = the main file exists,
 // bit 3 = the ".bak" exists, bit 4 = the caller gives a seed, bit 5 = the caller's list id
 // is another one; byte 1 = the position given; bytes 2-3 = the main file's length
@@ -70,6 +74,12 @@ void Check(bool ok) {
 
 } // namespace
 
+// Each input allocates and frees well under a megabyte, mostly the file buffers of the
+// progress file's reads and writes; a use after free within an input is still caught with
+// a 16 MiB quarantine, while the default 256 MiB keeps handing out untouched memory, whose
+// page faults cost more than the input itself. ASAN_OPTIONS still overrides this.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
     Folders& folders = Folders::Get();
@@ -95,11 +105,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(cyo.GetWords().size() == words);
         if (state == mwfw::CYO::kReady) {
             Check(cyo.GetBag().GetCount() >= 1 && cyo.GetBag().GetDrawn() < cyo.GetBag().GetCount());
-            for (std::uint32_t n = 0; n < 2 * words + 2; ++n) {
+            const std::size_t draws = cyo.GetBag().GetCount() - cyo.GetBag().GetDrawn() + 1;
+            for (std::size_t n = 0; n < draws; ++n) {
                 const mwfw::CYOStoreData word = cyo.GetNextWordData();
                 Check(word.m_Index < words && word.SameTexts(cyo.GetWords()[word.m_Index]));
-                cyo.CurrWordSpelledCorrectly();
+                if (n == 0 || n + 1 == draws) cyo.CurrWordSpelledCorrectly();
             }
+            Check(cyo.GetBag().GetDrawn() == 1);
             for (std::uint32_t i = 0; i < words; ++i) Check(cyo.GetProgress().GetWordCACount(i) <= k);
             Check(!cyo.WordSpelledCorrectlyByIndex(words));
         }

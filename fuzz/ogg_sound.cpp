@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the streamed-sound reader as a file: opened with its first
 // sample placed by the granule positions (the scan of the first pages, then libvorbisfile,
-// seekable or front to back), read for a while, rewound and read again; a file whose rate
-// may change is then read once more through the streamed clips' rate conversion.
+// seekable or front to back, the sound after a lost page placed by its positions too),
+// read for a while, rewound and read again; a file whose rate may change is then read
+// once more through the streamed clips' rate conversion.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,9 +27,13 @@ const std::string& FilePath() {
 
 } // namespace
 
-// libvorbisfile's seekable open loses its list of stream serial numbers (16 bytes) when
-// it gives up with a read error on a damaged file; that is the library's, not ours.
+// libvorbisfile's seekable open loses its list of stream serial numbers (16 bytes), and
+// for a damaged chain the headers of the link it was reading, when it gives up with a
+// read error; that is the library's, not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
+// The suppression needs libvorbisfile in the allocation's stack, which the fast unwinder
+// loses inside libvorbis (built without frame pointers).
+extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=8"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::PutFile(FilePath(), data, size);

@@ -10,6 +10,7 @@
 #include "framework/sequencer/WaitSeqItem.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -18,7 +19,6 @@ MW_DEFINE_RTTI(game::ActivityInvalidInputWindow, "ActivityInvalidInputWindow", m
 namespace {
 
 const char* const kDeadClick = sounds::kDeadClick;
-const std::uint32_t kDeadClickCategory = 10;
 const std::uint32_t kBlinks = 4;
 const std::uint32_t kBlinkMs = 250;
 
@@ -63,8 +63,8 @@ void ActivityInvalidInputWindow::Draw() {}
 
 void ActivityInvalidInputWindow::ForEachPausedCategory(void (*action)(std::uint32_t category)) {
     if (!mw::SoundManager::sm_pInstance) return;
-    for (std::uint32_t category = 1; category <= 11; ++category)
-        if (category != kVoiceCategory) action(category);
+    for (std::uint32_t category = SoundCategory::eVoice; category <= SoundCategory::eSystem; ++category)
+        if (category != SoundCategory::eMenuVoice) action(category);
 }
 
 void ActivityInvalidInputWindow::Open() {
@@ -115,11 +115,11 @@ void ActivityInvalidInputWindow::StylusIsInvalid() {
 void ActivityInvalidInputWindow::QueueMessage(mw::StreamingSound& voice, const char* line, mw::TileAnimation* hint,
                                               std::uint32_t on, std::uint32_t off) {
     mw::StreamingSound click(kDeadClick, true);
-    mwfw::PlayInCategory(click, kDeadClickCategory, true, "ActivityInvalidInputWindow");
+    mwfw::PlayInCategory(click, SoundCategory::eEffect, true, "ActivityInvalidInputWindow");
     // The d-pad hint starts from its resting look before it blinks.
     if (hint && hint == m_pDPadHint) hint->Hold(off);
     HideHints();
-    m_Sequencer.AppendItem(new mwfw::PlayMyStreamingSoundSeqItem(&voice, kVoiceCategory, line, true));
+    m_Sequencer.AppendItem(new mwfw::PlayMyStreamingSoundSeqItem(&voice, SoundCategory::eMenuVoice, line, true));
     if (!hint) {
         mw::AutomationPrintf("ActivityInvalidInputWindow: no hint animation bound; the voice alone\n");
         return;

@@ -29,7 +29,6 @@ class ActivityInvalidInputWindow : public mw::Window {
 public:
     static constexpr const char* kDPadVoice = "SLNA0004";
     static constexpr const char* kStylusVoice = "SLNA0003";
-    static constexpr std::uint32_t kVoiceCategory = 8;
 
     ActivityInvalidInputWindow();
     // The sounds, then the sequencer, then the window part.

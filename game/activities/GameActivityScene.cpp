@@ -15,6 +15,7 @@
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayInCategory.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -109,7 +110,7 @@ void GameActivityScene::Leave() { mwfw::ActivityScene::Leave(); }
 void GameActivityScene::Pause() {
     if (m_pPauseOverlay && !IsExitPopUpOpen()) {
         m_pPauseOverlay->SetVisible(true);
-        PlaySoundNow(kPromptSound, kPromptCategory);
+        PlaySoundNow(kPromptSound, SoundCategory::eSystem);
     }
     // The overlay shows at once, though nothing else moves while paused.
     m_AnimationEngine.Update(0);
@@ -122,7 +123,7 @@ void GameActivityScene::Pause() {
 void GameActivityScene::Resume() {
     if (m_pPauseOverlay && m_pPauseOverlay->GetVisible()) {
         m_pPauseOverlay->SetVisible(false);
-        if (!IsExitPopUpOpen()) PlaySoundNow(kPromptSound, kPromptCategory);
+        if (!IsExitPopUpOpen()) PlaySoundNow(kPromptSound, SoundCategory::eSystem);
     }
     if (m_pBackButton) m_pBackButton->SetState(mwfw::Button::kActive);
     mwfw::ActivityScene::Resume();
@@ -190,14 +191,14 @@ void GameActivityScene::SeqUnlockInput() {
 }
 
 void GameActivityScene::PressedA() {
-    if (!m_ActivityInput.silentA) PlaySoundNow(kDefaultClick, kClickCategory);
+    if (!m_ActivityInput.silentA) PlaySoundNow(kDefaultClick, SoundCategory::eClick);
 }
 void GameActivityScene::PressedB() {}
-void GameActivityScene::PressedLeftShoulder() { PlaySoundNow(kDefaultClick, kClickCategory); }
-void GameActivityScene::PressedRightShoulder() { PlaySoundNow(kDefaultClick, kClickCategory); }
+void GameActivityScene::PressedLeftShoulder() { PlaySoundNow(kDefaultClick, SoundCategory::eClick); }
+void GameActivityScene::PressedRightShoulder() { PlaySoundNow(kDefaultClick, SoundCategory::eClick); }
 void GameActivityScene::PressedDpad(bool, bool, bool, bool) {
     if (!m_ActivityInput.dpadPrompt) {
-        PlaySoundNow(kDefaultClick, kClickCategory);
+        PlaySoundNow(kDefaultClick, SoundCategory::eClick);
         return;
     }
     ResetIdleTimer();
@@ -205,26 +206,26 @@ void GameActivityScene::PressedDpad(bool, bool, bool, bool) {
     // Once prompted, or while something is said or shown, a press only clicks.
     if (m_bDpadPromptPlayed || !questions || !questions->GetSequencer().IsEmpty()) {
         m_bDpadPromptPlayed = false;
-        PlaySoundNow(kDefaultClick, kClickCategory);
+        PlaySoundNow(kDefaultClick, SoundCategory::eClick);
         return;
     }
     if (m_ActivityInput.dpadPromptLocks) LockInput();
     m_bDpadPromptPlayed = true;
     m_pStylusHintAnim->SetVisible(true);
-    questions->SeqStreamingSound(kStylusPrompt, false, 1, 100, 0);
+    questions->SeqStreamingSound(kStylusPrompt, false, SoundCategory::eVoice, 100, 0);
     questions->SeqSequenceItem(
         mwfw::NewClassFuncSeqItemWithParam<&mw::Animation::SetVisible>(static_cast<mw::Animation*>(m_pStylusHintAnim), false));
     if (m_ActivityInput.dpadPromptLocks) SeqUnlockInput();
 }
 void GameActivityScene::HeldDpad(bool, bool, bool, bool) {}
 void GameActivityScene::StylusHeld(const mw::Vector2&) {}
-void GameActivityScene::PressedHint() { PlaySoundNow(kDefaultClick, kClickCategory); }
+void GameActivityScene::PressedHint() { PlaySoundNow(kDefaultClick, SoundCategory::eClick); }
 void GameActivityScene::PressedPause() {}
 void GameActivityScene::PressedMenu() {}
 
 void GameActivityScene::StylusDown(const mw::Vector2& point) {
     if (m_pBackButton && m_pBackButton->HitTest(point, true, true)) {
-        PlaySoundNow(kPromptSound, kPromptCategory);
+        PlaySoundNow(kPromptSound, SoundCategory::eSystem);
         m_pBackButton->SetState(mwfw::Button::kTrigger);
         if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
         else mw::AutomationPrintf("GameActivityScene::StylusDown: no game scene manager for the exit prompt\n");
@@ -247,7 +248,7 @@ void GameActivityScene::StylusDown(const mw::Vector2& point) {
 GameActivityScene::eButtonTap GameActivityScene::TapBackOrHint(const mw::Vector2& point, bool backOpen) {
     if (m_pBackButton && m_pBackButton->HitTest(point, true, true)) {
         if (!backOpen) return eTapBack;
-        PlaySoundNow(sounds::kBack, kBackButtonCategory);
+        PlaySoundNow(sounds::kBack, SoundCategory::eStylus);
         m_pBackButton->SetState(mwfw::Button::kTrigger);
         if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
         else mw::AutomationPrintf("GameActivityScene::TapBackOrHint: no game scene manager for the exit prompt\n");

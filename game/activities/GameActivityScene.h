@@ -59,9 +59,6 @@ public:
     static constexpr const char* kStylusPrompt = "PKNA0202";
     static constexpr const char* kDefaultClick = sounds::kDefaultClick;
     static constexpr const char* kPromptSound = sounds::kPrompt;
-    static constexpr std::uint32_t kClickCategory = 8;
-    static constexpr std::uint32_t kPromptCategory = 11;
-    static constexpr std::uint32_t kBackButtonCategory = 12;
 
     explicit GameActivityScene(bool firstVisit);
     // Closes the invalid-input window if it is open, empties the sequencers, then deletes

@@ -8,13 +8,13 @@
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
 namespace {
 
 const char* const kPromptSound = sounds::kPrompt;
-const std::uint32_t kPromptCategory = 8;
 
 std::uint16_t Cut16(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
 std::uint8_t Cut8(std::uint32_t value) { return static_cast<std::uint8_t>(value); }
@@ -89,7 +89,7 @@ void GameQuestionManager::PlayHint() {
     if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->AwardAchievement(GameBadge::eHintPlayed);
     else mw::AutomationPrintf("GameQuestionManager::PlayHint: no game scene manager for the hint's achievement\n");
     mw::StreamingSound sound(kPromptSound, true);
-    mwfw::PlayInCategory(sound, kPromptCategory, true, "GameQuestionManager::PlayHint");
+    mwfw::PlayInCategory(sound, SoundCategory::eClick, true, "GameQuestionManager::PlayHint");
 }
 
 void GameQuestionManager::FeedbackComplete() { QuestionManager::FeedbackComplete(); }

@@ -4,6 +4,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void GameApp::PauseSounds(bool pause) {
         if (pause) music->Pause();
         else music->Resume();
     }
-    for (std::uint32_t category = 1; category <= kLastPausedCategory; ++category) {
+    for (std::uint32_t category = SoundCategory::eVoice; category <= SoundCategory::eSystem; ++category) {
         if (pause) sounds->Pause(category);
         else sounds->Resume(category);
     }

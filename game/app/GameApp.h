@@ -11,9 +11,6 @@ namespace game {
 // before Enter. Host thread only.
 class GameApp : public GameApp_pf {
 public:
-    // The highest sound category paused with the title (the prompt sounds' is 11).
-    static constexpr std::uint32_t kLastPausedCategory = 11;
-
     GameApp();
     ~GameApp() override;
 

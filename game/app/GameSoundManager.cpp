@@ -13,7 +13,22 @@ const std::uint32_t kResidentPriority = 301;
 
 } // namespace
 
-const std::uint32_t GameSoundManager::s_CategorySlots[kCategoryCount] = {1, 1, 2, 0, 0, 0, 1, 2, 1, 1, 3, 1, 1};
+// In id order, as Initialise is given them.
+const GameSoundManager::CategorySlots GameSoundManager::s_Categories[SoundCategory::eNumCategories] = {
+    {SoundCategory::eSkip, 1},
+    {SoundCategory::eVoice, 1},
+    {SoundCategory::eSpare2, 2},
+    {SoundCategory::eSilent3, 0},
+    {SoundCategory::eLevelSound, 0},
+    {SoundCategory::eSilent5, 0},
+    {SoundCategory::eSpare6, 1},
+    {SoundCategory::eMenuEffect, 2},
+    {SoundCategory::eClick, 1},
+    {SoundCategory::eSpare9, 1},
+    {SoundCategory::eEffect, 3},
+    {SoundCategory::eSystem, 1},
+    {SoundCategory::eStylus, 1},
+};
 
 const char* const GameSoundManager::s_ResidentSFX[kResidentSFXCount] = {
     "SFX_BubbleTransition", "SFX_FrDogWhimper", "SFX_BigDogBark", "SFX_CatClam", "SFX_CowClam",
@@ -52,9 +67,13 @@ void GameSoundManager::Create() {
 }
 
 GameSoundManager::GameSoundManager() : m_ResidentSFX(0, "Audio/Memory/") {
-    std::uint32_t ids[kCategoryCount];
-    for (std::uint32_t i = 0; i < kCategoryCount; ++i) ids[i] = i;
-    Initialise(kCategoryCount, ids, s_CategorySlots);
+    std::uint32_t ids[SoundCategory::eNumCategories];
+    std::uint32_t slots[SoundCategory::eNumCategories];
+    for (std::uint32_t i = 0; i < SoundCategory::eNumCategories; ++i) {
+        ids[i] = s_Categories[i].id;
+        slots[i] = s_Categories[i].slots;
+    }
+    Initialise(SoundCategory::eNumCategories, ids, slots);
     AddRule(&m_OverrideSameRule);
     AddRule(&m_OverrideAnyRule);
     AddRule(&m_DuckRule);

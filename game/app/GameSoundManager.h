@@ -9,6 +9,7 @@
 #include "framework/sound/OverrideAnyWithLowestVolumeSoundRule.h"
 #include "framework/sound/OverrideSameWithLowestVolumeSoundRule.h"
 #include "framework/sound/RestoreMusicAfterNarratorSoundRule.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -17,9 +18,14 @@ namespace game {
 // short clips loaded once and played by name for as long as the title runs.
 class GameSoundManager : public mw::SoundManager {
 public:
-    static constexpr std::uint32_t kCategoryCount = 13;
+    // A category and how many sounds it holds at once.
+    struct CategorySlots {
+        SoundCategory::eSoundCategory id;
+        std::uint32_t slots;
+    };
+
     static constexpr std::uint32_t kResidentSFXCount = 137;
-    static const std::uint32_t s_CategorySlots[kCategoryCount];
+    static const CategorySlots s_Categories[SoundCategory::eNumCategories];
     static const char* const s_ResidentSFX[kResidentSFXCount];
 
     // Fills mw::SoundManager::sm_pInstance; no effect when it is set. Destroyed through

@@ -23,6 +23,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/SceneIds.h"
 #include "game/scenes/TileAnimScreenTransition.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -155,8 +156,8 @@ void GameTitle::HandleHomeAndBack(bool home) {
 void GameTitle::LeaveTitleFromMainMenu() {
     m_bQuitting = 1;
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(
-        new mwfw::PlayStreamingSoundSeqItem(kHomeSound, kHomeSoundCategory, mwfw::kSeqIdUntagged, false, kSoundPriority));
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kHomeSound, SoundCategory::eSystem, mwfw::kSeqIdUntagged,
+                                                               false, kSoundPriority));
     m_Sequencer.AppendItem(NewPopAppItem());
 }
 
@@ -165,7 +166,7 @@ void GameTitle::PlayHomeSound() {
     if (!sounds) return;
     // The category plays its own copy, so this one can go at once.
     mw::StreamingSound sound(kHomeSound, false);
-    sounds->Play(&sound, kHomeSoundCategory, true);
+    sounds->Play(&sound, SoundCategory::eSystem, true);
 }
 
 std::uint32_t GameTitle::Update() {

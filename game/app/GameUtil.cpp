@@ -6,6 +6,7 @@
 #include "engine/core/HashString.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/Sequencer.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -13,7 +14,6 @@ const char* const GameUtil::kAlertSound = "L_TROM_AlertSfx_6";
 
 namespace {
 
-const std::uint32_t kVoiceCategory = 1;
 const std::uint32_t kVoicePriority = 100;
 const char* const kMinute = "CANA0309";
 const char* const kMinutes = "CANA0310";
@@ -64,7 +64,7 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 char Capital(char c) { return IsSmall(c) ? static_cast<char>(c - 'a' + 'A') : c; }
 
 void AppendVoice(mwfw::Sequencer& sequencer, const char* clip) {
-    sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(clip, kVoiceCategory, 0, false, kVoicePriority));
+    sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(clip, SoundCategory::eVoice, 0, false, kVoicePriority));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/menus/MenuKeys.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -28,11 +29,6 @@ const char* const kBackSound = sounds::kBack;
 const char* const kHintSound = sounds::kHintButton;
 const char* const kNothingSelectedHint = "PKNA0018";
 const char* const kHintFollowUp = "PKNA0019";
-
-const std::uint32_t kVoiceCategory = 8;
-const std::uint32_t kClickCategory = 7;
-const std::uint32_t kChoiceSoundCategory = 10;
-const std::uint32_t kSystemCategory = 11;
 
 const mw::FixedPoint kGameButtonDepth(100);
 const mw::FixedPoint kBackButtonDepth(10);
@@ -77,7 +73,7 @@ ActivityPicker::ActivityPicker(bool, const char*, const char*)
     Enable(a3);
 
     // Plays as soon as the menu first updates.
-    QueueLine(kGreeting, kVoiceCategory, mwfw::kSeqIdUntagged, false);
+    QueueLine(kGreeting, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged, false);
 }
 
 ActivityPicker::~ActivityPicker() {
@@ -126,14 +122,14 @@ bool ActivityPicker::HandleInput() {
     if (IsLeaving()) return false;
     const std::uint32_t pressed = PressedThisFrame();
     if (pressed & kMoveKeys) {
-        PlayNow(kSelectSound, kClickCategory);
+        PlayNow(kSelectSound, SoundCategory::eMenuEffect);
         // The first press only selects; it does not move further.
         if (!m_pSelected) {
             Select(m_pGame1Button);
             return true;
         }
     }
-    if (HomeOrBGoesBack(pressed, kSystemCategory, [this] { Back(); })) return true;
+    if (HomeOrBGoesBack(pressed, SoundCategory::eSystem, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         Hint();
         return true;
@@ -143,12 +139,12 @@ bool ActivityPicker::HandleInput() {
 
 void ActivityPicker::Hint() {
     m_Sequencer.TerminateItemID(kHintItemId, true);
-    PlayNow(kHintSound, kClickCategory);
+    PlayNow(kHintSound, SoundCategory::eMenuEffect);
     if (const char* name = GameName(GetSelectedId())) {
-        QueueLine(name, kVoiceCategory, kHintItemId, true);
-        QueueLine(kHintFollowUp, kVoiceCategory, kHintItemId, false);
+        QueueLine(name, SoundCategory::eMenuVoice, kHintItemId, true);
+        QueueLine(kHintFollowUp, SoundCategory::eMenuVoice, kHintItemId, false);
     } else {
-        QueueLine(kNothingSelectedHint, kVoiceCategory, kHintItemId, true);
+        QueueLine(kNothingSelectedHint, SoundCategory::eMenuVoice, kHintItemId, true);
     }
 }
 
@@ -160,10 +156,10 @@ void ActivityPicker::Activate() {
     if (!BeginLeaving()) return;
     m_Sequencer.Empty();
     if (const char* name = GameName(selected)) {
-        QueueLine(kSelectSound, kChoiceSoundCategory, mwfw::kSeqIdUntagged, false);
-        QueueLine(name, kVoiceCategory, mwfw::kSeqIdUntagged, false);
+        QueueLine(kSelectSound, SoundCategory::eEffect, mwfw::kSeqIdUntagged, false);
+        QueueLine(name, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged, false);
     }
-    if (selected == ActivityPickerButton::eBack) QueueLine(kBackSound, kChoiceSoundCategory, mwfw::kSeqIdUntagged, false);
+    if (selected == ActivityPickerButton::eBack) QueueLine(kBackSound, SoundCategory::eEffect, mwfw::kSeqIdUntagged, false);
     // Nothing queued waits: the scene starts ending while the name is spoken.
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }

@@ -16,6 +16,7 @@
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -30,10 +31,6 @@ const char* const kClickSound = sounds::kDefaultClick;
 const char* const kHintSound = sounds::kHintButton;
 const char* const kHomeSound = sounds::kHome;
 const char* const kBackSound = sounds::kBack;
-
-const std::uint32_t kOpenCategory = 8;
-const std::uint32_t kBookCategory = 7;
-const std::uint32_t kSystemCategory = 11;
 
 const mw::FixedPoint kButtonDepth(10);
 const mw::FixedPoint kBadgeDepth(20);
@@ -155,10 +152,10 @@ void BadgeMenu::Open() {
     Menu::Open();
     m_Sequencer.Empty();
     if (m_bFirstVisit)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kFirstVisitLine, kOpenCategory,
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kFirstVisitLine, SoundCategory::eMenuVoice,
                                                                    mwfw::kSeqIdUntagged, false, kSoundPriority));
     if (HeldBadges() >= M3Dialogue::kBadges)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kAllBadgesLine, kOpenCategory,
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kAllBadgesLine, SoundCategory::eMenuVoice,
                                                                    mwfw::kSeqIdUntagged, false, kSoundPriority));
 }
 
@@ -170,11 +167,11 @@ bool BadgeMenu::HandleInput() {
     const mw::Screen::MultiTouchState* touch = FirstTouch();
 
     if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, kSystemCategory);
+        PlayNow(kHomeSound, SoundCategory::eSystem);
         return Menu::HandleInput();
     }
     if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, kSystemCategory);
+        PlayNow(kBackSound, SoundCategory::eSystem);
         return Menu::HandleInput();
     }
     if (touch && touch->m_bPressed) {
@@ -195,7 +192,7 @@ bool BadgeMenu::HandleInput() {
                 return true;
             }
         }
-        PlayNow(kClickSound, kBookCategory);
+        PlayNow(kClickSound, SoundCategory::eMenuEffect);
         return true;
     }
     if ((touch && touch->m_bReleased) || (released & mw::BUTTON_DPAD_RIGHT)) {
@@ -217,11 +214,11 @@ bool BadgeMenu::HandleInput() {
         return true;
     }
     if (pressed & kClickKeys) {
-        PlayNow(kClickSound, kBookCategory);
+        PlayNow(kClickSound, SoundCategory::eMenuEffect);
         return true;
     }
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, kBookCategory);
+        PlayNow(kHintSound, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -231,7 +228,7 @@ void BadgeMenu::Activate() {
     Menu::Activate();
     switch (GetSelectedId()) {
     case kBackId:
-        PlayNow(kBackSound, kSystemCategory);
+        PlayNow(kBackSound, SoundCategory::eSystem);
         Back();
         break;
     case kPageTurnId:
@@ -249,7 +246,7 @@ void BadgeMenu::TurnPage(bool forward) {
     // A description being spoken goes on.
     if (forward) m_Page = m_Page >= m_PageCount ? 1 : m_Page + 1;
     else m_Page = m_Page <= 1 ? m_PageCount : m_Page - 1;
-    PlayNow(kSelectSound, kBookCategory);
+    PlayNow(kSelectSound, SoundCategory::eMenuEffect);
     ShowPage();
 }
 
@@ -257,7 +254,7 @@ void BadgeMenu::SayBadge(std::uint8_t slot) {
     const std::uint32_t badge = static_cast<std::uint32_t>(slot + (m_Page - 1) * kSlots);
     m_Sequencer.Empty();
     m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_Dialogue.ForBadge(badge, IsEarned(badge)),
-                                                               kBookCategory, mwfw::kSeqIdUntagged, false,
+                                                               SoundCategory::eMenuDescription, mwfw::kSeqIdUntagged, false,
                                                                kSoundPriority));
 }
 

@@ -20,6 +20,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -119,7 +120,8 @@ void GameExitPopUp::ExitPrompt(std::uint32_t nextScene) {
     }
     if (!prompt) return;
     m_pPromptSound = new mw::StreamingSound(prompt, true);
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(m_pPromptSound, kSoundCategory, false);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
+        sounds->Play(m_pPromptSound, SoundCategory::eSystem, false);
 }
 
 bool GameExitPopUp::HandleInput() {
@@ -158,7 +160,8 @@ void GameExitPopUp::Activate() {
         QueueSound(kSelectSound);
         if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) {
             sounds->StopBackgroundMusic();
-            for (std::uint32_t category = 1; category <= 10; ++category) sounds->Stop(category);
+            for (std::uint32_t category = SoundCategory::eVoice; category <= SoundCategory::eEffect; ++category)
+                sounds->Stop(category);
         }
         if (m_TargetScene == mwfw::SceneManager::kMainSceneId) {
             if (mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance)
@@ -191,7 +194,7 @@ void GameExitPopUp::StopPrompt() {
 }
 
 void GameExitPopUp::QueueSound(const char* name) {
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, kSoundCategory, mwfw::kSeqIdUntagged, false,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, SoundCategory::eSystem, mwfw::kSeqIdUntagged, false,
                                                                kSoundPriority));
 }
 
@@ -211,7 +214,7 @@ void GameExitPopUp::PlayClick() {
     if (!sounds) return;
     // The category plays its own copy.
     mw::StreamingSound click(kClickSound, true);
-    sounds->Play(&click, kSoundCategory, true);
+    sounds->Play(&click, SoundCategory::eSystem, true);
 }
 
 } // namespace game

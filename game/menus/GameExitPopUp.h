@@ -38,7 +38,6 @@ class GameExitPopUp : public mwfw::Menu, public ExitPopUp, public GameExitPopUp_
 public:
     static constexpr std::uint32_t kYesId = 1;
     static constexpr std::uint32_t kNoId = 2;
-    static constexpr std::uint32_t kSoundCategory = 11;
     static constexpr std::uint32_t kSoundPriority = 100;
     static const char* const kBackground;
     static const char* const kTextData;

@@ -16,6 +16,7 @@
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/menus/MenuKeys.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -64,8 +65,8 @@ LevelSelect::LevelSelect(const char*, const char*)
     AddButton(back, l1, l1, l1, l1, l1, l1);
 
     ApplyLocks();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kGreeting, kVoiceCategory, mwfw::kSeqIdUntagged, true,
-                                                               kSoundPriority));
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kGreeting, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged,
+                                                               true, kSoundPriority));
 }
 
 LevelSelect::~LevelSelect() {
@@ -109,15 +110,15 @@ bool LevelSelect::HandleInput() {
     if (IsInputLocked()) return false;
     const std::uint32_t pressed = PressedThisFrame();
     if (pressed & kDirectionKeys) {
-        PlayNow(kSelectSound, kClickCategory);
+        PlayNow(kSelectSound, SoundCategory::eMenuEffect);
         if (!m_pSelected) {
             Select(m_pLevelButtons[0]);
             return true;
         }
     }
-    if (HomeOrBGoesBack(pressed, kKeyCategory, [this] { Back(); })) return true;
+    if (HomeOrBGoesBack(pressed, SoundCategory::eSystem, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, kClickCategory);
+        PlayNow(kHintSound, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -129,14 +130,14 @@ void LevelSelect::Activate() {
     Menu::Activate();
     const int id = GetSelectedId();
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, kVoiceCategory, mwfw::kSeqIdUntagged,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                false, kSoundPriority));
     // A level button's id is its level.
     if (id >= LevelSelectButton::eLevel1 && id <= LevelSelectButton::eLevel3)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kLevelLines[id - 1], kVoiceCategory,
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kLevelLines[id - 1], SoundCategory::eMenuVoice,
                                                                    mwfw::kSeqIdUntagged, true, kSoundPriority));
     if (id == LevelSelectButton::eBack)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, kVoiceCategory, mwfw::kSeqIdUntagged,
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                    true, kSoundPriority));
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
@@ -145,7 +146,7 @@ void LevelSelect::Invalid(mwfw::Button* button) {
     Menu::Invalid(button);
     m_Sequencer.Empty();
     // The greeting plays as the category's own copy, which the sequencer no longer holds.
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Stop(kVoiceCategory);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Stop(SoundCategory::eMenuVoice);
 }
 
 void LevelSelect::Back() {

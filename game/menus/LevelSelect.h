@@ -30,9 +30,6 @@ public:
     static constexpr std::uint32_t kLevels = 3;
     static const char* const kBackground;
     static const char* const kGreeting;
-    static constexpr std::uint32_t kVoiceCategory = 8;
-    static constexpr std::uint32_t kClickCategory = 7;
-    static constexpr std::uint32_t kKeyCategory = 11;
     static constexpr std::uint32_t kSoundPriority = 100;
 
     // Both names are not used.

@@ -19,6 +19,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -37,10 +38,6 @@ const char* const kGreetingLine = "PKNA0007";
 const char* const kExtrasHintLine = "PKNA0002";
 const char* const kBadgeBookHintLine = "PKNA0003";
 
-const std::uint32_t kPromptCategory = 8;
-const std::uint32_t kHintSoundCategory = 10;
-const std::uint32_t kNameCategory = 1;
-const std::uint32_t kClickCategory = 8;
 const std::uint32_t kBadgeSoundVolume = 100;
 
 const std::uint32_t kIdle = mw::HashConst("Idle");
@@ -126,11 +123,11 @@ void MainMenu::Open() {
     if (!m_bFirstVisit) {
         if (m_bNewContent) {
             Select(m_pExtrasButton);
-            QueueLine(kNewContentLine, kPromptCategory, true);
+            QueueLine(kNewContentLine, SoundCategory::eMenuVoice, true);
         } else if (m_bNewBadge) {
             Select(m_pBadgeBookButton);
-            m_Sequencer.AppendItem(
-                new mwfw::PlaySoundSeqItem(kBadgeSound, kPromptCategory, mwfw::kSeqIdUntagged, false, kBadgeSoundVolume));
+            m_Sequencer.AppendItem(new mwfw::PlaySoundSeqItem(kBadgeSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
+                                                              false, kBadgeSoundVolume));
         }
         return;
     }
@@ -140,10 +137,10 @@ void MainMenu::Open() {
         QueueTour();
     } else if (m_bNewContent) {
         Select(m_pExtrasButton);
-        QueueLine(kNewContentLine, kPromptCategory, true);
+        QueueLine(kNewContentLine, SoundCategory::eMenuVoice, true);
     } else {
         Select(m_pStoryButton);
-        QueueLine(kGreetingLine, kPromptCategory, true);
+        QueueLine(kGreetingLine, SoundCategory::eMenuVoice, true);
     }
 }
 
@@ -159,7 +156,7 @@ void MainMenu::QueueTour() {
     };
     for (const auto& step : steps) {
         QueueSelect(step.button);
-        QueueLine(step.line, kPromptCategory, true);
+        QueueLine(step.line, SoundCategory::eMenuVoice, true);
     }
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mwfw::Menu::Deselect>(this, kTourEndItemId));
 }
@@ -173,7 +170,7 @@ bool MainMenu::HandleInput() {
     }
     if (pressed & (mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN)) {
         m_Sequencer.Empty();
-        QueueLine(kSelectSound, kPromptCategory, false);
+        QueueLine(kSelectSound, SoundCategory::eClick, false);
         if (!m_pSelected) {
             Select(m_pActivitiesButton);
             return true;
@@ -208,10 +205,10 @@ void MainMenu::Hint() {
     // The tour's closing deselect (id 1) stays queued ahead of the hint.
     const int selected = GetSelectedId();
     m_Sequencer.TerminateItemID(mwfw::kSeqIdUntagged, true);
-    QueueLine(kHintSound, kHintSoundCategory, false);
-    if (selected == MainMenuButton::eExtras) QueueLine(kExtrasHintLine, kPromptCategory, true);
-    else if (selected == MainMenuButton::eBadgeBook) QueueLine(kBadgeBookHintLine, kPromptCategory, true);
-    else QueueLine(m_Dialogue.Get(M1Dialogue::kHint), kNameCategory, false);
+    QueueLine(kHintSound, SoundCategory::eEffect, false);
+    if (selected == MainMenuButton::eExtras) QueueLine(kExtrasHintLine, SoundCategory::eMenuVoice, true);
+    else if (selected == MainMenuButton::eBadgeBook) QueueLine(kBadgeBookHintLine, SoundCategory::eMenuVoice, true);
+    else QueueLine(m_Dialogue.Get(M1Dialogue::kHint), SoundCategory::eVoice, false);
 }
 
 void MainMenu::Activate() {
@@ -238,8 +235,8 @@ void MainMenu::Activate() {
     }
     if (!BeginLeaving()) return;
     m_Sequencer.Empty();
-    QueueLine(kSelectSound, kPromptCategory, true);
-    QueueLine(m_Dialogue.Get(entry), kNameCategory, true);
+    QueueLine(kSelectSound, SoundCategory::eClick, true);
+    QueueLine(m_Dialogue.Get(entry), SoundCategory::eVoice, true);
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
 
@@ -258,7 +255,7 @@ void MainMenu::PlayClick() {
     mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
     if (!sounds) return;
     mw::StreamingSound click(kClickSound, true);
-    sounds->Play(&click, kClickCategory, true);
+    sounds->Play(&click, SoundCategory::eClick, true);
 }
 
 } // namespace game

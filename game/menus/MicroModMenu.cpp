@@ -21,6 +21,7 @@
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/menus/MenuKeys.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -35,10 +36,6 @@ const char* const kSwitchedOnLine = "PKNA0090";
 const char* const kSwitchedOffLine = "PKNA0091";
 const char* const kBackSound = sounds::kBack;
 const char* const kHintSound = sounds::kHintButton;
-
-const std::uint32_t kOpenCategory = 8;
-const std::uint32_t kLineCategory = 7;
-const std::uint32_t kSystemCategory = 11;
 
 const mw::FixedPoint kExtraDepth(20);
 const mw::FixedPoint kSwitchDepth(10);
@@ -90,7 +87,7 @@ MicroModMenu::MicroModMenu(bool firstVisit, const char*, const char*)
     AddButton(m_pBackButton, m_pBackButton, m_pBackButton, m_pBackButton, m_pBackButton, m_pBackButton, m_pBackButton);
 
     if (m_bFirstVisit && !anyDownloaded)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kNothingDownloadedLine, kOpenCategory,
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kNothingDownloadedLine, SoundCategory::eMenuVoice,
                                                                    mwfw::kSeqIdUntagged, false, kSoundPriority));
 }
 
@@ -130,7 +127,7 @@ mw::TileAnimation* MicroModMenu::MakeAnimation(mw::TileAnimData* data, const cha
 bool MicroModMenu::HandleInput() {
     // Touches on the extras and the switch are answered even while the input is locked.
     const std::uint32_t pressed = PressedThisFrame();
-    if (HomeOrBGoesBack(pressed, kSystemCategory, [this] { Back(); })) return true;
+    if (HomeOrBGoesBack(pressed, SoundCategory::eSystem, [this] { Back(); })) return true;
     const mw::Screen::MultiTouchState* touch = FirstTouch();
     if (touch && touch->m_bPressed) {
         const mw::Animation* hit = m_AnimEngine.FindAnimation(touch->m_DownPosition, false);
@@ -146,7 +143,7 @@ bool MicroModMenu::HandleInput() {
         return Menu::HandleInput();
     }
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, kLineCategory);
+        PlayNow(kHintSound, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -156,7 +153,7 @@ void MicroModMenu::Activate() {
     Menu::Activate();
     m_Sequencer.Empty();
     if (m_pSelected == m_pBackButton) {
-        PlayNow(kBackSound, kSystemCategory);
+        PlayNow(kBackSound, SoundCategory::eSystem);
         Back();
     }
 }
@@ -218,8 +215,8 @@ void MicroModMenu::SwitchOff() {
 void MicroModMenu::CutQueue() { m_Sequencer.TerminateItemID(mwfw::kSeqIdUntagged, true); }
 
 void MicroModMenu::QueueLine(const char* name) {
-    m_Sequencer.AppendItem(
-        new mwfw::PlayStreamingSoundSeqItem(name, kLineCategory, mwfw::kSeqIdUntagged, false, kSoundPriority));
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, SoundCategory::eMenuDescription, mwfw::kSeqIdUntagged,
+                                                               false, kSoundPriority));
 }
 
 void MicroModMenu::QueueHold(mw::TileAnimation* animation, std::uint32_t sequence, std::uint32_t id) {

@@ -12,6 +12,7 @@
 #include "framework/ui/Button.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -63,9 +64,9 @@ PlayAgain::~PlayAgain() {
 
 void PlayAgain::Open() {
     Menu::Open();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kPromptSound, kPromptCategory, mwfw::kSeqIdUntagged,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kPromptSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                false, kSoundPriority));
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_Question.c_str(), kQuestionCategory,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_Question.c_str(), SoundCategory::eVoice,
                                                                mwfw::kSeqIdUntagged, false, kSoundPriority));
 }
 
@@ -97,7 +98,7 @@ void PlayAgain::Activate() {
     if (!BeginLeaving()) return;
     Menu::Activate();
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, kPromptCategory, mwfw::kSeqIdUntagged,
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                true, kSoundPriority));
     const int choice = GetSelectedId();
     if (choice == static_cast<int>(kYesId)) m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eBonus));
@@ -108,7 +109,7 @@ void PlayAgain::PlayClick() {
     mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
     if (!sounds) return;
     mw::StreamingSound click(kClickSound, true);
-    sounds->Play(&click, kClickCategory, true);
+    sounds->Play(&click, SoundCategory::eMenuEffect, true);
 }
 
 } // namespace game

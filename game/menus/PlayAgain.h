@@ -34,9 +34,6 @@ public:
     static const char* const kPromptSound;
     static const char* const kSelectSound;
     static const char* const kClickSound;
-    static constexpr std::uint32_t kPromptCategory = 8;
-    static constexpr std::uint32_t kQuestionCategory = 1;
-    static constexpr std::uint32_t kClickCategory = 7;
     static constexpr std::uint32_t kSoundPriority = 100;
 
     // Both arguments are not used.

@@ -24,6 +24,7 @@
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/menus/MenuKeys.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -211,23 +212,23 @@ std::uint32_t ThemeSelect::ChosenTheme() const {
 
 void ThemeSelect::QueueLine(const char* name, bool wait) {
     m_Sequencer.AppendItem(
-        new mwfw::PlayStreamingSoundSeqItem(name, kVoiceCategory, mwfw::kSeqIdUntagged, !wait, kSoundPriority));
+        new mwfw::PlayStreamingSoundSeqItem(name, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged, !wait, kSoundPriority));
 }
 
 bool ThemeSelect::HandleInput() {
     if (m_bDone) return false;
     const std::uint32_t pressed = PressedThisFrame();
     if (pressed & kDirectionKeys) {
-        PlayNow(kSelectSound, kClickCategory);
+        PlayNow(kSelectSound, SoundCategory::eMenuEffect);
         if (!m_pSelected) {
             Select(m_pThemeButtons[0]);
             return true;
         }
     }
-    if (HomeOrBGoesBack(pressed, kKeyCategory, [this] { Back(); })) return true;
+    if (HomeOrBGoesBack(pressed, SoundCategory::eSystem, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         if (IsInputLocked()) return false;
-        PlayNow(kHintSound, kClickCategory);
+        PlayNow(kHintSound, SoundCategory::eMenuEffect);
         m_Sequencer.Empty();
         const int id = GetSelectedId();
         if (id >= ThemeSelectButton::ePark && id <= ThemeSelectButton::eDig) {
@@ -274,8 +275,8 @@ bool ThemeSelect::ChooseLevel(std::uint32_t level) {
     LockInput();
     if (mw::TileAnimation* button = m_pLevelButtons[level - 1]) button->Play(kTriggerLook, 0);
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(
-        new mwfw::PlayStreamingSoundSeqItem(kSelectSound, kVoiceCategory, mwfw::kSeqIdUntagged, false, kSoundPriority));
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
+                                                               false, kSoundPriority));
     QueueLine(kLevelLines[level - 1], false);
     m_bDone = true;
     BeginLeaving();
@@ -298,13 +299,13 @@ void ThemeSelect::Activate() {
     m_Sequencer.Empty();
     const int id = GetSelectedId();
     if (id >= ThemeSelectButton::ePark && id <= ThemeSelectButton::eDig) {
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, kEffectCategory, mwfw::kSeqIdUntagged,
-                                                                   true, kSoundPriority));
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eEffect,
+                                                                   mwfw::kSeqIdUntagged, true, kSoundPriority));
         QueueLine(kThemeLines[id - ThemeSelectButton::ePark][0], true);
         QueueLine(kThemeLines[id - ThemeSelectButton::ePark][1], true);
         m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&ThemeSelect::LevelSelect>(this));
     } else if (id == ThemeSelectButton::eBack) {
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, kVoiceCategory, mwfw::kSeqIdUntagged,
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                    false, kSoundPriority));
         Back();
     }
@@ -369,7 +370,7 @@ void ThemeSelect::QueueHandOver() {
     if (level < kLevels) {
         m_bLevelUnlocked[level] = true;
         m_Sequencer.AppendItem(
-            new mwfw::PlaySoundSeqItem(kFanfare, kEffectCategory, mwfw::kSeqIdUntagged, true, kFanfareVolume));
+            new mwfw::PlaySoundSeqItem(kFanfare, SoundCategory::eEffect, mwfw::kSeqIdUntagged, true, kFanfareVolume));
         if (m_pLevelButtons[level])
             m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pLevelButtons[level], kPromptLook, 0, false));
         QueueLine(kNewLevelLine, true);

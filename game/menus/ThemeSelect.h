@@ -44,10 +44,6 @@ public:
     static const char* const kIntroLine;
     static const char* const kPanelLine;
     static const char* const kNewLevelLine;
-    static constexpr std::uint32_t kVoiceCategory = 8;
-    static constexpr std::uint32_t kClickCategory = 7;
-    static constexpr std::uint32_t kKeyCategory = 11;
-    static constexpr std::uint32_t kEffectCategory = 10;
     static constexpr std::uint32_t kSoundPriority = 100;
     static constexpr std::uint32_t kFanfareVolume = 100;
 

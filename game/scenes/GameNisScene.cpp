@@ -10,6 +10,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "game/save/GameSaveGame.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ void GameNisScene::PlayClick() {
     if (!sounds) return;
     // The category plays its own copy, so this one can go at once.
     mw::StreamingSound click(kClickSound, false);
-    sounds->Play(&click, kClickCategory, true);
+    sounds->Play(&click, SoundCategory::eSkip, true);
 }
 
 void GameNisScene::Skip() {

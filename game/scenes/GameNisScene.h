@@ -14,7 +14,6 @@ namespace game {
 class GameNisScene : public mwfw::NisScene {
 public:
     static constexpr const char* kClickSound = "h_TROM_DefaultClickSfx_6.ogg";
-    static constexpr std::uint32_t kClickCategory = 0;
     // The d-pad, B and hint: these click.
     static constexpr std::uint32_t kClickButtons = 0x3 | 0xC | 0x220;
 

@@ -7,6 +7,7 @@
 #include "engine/screen/ScreenManager.h"
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -146,7 +147,7 @@ void GameRewardPopUp::PlaySound(const char* name) {
     // Played as the category's own copy, so it plays on after this sound is gone.
     mw::StreamingSound sound(name, true);
     sound.SetPriority(kSoundPriority);
-    manager->Play(&sound, kSoundCategory, true);
+    manager->Play(&sound, SoundCategory::eEffect, true);
 }
 
 } // namespace game

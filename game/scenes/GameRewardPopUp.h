@@ -28,7 +28,6 @@ class GameRewardPopUp : public mw::Window {
 public:
     static constexpr const char* kBadgeSound = sounds::kBadge;
     static constexpr const char* kLevelUpSound = sounds::kLevelUp;
-    static constexpr std::uint32_t kSoundCategory = 10;
     static constexpr std::uint32_t kSoundPriority = 50;
 
     GameRewardPopUp();

@@ -21,6 +21,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/HideTileAnimTransitionSeqItem.h"
 #include "game/scenes/PlayTileAnimTransitionSeqItem.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -330,7 +331,7 @@ void GameSceneManager::QueueFadeOutEffect(ExitReason::eExitReason reason) {
         SceneManager::QueueFadeOutEffect(reason);
         return;
     }
-    m_Sequencer.AppendItem(new mwfw::PlaySoundSeqItem(kBubbleSound, kBubbleSoundCategory, kSceneChangeId, true, 100));
+    m_Sequencer.AppendItem(new mwfw::PlaySoundSeqItem(kBubbleSound, SoundCategory::eEffect, kSceneChangeId, true, 100));
     m_Sequencer.AppendItem(new PlayTileAnimTransitionSeqItem("FadeOut", kSceneChangeId));
 }
 
@@ -356,7 +357,8 @@ void GameSceneManager::PauseScene() {
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) {
         mw::StreamingSound* music = sounds->GetBackgroundMusic();
         if (music && music->IsPlaying()) music->Pause();
-        for (std::uint32_t category = 1; category <= kMusicCategories; ++category) sounds->Pause(category);
+        for (std::uint32_t category = SoundCategory::eVoice; category <= SoundCategory::eEffect; ++category)
+            sounds->Pause(category);
     }
     if (m_pCurrentMenu) m_pCurrentMenu->Pause();
     else SceneManager::PauseScene();
@@ -367,7 +369,8 @@ void GameSceneManager::ResumeScene() {
         mw::StreamingSound* music = sounds->GetBackgroundMusic();
         if (music && music->IsPlaying() && music->IsPaused()) music->Resume();
         // The prompt's category too: it is resumed, never paused.
-        for (std::uint32_t category = 1; category <= kPromptCategory; ++category) sounds->Resume(category);
+        for (std::uint32_t category = SoundCategory::eVoice; category <= SoundCategory::eSystem; ++category)
+            sounds->Resume(category);
     }
     if (m_pCurrentMenu) m_pCurrentMenu->Resume();
     else SceneManager::ResumeScene();

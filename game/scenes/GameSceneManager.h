@@ -50,10 +50,6 @@ public:
     };
     typedef std::function<SceneMenu*(const MenuFlags& flags)> MenuFactory;
 
-    static constexpr std::uint32_t kMusicCategories = 10; // 1 to 10 pause with the scene
-    static constexpr std::uint32_t kPromptCategory = 11;  // the home and prompt clicks
-    static constexpr std::uint32_t kBubbleSoundCategory = 10;
-
     // Where the child is in the game: the story's step, theme and level, the trip's timing
     // and results, the scenes visited this run, the activity's exit value. The manager
     // owns it; menus and scenes reach it through Story().

@@ -1,6 +1,7 @@
 #include "game/scenes/GameTitleCardNis.h"
 
 #include "engine/core/HashString.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -11,7 +12,7 @@ GameTitleCardNis::~GameTitleCardNis() {}
 void GameTitleCardNis::Play() {
     if (!m_Sequencer.IsEmpty()) m_Sequencer.Empty();
     SeqAnim(m_pAnim, mw::HashString("Idle"), false);
-    SeqStreamingSound(kTitleVoice, false, kVoiceCategory);
+    SeqStreamingSound(kTitleVoice, false, SoundCategory::eEffect);
     SeqWait(1000);
     SeqComplete();
 }

@@ -12,7 +12,6 @@ namespace game {
 class GameTitleCardNis : public GameNisScene {
 public:
     static constexpr const char* kTitleVoice = "PKVK0001";
-    static constexpr std::uint32_t kVoiceCategory = 10;
 
     GameTitleCardNis();
     ~GameTitleCardNis() override;

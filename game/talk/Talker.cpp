@@ -16,6 +16,7 @@
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/Sequencer.h"
 #include "framework/talk/PK_SyncAnimSeqItem.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/LipSyncData.h"
 #include "game/talk/PlayerHold.h"
 
@@ -92,7 +93,7 @@ void Talker::PlayVo(const char* code, bool facingRight, bool untagged, bool idle
     m_pSequencer->AppendItem(mwfw::NewClassFuncSeqItem<&Talker::SetupForVo>(this, tag));
     const std::vector<mwfw::hashlip> segments = GetSequenceList(code);
     if (segments.empty()) mw::AutomationPrintf("Talker::PlayVo: no lip-sync list for [%s]\n", code);
-    m_pSequencer->AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, kVoiceCategory, tag, true, kVoicePriority));
+    m_pSequencer->AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, SoundCategory::eVoice, tag, true, kVoicePriority));
     m_pSequencer->AppendItem(new mwfw::PK_SyncAnimSeqItem(m_pVoAnim, m_pLipFlapAnim, segments, facingRight, tag));
     if (idleAfter) m_pSequencer->AppendItem(mwfw::NewClassFuncSeqItem<&Talker::Idle>(this, mwfw::kSeqIdInterruptible));
 

@@ -32,8 +32,7 @@ class FreeMoving;
 // and the talker every step it has queued that may still run.
 class Talker {
 public:
-    // Voice lines play in this sound category and at this priority.
-    static const std::uint32_t kVoiceCategory = 1;
+    // Voice lines play in the voice category at this priority.
     static const std::uint32_t kVoicePriority = 150;
 
     // Loads the gesture and lip-flap animations from the scene's animation-data cache,

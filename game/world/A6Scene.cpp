@@ -9,6 +9,7 @@
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/world/StoryCast.h"
 
 namespace game {
@@ -20,7 +21,6 @@ using storycast::SeqLoop;
 using storycast::SeqPlay;
 
 const std::uint32_t kThemes = 3;
-const std::uint32_t kEffectCategory = 10;
 const char* const kFirstHold[kThemes] = {"ParkSwimOn", "City0", "Dino0"};
 const char* const kSecondHold[kThemes] = {"Park1", "City1", "Dino1"};
 const char* const kFriendData[A6Scene::kFriends] = {"MiniGameYsra", "MiniGameBezzo", "MiniGameLumsa", "MiniGamePelo"};
@@ -164,12 +164,12 @@ void A6Scene::QueueFirstVisit(std::uint32_t theme) {
         SeqLoop(*this, m_pFrothdogAnim, false);
         SeqPlay(*this, m_pFrothdogAnim, "Barks_Urgent", true);
         m_QuestionManager.SeqSequenceItem(
-            new mwfw::PlayMemorySoundSeqItem("SFX_FrDogUrgentBarks", kEffectCategory, 0, false, 100));
+            new mwfw::PlayMemorySoundSeqItem("SFX_FrDogUrgentBarks", SoundCategory::eEffect, 0, false, 100));
         m_QuestionManager.SeqSequenceItem(new mwfw::WaitOnAnimSeqItem(m_pFrothdogAnim));
         Line(m_pMrTrumbalTalker.get(), "PKMT0150", false);
         SeqPlay(*this, m_pFrothdogAnim, "Barks_Right", true);
         m_QuestionManager.SeqSequenceItem(
-            new mwfw::PlayMemorySoundSeqItem("SFX_FrDogHappyBarks", kEffectCategory, 0, false, 100));
+            new mwfw::PlayMemorySoundSeqItem("SFX_FrDogHappyBarks", SoundCategory::eEffect, 0, false, 100));
         m_QuestionManager.SeqSequenceItem(new mwfw::WaitOnAnimSeqItem(m_pFrothdogAnim));
         Line(m_pPirraTalker.get(), "PKPR0201", false);
         m_QuestionManager.SeqWait(2000);
@@ -200,7 +200,7 @@ void A6Scene::QueueSecondVisit(std::uint32_t theme) {
     m_QuestionManager.SeqFunction(mwfw::NewClassFuncSeqItem<&A6Scene::SwitchPirraAnims>(this));
     SeqPlay(*this, m_pQuonAnim, "FieldTrip", true);
     SeqPlay(*this, m_pPirraSetAnim, "FieldTrip", true);
-    m_QuestionManager.SeqStreamingSound("PKPRQN02", false, 1, 100, 123);
+    m_QuestionManager.SeqStreamingSound("PKPRQN02", false, SoundCategory::eVoice, 100, 123);
 }
 
 void A6Scene::SwitchPirraAnims() {
@@ -213,7 +213,8 @@ void A6Scene::OnSoundFXCallback(std::uint32_t value) {
     if (m_iPhase == 1 && m_Theme == 0 &&
         (value == mw::HashConst("SFX_FrDogUrgentBarks") || value == mw::HashConst("SFX_FrDogHappyBarks")))
         return;
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play("SFX_BottleDrop", kEffectCategory, 100);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
+        sounds->Play("SFX_BottleDrop", SoundCategory::eEffect, 100);
 }
 
 void A6Scene::Update(std::uint32_t ms) {

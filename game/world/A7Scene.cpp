@@ -14,6 +14,7 @@
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/world/StoryCast.h"
 
 namespace game {
@@ -24,9 +25,6 @@ using storycast::FlatPoint;
 using storycast::Follow;
 using storycast::SeqLoop;
 using storycast::SeqPlay;
-
-const std::uint32_t kEffectCategory = 10;
-const std::uint32_t kVoiceCategory = 1;
 
 } // namespace
 
@@ -119,16 +117,16 @@ void A7Scene::QueuePark() {
     // Quon has no talker here: his lines are plain clips. The cycling skips 4.
     SeqPlay(*this, m_pZonePirraAnim, "Recycle", true);
     SeqPlay(*this, m_pZoneQuonAnim, "Cycling0");
-    m_QuestionManager.SeqStreamingSound("PKQN0171", true, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound("PKQN0171", true, SoundCategory::eVoice);
     SeqPlay(*this, m_pZoneQuonAnim, "Cycling1");
     SeqPlay(*this, m_pZoneQuonAnim, "Cycling2", true);
     m_QuestionManager.SeqSequenceItem(mwfw::NewClassFuncSeqItemWithParam<&A7Scene::UseZonePirra>(this, false));
     m_pPirraTalker->PlayVo("PKPR0135", false, false, true);
     m_QuestionManager.SeqRetBoolFunction(mwfw::NewClassCheckBoolFuncSeqItem<&A7Scene::IsZoneQuonDone>(this, true));
-    m_QuestionManager.SeqStreamingSound("PKQN0172", true, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound("PKQN0172", true, SoundCategory::eVoice);
     SeqPlay(*this, m_pZoneQuonAnim, "Cycling3");
     m_pPirraTalker->PlayVo("PKPR0136", false, false, true);
-    m_QuestionManager.SeqStreamingSound("PKQN0173", true, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound("PKQN0173", true, SoundCategory::eVoice);
     m_QuestionManager.SeqRetBoolFunction(mwfw::NewClassCheckBoolFuncSeqItem<&A7Scene::IsBackgroundDone>(this, true));
     SeqLoop(*this, m_pZoneQuonAnim, true);
     SeqPlay(*this, m_pZoneQuonAnim, "Cycling5", true);
@@ -157,7 +155,7 @@ void A7Scene::QueueCity() {
     SeqPlay(*this, m_pFrothdogAnim, "Idle", true);
     SeqLoop(*this, m_pFrothdogAnim, true);
     SeqPlay(*this, m_pZoneQuonAnim, "Idle", true);
-    m_QuestionManager.SeqStreamingSound("PKQN0174", false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound("PKQN0174", false, SoundCategory::eVoice);
     m_pPirraTalker->PlayVo("PKPR0138", true, false, true);
     m_QuestionManager.SeqRetBoolFunction(mwfw::NewClassCheckBoolFuncSeqItem<&A7Scene::IsZoneQuonDone>(this, true));
     SeqLoop(*this, m_pFrothdogAnim, false);
@@ -199,7 +197,7 @@ void A7Scene::QueueDig() {
     SeqPlay(*this, m_pRocksAnim, "Dino_CA", true);
     m_QuestionManager.SeqSequenceItem(
         new mwfw::SyncAnimSeqItem(m_pBackground, std::vector<std::uint32_t>{mw::HashConst("Dino_Push")}));
-    m_QuestionManager.SeqStreamingSound("PKQN0177", true, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound("PKQN0177", true, SoundCategory::eVoice);
     m_QuestionManager.SeqSequenceItem(mwfw::NewClassFuncSeqItemWithParam<&A7Scene::UseZoneQuon>(this, true));
     SeqPlay(*this, m_pBackground, "Dino_Scared", true);
     SeqLoop(*this, m_pRocksAnim, true);
@@ -219,7 +217,8 @@ void A7Scene::MoveToView(const char* view) {
 
 void A7Scene::DropCrumb(int n) {
     MoveToView(("City" + std::to_string(n)).c_str());
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play("SFX_FrDogCrumb", kEffectCategory, 100);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
+        sounds->Play("SFX_FrDogCrumb", SoundCategory::eEffect, 100);
     m_pZoneQuonAnim->Play(mw::HashConst("Crumb"), 0);
     m_pFrothdogAnim->Play(mw::HashConst("Crumb"), 0);
 }
@@ -257,7 +256,7 @@ void A7Scene::Update(std::uint32_t ms) {
     if (m_pZoneQuonAnim && m_pZoneQuonAnim->GetCallback(mw::HashConst("PupSnatch")) != 0) {
         m_pZoneQuonAnim->ClearPendingCallback(mw::HashConst("PupSnatch"));
         if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
-            sounds->Play("SFX_FrDogSnatch", kEffectCategory, 100);
+            sounds->Play("SFX_FrDogSnatch", SoundCategory::eEffect, 100);
     }
 }
 

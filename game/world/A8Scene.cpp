@@ -13,6 +13,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -20,8 +21,6 @@ namespace {
 
 const std::uint32_t kThemes = 3;
 const std::uint32_t kLevels = 3;
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
 const char* const kTrickSounds[] = {"SFX_FrDogTrick_01A", "SFX_FrDogTrick_01B", "SFX_FrDogTrick_02",
                                     "SFX_FrDogTrick_03"};
 
@@ -99,18 +98,18 @@ A8Scene::A8Scene(bool firstVisit)
     const std::uint32_t level = scenes ? scenes->Story().m_Level : 0;
     if (!scenes || !record) mw::AutomationPrintf("A8Scene: no scene manager or save record; nothing is tallied\n");
 
-    m_QuestionManager.SeqStreamingSound("PKNA0162", false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound("PKNA0162", false, SoundCategory::eVoice);
     if (record) m_CollectibleCount = Tally(record->CollectibleTally, theme, level);
-    m_QuestionManager.SeqStreamingSound(NumberClip(m_CollectibleCount), false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(NumberClip(m_CollectibleCount), false, SoundCategory::eVoice);
     if (theme < kThemes) {
         m_pTallyAnim->Hold(mw::HashString(kThemeLines[theme].board));
         m_QuestionManager.SeqStreamingSound(m_CollectibleCount == 1 ? kThemeLines[theme].one : kThemeLines[theme].many,
-                                            false, kVoiceCategory);
+                                            false, SoundCategory::eVoice);
     }
-    m_QuestionManager.SeqStreamingSound("PKNA0163", false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound("PKNA0163", false, SoundCategory::eVoice);
     if (record) m_FoamNibCount = Tally(record->FoamNibTally, theme, level);
-    m_QuestionManager.SeqStreamingSound(NumberClip(m_FoamNibCount), false, kVoiceCategory);
-    m_QuestionManager.SeqStreamingSound(m_FoamNibCount == 1 ? "PKNA0164b" : "PKNA0164", false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(NumberClip(m_FoamNibCount), false, SoundCategory::eVoice);
+    m_QuestionManager.SeqStreamingSound(m_FoamNibCount == 1 ? "PKNA0164b" : "PKNA0164", false, SoundCategory::eVoice);
 
     if (scenes && record) {
         // Finishing the highest open level opens the next in the theme menu; the record
@@ -158,7 +157,7 @@ void A8Scene::Update(std::uint32_t ms) {
         m_pFrothdogAnim->ClearPendingCallback(mw::HashConst("SoundFX"));
         for (const char* name : kTrickSounds) {
             if (marker != mw::HashString(name)) continue;
-            if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, kEffectCategory, 100);
+            if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, SoundCategory::eEffect, 100);
         }
     }
 

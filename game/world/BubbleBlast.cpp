@@ -7,6 +7,7 @@
 #include "engine/sound/SoundManager.h"
 #include "framework/scene/ExitReason.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ void BubbleBlast::OnType(std::uint32_t value) {
 }
 
 void BubbleBlast::OnSoundFXCallback(std::uint32_t) {
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(kBlastSound, kEffectsCategory, 100);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(kBlastSound, SoundCategory::eEffect, 100);
 }
 
 void BubbleBlast::OnClick() {

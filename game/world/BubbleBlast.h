@@ -29,7 +29,6 @@ class BubbleBlast : public WorldAgent {
 public:
     static constexpr std::uint32_t kElementTypeId = mw::HashConst("BubbleBlast");
     static constexpr const char* kBlastSound = "SFX_BubbleBlast";
-    static constexpr std::uint32_t kEffectsCategory = 10;
 
     BubbleBlast(mw::ContextPool& pool, mw::TileAnimData* data);
     ~BubbleBlast() override;

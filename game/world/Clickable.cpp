@@ -12,6 +12,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 #include "game/world/Collectible.h"
 #include "game/world/FreeMoving.h"
@@ -129,11 +130,11 @@ void Clickable::OnSoundFXCallback(std::uint32_t soundHash) {
     mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
     const WorldVoice::Speaker speaker = WorldVoice::SpeakerOf(name);
     if (name[0] == 'S' || speaker == WorldVoice::eVinKel) {
-        if (sounds) sounds->Play(name, kEffectsCategory, 100);
+        if (sounds) sounds->Play(name, SoundCategory::eEffect, 100);
         return;
     }
     if (!Talker::IsInSequenceList(name)) {
-        if (sounds) sounds->Play(name, kVoiceCategory, 100);
+        if (sounds) sounds->Play(name, SoundCategory::eVoice, 100);
         return;
     }
     const SideScrollerScene* scene = WorldSceneOf(m_Pool);

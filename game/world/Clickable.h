@@ -40,8 +40,6 @@ public:
     static constexpr std::uint32_t kGoldenPuppy = mw::HashConst("GoldenPuppy");
     static constexpr std::uint32_t kPuppyStatue = mw::HashConst("PuppyStatue");
     static constexpr std::uint32_t kNoClicks = 0xFFFFFFFFu;
-    static constexpr std::uint32_t kEffectsCategory = 10;
-    static constexpr std::uint32_t kVoiceCategory = 1;
 
     Clickable(mw::ContextPool& pool, mw::TileAnimData* data);
     ~Clickable() override;

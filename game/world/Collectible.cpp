@@ -11,6 +11,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/world/FreeMoving.h"
 #include "game/world/SideScrollerScene.h"
 #include "game/world/WorldVoice.h"
@@ -184,7 +185,7 @@ bool Collectible::OnClick() {
     if (!m_pTileAnimation || !m_pTileAnimation->GetVisible()) return false;
     if (m_bInClick) return true;
     m_bInClick = true;
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(kSparkleSound, kEffectsCategory, 100);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(kSparkleSound, SoundCategory::eEffect, 100);
 
     SideScrollerScene* scene = WorldSceneOf(m_Pool);
     if (scene) {

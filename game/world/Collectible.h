@@ -58,7 +58,6 @@ public:
     static constexpr std::uint32_t kSouvenirBadgeCount = 5;
     static constexpr std::uint32_t kSouvenirBadge = 23;
     static constexpr const char* kSparkleSound = "SFX_FoamNibSparkle";
-    static constexpr std::uint32_t kEffectsCategory = 10;
     // The item table with its first-find flags, the treats tapped and the alternation of
     // their remarks last for the run: the world's run memory keeps them.
 

@@ -13,6 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/sound/StreamingSound.h"
 #include "framework/level/WallAgent.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -176,11 +177,11 @@ void FreeMoving::OnCollision(const mw::CollisionInfo& info) {
     if (!owner || !m_CollisionHull.IsEnabled()) return;
     if (!mw::IsOfType<mwfw::WallAgent>(owner)) return;
     const mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds || sounds->IsPlaying(kEffectsCategory)) return;
+    if (!sounds || sounds->IsPlaying(SoundCategory::eEffect)) return;
     const mw::Vector3 position = GetPosition();
     mw::Vector3& lastBang = *m_pLastBangPos;
     if (position.x == lastBang.x && position.y == lastBang.y) return;
-    PlayClip(kWallSound, kEffectsCategory);
+    PlayClip(kWallSound, SoundCategory::eEffect);
     lastBang = mw::Vector3(position.x, position.y, mw::FixedPoint());
 }
 
@@ -192,7 +193,7 @@ void FreeMoving::OnSoundFXCallback(std::uint32_t soundHash) {
             break;
         }
     }
-    PlayClip(clip, kEffectsCategory);
+    PlayClip(clip, SoundCategory::eEffect);
 }
 
 void FreeMoving::SetStateMachineStates() { m_StateMachine.AddStateIfAbsent(&m_IdleState); }

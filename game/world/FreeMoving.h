@@ -54,7 +54,6 @@ public:
     static constexpr std::uint32_t kBodyPool = mw::HashConst("PlayerBody");
     static constexpr const char* kWallSound = "SFX_Limit";
     static constexpr const char* kOtherMarkerClip = "PEEV0001";
-    static constexpr std::uint32_t kEffectsCategory = 10;
 
     FreeMoving(mw::ContextPool& pool, mw::TileAnimData* data);
     ~FreeMoving() override;

@@ -10,6 +10,7 @@
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/world/FreeMoving.h"
 #include "game/world/SideScrollerScene.h"
 #include "game/world/WorldVoice.h"
@@ -153,7 +154,7 @@ void HiddenCollectible::Init() {
 
 void HiddenCollectible::OnSoundFXCallback(std::uint32_t) {
     if (!m_bInView) return;
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(kInViewSound, Collectible::kEffectsCategory, 100);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(kInViewSound, SoundCategory::eEffect, 100);
 }
 
 bool HiddenCollectible::OnClick() {
@@ -178,7 +179,7 @@ bool HiddenCollectible::OnClick() {
 
     if (m_pCover) steps.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pCover, kUncover1, 0, false));
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
-        sounds->Play(kSparkleSound, Collectible::kEffectsCategory, 100);
+        sounds->Play(kSparkleSound, SoundCategory::eEffect, 100);
     if (scene) {
         WorldRunMemory& run = *scene->GetShared().run;
         if (m_Type == Collectible::kFoamNibs) {

@@ -15,6 +15,7 @@
 #include "game/activities/CharacterBob.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 #include "game/world/Collectible.h"
 #include "game/world/SideScrollerScene.h"
@@ -197,7 +198,8 @@ const char* NISCharacter::SoundName(std::uint32_t soundHash) {
 }
 
 void NISCharacter::OnSoundFXCallback(std::uint32_t soundHash) {
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(SoundName(soundHash), kEffectsCategory, 100);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
+        sounds->Play(SoundName(soundHash), SoundCategory::eEffect, 100);
 }
 
 void NISCharacter::QuonOffQuonAnimOn() {
@@ -295,10 +297,10 @@ void NISCharacter::QueueScript(SideScrollerScene& scene, std::uint32_t theme, st
             WorldVoice::Say(talkers[step->target], step->name, facing[step->target], &script);
             break;
         case eClip:
-            script.AppendItem(new mwfw::PlayStreamingSoundSeqItem(step->name, 1, 123, true, 100));
+            script.AppendItem(new mwfw::PlayStreamingSoundSeqItem(step->name, SoundCategory::eVoice, 123, true, 100));
             break;
         case eSound:
-            script.AppendItem(new mwfw::PlaySoundSeqItem(step->name, kEffectsCategory, 0, false, 100));
+            script.AppendItem(new mwfw::PlaySoundSeqItem(step->name, SoundCategory::eEffect, 0, false, 100));
             break;
         case ePlayWait:
         case ePlayGo:

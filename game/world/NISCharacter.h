@@ -37,7 +37,6 @@ class NISCharacter : public WorldAgent {
     MW_DECLARE_RTTI
 public:
     static constexpr std::uint32_t kElementTypeId = mw::HashConst("NISCharacter");
-    static constexpr std::uint32_t kEffectsCategory = 10;
     static constexpr std::uint32_t kSoundNameCount = 14;
     static const char* const kSoundNames[kSoundNameCount];
 

@@ -41,6 +41,7 @@
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 #include "game/world/AgentStyles.h"
 #include "game/world/BubbleBlast.h"
@@ -360,7 +361,7 @@ void SideScrollerScene::QueueShow(mw::TileAnimation* animation, bool show) {
 }
 
 void SideScrollerScene::QueueNarrator(const char* code) {
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, 1, 123, false, 100));
+    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, SoundCategory::eVoice, 123, false, 100));
 }
 
 void SideScrollerScene::QueueArrowLesson(const char* first, const char* second) {
@@ -696,9 +697,6 @@ namespace {
 
 const std::uint32_t kHotspot = mw::HashConst("Hotspot0");
 const mw::FixedPoint kLeftEdge(30);
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectsCategory = 10;
-const std::uint32_t kSystemCategory = 11;
 const std::uint32_t kNarratorId = 123;
 const std::uint32_t kDpadMask = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_RIGHT | mw::BUTTON_DPAD_LEFT;
 const char* const kPromptSound = "h_TROM_PromptSfx_6";
@@ -710,7 +708,7 @@ void PlayNow(const char* name, std::uint32_t category) {
 }
 
 mwfw::PlayStreamingSoundSeqItem* NarratorLine(const char* code) {
-    return new mwfw::PlayStreamingSoundSeqItem(code, kVoiceCategory, kNarratorId, false, 100);
+    return new mwfw::PlayStreamingSoundSeqItem(code, SoundCategory::eVoice, kNarratorId, false, 100);
 }
 
 } // namespace
@@ -1007,14 +1005,14 @@ bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
                 // Paused by something else (the overlay hidden): the tap is only taken.
                 if (m_pPauseOverlay && m_pPauseOverlay->GetVisible()) {
                     m_pPauseOverlay->SetVisible(false);
-                    PlayNow(kPromptSound, kSystemCategory);
+                    PlayNow(kPromptSound, SoundCategory::eSystem);
                     if (manager) manager->ResumeScene();
                     m_Shared.UnpauseHeld = true;
                 }
                 return true;
             }
             if (m_pPauseOverlay) m_pPauseOverlay->SetVisible(true);
-            PlayNow(kPromptSound, kSystemCategory);
+            PlayNow(kPromptSound, SoundCategory::eSystem);
             if (manager) manager->PauseScene();
             return true;
         }
@@ -1045,7 +1043,7 @@ bool SideScrollerScene::HandleInput(mwfw::ScrollerView& view) {
     }
     if (pressed) {
         if (m_pBackButton && m_pBackButton->HitTest(at, true, true)) {
-            PlayNow(kPromptSound, kSystemCategory);
+            PlayNow(kPromptSound, SoundCategory::eSystem);
             m_pBackButton->SetState(mwfw::Button::kTrigger);
             if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
             return true;
@@ -1103,11 +1101,11 @@ void SideScrollerScene::DPadPressed() {
             m_pForwardArrow->SetPosition(mw::Vector3(centre.x, mw::FixedPoint(halfHeight), mw::FixedPoint()));
             m_pForwardArrow->SetVisible(true);
         }
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem("PKNA0202", kVoiceCategory, 0, false, 100));
+        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem("PKNA0202", SoundCategory::eVoice, 0, false, 100));
         QueueShow(m_pForwardArrow, false);
     } else if (m_Sequencer.IsEmpty()) {
         m_bDPadHintShown = false;
-        PlayNow("h_TROM_DefaultClickSfx_6", kEffectsCategory);
+        PlayNow("h_TROM_DefaultClickSfx_6", SoundCategory::eEffect);
     }
 }
 
@@ -1116,7 +1114,8 @@ void SideScrollerScene::HintPressed(bool withSound) {
     m_IdleHintCount = 1;
     m_bHintProcessing = true;
     if (withSound)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem("h_TROM_HintButtonSfx_6", kEffectsCategory, kNarratorId, false, 100));
+        m_Sequencer.AppendItem(
+            new mwfw::PlayStreamingSoundSeqItem("h_TROM_HintButtonSfx_6", SoundCategory::eEffect, kNarratorId, false, 100));
     std::uint32_t i = mw::GameHost::GetRandomU32(3);
     if (!m_Shared.run->bFirstBBSighted) i = mw::GameHost::GetRandomU32(2) + 1;
     if (i == 2 && m_WorldTheme == kPirraTheme) i = 3;

@@ -6,6 +6,7 @@
 #include "engine/sound/StreamingSound.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/Sequencer.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void WorldVoice::Say(Talker* talker, const char* code, bool facingRight, mwfw::S
         return;
     }
     if (lines) {
-        lines->AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, kVoiceCategory, kLineId, false, kVoicePriority));
+        lines->AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, SoundCategory::eVoice, kLineId, false, kVoicePriority));
         return;
     }
     PlayClip(code);
@@ -41,7 +42,7 @@ void WorldVoice::PlayClip(const char* code) {
     // The category keeps its own copy, so the temporary may go at once.
     mw::StreamingSound clip(code, true);
     clip.SetPriority(kVoicePriority);
-    sounds->Play(&clip, kVoiceCategory, true);
+    sounds->Play(&clip, SoundCategory::eVoice, true);
 }
 
 } // namespace game

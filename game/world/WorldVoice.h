@@ -15,7 +15,6 @@ class WorldVoice {
 public:
     enum Speaker { eQuon, ePirra, eMrTrumbal, eVinKel, eNarrator, eUnknown };
 
-    static constexpr unsigned kVoiceCategory = 1;
     // A plain line stands in for a talker's, so it plays at a talker's priority.
     static constexpr unsigned kVoicePriority = 150;
     static constexpr unsigned kLineId = 123;

@@ -24,6 +24,16 @@ const Layout kLayouts[9] = {
     {"LCRLR"},    {"LCRLRX"},  {"LCRLRCX"}, {"LCRLRLRX"},
 };
 
+// Samples asked of the decoder at a time (a packet gives at most 4096 per channel).
+const std::size_t kReadSamples = 8192;
+// After a hole the decoder is read ahead to the page whose position says how much was
+// lost; a page holds a few seconds at most, so further than this is not waited for.
+const std::size_t kMaxReadAheadSamples = 1u << 20;
+// Holes (or empty reads) in a row read past before the clip ends.
+const int kMaxEmptyReads = 8;
+// Debug lines about lost sound per opened clip: a badly damaged file says so a few times.
+const unsigned kMaxReports = 8;
+
 const char* Fault(int code) {
     switch (code) {
     case OV_EREAD: return "cannot be read";
@@ -69,7 +79,7 @@ struct OggClipSource::Decoder {
     OggVorbis_File file;
 };
 
-OggClipSource::OggClipSource() : m_decoder(new Decoder()) {}
+OggClipSource::OggClipSource() : m_decoder(new Decoder()), m_buffer(kReadSamples) {}
 
 std::unique_ptr<OggClipSource> OggClipSource::Refuse(const std::string& path, const char* fault) {
     platform::Report("CAudioKiv::StartAudio: cannot play %s: %s", path.c_str(), fault);
@@ -110,8 +120,7 @@ bool OggClipSource::OpenStreamOnly() {
     if (m_decoder) ov_clear(&m_decoder->file);
     m_decoder.reset(new Decoder());
     m_section = -1;
-    m_bufferSamples = 0;
-    m_bufferPosition = 0;
+    ResetReading();
     m_streamOnly = true;
     m_rateMayChange = true;
     std::FILE* file = std::fopen(m_path.c_str(), "rb");
@@ -229,38 +238,161 @@ bool OggClipSource::UseSection(int section) {
     return true;
 }
 
+bool OggClipSource::BeginLink(int section) {
+    const std::uint32_t rate = m_rate;
+    if (!UseSection(section)) return false;
+    if (rate > 0) m_linkStartMs += m_linkFrames * 1000u / rate;
+    m_linkFrames = 0;
+    m_linkPlaced = false;
+    return true;
+}
+
+bool OggClipSource::DecoderPlaced() const {
+    // libvorbis holds the decoder's granule position at -1 from the start of a link, a
+    // seek or a hole until a packet brings one, from which vorbisfile then sets the
+    // position it reports.
+    const OggVorbis_File& file = m_decoder->file;
+    return file.ready_state == INITSET && file.vd.granulepos != -1;
+}
+
+std::uint64_t OggClipSource::PlayedMs() const {
+    return m_rate > 0 ? m_linkStartMs + m_linkFrames * 1000u / m_rate : m_linkStartMs;
+}
+
+std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uint64_t atMs) {
+    const ogg_int64_t tell = ov_pcm_tell(&m_decoder->file);
+    if (tell < 0) {
+        m_positionKnown = false;
+        return 0;
+    }
+    // Where the decoder puts the first frame of this read: where the last read ended,
+    // unless a packet with a granule position came in between.
+    const std::int64_t first = static_cast<std::int64_t>(tell) - static_cast<std::int64_t>(frames);
+    const bool judged = placed && m_positionKnown && first != m_position;
+    const std::int64_t previous = m_position;
+    m_position = static_cast<std::int64_t>(tell);
+    m_positionKnown = true;
+    if (!judged) return 0;
+    const bool ahead = first > previous;
+    // Damaged positions may lie anywhere in 64 bits: the distance is taken unsigned.
+    const std::uint64_t moved = ahead ? static_cast<std::uint64_t>(first) - static_cast<std::uint64_t>(previous)
+                                      : static_cast<std::uint64_t>(previous) - static_cast<std::uint64_t>(first);
+    const std::uint64_t seconds = moved / m_rate;
+    const std::uint64_t movedMs =
+        seconds < (std::uint64_t(1) << 50) ? seconds * 1000u + moved % m_rate * 1000u / m_rate : ~std::uint64_t(0);
+    const bool gap = ahead && moved <= static_cast<std::uint64_t>(m_rate) * kMaxGapSeconds;
+    if (m_reports < kMaxReports) {
+        ++m_reports;
+        if (gap) {
+            platform::Report("OggClipSource: %s: %llu ms of sound lost at %llu ms; silence in its place",
+                             m_path.c_str(), static_cast<unsigned long long>(movedMs),
+                             static_cast<unsigned long long>(atMs));
+        } else {
+            platform::Report("OggClipSource: %s: the sound's positions %s by %llu ms at %llu ms; played on as it is",
+                             m_path.c_str(), ahead ? "jump" : "go back", static_cast<unsigned long long>(movedMs),
+                             static_cast<unsigned long long>(atMs));
+        }
+    }
+    return gap ? moved : 0;
+}
+
 bool OggClipSource::Refill() {
     m_bufferSamples = 0;
     m_bufferPosition = 0;
     if (!m_decoder) return false;
-    // A few holes in a damaged stream are read past; anything worse ends the clip.
-    for (int attempts = 0; attempts < 8; ++attempts) {
-        int section = 0;
-        const long bytes = ov_read(&m_decoder->file, reinterpret_cast<char*>(m_buffer), sizeof m_buffer,
-                                   0 /* little endian */, 2, 1, &section);
-        if (bytes == OV_HOLE) continue;
-        if (bytes <= 0) return false;
-        // Chained streams may change rate and channel count between sections.
-        if (section != m_section && !UseSection(section)) return false;
-        m_bufferSamples = static_cast<std::size_t>(bytes) / 2;
-        m_bufferSamples -= m_bufferSamples % m_channels;
-        if (m_bufferSamples > 0) return true;
+    if (m_heldSamples > 0) {
+        m_buffer.swap(m_held);
+        m_bufferSamples = m_heldSamples;
+        m_heldSamples = 0;
+        if (!BeginLink(m_heldSection)) return false;
+        m_linkPlaced = m_heldPlaced;
+        return true;
     }
-    return false;
+    // After a hole in a placed link, what follows is read ahead until a position says how
+    // much was lost, so the silence goes where the sound went missing.
+    bool hole = false;
+    bool lapped = false; // the next frames lap a block from before a hole with one after it
+    std::uint64_t holeMs = 0;
+    for (int empty = 0; empty < kMaxEmptyReads;) {
+        if (m_buffer.size() < m_bufferSamples + kReadSamples) m_buffer.resize(m_bufferSamples + kReadSamples);
+        const bool placed = m_linkPlaced;
+        int section = 0;
+        char* into = reinterpret_cast<char*>(m_buffer.data() + m_bufferSamples);
+        const long bytes = ov_read(&m_decoder->file, into, static_cast<int>(kReadSamples * sizeof(short)),
+                                   0 /* little endian */, 2, 1, &section);
+        if (bytes == OV_HOLE) {
+            ++empty;
+            if (placed && m_positionKnown) {
+                if (!hole) holeMs = PlayedMs();
+                hole = true;
+                lapped = true;
+            }
+            continue;
+        }
+        if (bytes <= 0) break;
+        std::size_t samples = static_cast<std::size_t>(bytes) / sizeof(short);
+        if (section != m_section && m_bufferSamples > 0) {
+            // Read ahead into the next link (chained streams may change rate and channel
+            // count): held until this one is handed out.
+            const vorbis_info* info = ov_info(&m_decoder->file, section);
+            if (info == nullptr || info->channels < 1) return true;
+            samples -= samples % static_cast<std::size_t>(info->channels);
+            if (m_held.size() < samples) m_held.resize(samples);
+            std::memcpy(m_held.data(), m_buffer.data() + m_bufferSamples, samples * sizeof(short));
+            m_heldSamples = samples;
+            m_heldSection = section;
+            m_heldPlaced = DecoderPlaced();
+            PlaceRead(samples / static_cast<std::size_t>(info->channels), false, 0);
+            return true;
+        }
+        const bool newLink = section != m_section;
+        if (newLink) {
+            // A hole at the end of a link loses nothing the next link's positions can say.
+            if (!BeginLink(section)) return false;
+            hole = lapped = false;
+        }
+        if (DecoderPlaced()) m_linkPlaced = true;
+        samples -= samples % m_channels;
+        if (samples == 0) {
+            ++empty;
+            continue;
+        }
+        empty = 0;
+        // The first packet after a hole overlaps the last one before it, two blocks that
+        // were never neighbours: not sound, so it goes silent with what was lost.
+        if (lapped) std::memset(m_buffer.data() + m_bufferSamples, 0, samples * sizeof(short));
+        lapped = false;
+        const std::uint64_t lost = PlaceRead(samples / m_channels, placed && !newLink, hole ? holeMs : PlayedMs());
+        m_bufferSamples += samples;
+        if (lost > 0) {
+            // At the hole, before all read since; without one, before this read.
+            m_silenceLeft = lost;
+            return true;
+        }
+        if (!hole || m_bufferSamples >= kMaxReadAheadSamples) return true;
+    }
+    return m_bufferSamples > 0;
 }
 
 bool OggClipSource::Next(std::int32_t& left, std::int32_t& right) {
     if (m_ended) return false;
     if (m_leadInLeft > 0) {
         --m_leadInLeft;
+        ++m_linkFrames;
         left = right = 0;
         return true;
     }
-    if (m_bufferPosition >= m_bufferSamples && !Refill()) {
+    if (m_silenceLeft == 0 && m_bufferPosition >= m_bufferSamples && !Refill()) {
         m_ended = true;
         return false;
     }
-    const short* frame = m_buffer + m_bufferPosition;
+    ++m_linkFrames;
+    if (m_silenceLeft > 0) {
+        --m_silenceLeft;
+        left = right = 0;
+        return true;
+    }
+    const short* frame = m_buffer.data() + m_bufferPosition;
     m_bufferPosition += m_channels;
     if (m_channels <= 2) {
         left = frame[0];
@@ -279,14 +411,24 @@ bool OggClipSource::Next(std::int32_t& left, std::int32_t& right) {
     return true;
 }
 
+void OggClipSource::ResetReading() {
+    m_bufferSamples = 0;
+    m_bufferPosition = 0;
+    m_silenceLeft = 0;
+    m_heldSamples = 0;
+    m_positionKnown = false;
+    m_linkPlaced = false;
+    m_linkFrames = 0;
+    m_linkStartMs = 0;
+}
+
 bool OggClipSource::Rewind() {
     if (m_streamOnly) {
         if (!OpenStreamOnly() || !UseSection(-1)) return false;
-    } else if (!m_decoder || ov_pcm_seek(&m_decoder->file, 0) != 0) {
+    } else if (!m_decoder || ov_pcm_seek(&m_decoder->file, 0) != 0 || !UseSection(-1)) {
         return false;
     }
-    m_bufferSamples = 0;
-    m_bufferPosition = 0;
+    ResetReading();
     m_ended = false;
     m_leadInLeft = m_leadIn;
     return true;

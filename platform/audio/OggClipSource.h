@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/ClipSource.h"
 
@@ -16,6 +17,14 @@ namespace audio {
 // A chained file (logical streams one after another, as joining files gives) is played
 // link after link, each at its own rate and channel count; Rate() follows the link being
 // read.
+//
+// A page lost to damage (a bad checksum, or a page missing) takes its packets with it;
+// the decoder would play straight on, early by what was lost. The samples after it are
+// placed by the stream's granule positions instead: silence for the lost frames before
+// them, with a debug line naming the file. A jump of more than kMaxGapSeconds, or
+// positions that go back, are damage, not a gap: played on as they are, with a line.
+// Until a link's first position is read nothing can be told lost (a missing first page
+// looks like a late start).
 //
 // A file whose seekable reading yields nothing (the library's seekable open reads no
 // audio from a multiplexed file whose whole Vorbis stream sits on one page) is read again
@@ -39,6 +48,8 @@ public:
     static const std::size_t kLeadInScanBytes = 4u << 20;
     static const std::uint32_t kMaxLeadInSeconds = 600;
 
+    static const std::uint32_t kMaxGapSeconds = 10;
+
     std::uint32_t Rate() const override { return m_rate; }
     // True for a chain whose links differ in rate, or a file read front to back, whose
     // links are not known ahead.
@@ -52,9 +63,23 @@ private:
     static std::unique_ptr<OggClipSource> Refuse(const std::string& path, const char* fault);
     // Opens the file for reading front to back only (no seek callback).
     bool OpenStreamOnly();
+    // Decodes the next frames to hand out (after a hole, on to where the positions say
+    // how much was lost); false at the end.
     bool Refill();
     // Takes the rate and channel layout of the section being read.
     bool UseSection(int section);
+    // UseSection for the link whose frames come next, on the clip's time line.
+    bool BeginLink(int section);
+    // Whether the decoder knows its position by a granule position it read.
+    bool DecoderPlaced() const;
+    // Checks the decoder's position after a read of frames against where the frames
+    // before them ended; returns the frames of silence the positions say were lost before
+    // them (0 when none, or when the read cannot be judged: !placed). atMs is where the
+    // silence would go, for the debug line.
+    std::uint64_t PlaceRead(std::size_t frames, bool placed, std::uint64_t atMs);
+    // Milliseconds of the clip handed out so far.
+    std::uint64_t PlayedMs() const;
+    void ResetReading();
 
     std::unique_ptr<Decoder> m_decoder;
     std::uint32_t m_rate = 0;
@@ -63,10 +88,26 @@ private:
     // Left and right weights (1/256) of each channel for the down-mix.
     int m_leftWeight[8] = {};
     int m_rightWeight[8] = {};
-    // Decoded samples waiting to be handed out.
-    short m_buffer[4096] = {};
+    // Decoded samples waiting to be handed out, after m_silenceLeft frames of silence.
+    std::vector<short> m_buffer;
     std::size_t m_bufferSamples = 0;
     std::size_t m_bufferPosition = 0;
+    std::uint64_t m_silenceLeft = 0;
+    // Samples read ahead past the end of a link, and the link they belong to.
+    std::vector<short> m_held;
+    std::size_t m_heldSamples = 0;
+    int m_heldSection = -1;
+    bool m_heldPlaced = false;
+    // The decoder's position (ov_pcm_tell) after the last read, once a read set it.
+    bool m_positionKnown = false;
+    std::int64_t m_position = 0;
+    // A granule position was read in the current link: from then on a position that
+    // differs from the count is a gap (or damage), not where the link starts.
+    bool m_linkPlaced = false;
+    // The clip's time line: frames handed out of the current link, and where it began.
+    std::uint64_t m_linkFrames = 0;
+    std::uint64_t m_linkStartMs = 0;
+    unsigned m_reports = 0;
     bool m_ended = false;
     std::string m_path;
     bool m_streamOnly = false;

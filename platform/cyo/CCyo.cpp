@@ -1,5 +1,7 @@
 #include "platform/cyo/CCyo.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "platform/cyo/CCyoListFile.h"
@@ -15,6 +17,69 @@ const char* const CCyo::kStatusFileName = "CurriculumStatus.txt";
 namespace {
 
 void DebugLine(const std::string& line) { platform::ReportLine(line); }
+
+// A file as stat finds it. A file replaced, rewritten or touched since has another
+// identity, size or time.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& o) const {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+               changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+bool StampOf(const std::string& path, FileStamp& stamp) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    return true;
+}
+
+// The statuses file as this service last wrote it, for every list object of the process.
+// Each mastered word saves the file; while it is still the file written here, what it
+// holds is known and need not be read and parsed again.
+struct WrittenStatuses {
+    bool valid = false;
+    std::string path;
+    FileStamp stamp;
+    CCyoListFile file;
+};
+
+WrittenStatuses& LastWritten() {
+    static WrittenStatuses s_written;
+    return s_written;
+}
+
+// The player's statuses file as it is now: from what was written here when the file is
+// still that one, else read.
+CCyoListFile::LoadResult CurrentStatuses(const std::string& path, CCyoListFile& file) {
+    WrittenStatuses& written = LastWritten();
+    FileStamp now;
+    if (written.valid && written.path == path && StampOf(path, now) && now == written.stamp) {
+        file = written.file;
+        return CCyoListFile::LoadResult::Read;
+    }
+    written.valid = false;
+    return file.Load(path);
+}
+
+void RememberWritten(const std::string& path, const CCyoListFile& file) {
+    WrittenStatuses& written = LastWritten();
+    written.valid = StampOf(path, written.stamp);
+    if (!written.valid) return;
+    written.path = path;
+    written.file = file;
+}
 
 } // namespace
 
@@ -83,14 +148,20 @@ void CCyo::ApplyPlayerStatuses() {
 
 bool CCyo::SavePlayerStatuses() const {
     CCyoListFile file;
-    const CCyoListFile::LoadResult read = file.Load(m_StatusPath);
+    const CCyoListFile::LoadResult read = CurrentStatuses(m_StatusPath, file);
     if (read != CCyoListFile::LoadResult::Read && read != CCyoListFile::LoadResult::Missing) {
         // Writing would replace what could not be read.
         DebugLine("CCyo::SetStatus: The player's statuses cannot be read, not written [" + m_StatusPath + "]");
         return false;
     }
     file.Store(m_List);
-    return file.Save(m_StatusPath);
+    if (!file.Save(m_StatusPath)) {
+        // The file may or may not be the one written last.
+        LastWritten().valid = false;
+        return false;
+    }
+    RememberWritten(m_StatusPath, file);
+    return true;
 }
 
 } // namespace Wyx

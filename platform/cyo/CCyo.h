@@ -20,7 +20,9 @@ namespace Wyx {
 // data folder, in the same format; when a list is read, a status stored there counts for
 // the entry at the same place in the list of the same type and id with the same value
 // (a list the parent changed starts from its own statuses). With no player (id -1 or 3)
-// statuses are kept only by the object.
+// statuses are kept only by the object. Each SetStatus that changes a status rewrites the
+// player's file; what the service wrote last is kept, so the file is read again only when
+// something else changed it since.
 class CCyo {
 public:
     static const char* const kListFileName;

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string_view>
 #include <sys/stat.h>
 
-#include <glibmm/ustring.h>
+#include <glib.h>
 
 #include "platform/atomic/AtomicFile.h"
 #include "platform/debug/Report.h"
@@ -20,9 +21,17 @@ const char* const kBlanks = " \t";
 
 void DebugLine(const std::string& line) { platform::ReportLine(line); }
 
-std::string Trim(const std::string& s) { return platform::Trim(s, kBlanks); }
+// Lines and fields are looked at in place; only what is kept becomes a string.
+std::string_view Trim(std::string_view s) {
+    const std::size_t first = s.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return std::string_view();
+    const std::size_t last = s.find_last_not_of(kBlanks);
+    return s.substr(first, last - first + 1);
+}
 
-bool HasControlCharacter(const std::string& line) {
+bool ParseU32(std::string_view text, std::uint32_t& value) { return platform::ParseU32(std::string(text), value); }
+
+bool HasControlCharacter(std::string_view line) {
     for (char c : line) {
         const unsigned char u = static_cast<unsigned char>(c);
         if ((u < 0x20 && c != '\t') || u == 0x7F) return true;
@@ -35,23 +44,22 @@ class Parser {
 public:
     Parser(const std::string& source, std::vector<CyoList>& lists) : m_source(source), m_lists(lists) {}
 
-    void Line(const std::string& raw, std::size_t number) {
+    void Line(std::string_view line, std::size_t number) {
         m_number = number;
-        std::string line = raw;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string trimmed = Trim(line);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') return;
         if (HasControlCharacter(trimmed)) return Fail("control character");
         const std::size_t eq = trimmed.find('=');
-        if (eq == std::string::npos) return Fail("no '='");
-        const std::string key = Trim(trimmed.substr(0, eq));
-        const std::string value = Trim(trimmed.substr(eq + 1));
+        if (eq == std::string_view::npos) return Fail("no '='");
+        const std::string_view key = Trim(trimmed.substr(0, eq));
+        const std::string_view value = Trim(trimmed.substr(eq + 1));
         if (key == "List") return List(value);
         if (m_skipping) return;
         if (key == "Id") return Id(value);
         if (key == "Completion") return Completion(value);
         if (key == "Entry") return Entry(value);
-        Fail("unknown key \"" + key + "\"");
+        Fail("unknown key \"" + std::string(key) + "\"");
     }
 
     // Drops the lists that never got an id.
@@ -78,10 +86,10 @@ private:
 
     CyoList* Current() { return m_lists.empty() || m_skipping ? nullptr : &m_lists.back(); }
 
-    void List(const std::string& value) {
+    void List(std::string_view value) {
         std::uint32_t type = 0;
         m_skipping = true;
-        if (!platform::ParseU32(value, type)) return Fail("bad list type \"" + value + "\", list left out");
+        if (!ParseU32(value, type)) return Fail("bad list type \"" + std::string(value) + "\", list left out");
         if (!m_types.insert(type).second) {
             return Fail("list " + std::to_string(type) + " given twice, the second left out");
         }
@@ -94,49 +102,51 @@ private:
         m_starts.push_back(m_number);
     }
 
-    void Id(const std::string& value) {
+    void Id(std::string_view value) {
         CyoList* list = Current();
         if (!list) return Fail("Id outside a list");
         if (m_haveId) return Fail("Id given twice");
         if (value.empty()) return Fail("empty Id");
         if (value.size() > CCyoListFile::kMaxTextSize) return Fail("Id longer than 255 bytes");
-        list->id = value;
+        list->id = std::string(value);
         m_haveId = true;
     }
 
-    void Completion(const std::string& value) {
+    void Completion(std::string_view value) {
         CyoList* list = Current();
         if (!list) return Fail("Completion outside a list");
         if (m_haveCompletion) return Fail("Completion given twice");
         std::uint32_t count = 0;
-        if (!platform::ParseU32(value, count)) return Fail("bad Completion \"" + value + "\"");
+        if (!ParseU32(value, count)) return Fail("bad Completion \"" + std::string(value) + "\"");
         list->completion = count;
         m_haveCompletion = true;
     }
 
-    void Entry(const std::string& value) {
+    void Entry(std::string_view value) {
         CyoList* list = Current();
         if (!list) return Fail("Entry outside a list");
-        std::vector<std::string> fields;
-        std::size_t start = 0;
-        for (;;) {
+        std::string_view fields[3];
+        std::size_t count = 0;
+        for (std::size_t start = 0;;) {
             const std::size_t bar = value.find('|', start);
-            fields.push_back(Trim(value.substr(start, bar == std::string::npos ? std::string::npos : bar - start)));
-            if (bar == std::string::npos) break;
+            const std::string_view field = Trim(value.substr(start, bar == std::string_view::npos ? bar : bar - start));
+            if (count < 3) fields[count] = field;
+            ++count;
+            if (bar == std::string_view::npos) break;
             start = bar + 1;
         }
-        if (fields.size() > 3) return Fail("Entry with more than three fields");
-        CyoEntry entry;
-        entry.value = fields[0];
-        if (entry.value.empty()) return Fail("Entry without a value");
-        if (fields.size() > 1) entry.audio = fields[1];
-        if (entry.value.size() > CCyoListFile::kMaxTextSize || entry.audio.size() > CCyoListFile::kMaxTextSize) {
+        if (count > 3) return Fail("Entry with more than three fields");
+        if (fields[0].empty()) return Fail("Entry without a value");
+        if (fields[0].size() > CCyoListFile::kMaxTextSize || fields[1].size() > CCyoListFile::kMaxTextSize) {
             return Fail("Entry text longer than 255 bytes");
         }
-        if (fields.size() > 2 && !fields[2].empty() && !platform::ParseU32(fields[2], entry.status)) {
-            return Fail("bad Entry status \"" + fields[2] + "\"");
+        CyoEntry entry;
+        if (count > 2 && !fields[2].empty() && !ParseU32(fields[2], entry.status)) {
+            return Fail("bad Entry status \"" + std::string(fields[2]) + "\"");
         }
-        list->entries.push_back(entry);
+        entry.value = std::string(fields[0]);
+        entry.audio = std::string(fields[1]);
+        list->entries.push_back(std::move(entry));
     }
 
     const std::string& m_source;
@@ -159,17 +169,19 @@ bool CCyoListFile::SetFromText(const std::string& text, const std::string& sourc
         return false;
     }
     // Values end up in Glib::ustring, which assumes valid UTF-8.
-    if (text.find('\0') != std::string::npos || !Glib::ustring(text).validate()) {
+    if (text.find('\0') != std::string::npos ||
+        !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
         DebugLine("CCyoListFile: Not UTF-8 text [" + source + "]");
         return false;
     }
     Parser parser(source, m_Lists);
+    const std::string_view all(text);
     std::size_t pos = 0;
     std::size_t number = 1;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        parser.Line(text.substr(pos, end - pos), number++);
+    while (pos < all.size()) {
+        std::size_t end = all.find('\n', pos);
+        if (end == std::string_view::npos) end = all.size();
+        parser.Line(all.substr(pos, end - pos), number++);
         pos = end + 1;
     }
     parser.Finish();

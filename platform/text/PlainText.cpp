@@ -37,12 +37,17 @@ SmallFileResult ReadSmallFile(const std::string& path, std::size_t limit, std::s
     struct stat st;
     if (fstat(fd, &st) != 0) err = errno;
     else if (!S_ISREG(st.st_mode)) err = EISDIR;
-    // Reads up to one byte past the limit, in pieces, so an oversized file is told without
-    // reading it all or sizing a buffer by the limit.
+    // Reads up to one byte past the limit, so an oversized file is told without reading it
+    // all or sizing a buffer by the limit. The buffer starts at the size the file has (one
+    // byte more, to see its end) and grows in pieces only when the file grew meanwhile.
     std::size_t got = 0;
+    if (err == 0) {
+        const std::size_t stated = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+        text.resize(std::min(limit, stated) + 1);
+    }
     while (err == 0 && got <= limit) {
-        const std::size_t want = std::min<std::size_t>(limit + 1 - got, 64 * 1024);
-        text.resize(got + want);
+        if (got == text.size()) text.resize(std::min(limit + 1, got + 64 * 1024));
+        const std::size_t want = text.size() - got;
         const ssize_t n = ::read(fd, &text[got], want);
         if (n < 0) {
             if (errno == EINTR) continue;

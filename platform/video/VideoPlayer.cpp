@@ -11,18 +11,12 @@ namespace {
 
 // Above the title's own clips, so that effects never push the sound track out.
 const Vornak::Tavi::tAudioPriority kSoundTrackPriority = 255;
-// How far ahead of the time played the sound track is searched for gaps, and how much of
-// its file one clock reading may read for it (a track cut short, or muxed far from its
-// pictures, is then read a step at a time).
-const std::uint32_t kGapLookAheadMs = 2000;
-const std::size_t kGapScanBytesPerStep = 1u << 20;
 
 } // namespace
 
 VideoPlayer::VideoPlayer(std::unique_ptr<OggTheoraReader> reader, std::uint32_t nowMs)
     : m_reader(std::move(reader)), m_soundId(Vornak::Tavi::kNoAudioID), m_startMs(nowMs), m_pausedMs(0),
-      m_pauseStartMs(0), m_endMs(0), m_haveNextGap(false), m_soundHeld(false), m_holdUntilMs(0),
-      m_gapReported(false), m_paused(false), m_ended(false), m_pictureStale(false) {}
+      m_pauseStartMs(0), m_endMs(0), m_paused(false), m_ended(false), m_pictureStale(false) {}
 
 std::unique_ptr<VideoPlayer> VideoPlayer::Start(const std::string& videoPath, const std::string& audioPath,
                                                 std::uint32_t nowMs) {
@@ -51,56 +45,15 @@ void VideoPlayer::StartSound(const std::string& audioPath) {
     params.options = Vornak::Tavi::kAudioOptionsNoDoneMsg;
     // A sound track inside the video file is its Vorbis stream: the audio service's
     // reader passes over the Theora pages. Its first sample goes where its granule
-    // positions put it on the video's time line, which starts now.
+    // positions put it on the video's time line, which starts now, and so does the sound
+    // after a lost page.
     if (platform::audio::AudioService* service = platform::audio::AudioService::AcquireIfOpen()) {
         m_soundId = service->StartFile(audioPath, params, platform::audio::OggClipSource::kByGranule);
         platform::audio::AudioService::Release();
     }
-    if (m_soundId == Vornak::Tavi::kNoAudioID) {
+    if (m_soundId == Vornak::Tavi::kNoAudioID)
         Report("CVideoKiv::StartVideo: %s plays without its sound track %s", m_reader->Name().c_str(),
                audioPath.c_str());
-        return;
-    }
-    // The gaps are placed on the time line the clip plays on: from its lead-in on.
-    m_gapFinder = SoundGapFinder::OpenFile(audioPath, platform::audio::OggClipSource::FirstSamplePosition(audioPath));
-}
-
-std::uint32_t VideoPlayer::SoundMs(std::uint64_t samples) const {
-    const std::uint32_t rate = m_gapFinder->Rate();
-    const std::uint64_t ms = samples / rate * 1000u + samples % rate * 1000u / rate;
-    return ms > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
-}
-
-void VideoPlayer::PlaceSound(std::uint32_t playedMs) {
-    if (!m_gapFinder) return;
-    const std::uint64_t ahead = static_cast<std::uint64_t>(playedMs) + kGapLookAheadMs;
-    const std::uint32_t rate = m_gapFinder->Rate();
-    m_gapFinder->ReadUntil(ahead / 1000u * rate + ahead % 1000u * rate / 1000u, kGapScanBytesPerStep);
-    for (;;) {
-        if (m_soundHeld) {
-            if (playedMs < m_holdUntilMs) return;
-            m_soundHeld = false;
-            if (SoundPlaying()) m_audio->ResumeAudio(m_soundId);
-        }
-        if (!m_haveNextGap && !m_gapFinder->TakeGap(m_nextGap)) return;
-        m_haveNextGap = true;
-        const std::uint32_t startMs = SoundMs(m_nextGap.at);
-        if (playedMs < startMs) return;
-        m_haveNextGap = false;
-        // Held from this reading for the gap's length: reached late, the sound that came
-        // early stays early, and what follows keeps its time.
-        const std::uint32_t lengthMs = SoundMs(m_nextGap.at + m_nextGap.length) - startMs;
-        if (lengthMs == 0) continue;
-        if (!m_gapReported) {
-            Report("CVideoKiv: %s: sound missing at %u ms; %u ms of silence in its place", m_gapFinder->Name().c_str(),
-                   startMs, lengthMs);
-            m_gapReported = true;
-        }
-        if (!SoundPlaying()) continue;
-        m_audio->PauseAudio(m_soundId);
-        m_soundHeld = true;
-        m_holdUntilMs = playedMs + lengthMs;
-    }
 }
 
 bool VideoPlayer::SoundPlaying() const {
@@ -117,10 +70,8 @@ std::uint32_t VideoPlayer::PlayedMs(std::uint32_t nowMs) const {
 
 void VideoPlayer::Advance(std::uint32_t nowMs) {
     if (m_ended || m_paused) return;
-    const std::uint32_t playedMs = PlayedMs(nowMs);
-    PlaceSound(playedMs);
     const VideoFormat& format = m_reader->Format();
-    const std::uint64_t due = static_cast<std::uint64_t>(playedMs) * format.fpsNumerator /
+    const std::uint64_t due = static_cast<std::uint64_t>(PlayedMs(nowMs)) * format.fpsNumerator /
                               (static_cast<std::uint64_t>(format.fpsDenominator) * 1000u);
     // Each frame is shown from its own slot on (a stream may start late or skip frames);
     // the video ends when the slot after its last frame comes.
@@ -154,15 +105,14 @@ void VideoPlayer::Pause(std::uint32_t nowMs) {
     if (m_ended || m_paused) return;
     m_paused = true;
     m_pauseStartMs = nowMs;
-    // A sound held over a gap is paused already, and stays so until the gap is over.
-    if (!m_soundHeld && SoundPlaying()) m_audio->PauseAudio(m_soundId);
+    if (SoundPlaying()) m_audio->PauseAudio(m_soundId);
 }
 
 void VideoPlayer::Resume(std::uint32_t nowMs) {
     if (m_ended || !m_paused) return;
     m_pausedMs += nowMs - m_pauseStartMs;
     m_paused = false;
-    if (!m_soundHeld && SoundPlaying()) m_audio->ResumeAudio(m_soundId);
+    if (SoundPlaying()) m_audio->ResumeAudio(m_soundId);
 }
 
 void VideoPlayer::Draw(std::uint32_t surfaceWidth, std::uint32_t surfaceHeight) {

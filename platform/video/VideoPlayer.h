@@ -8,7 +8,6 @@
 
 #include "platform/audio/AudioTypes.h"
 #include "platform/video/OggTheoraReader.h"
-#include "platform/video/SoundGapFinder.h"
 #include "platform/video/VideoOverlay.h"
 
 namespace Vornak {
@@ -24,14 +23,11 @@ namespace video {
 // spent paused; the frame of slot n (by the stream's granule positions) is shown from
 // n / fps seconds on, and the sound track, started through the audio service at the same
 // clock reading with its first sample placed by its own granule positions, and paused
-// and resumed with the picture, keeps in step with it. Where the sound track lost
-// packets (a damaged or missing page) the audio service's reader plays straight on, so
-// the player holds the sound for as long as its granule positions say was lost, from
-// the clock reading that reaches the gap: what follows keeps its time (to a clock
-// reading) and the silence takes the place of what was lost, with a debug line. Frames
-// and gaps are read only when a clock reading asks for them, so under the manual clock
-// what is shown and heard depends on nothing but the clock. The playback ends when the
-// time passes the last frame; the last picture stays on the screen until the player goes.
+// and resumed with the picture, keeps in step with it (the reader places what follows a
+// lost page by its granule positions too). Frames are read only when a clock reading
+// asks for them, so under the manual clock what is shown depends on nothing but the
+// clock. The playback ends when the time passes the last frame; the last picture stays
+// on the screen until the player goes.
 class VideoPlayer {
 public:
     // Null, with a debug line, when the video cannot be read. An empty audio path means
@@ -67,10 +63,6 @@ private:
     void StartSound(const std::string& audioPath);
     void Finish();
     bool SoundPlaying() const;
-    // Holds the sound over the gaps the time played has reached, and lets it go on
-    // after them.
-    void PlaceSound(std::uint32_t playedMs);
-    std::uint32_t SoundMs(std::uint64_t samples) const;
 
     std::unique_ptr<OggTheoraReader> m_reader;
     std::unique_ptr<Vornak::Tavi::CAudioKiv> m_audio;
@@ -79,13 +71,6 @@ private:
     std::uint32_t m_pausedMs; // time spent paused before the current pause
     std::uint32_t m_pauseStartMs;
     std::uint32_t m_endMs; // the time played when the last frame's time ran out
-    // Gaps in the sound track; null without one to look in.
-    std::unique_ptr<SoundGapFinder> m_gapFinder;
-    SoundGap m_nextGap;
-    bool m_haveNextGap;
-    bool m_soundHeld;           // the sound waits out a gap
-    std::uint32_t m_holdUntilMs; // the time played at which it goes on
-    bool m_gapReported;
     bool m_paused;
     bool m_ended;
     bool m_pictureStale; // a frame was read since the overlay last took a picture

@@ -13,13 +13,14 @@ namespace {
 
 const unsigned kWordCounts[4] = {1, 3, 6, 9};
 
-// The progress file of list k as the title writes it, with count answers on word 0.
-std::vector<unsigned char> Progress(unsigned k, unsigned count) {
+// The progress file of list k as the title writes it, with count answers on word 0 (on
+// every word not mastered when every is set).
+std::vector<unsigned char> Progress(unsigned k, unsigned count, bool every = false) {
     testsupport::CyoProgressWriter file;
     for (unsigned i = 0; i < kWordCounts[k]; ++i) {
         const std::string word = i == 2 ? "abcdefghijklmnopq" : "word" + std::to_string(i);
         const unsigned status = i == 1 ? 1 : i == 3 ? 2 : 0;
-        file.Record(word, "PKCW_" + std::to_string(i), i, i == 1 ? k : i == 0 ? count : 0, status);
+        file.Record(word, "PKCW_" + std::to_string(i), i, i == 1 ? k : i == 0 || every ? count : 0, status);
     }
     return file.Bytes();
 }
@@ -50,5 +51,8 @@ MW_FUZZ_SEEDS(curriculum_progress) {
         Seed(4 | 32 | 3, 0, Progress(3, 0), {}), // another list's id
         Seed(4 | 8 | 0, 0, Progress(0, 0), Progress(0, 0)),
         Seed(16 | 3, 200, {}, {}), // no files
+        // Each answer of the drill masters its word: the player's statuses are saved twice.
+        Seed(4 | 16 | 3, 0, Progress(3, 2, true), {}),
+        Seed(16 | 1, 0, {}, {}),
     };
 }

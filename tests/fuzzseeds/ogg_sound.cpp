@@ -1,5 +1,6 @@
 // Seeds for fuzz_ogg_sound: Ogg Vorbis clips, mono and stereo, chained, videos with their sound
-// track on many pages or on one, sound that starts late, and a few damaged files.
+// track on many pages or on one, sound that starts late, and a few damaged files, among
+// them pages lost from a clip, from a chain's second link and from a video's sound track.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/TheoraWriter.h"
@@ -56,5 +57,26 @@ MW_FUZZ_SEEDS(ogg_sound) {
     const testsupport::OggLink stereo{testsupport::SineWave(2205, 2, 22050, 440.0), 2, 22050};
     seeds.push_back(testsupport::MakeChainedOggVorbis({lowMono, stereo}));
     seeds.push_back(testsupport::MakeChainedOggVorbis({stereo, lowMono}));
+
+    // Lost pages: one with a bad checksum and one left out in the middle of a clip, one
+    // left out of a chain's second link, and one of a late video sound track.
+    const std::vector<std::int16_t> hiss = testsupport::HissingSineWave(11025 * 4, 1, 11025, 440.0);
+    const std::vector<unsigned char> paged = testsupport::MakeOggVorbis(hiss, 1, 11025);
+    const std::vector<unsigned char> chain =
+        testsupport::MakeChainedOggVorbis({lowMono, testsupport::OggLink{hiss, 1, 11025}});
+    auto damaged = [](std::vector<unsigned char> bytes, std::size_t fromEnd, TheoraVideoSpec::PageDamage damage) {
+        const std::vector<std::size_t> at = testsupport::OggPageOffsets(bytes);
+        if (at.size() > fromEnd) testsupport::DamageOggPage(bytes, at[at.size() - 1 - fromEnd], damage);
+        return bytes;
+    };
+    seeds.push_back(damaged(paged, 2, TheoraVideoSpec::kBadChecksum));
+    seeds.push_back(damaged(paged, 2, TheoraVideoSpec::kDropped));
+    seeds.push_back(damaged(chain, 2, TheoraVideoSpec::kDropped));
+    TheoraVideoSpec lostSound = late;
+    lostSound.soundOnOnePage = false;
+    lostSound.soundPacketsPerPage = 1;
+    lostSound.damagedSoundPage = 2;
+    lostSound.soundPageDamage = TheoraVideoSpec::kDropped;
+    seeds.push_back(testsupport::MakeOggTheora(lostSound));
     return seeds;
 }

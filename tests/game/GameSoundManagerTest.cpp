@@ -12,11 +12,13 @@
 #include "framework/sound/OverrideSameWithLowestVolumeSoundRule.h"
 #include "framework/sound/RestoreMusicAfterNarratorSoundRule.h"
 #include "game/app/GameSoundManager.h"
+#include "game/sound/SoundCategory.h"
 #include "tests/support/OggWriter.h"
 
 namespace {
 
 using game::GameSoundManager;
+using game::SoundCategory;
 using mw::SoundManager;
 
 class GameSoundManagerTest : public soundtest::SoundFixture {
@@ -65,11 +67,11 @@ TEST_F(GameSoundManagerTest, ThirteenCategoriesWithTheirSlotsAndRules) {
             EXPECT_TRUE(category->GetRules().empty());
         }
     }
-    const auto& actionRules = Manager()->GetCategory(4)->GetRules();
+    const auto& actionRules = Manager()->GetCategory(SoundCategory::eLevelSound)->GetRules();
     ASSERT_EQ(2u, actionRules.size());
     EXPECT_NE(nullptr, dynamic_cast<mwfw::OverrideSameWithLowestVolumeSoundRule*>(actionRules[0]));
     EXPECT_NE(nullptr, dynamic_cast<mwfw::OverrideAnyWithLowestVolumeSoundRule*>(actionRules[1]));
-    const auto& voiceRules = Manager()->GetCategory(1)->GetRules();
+    const auto& voiceRules = Manager()->GetCategory(SoundCategory::eVoice)->GetRules();
     ASSERT_EQ(2u, voiceRules.size());
     EXPECT_NE(nullptr, dynamic_cast<mwfw::DuckMusicForNarratorSoundRule*>(voiceRules[0]));
     EXPECT_NE(nullptr, dynamic_cast<mwfw::RestoreMusicAfterNarratorSoundRule*>(voiceRules[1]));
@@ -80,7 +82,8 @@ TEST_F(GameSoundManagerTest, ThirteenCategoriesWithTheirSlotsAndRules) {
     testsupport::DebugCapture debug;
     Write("Audio/SFX/Pop.wav", Tone(100));
     mw::MemorySound pop("Pop", true);
-    for (std::uint32_t id : {3u, 4u, 5u}) EXPECT_FALSE(Manager()->Play(&pop, id, true)) << id;
+    for (std::uint32_t id : {SoundCategory::eSilent3, SoundCategory::eLevelSound, SoundCategory::eSilent5})
+        EXPECT_FALSE(Manager()->Play(&pop, id, true)) << id;
     EXPECT_EQ(3u, debug.Count("SoundManager::Play: Lower priority sound skipped [Pop]"));
 }
 
@@ -125,10 +128,10 @@ TEST_F(GameSoundManagerTest, ResidentEffectsPlayByNameAndMissingOnesStream) {
     mw::MemorySound* fanfare = Manager()->GetResidentSFX().GetSound("SFX_Fanfare");
     ASSERT_NE(nullptr, fanfare);
 
-    EXPECT_TRUE(Manager()->Play("SFX_Fanfare", 10, 80));
-    EXPECT_EQ(fanfare, Manager()->GetSound(10));
-    EXPECT_TRUE(Manager()->Play("SFX_DinoRoar", 10, 80));
-    const auto& listed = Manager()->GetCategory(10)->GetSounds();
+    EXPECT_TRUE(Manager()->Play("SFX_Fanfare", SoundCategory::eEffect, 80));
+    EXPECT_EQ(fanfare, Manager()->GetSound(SoundCategory::eEffect));
+    EXPECT_TRUE(Manager()->Play("SFX_DinoRoar", SoundCategory::eEffect, 80));
+    const auto& listed = Manager()->GetCategory(SoundCategory::eEffect)->GetSounds();
     ASSERT_EQ(2u, listed.size());
     EXPECT_EQ(mw::SoundClass::eStreaming, listed.back().sound->GetClass());
     EXPECT_TRUE(listed.back().owned);
@@ -137,11 +140,11 @@ TEST_F(GameSoundManagerTest, ResidentEffectsPlayByNameAndMissingOnesStream) {
 
     // Priority 301 lets an effect take a full category's slot from a default sound.
     mw::MemorySound pop("Pop", true);
-    ASSERT_TRUE(Manager()->Play(&pop, 6, false));
-    EXPECT_TRUE(Manager()->PlayFromGroup("SFX_Fanfare", 6, 80));
+    ASSERT_TRUE(Manager()->Play(&pop, SoundCategory::eSpare6, false));
+    EXPECT_TRUE(Manager()->PlayFromGroup("SFX_Fanfare", SoundCategory::eSpare6, 80));
     EXPECT_FALSE(pop.IsPlaying());
-    EXPECT_TRUE(Manager()->GetSound(6)->IsPlaying());
-    EXPECT_EQ(301u, Manager()->GetSound(6)->GetPriority());
+    EXPECT_TRUE(Manager()->GetSound(SoundCategory::eSpare6)->IsPlaying());
+    EXPECT_EQ(301u, Manager()->GetSound(SoundCategory::eSpare6)->GetPriority());
 }
 
 TEST_F(GameSoundManagerTest, DestroyingWhilePlayingLeavesNothingBehind) {
@@ -151,8 +154,8 @@ TEST_F(GameSoundManagerTest, DestroyingWhilePlayingLeavesNothingBehind) {
     mw::StreamingSound music;
     Manager()->SetBackgroundMusic(&music);
     Manager()->PlayBackgroundMusic("Theme", false);
-    EXPECT_TRUE(Manager()->PlayFromGroup("SFX_Fanfare", 10, 100));
-    EXPECT_TRUE(Manager()->Play("SFX_Fanfare", 1, 100));
+    EXPECT_TRUE(Manager()->PlayFromGroup("SFX_Fanfare", SoundCategory::eEffect, 100));
+    EXPECT_TRUE(Manager()->Play("SFX_Fanfare", SoundCategory::eVoice, 100));
     EXPECT_TRUE(music.GetIsDucked());
     GameFrame();
     SoundManager::Destroy();
@@ -179,7 +182,7 @@ TEST_F(GameSoundManagerTest, MixedMusicDropsUnderTheNarratorAndComesBack) {
     std::vector<std::uint32_t> levels;
     for (std::uint32_t t = 0; t < 2500; t += 50) {
         if (t == 500) {
-            ASSERT_TRUE(Manager()->Play(&line, 1, false));
+            ASSERT_TRUE(Manager()->Play(&line, SoundCategory::eVoice, false));
         }
         GameFrame(50);
         levels.push_back(Player()->Volume(music.GetId()));

@@ -1,5 +1,14 @@
 // The device's curriculum service: the lists file of the title folder, and the statuses
 // kept per player.
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -120,6 +129,43 @@ TEST(CurriculumListFileTest, UnusableFilesGiveNoLists) {
     }
 }
 
+// Counts the opens of one file of a folder, as the system reports them.
+class OpenCounter {
+public:
+    OpenCounter(const std::string& folder, const std::string& name)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), m_name(name) {
+        if (m_fd >= 0 && inotify_add_watch(m_fd, folder.c_str(), IN_OPEN) < 0) {
+            close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~OpenCounter() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    OpenCounter(const OpenCounter&) = delete;
+    OpenCounter& operator=(const OpenCounter&) = delete;
+
+    bool Watching() const { return m_fd >= 0; }
+    // Opens since the last call.
+    int Take() {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = read(m_fd, buffer, sizeof buffer);
+            if (got <= 0) return count;
+            for (ssize_t at = 0; at < got;) {
+                const inotify_event* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && m_name == event->name) ++count;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    int m_fd;
+    std::string m_name;
+};
+
 class CurriculumServiceTest : public ::testing::Test {
 protected:
     CurriculumServiceTest() {
@@ -136,8 +182,11 @@ protected:
             .Entry("1.1")
             .WriteTo(dir / "Title");
     }
-    std::string StatusFile(int player) const {
-        return dir / ("Data/" + std::to_string(player) + "/LP-TITLE-0001/CurriculumStatus.txt");
+    std::string StatusFolder(int player) const { return dir / ("Data/" + std::to_string(player) + "/LP-TITLE-0001"); }
+    std::string StatusFile(int player) const { return StatusFolder(player) + "/CurriculumStatus.txt"; }
+    std::string ReadStatusFile(int player) const {
+        const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(StatusFile(player));
+        return std::string(bytes.begin(), bytes.end());
     }
 
     testsupport::ProfileScope profile;
@@ -204,6 +253,98 @@ TEST_F(CurriculumServiceTest, StatusesAreKeptForEachPlayer) {
     profile->playerId = 4;
     EXPECT_EQ(0u, CCyo(0).GetStatus(0));
     EXPECT_EQ(1u, CCyo(0).GetStatus(1));
+}
+
+// The player's statuses as the word list of the fixture and a math list leave them.
+std::string Statuses(std::uint32_t cat, std::uint32_t dog, std::uint32_t math) {
+    return CyoListWriter()
+        .List(0, "WORDS", 3)
+        .Entry("cat", "PKCW_cat", cat)
+        .Entry("dog", "PKCW_dog", dog)
+        .Entry("emu", "PKCW_emu", 2)
+        .List(2, "MATH", 1)
+        .Entry("1.1", "", math)
+        .Text();
+}
+
+TEST_F(CurriculumServiceTest, StatusesAreReadOnceAndNotAgainForEveryWord) {
+    dir.Write("Data/2/LP-TITLE-0001/CurriculumStatus.txt", Statuses(0, 1, 0));
+    OpenCounter opens(StatusFolder(2), "CurriculumStatus.txt");
+    ASSERT_TRUE(opens.Watching());
+    CCyo words(0);
+    EXPECT_EQ(1, opens.Take());
+    // The first save reads what is there; later saves know it, since they wrote it.
+    EXPECT_TRUE(words.SetStatus(0, 1));
+    EXPECT_EQ(1, opens.Take());
+    EXPECT_TRUE(words.SetStatus(1, 0));
+    EXPECT_TRUE(words.SetStatus(2, 1));
+    EXPECT_TRUE(words.SetStatus(2, 2));
+    EXPECT_EQ(0, opens.Take());
+    // So do other lists of the same player.
+    CCyo math(2);
+    EXPECT_EQ(1, opens.Take());
+    EXPECT_TRUE(math.SetStatus(0, 1));
+    EXPECT_TRUE(words.SetStatus(0, 0));
+    EXPECT_EQ(0, opens.Take());
+    EXPECT_EQ(Statuses(0, 0, 1), ReadStatusFile(2));
+}
+
+TEST_F(CurriculumServiceTest, StatusesChangedSinceTheLastSaveAreReadAgain) {
+    const std::string name = "Data/2/LP-TITLE-0001/CurriculumStatus.txt";
+    const std::string path = dir / name;
+    const std::string extra = CyoListWriter().List(5, "EXTRA", 1).Entry("x").Text();
+    const std::string wordsOnly = CyoListWriter()
+                                      .List(0, "WORDS", 3)
+                                      .Entry("cat", "PKCW_cat", 1)
+                                      .Entry("dog", "PKCW_dog", 0)
+                                      .Entry("emu", "PKCW_emu", 2)
+                                      .Text();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool saved;
+        std::string after; // the file after the next save
+    };
+    const Case cases[] = {
+        {"rewritten in place", [&] { dir.Write(name, Statuses(1, 1, 0) + extra); }, true, Statuses(1, 0, 0) + extra},
+        {"replaced",
+         [&] {
+             const std::string other = dir.Write("other.txt", Statuses(1, 1, 0) + extra);
+             ASSERT_EQ(0, std::rename(other.c_str(), path.c_str()));
+         },
+         true, Statuses(1, 0, 0) + extra},
+        {"rewritten to the same size later",
+         [&] {
+             dir.Write(name, Statuses(1, 1, 1));
+             struct timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) + 10, 0}};
+             ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+         },
+         true, Statuses(1, 0, 1)},
+        {"saved by another list", [&] { EXPECT_TRUE(CCyo(2).SetStatus(0, 1)); }, true, Statuses(1, 0, 1)},
+        {"removed", [&] { ASSERT_EQ(0, std::remove(path.c_str())); }, true, wordsOnly},
+        {"replaced by a folder",
+         [&] {
+             ASSERT_EQ(0, std::remove(path.c_str()));
+             dir.MakeDir(name);
+         },
+         false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(StatusFolder(2));
+        dir.Write(name, Statuses(0, 1, 0));
+        CCyo words(0);
+        ASSERT_TRUE(words.SetStatus(0, 1));
+        ASSERT_EQ(Statuses(1, 1, 0), ReadStatusFile(2));
+        c.change();
+        testsupport::DebugCapture debug;
+        EXPECT_EQ(c.saved, words.SetStatus(1, 0));
+        if (c.saved) {
+            EXPECT_EQ(c.after, ReadStatusFile(2));
+        } else {
+            EXPECT_TRUE(debug.Contains("not written"));
+        }
+    }
 }
 
 TEST_F(CurriculumServiceTest, StoredStatusesCountOnlyForTheSameEntries) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/audio/OggClipSource.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TheoraWriter.h"
 
 namespace {
 
@@ -68,6 +72,246 @@ TEST(OggClipSource, WideFilesAreDownMixedByTheVorbisChannelOrder) {
         if (c.left && c.right) {
             EXPECT_NEAR(levels.left, levels.right, 50.0);
         }
+    }
+}
+
+// One audio page of a Vorbis stream: where it starts in the file and its granule position.
+struct AudioPage {
+    std::size_t at;
+    std::int64_t granule;
+};
+struct AudioStream {
+    std::uint32_t rate;
+    std::vector<AudioPage> pages; // header pages (position 0) left out
+};
+
+// The Vorbis streams of a file in the order they begin (the links of a chain; the sound
+// track of a video).
+std::vector<AudioStream> AudioStreams(const std::vector<unsigned char>& bytes) {
+    std::vector<AudioStream> streams;
+    std::vector<std::uint32_t> serials;
+    auto word = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                          (static_cast<std::uint32_t>(bytes[at + 3]) << 24));
+    };
+    for (std::size_t at : testsupport::OggPageOffsets(bytes)) {
+        const std::uint32_t serial = word(at + 14);
+        const std::size_t body = at + 27 + bytes[at + 26];
+        if ((bytes[at + 5] & 2) != 0) {
+            // The identification header: "\x01vorbis", the version, channels, then the rate.
+            if (body + 16 <= bytes.size() && std::memcmp(&bytes[body], "\x01vorbis", 7) == 0) {
+                serials.push_back(serial);
+                streams.push_back(AudioStream{word(body + 12), {}});
+            }
+            continue;
+        }
+        std::int64_t granule = 0;
+        for (int b = 7; b >= 0; --b) granule = (granule << 8) | bytes[at + 6 + b];
+        for (std::size_t s = 0; s < serials.size(); ++s)
+            if (serials[s] == serial && granule > 0) streams[s].pages.push_back(AudioPage{at, granule});
+    }
+    return streams;
+}
+
+// Every frame a source hands out to its end, left and right.
+std::vector<std::int32_t> Frames(OggClipSource& source) {
+    std::vector<std::int32_t> frames;
+    std::int32_t left = 0, right = 0;
+    while (source.Next(left, right)) {
+        frames.push_back(left);
+        frames.push_back(right);
+    }
+    return frames;
+}
+
+// count frames of a from aFrom on are those of b from bFrom on (both long enough).
+::testing::AssertionResult SameFrames(const std::vector<std::int32_t>& a, std::size_t aFrom,
+                                      const std::vector<std::int32_t>& b, std::size_t bFrom, std::size_t count) {
+    if (2 * (aFrom + count) > a.size() || 2 * (bFrom + count) > b.size())
+        return ::testing::AssertionFailure() << "too short for " << count << " frames";
+    for (std::size_t i = 0; i < 2 * count; ++i)
+        if (a[2 * aFrom + i] != b[2 * bFrom + i])
+            return ::testing::AssertionFailure() << "differ at frame " << i / 2 << " of the stretch";
+    return ::testing::AssertionSuccess();
+}
+
+enum DamageExpect {
+    kSame,    // the whole file's frames
+    kFilled,  // silence for the lost page, then the whole file's frames in their places
+    kLate,    // starts where the second page's positions put it
+    kShifted, // silence for the jump, the rest later by it
+};
+struct DamageCase {
+    const char* name;
+    const std::vector<unsigned char>* whole;
+    std::size_t link; // the stream damaged
+    int page;         // its audio page damaged; -1: none
+    testsupport::TheoraVideoSpec::PageDamage damage;
+    std::int64_t jump; // added to the positions of the stream's audio pages from the third on
+    OggClipSource::Start start;
+    DamageExpect expect;
+    const char* line; // in a line naming the file; null: no line at all
+};
+
+// Plays the damaged file of one case, twice (the second time after a rewind), against
+// the whole file it was made from.
+void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
+    ASSERT_FALSE(c.whole->empty());
+    const std::vector<AudioStream> streams = AudioStreams(*c.whole);
+    ASSERT_GT(streams.size(), c.link);
+    const std::vector<AudioPage>& pages = streams[c.link].pages;
+    ASSERT_GT(pages.size(), 4u);
+    const std::size_t damaged = static_cast<std::size_t>(c.page);
+    std::vector<unsigned char> bytes = *c.whole;
+    if (c.page >= 0) testsupport::DamageOggPage(bytes, pages[damaged].at, c.damage);
+    if (c.jump != 0) {
+        for (std::size_t i = 2; i < pages.size(); ++i)
+            for (int b = 0; b < 8; ++b)
+                bytes[pages[i].at + 6 + b] = static_cast<unsigned char>((pages[i].granule + c.jump) >> (8 * b));
+        testsupport::RechecksumOggPages(bytes);
+    }
+    const std::string path = dir.Write("damaged.ogg", bytes);
+    std::unique_ptr<OggClipSource> reference = OggClipSource::Open(dir.Write("whole.ogg", *c.whole), c.start);
+    ASSERT_TRUE(reference);
+    const std::vector<std::int32_t> whole = Frames(*reference);
+    // Where the damaged stream's positions count from among the frames handed out: after
+    // the links before it (a clip placed by granule counts from the file's time 0).
+    std::size_t base = 0;
+    std::uint64_t baseMs = 0;
+    for (std::size_t k = 0; k < c.link; ++k) {
+        base += static_cast<std::size_t>(streams[k].pages.back().granule);
+        baseMs += static_cast<std::uint64_t>(streams[k].pages.back().granule) * 1000 / streams[k].rate;
+    }
+    std::string line = c.line ? c.line : "";
+    if (c.expect == kFilled) {
+        // Where the silence starts, on the clip's time line.
+        const std::uint64_t atMs =
+            baseMs + static_cast<std::uint64_t>(pages[damaged - 1].granule) * 1000 / streams[c.link].rate;
+        line = "sound lost at " + std::to_string(atMs) + " ms; " + line;
+    }
+
+    testsupport::DebugCapture debug;
+    std::unique_ptr<OggClipSource> source = OggClipSource::Open(path, c.start);
+    ASSERT_TRUE(source);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "first pass" : "after a rewind");
+        const std::vector<std::int32_t> got = Frames(*source);
+        const std::size_t frames = got.size() / 2;
+        switch (c.expect) {
+        case kSame:
+            EXPECT_EQ(whole.size(), got.size());
+            EXPECT_TRUE(got == whole);
+            break;
+        case kFilled: {
+            // As it was up to the end of the page before the lost one; then silence for
+            // the lost page and the packet after it (which laps a block from before the
+            // gap); from there on the whole file's frames at their places, to the same end.
+            EXPECT_EQ(whole.size(), got.size());
+            const std::size_t from = base + static_cast<std::size_t>(pages[damaged - 1].granule);
+            const std::size_t lostTo = base + static_cast<std::size_t>(pages[damaged].granule);
+            EXPECT_TRUE(SameFrames(got, 0, whole, 0, from));
+            std::size_t to = from;
+            while (to < frames && got[2 * to] == 0 && got[2 * to + 1] == 0) ++to;
+            EXPECT_GT(to, lostTo) << "silence from " << from;
+            EXPECT_LE(to, lostTo + 1024) << "silence from " << from;
+            ASSERT_LT(to, frames);
+            EXPECT_TRUE(SameFrames(got, to, whole, to, frames - to));
+            break;
+        }
+        case kLate: {
+            // The second page's samples as in the whole file: at once, or, placed by
+            // granule, after as much silence as their place in it.
+            std::unique_ptr<OggClipSource> placed = OggClipSource::Open(path, OggClipSource::kByGranule);
+            ASSERT_TRUE(placed);
+            const std::size_t late = static_cast<std::size_t>(placed->LeadIn());
+            EXPECT_GE(late, static_cast<std::size_t>(pages[0].granule));
+            EXPECT_LE(late, static_cast<std::size_t>(pages[0].granule) + 1024);
+            const std::size_t silent = c.start == OggClipSource::kByGranule ? late : 0;
+            ASSERT_EQ(whole.size() / 2 - late + silent, frames);
+            for (std::size_t i = 0; i < 2 * silent; ++i) ASSERT_EQ(0, got[i]) << "frame " << i / 2;
+            EXPECT_TRUE(SameFrames(got, silent, whole, late, frames - silent));
+            break;
+        }
+        case kShifted: {
+            // Silence as long as the jump, within the page that made it; the rest of the
+            // file as it was, that much later.
+            const std::size_t jump = static_cast<std::size_t>(c.jump);
+            ASSERT_EQ(whole.size() / 2 + jump, frames);
+            const std::size_t before = static_cast<std::size_t>(pages[1].granule);
+            const std::size_t after = static_cast<std::size_t>(pages[2].granule);
+            EXPECT_TRUE(SameFrames(got, 0, whole, 0, before));
+            std::size_t zeros = 0, longest = 0;
+            for (std::size_t i = before; i < after + jump; ++i) {
+                zeros = got[2 * i] == 0 && got[2 * i + 1] == 0 ? zeros + 1 : 0;
+                longest = std::max(longest, zeros);
+            }
+            EXPECT_GE(longest, jump);
+            EXPECT_TRUE(SameFrames(got, after + jump, whole, after, frames - after - jump));
+            break;
+        }
+        }
+        ASSERT_TRUE(source->Rewind());
+    }
+    const std::vector<std::string> lines = debug.Lines();
+    if (c.line) {
+        const std::string named = "OggClipSource: " + path + ": ";
+        bool found = false;
+        for (const std::string& l : lines)
+            found = found || (l.find(named) != std::string::npos && l.find(line) != std::string::npos);
+        EXPECT_TRUE(found) << "no line naming the file and saying \"" << line << "\"";
+    } else {
+        EXPECT_TRUE(lines.empty()) << lines.front();
+    }
+}
+
+// A damaged page in a Vorbis stream (a bad checksum, or the page gone, as a broken copy
+// leaves it) loses its packets: the samples after it keep the places their granule
+// positions give them, with silence for what was lost and a line naming the file, so the
+// clip lasts as long as the whole one and ends with the same samples. A lost first page
+// cannot be told from a late start; positions that jump too far, or go back, are damage:
+// played on with a line.
+TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
+    using testsupport::TheoraVideoSpec;
+    const std::vector<std::int16_t> tone = testsupport::HissingSineWave(22050 * 5, 1, 22050, 440.0);
+    const std::vector<unsigned char> plain = testsupport::MakeOggVorbis(tone, 1, 22050);
+    const std::vector<unsigned char> chain = testsupport::MakeChainedOggVorbis(
+        {testsupport::OggLink{testsupport::HissingSineWave(44100, 2, 44100, 440.0), 2, 44100},
+         testsupport::OggLink{tone, 1, 22050}});
+    // A video's sound track that starts at 0.5 s, a page every ten packets.
+    TheoraVideoSpec video;
+    video.width = 16;
+    video.height = 16;
+    video.quality = 20;
+    video.frames.assign(30, testsupport::VideoPicture::Solid(16, 16, testsupport::VideoRgb{200, 20, 20}));
+    video.sound = tone;
+    video.soundStartSample = 11025;
+    video.soundPacketsPerPage = 10;
+    const std::vector<unsigned char> track = testsupport::MakeOggTheora(video);
+
+    const TheoraVideoSpec::PageDamage kChecksum = TheoraVideoSpec::kBadChecksum;
+    const TheoraVideoSpec::PageDamage kDropped = TheoraVideoSpec::kDropped;
+    const OggClipSource::Start kAtOnce = OggClipSource::kAtOnce;
+    const OggClipSource::Start kByGranule = OggClipSource::kByGranule;
+    const char* const kFilledLine = "silence in its place";
+    const DamageCase cases[] = {
+        {"whole", &plain, 0, -1, kChecksum, 0, kAtOnce, kSame, nullptr},
+        {"whole chain", &chain, 1, -1, kChecksum, 0, kAtOnce, kSame, nullptr},
+        {"whole track starting late", &track, 0, -1, kChecksum, 0, kByGranule, kSame, nullptr},
+        {"a page with a bad checksum", &plain, 0, 2, kChecksum, 0, kAtOnce, kFilled, kFilledLine},
+        {"a page left out", &plain, 0, 2, kDropped, 0, kAtOnce, kFilled, kFilledLine},
+        {"a page left out in the second link of a chain", &chain, 1, 2, kDropped, 0, kAtOnce, kFilled, kFilledLine},
+        {"a page with a bad checksum in a track starting late", &track, 0, 3, kChecksum, 0, kByGranule, kFilled,
+         kFilledLine},
+        {"the first page left out", &plain, 0, 0, kDropped, 0, kAtOnce, kLate, nullptr},
+        {"the first page left out, placed by granule", &plain, 0, 0, kDropped, 0, kByGranule, kLate, nullptr},
+        {"positions that jump 2 s", &plain, 0, -1, kChecksum, 22050 * 2, kAtOnce, kShifted, kFilledLine},
+        {"positions that jump 20 s", &plain, 0, -1, kChecksum, 22050 * 20, kAtOnce, kSame, "positions jump"},
+        {"positions that go back 1 s", &plain, 0, -1, kChecksum, -22050, kAtOnce, kSame, "positions go back"},
+    };
+    testsupport::TempDir dir;
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayDamaged(c, dir);
     }
 }
 

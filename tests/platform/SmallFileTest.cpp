@@ -65,4 +65,16 @@ TEST(SmallFileTest, ReadsUpToTheLimitAndTellsWhatElseItFound) {
     }
 }
 
+TEST(SmallFileTest, ReadsFilesThatHoldMoreThanTheirStatedSize) {
+    // The system's own files state a size of 0 and hold text all the same.
+    struct stat st;
+    ASSERT_EQ(0, stat("/proc/self/status", &st));
+    ASSERT_EQ(0, st.st_size);
+    std::string text;
+    EXPECT_EQ(SmallFileResult::Read, ReadSmallFile("/proc/self/status", 100000, text));
+    EXPECT_EQ(0u, text.find("Name:"));
+    EXPECT_EQ(SmallFileResult::TooBig, ReadSmallFile("/proc/self/status", 10, text));
+    EXPECT_TRUE(text.empty());
+}
+
 } // namespace

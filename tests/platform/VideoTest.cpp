@@ -17,7 +17,6 @@
 #include "platform/video/CVideoKiv.h"
 #include "platform/video/CVideoPlayback.h"
 #include "platform/video/OggTheoraReader.h"
-#include "platform/video/SoundGapFinder.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ManualClock.h"
@@ -612,18 +611,13 @@ std::vector<std::pair<long, long>> AudibleMs(const std::string& capture, long jo
     return runs;
 }
 
-// A 440 Hz tone with a silent mark from 2500 to 2700 ms, to find in the mix. Quiet
-// noise under it (well below what counts as heard) makes the encoder fill a page every
+// A 440 Hz tone with a silent mark from 2500 to 2700 ms, to find in the mix. A quiet
+// hiss under it (well below what counts as heard) makes the encoder fill a page every
 // few tenths of a second, as real sound does.
-std::vector<std::int16_t> MarkedTone(std::uint32_t ms, bool noise = false) {
-    std::vector<std::int16_t> tone = Tone(ms);
-    std::uint32_t seed = 0x2545F491u;
-    for (std::size_t i = 0; i < tone.size(); ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        const int hiss = noise ? static_cast<int>(seed >> 22) - 512 : 0;
-        const bool mark = i >= 22050 * 2500 / 1000 && i < 22050 * 2700 / 1000;
-        tone[i] = static_cast<std::int16_t>(mark ? 0 : tone[i] + hiss);
-    }
+std::vector<std::int16_t> MarkedTone(std::uint32_t ms, bool hiss = false) {
+    std::vector<std::int16_t> tone =
+        hiss ? testsupport::HissingSineWave(22050 * ms / 1000, 1, 22050, 440.0, 512) : Tone(ms);
+    for (std::size_t i = 22050 * 2500 / 1000; i < 22050 * 2700 / 1000 && i < tone.size(); ++i) tone[i] = 0;
     return tone;
 }
 
@@ -640,81 +634,16 @@ std::vector<std::pair<std::size_t, std::int64_t>> SoundDataPages(const std::vect
     return pages;
 }
 
-// The gaps in a sound track are where its granule positions say packets were lost, on
-// the time line its first sample is placed on; whole tracks have none, however they
-// start or are paged, and a jump too long to be a lost page is left alone with a line.
-TEST_F(VideoTest, SoundGapsAreFoundByGranulePositions) {
-    struct Case {
-        const char* name;
-        std::uint32_t startSample;
-        bool onOnePage;
-        int damagedPage;
-        TheoraVideoSpec::PageDamage damage;
-        std::int64_t jump; // samples added to the positions of the pages from the third on
-        bool gap;
-        const char* line;
-    };
-    const Case cases[] = {
-        {"whole", 0, false, -1, TheoraVideoSpec::kBadChecksum, 0, false, nullptr},
-        {"whole, starting late", 11025, false, -1, TheoraVideoSpec::kBadChecksum, 0, false, nullptr},
-        {"whole, on one page", 0, true, -1, TheoraVideoSpec::kBadChecksum, 0, false, nullptr},
-        {"a page with a bad checksum", 0, false, 2, TheoraVideoSpec::kBadChecksum, 0, true, nullptr},
-        {"a page left out", 0, false, 2, TheoraVideoSpec::kDropped, 0, true, nullptr},
-        {"a page left out, starting late", 11025, false, 2, TheoraVideoSpec::kDropped, 0, true, nullptr},
-        {"the first page left out", 0, false, 0, TheoraVideoSpec::kDropped, 0, false, nullptr},
-        {"positions that jump 20 s", 0, false, -1, TheoraVideoSpec::kBadChecksum, 22050 * 20, false,
-         "a jump in the sound's times"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TheoraVideoSpec spec = StoryVideo(64, 48);
-        spec.sound = Tone(3000);
-        spec.soundPacketsPerPage = 10;
-        spec.soundStartSample = c.startSample;
-        spec.soundOnOnePage = c.onOnePage;
-        const std::vector<std::pair<std::size_t, std::int64_t>> pages = SoundDataPages(testsupport::MakeOggTheora(spec));
-        ASSERT_GT(pages.size(), c.onOnePage ? 0u : 3u);
-        spec.damagedSoundPage = c.damagedPage;
-        spec.soundPageDamage = c.damage;
-        std::vector<unsigned char> bytes = testsupport::MakeOggTheora(spec);
-        if (c.jump != 0) {
-            const std::vector<std::pair<std::size_t, std::int64_t>> moved = SoundDataPages(bytes);
-            for (std::size_t i = 2; i < moved.size(); ++i)
-                for (int b = 0; b < 8; ++b)
-                    bytes[moved[i].first + 6 + b] = static_cast<unsigned char>((moved[i].second + c.jump) >> (8 * b));
-            testsupport::RechecksumOggPages(bytes);
-        }
-        testsupport::DebugCapture debug;
-        std::unique_ptr<platform::video::SoundGapFinder> finder =
-            platform::video::SoundGapFinder::OpenMemory(bytes.data(), bytes.size(), "gaps.ogg", c.startSample);
-        ASSERT_TRUE(finder);
-        EXPECT_EQ(finder->Rate(), 22050u);
-        // A step at a time, as the player reads it.
-        for (std::uint64_t until = 0; !finder->Finished(); until += 2205) finder->ReadUntil(until, 4096);
-        platform::video::SoundGap gap;
-        if (c.gap) {
-            ASSERT_TRUE(finder->TakeGap(gap));
-            const std::size_t lost = static_cast<std::size_t>(c.damagedPage);
-            // The page's own samples, to within a block of the decoder's overlap.
-            EXPECT_NEAR(static_cast<double>(gap.at), static_cast<double>(pages[lost - 1].second), 1024.0);
-            EXPECT_NEAR(static_cast<double>(gap.at + gap.length), static_cast<double>(pages[lost].second), 1024.0);
-        }
-        EXPECT_FALSE(finder->TakeGap(gap)) << "a gap at " << gap.at << " of " << gap.length;
-        if (c.line) {
-            EXPECT_TRUE(debug.Contains(std::string("gaps.ogg: ") + c.line));
-        } else {
-            EXPECT_EQ(debug.Lines().size(), 0u);
-        }
-    }
-}
-
 // One damaged page in the middle of a sound track (a bad checksum, or the page gone):
 // the packets on it are lost, and the sound after it keeps its time by the granule
 // positions, with silence for what was lost, to the picture's end; a debug line names
-// the track. The clock moves in the title's 30 frames a second, and the sound must keep
-// its time to within one of them.
+// the track. The sound is placed to the sample: its edges in the mix within a few ms
+// (the mix is read in whole ms, and the codec's edges are soft), also across a pause,
+// though the clock moves in the title's 30 frames a second.
 TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
-    const long kFrameMs = 34;
+    const long kEdgeMs = 3;
+    // The packet after the lost ones overlaps one from before them: it is silenced too.
+    const long kPacketMs = 1024 * 1000 / 22050 + 1;
     TheoraVideoSpec spec = StoryVideo(64, 48);
     spec.frames.assign(40, VideoPicture::Solid(64, 48, kRed)); // 4 s
     spec.sound = MarkedTone(4000);
@@ -790,11 +719,11 @@ TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
         for (const auto& run : audible) heard += " " + std::to_string(run.first) + "-" + std::to_string(run.second);
         SCOPED_TRACE("heard:" + heard + " lost " + std::to_string(lostFromMs) + "-" + std::to_string(lostToMs));
         // What should be heard, on the sound's own time line: up to the lost page, then
-        // (after silence for it) up to the mark, and on to the end. On the clock a pause
-        // splits a stretch and moves the rest on by its length.
+        // (after silence for it and the packet after it) up to the mark, and on to the
+        // end. On the clock a pause splits a stretch and moves the rest on by its length.
         struct Stretch {
             long from, to;
-            bool afterGap;
+            bool afterGap; // starts where the gap ends
         };
         std::vector<Stretch> expected;
         for (const Stretch& run : {Stretch{0, lostFromMs, false}, Stretch{lostToMs, 2500, true},
@@ -810,18 +739,28 @@ TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
         }
         ASSERT_EQ(audible.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
-            long from = expected[i].from;
-            // The sound is held from the first frame that reaches the gap: what came
-            // before it (less than a frame) was heard early, and the hold goes on from
-            // there, so the sound after the gap starts that much further in.
-            if (expected[i].afterGap) from += audible[i - 1].second - expected[i - 1].to;
-            EXPECT_NEAR(audible[i].first, from, kFrameMs) << "stretch " << i;
-            EXPECT_NEAR(audible[i].second, expected[i].to, kFrameMs) << "stretch " << i;
+            if (expected[i].afterGap) {
+                EXPECT_GE(audible[i].first, expected[i].from - kEdgeMs) << "stretch " << i;
+                EXPECT_LE(audible[i].first, expected[i].from + kPacketMs + kEdgeMs) << "stretch " << i;
+            } else {
+                EXPECT_NEAR(audible[i].first, expected[i].from, kEdgeMs) << "stretch " << i;
+            }
+            EXPECT_NEAR(audible[i].second, expected[i].to, kEdgeMs) << "stretch " << i;
         }
         const std::vector<platform::audio::ClipEvent> log = platform::audio::ClipLog();
         ASSERT_FALSE(log.empty());
-        EXPECT_EQ(log.back().kind, platform::audio::ClipEvent::kStopped); // by the picture's end
-        EXPECT_TRUE(debug.Contains(trackPath + ": sound missing at")) << "no line naming the track and the gap";
+        EXPECT_EQ(log.front().kind, platform::audio::ClipEvent::kStarted);
+        // Not stopped before the picture's end (it ends with it, by itself or stopped).
+        for (const platform::audio::ClipEvent& event : log)
+            EXPECT_GE(event.timeMs, event.kind == platform::audio::ClipEvent::kStarted
+                                        ? kStartMs
+                                        : kStartMs + 4000 + static_cast<std::uint32_t>(pausedFor));
+        const std::string line = "OggClipSource: " + trackPath + ": ";
+        const std::string place = " ms of sound lost at " + std::to_string(lostFromMs) + " ms; silence in its place";
+        bool named = false;
+        for (const std::string& l : debug.Lines())
+            named = named || (l.find(line) != std::string::npos && l.find(place) != std::string::npos);
+        EXPECT_TRUE(named) << "no line naming the track and the gap";
         playback.End();
     }
 }

@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include "tools/writers/WavWriter.h"
 
 namespace testsupport {
 
@@ -82,6 +83,21 @@ std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& sample
     std::vector<unsigned char> out;
     if (!AppendStream(out, samples, channels, rate, kFirstSerial)) out.clear();
     return out;
+}
+
+std::vector<std::int16_t> HissingSineWave(std::size_t frames, unsigned channels, std::uint32_t rate, double frequency,
+                                          int hiss) {
+    std::vector<std::int16_t> samples = SineWave(frames, channels, rate, frequency);
+    std::uint32_t seed = 0x2545F491u;
+    for (std::int16_t& sample : samples) {
+        seed = seed * 1664525u + 1013904223u;
+        // The high bits of the generator, scaled to [-hiss, hiss).
+        const std::uint64_t span = 2u * static_cast<unsigned>(hiss);
+        const int noise = static_cast<int>((static_cast<std::uint64_t>(seed) * span) >> 32) - hiss;
+        const int value = sample + noise;
+        sample = static_cast<std::int16_t>(value > 32767 ? 32767 : value < -32768 ? -32768 : value);
+    }
+    return samples;
 }
 
 std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links) {

@@ -11,6 +11,12 @@ namespace testsupport {
 std::vector<unsigned char> MakeOggVorbis(const std::vector<std::int16_t>& samples, unsigned channels,
                                          std::uint32_t rate);
 
+// Interleaved samples of a sine wave with a quiet hiss under it (a fixed sequence, the
+// same every time, of at most hiss either way): the Vorbis encoder then fills a page
+// every second or so, as with real sound, where a pure tone's pages last many seconds.
+std::vector<std::int16_t> HissingSineWave(std::size_t frames, unsigned channels, std::uint32_t rate, double frequency,
+                                          int hiss = 1024);
+
 // One logical stream of a chained file.
 struct OggLink {
     std::vector<std::int16_t> samples; // interleaved

@@ -17,6 +17,7 @@
 #include "game/activities/CharacterBob.h"
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -29,9 +30,6 @@ const char* const kBubblePops = "SFX_BubblePops";
 const char* const kHappyBarks = "SFX_FrDogHappyBarks";
 const char* const kHintLine = "PKNA0114";
 
-// Voice lines wait for their end in this category; the bubbles and the pet in this one.
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectsCategory = 10;
 const std::uint32_t kHintPriority = 150;
 
 const int kIntroWaitMs = 2000;
@@ -244,7 +242,7 @@ void A2Scene::LoadAnims() {
     // The bubbles open one after another, in the order of the shuffled points.
     for (int k = 0; k < 3; ++k) {
         const unsigned int j = p[k];
-        m_QuestionManager.SeqSound(kBubblePops, true, kEffectsCategory);
+        m_QuestionManager.SeqSound(kBubblePops, true, SoundCategory::eEffect);
         SeqShow(m_pBubbleAnims[j], true);
         SeqPlay(m_pBubbleAnims[j], "Start", false);
         SeqShow(m_pChoiceAnims[j], true);
@@ -276,7 +274,7 @@ void A2Scene::Update(std::uint32_t ms) {
     if (callback != 0) {
         m_pFrothdogAnim->ClearPendingCallback(soundFx);
         if (callback == H(kHappyBarks) && mw::SoundManager::sm_pInstance)
-            mw::SoundManager::sm_pInstance->Play(kHappyBarks, kEffectsCategory, 100);
+            mw::SoundManager::sm_pInstance->Play(kHappyBarks, SoundCategory::eEffect, 100);
     }
     m_QuestionManager.GetSequencer().Update(ms);
 }
@@ -310,7 +308,7 @@ void A2Scene::StylusDown(const mw::Vector2& point) {
 
 void A2Scene::AnswerWrong(int slot) {
     Say(m_pPupilTalker, GetChoiceVo(m_pQuestionData->m_Choices[slot]), true);
-    m_QuestionManager.SeqStreamingSound(kWrongAnswerSfx, false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(kWrongAnswerSfx, false, SoundCategory::eVoice);
     m_QuestionManager.SetState(mwfw::QuestionManager::eFeedbackWa);
     m_QuestionManager.SeqHold(m_pBubbleAnims[slot], H("End"), 1);
     PlayWrongVO();
@@ -323,12 +321,12 @@ void A2Scene::AnswerWrong(int slot) {
 void A2Scene::AnswerRight() {
     m_HintCount = 0;
     Say(m_pPupilTalker, GetChoiceVo(m_pQuestionData->m_Choices[0]), true);
-    m_QuestionManager.SeqStreamingSound(kCorrectAnswerSfx, false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(kCorrectAnswerSfx, false, SoundCategory::eVoice);
     for (int slot = 1; slot < 3; ++slot) {
         if (!m_pChoiceAnims[slot]->GetVisible()) continue;
         SeqShow(m_pChoiceAnims[slot], false);
         SeqShow(m_pBubbleAnims[slot], false);
-        m_QuestionManager.SeqSound(kBubblePops, false, kEffectsCategory);
+        m_QuestionManager.SeqSound(kBubblePops, false, SoundCategory::eEffect);
     }
     PlayCorrectVO();
     PlayCorrectTrumbalVO();
@@ -423,9 +421,9 @@ void A2Scene::PressedHint() {
     // Every bubble still up is marked, the wrong ones too.
     for (mw::TileAnimation* bubble : m_pBubbleAnims)
         if (bubble && bubble->GetVisible()) m_QuestionManager.SeqHold(bubble, H("Highlight"), 1);
-    if (mw::SoundManager::sm_pInstance) mw::SoundManager::sm_pInstance->Stop(kVoiceCategory);
+    if (mw::SoundManager::sm_pInstance) mw::SoundManager::sm_pInstance->Stop(SoundCategory::eVoice);
     queue.AppendItem(
-        new mwfw::PlayStreamingSoundSeqItem(kHintLine, kVoiceCategory, mwfw::kSeqIdUntagged, false, kHintPriority));
+        new mwfw::PlayStreamingSoundSeqItem(kHintLine, SoundCategory::eVoice, mwfw::kSeqIdUntagged, false, kHintPriority));
     for (mw::TileAnimation* bubble : m_pBubbleAnims)
         if (bubble && bubble->GetVisible())
             queue.AppendItem(new mwfw::HoldAnimSequenceSeqItem(bubble, H("End"), 1, mwfw::kSeqIdInterruptible));

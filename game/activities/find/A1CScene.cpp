@@ -11,6 +11,7 @@
 #include "game/activities/find/SoundMarkers.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -44,8 +45,6 @@ const char* const kSoundEffects[] = {"SFX_RockSparkles_01", "SFX_RockSparkles_02
                                      "SFX_SqueakyBone",     "SFX_RockSparkles_04", "SFX_RockSparkles_05",
                                      "SFX_RockSparkles_06", "SFX_RockSparkles_07"};
 const char* const kDefaultSoundEffect = "SFX_RockSparkles_08";
-constexpr std::uint32_t kEffectCategory = 10;
-constexpr std::uint32_t kVoiceCategory = 1;
 constexpr std::uint32_t kVoicePriority = 100;
 constexpr std::uint32_t kSeqIdLine = 123;
 constexpr int kQuonPauseMs = 1500;
@@ -54,7 +53,7 @@ mw::Vector3 AtDepth(const mw::Vector3& place, int depth) { return mw::Vector3(pl
 
 // Quon's lines while he holds the rock play without his talker.
 mwfw::SequencerItem* RockLine(const char* line) {
-    return new mwfw::PlayStreamingSoundSeqItem(line, kVoiceCategory, kSeqIdLine, true, kVoicePriority);
+    return new mwfw::PlayStreamingSoundSeqItem(line, SoundCategory::eVoice, kSeqIdLine, true, kVoicePriority);
 }
 
 } // namespace
@@ -231,7 +230,7 @@ void A1CScene::QueueFind(std::uint32_t row) {
         &mwfw::ClassFuncWithParam<mw::TileAnimation, std::uint32_t,
                                   static_cast<void (mw::TileAnimation::*)(std::uint32_t)>(&mw::TileAnimation::Hold)>,
         object, mw::HashAppend(m_ObjectName[row], "_Idle")));
-    q.SeqSound(kSparkleSounds[row], true, kEffectCategory);
+    q.SeqSound(kSparkleSounds[row], true, SoundCategory::eEffect);
     // In front of the objects and the characters.
     m_pSparkleAnim->SetPosition(m_ObjectPos[row]);
     QueueVisible(m_pSparkleAnim, true);

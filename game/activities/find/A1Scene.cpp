@@ -12,6 +12,7 @@
 #include "game/activities/find/SoundMarkers.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -36,7 +37,6 @@ const char* const kRevealSequences[A1Scene::kAnimals] = {"Bird_Reveal", "Rabbit_
 const char* const kSoundEffects[] = {"SFX_BirdChirps",       "SFX_BunnyHops",    "SFX_SquirrelChatters",
                                      "SFX_FrDogMuffledBark", "SFX_FrDogWhimper", "SFX_BottleDrop"};
 const char* const kDefaultSoundEffect = "SFX_FrDogHappyBarks";
-constexpr std::uint32_t kVoiceCategory = 1;
 constexpr std::uint32_t kSeqIdLine = 123;
 constexpr int kFindPauseMs = 1500;
 constexpr int kIntroEndPauseMs = 1000;
@@ -244,7 +244,7 @@ void A1Scene::StylusDown(const mw::Vector2& point) {
             // The tap pressed the back button, or the hint button just before.
             m_bSkipDeadClick = false;
         } else {
-            m_Questions.SeqStreamingSound(kDeadClickSound, false, kVoiceCategory);
+            m_Questions.SeqStreamingSound(kDeadClickSound, false, SoundCategory::eVoice);
         }
     } else {
         Find(found);
@@ -261,7 +261,7 @@ void A1Scene::Find(int animal) {
     mwfw::QuestionManager& q = m_Questions;
     const Hiding& h = m_Hiding[animal];
 
-    q.SeqStreamingSound(kCorrectSound, false, kVoiceCategory);
+    q.SeqStreamingSound(kCorrectSound, false, SoundCategory::eVoice);
     q.SetState(mwfw::QuestionManager::eFeedbackCa);
     q.SeqAnim(*h.spot, mw::HashAppend(*h.spotName, "_Reveal"), true);
     (*h.animal)->SetLoop(false);
@@ -313,7 +313,7 @@ void A1Scene::PressedHint() {
     m_bHintLock = true;
     // The stylus that pressed the on-screen button lands on nothing of the park.
     m_bSkipDeadClick = true;
-    m_Questions.SeqStreamingSound(kHintSound, false, kVoiceCategory);
+    m_Questions.SeqStreamingSound(kHintSound, false, SoundCategory::eVoice);
     InactiveReset();
     RepeatQuestion();
     QueueSetter(&mwfw::ClassFuncWithParam<A1Scene, bool, &A1Scene::SetHintLock>, false);

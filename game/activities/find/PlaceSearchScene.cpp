@@ -7,6 +7,7 @@
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "game/activities/find/SoundMarkers.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -22,7 +23,6 @@ const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
 const char* const kDeadClickSound = "h_TROM_DeadClickSfx_6";
 const char* const kHintSound = "h_TROM_HintButtonSfx_6";
-constexpr std::uint32_t kSoundCategory = 1;
 constexpr std::uint32_t kSwaps = 20;
 constexpr std::uint32_t kWrongTapsShowingTheAnswer = 3;
 
@@ -132,7 +132,7 @@ void PlaceSearchScene::StylusUp(const mw::Vector2& point) {
             // The lift of the stylus that pressed the on-screen hint button.
             m_bSkipDeadClick = false;
         } else {
-            q.SeqStreamingSound(kDeadClickSound, false, kSoundCategory);
+            q.SeqStreamingSound(kDeadClickSound, false, SoundCategory::eVoice);
         }
         QueueFlag(&mwfw::ClassFuncWithParam<PlaceSearchScene, bool, &PlaceSearchScene::SetClickLock>, false);
         return;
@@ -143,13 +143,13 @@ void PlaceSearchScene::StylusUp(const mw::Vector2& point) {
     if (m_iCurrentTarget < kQuestions && row == AskedRow()) {
         QueueLoop(m_pVinKelAnim, false);
         q.SeqAnim(m_pVinKelAnim, HashConst("SwimOff"), false);
-        q.SeqStreamingSound(kCorrectSound, false, kSoundCategory);
+        q.SeqStreamingSound(kCorrectSound, false, SoundCategory::eVoice);
         Find(row, false);
         return;
     }
     q.SeqAnim(m_ppPlaceAnims[row], PlaceSequence(row, "_Idle"), false);
     ++m_iWrongCount;
-    q.SeqStreamingSound(kWrongSound, false, kSoundCategory);
+    q.SeqStreamingSound(kWrongSound, false, SoundCategory::eVoice);
     q.SetState(mwfw::QuestionManager::eFeedbackWa);
     WrongFollowUp();
 }
@@ -157,7 +157,7 @@ void PlaceSearchScene::StylusUp(const mw::Vector2& point) {
 void PlaceSearchScene::TappedPlace(std::uint32_t row) {
     mwfw::QuestionManager& q = Questions();
     q.SeqAnim(m_ppPlaceAnims[row], PlaceSequence(row, m_Tables.highlight), false);
-    q.SeqStreamingSound(kSelectSound, false, kSoundCategory);
+    q.SeqStreamingSound(kSelectSound, false, SoundCategory::eVoice);
     q.SeqAnim(m_pVinKelAnim, HashConst("SwimOn"), false);
     q.SeqAnim(m_pVinKelAnim, HashConst("LF_12Idle"), true);
     QueueLoop(m_pVinKelAnim, true);
@@ -209,7 +209,7 @@ void PlaceSearchScene::PressedHint() {
     m_bHintLock = true;
     // The lift of the stylus that pressed the on-screen button hits no place.
     m_bSkipDeadClick = true;
-    q.SeqStreamingSound(kHintSound, false, kSoundCategory);
+    q.SeqStreamingSound(kHintSound, false, SoundCategory::eVoice);
     ++m_iHintCount;
     if (m_iHintCount == 1) {
         InactiveReset();

@@ -4,12 +4,12 @@
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/sound/SoundManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
 namespace {
 
-constexpr std::uint32_t kEffectCategory = 10;
 constexpr std::uint32_t kEffectVolume = 100;
 
 } // namespace
@@ -36,7 +36,7 @@ const char* SoundMarkerName(std::uint32_t value, const char* const* names, std::
 
 void PlaySoundEffect(const char* name) {
     if (!name) return;
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, kEffectCategory, kEffectVolume);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, SoundCategory::eEffect, kEffectVolume);
 }
 
 } // namespace game

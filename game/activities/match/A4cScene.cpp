@@ -17,6 +17,7 @@
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -34,8 +35,6 @@ const FixedPoint kVinKelDepth(6);
 const int kIdleLimitMs = 30000;
 // A later question is asked by the idle prompt 5 seconds later than the first.
 const int kLaterQuestionIdleMs = -5000;
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
 const std::uint32_t kVoicePriority = 100;
 const std::uint32_t kTagged = mwfw::kSeqIdInterruptible;
 
@@ -282,7 +281,7 @@ void A4cScene::PlayIntro() {
     QueueSetIsPanning(true);
     m_QuestionManager.SeqAnim(m_pBackground, mw::HashConst("PanUp"), false);
     m_QuestionManager.SeqAnim(m_pBackground, mw::HashConst("Idle"), false);
-    m_QuestionManager.SeqStreamingSound(kAfterIntro, false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(kAfterIntro, false, SoundCategory::eVoice);
     m_QuestionManager.SeqFunction(mwfw::NewClassFuncSeqItem<&A4cScene::IntroFinished>(this));
 }
 
@@ -347,8 +346,8 @@ void A4cScene::StylusDown(const mw::Vector2& point) {
 
     if (m_pItemAnim && m_pItemAnim->HitTest(point)) {
         CutTaggedLines();
-        m_QuestionManager.GetSequencer().AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_pQuestionData->m_ItemVo.c_str(), kVoiceCategory,
-                                                                 kTagged, false, kVoicePriority));
+        m_QuestionManager.GetSequencer().AppendItem(new mwfw::PlayStreamingSoundSeqItem(
+            m_pQuestionData->m_ItemVo.c_str(), SoundCategory::eVoice, kTagged, false, kVoicePriority));
     }
 }
 
@@ -356,7 +355,7 @@ void A4cScene::Answer(std::uint32_t slot) {
     const A4cAnswerChoice::AnswerChoiceID* choices = m_pQuestionData->m_Choices;
     m_pChoiceAnims[0]->Play(mw::HashString(GetChoiceBaseAnim(choices[0])), 0);
     m_pChoiceAnims[slot]->Play(Hash(std::string(GetChoiceBaseAnim(choices[slot])) + "_Selected"), 0);
-    PlaySoundNow(kMenuSelect, kEffectCategory);
+    PlaySoundNow(kMenuSelect, SoundCategory::eEffect);
     m_QuestionManager.SeqEmpty();
     LockInput();
     m_pVinKelAnim->SetVisible(true);
@@ -367,7 +366,7 @@ void A4cScene::Answer(std::uint32_t slot) {
     m_pVinKelTalker->PlayVo(GetChoiceVo(choices[slot]), false, false, true);
 
     if (slot == 0) {
-        m_QuestionManager.SeqStreamingSound(kCorrectSound, false, kEffectCategory);
+        m_QuestionManager.SeqStreamingSound(kCorrectSound, false, SoundCategory::eEffect);
         m_HintCount = 0;
         PlayCorrectVO();
         m_QuestionManager.SetState(mwfw::QuestionManager::eFeedbackCa);
@@ -387,7 +386,7 @@ void A4cScene::Answer(std::uint32_t slot) {
     QueueSetLoop(m_pVinKelAnim, false);
     m_QuestionManager.SeqAnim(m_pVinKelAnim, mw::HashConst("SwimOff"), false);
     QueueSetVisible(m_pVinKelAnim, false);
-    m_QuestionManager.SeqStreamingSound(kWrongSound, false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(kWrongSound, false, SoundCategory::eVoice);
     m_QuestionManager.SetState(mwfw::QuestionManager::eFeedbackWa);
     PlayWrongVO();
     QueueSetVisible(m_pChoiceAnims[slot], false);
@@ -401,7 +400,7 @@ void A4cScene::CutTaggedLines() {
     m_QuestionManager.GetSequencer().TerminateItemID(kTagged, true);
     // A talker's clip is the category's own copy and outlives its cut steps; left
     // playing at its higher priority it would refuse the sound queued in its place.
-    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Stop(kVoiceCategory);
+    if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Stop(SoundCategory::eVoice);
 }
 
 void A4cScene::PlayCorrectVO() {
@@ -421,7 +420,7 @@ void A4cScene::PlayCorrectVO() {
 void A4cScene::PlayWrongVO() {
     const std::uint32_t r = mw::GameHost::GetRandomU32(3) % 3;
     const char* line = Story().m_Theme == kThemeCity ? kWrongCity[r] : kWrongPark[r];
-    m_QuestionManager.SeqStreamingSound(line, false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(line, false, SoundCategory::eVoice);
 }
 
 void A4cScene::PressedHint() {
@@ -432,13 +431,14 @@ void A4cScene::PressedHint() {
     CutTaggedLines();
     mwfw::Sequencer& sequencer = m_QuestionManager.GetSequencer();
     if (m_HintCount == 1) {
-        sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_pQuestionData->m_PromptVo.c_str(), kVoiceCategory,
+        sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_pQuestionData->m_PromptVo.c_str(), SoundCategory::eVoice,
                                                                  kTagged, false, kVoicePriority));
         return;
     }
     const std::string base = GetChoiceBaseAnim(m_pQuestionData->m_Choices[0]);
     sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pChoiceAnims[0], Hash(base + "_Selected"), 0, false, kTagged));
-    sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kShowAnswer, kVoiceCategory, kTagged, false, kVoicePriority));
+    sequencer.AppendItem(
+        new mwfw::PlayStreamingSoundSeqItem(kShowAnswer, SoundCategory::eVoice, kTagged, false, kVoicePriority));
     sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pChoiceAnims[0], Hash(base), 0, false));
 }
 

@@ -10,6 +10,7 @@
 #include "game/activities/order/A4aScene.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -17,9 +18,7 @@ namespace {
 
 const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
-const std::uint32_t kVoiceCategory = 1;
 const std::uint32_t kVoicePriority = 100;
-const std::uint32_t kDeadClickCategory = 10;
 // Wrong drops answered with one of Quon's remarks; later ones show the answer.
 const std::uint32_t kRemarkedWrongDrops = 2;
 
@@ -62,7 +61,7 @@ void A4aQuestionManager::StylusDown(mw::Vector2 p) {
         m_GrabOffset = object->GetPosition() - p;
         if (!object->m_bNameSpoken) {
             const std::string name = A4aScene::GetObjectVo(static_cast<A4aID>(m_pScene->m_pQuestionData->m_Answers[i]));
-            SeqSequenceItem(new mwfw::PlayStreamingSoundSeqItem(name.c_str(), kVoiceCategory,
+            SeqSequenceItem(new mwfw::PlayStreamingSoundSeqItem(name.c_str(), SoundCategory::eVoice,
                                                                 mwfw::kSeqIdInterruptible, false, kVoicePriority));
         }
     }
@@ -94,7 +93,7 @@ void A4aQuestionManager::StylusUp(mw::Vector2 p) {
         return;
     }
     m_pScene->MoveObject(m_Selected, m_pScene->m_pObjects[m_Selected]->m_Origin, false);
-    GameActivityScene::PlaySoundNow(sounds::kDeadClick, kDeadClickCategory);
+    GameActivityScene::PlaySoundNow(sounds::kDeadClick, SoundCategory::eEffect);
     m_Selected = kDropped;
 }
 
@@ -102,7 +101,7 @@ void A4aQuestionManager::RightDrop(std::uint32_t slot) {
     A4aScene& scene = *m_pScene;
     scene.m_HintCount = 0;
     m_Sequencer.TerminateItemID(mwfw::kSeqIdInterruptible, true);
-    SeqStreamingSound(kCorrectSound, false, kVoiceCategory);
+    SeqStreamingSound(kCorrectSound, false, SoundCategory::eVoice);
     SetState(eFeedbackCa);
     scene.PlayCorrectVO();
     const mw::Vector3& at = scene.m_pSlots[slot]->GetPosition();
@@ -121,7 +120,7 @@ void A4aQuestionManager::WrongDrop() {
     A4aScene& scene = *m_pScene;
     ++m_WrongCount;
     scene.MoveObject(m_Selected, scene.m_pObjects[m_Selected]->m_Origin, false);
-    SeqStreamingSound(kWrongSound, false, kVoiceCategory);
+    SeqStreamingSound(kWrongSound, false, SoundCategory::eVoice);
     SetState(eFeedbackWa);
     if (m_WrongCount <= kRemarkedWrongDrops) {
         scene.PlayWrongVO();

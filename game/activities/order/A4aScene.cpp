@@ -12,6 +12,7 @@
 #include "framework/sequencer/SequencerItem.h"
 #include "game/activities/order/A4aObject.h"
 #include "game/activities/CharacterBob.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -29,7 +30,6 @@ const mw::FixedPoint kObjectDepth(9);
 const mw::FixedPoint kSlotDepth(10);
 const mw::FixedPoint kBackgroundDepth(100);
 
-const std::uint32_t kVoiceCategory = 1;
 const std::uint32_t kVoicePriority = 100;
 const int kRevealPauseMs = 1000;
 
@@ -137,7 +137,7 @@ A4aScene::A4aScene(bool firstVisit)
     q.SeqSequenceItem(mwfw::NewClassFuncSeqItemWithParam<&CharacterBob::SetEnabled>(m_pQuonBob, false));
     q.SeqAnim(m_pBackground, HashConst("PanUp"), false);
     q.SeqAnim(m_pBackground, LevelSequence(), false);
-    q.SeqStreamingSound(kPrompts[0], false, kVoiceCategory);
+    q.SeqStreamingSound(kPrompts[0], false, SoundCategory::eVoice);
     q.SeqFunction(mwfw::NewClassFuncSeqItem<&A4aScene::IntroFinished>(this));
 }
 
@@ -253,7 +253,7 @@ void A4aScene::PressedHint() {
         QueuePrompt();
     } else {
         m_QuestionManager.SeqSequenceItem(new mwfw::PlayStreamingSoundSeqItem(
-            PromptVo(m_PlacedCount), kVoiceCategory, mwfw::kSeqIdInterruptible, false, kVoicePriority));
+            PromptVo(m_PlacedCount), SoundCategory::eVoice, mwfw::kSeqIdInterruptible, false, kVoicePriority));
     }
 }
 
@@ -271,7 +271,7 @@ void A4aScene::SetVinKelPosition() {
     m_pVinKelAnim->SetPosition(mw::Vector2(at.x, at.y));
 }
 
-void A4aScene::QueuePrompt() { m_QuestionManager.SeqStreamingSound(PromptVo(m_PlacedCount), false, kVoiceCategory); }
+void A4aScene::QueuePrompt() { m_QuestionManager.SeqStreamingSound(PromptVo(m_PlacedCount), false, SoundCategory::eVoice); }
 
 void A4aScene::QueueAnswerReveal() {
     const std::uint32_t n = m_PlacedCount;
@@ -281,18 +281,19 @@ void A4aScene::QueueAnswerReveal() {
     A4aQuestionManager& q = m_QuestionManager;
     const std::uint32_t cut = mwfw::kSeqIdInterruptible;
     q.SeqSequenceItem(new mwfw::PlayAnimSequenceSeqItem(object->m_pAnim, Hash(object->m_Name + "_Highlight"), 0, true, cut));
-    q.SeqSequenceItem(new mwfw::PlayStreamingSoundSeqItem(kRevealObjectVo, kVoiceCategory, cut, false, kVoicePriority));
+    q.SeqSequenceItem(
+        new mwfw::PlayStreamingSoundSeqItem(kRevealObjectVo, SoundCategory::eVoice, cut, false, kVoicePriority));
     // The holds are untagged: a cut reveal still leaves the plain frames.
     q.SeqHold(object->m_pAnim, Hash(object->m_Name), 0);
     q.SeqSequenceItem(new mwfw::PlayAnimSequenceSeqItem(slot, Hash(Numbered("Highlight", n)), 0, true, cut));
-    q.SeqSequenceItem(new mwfw::PlayStreamingSoundSeqItem(kRevealSlotVo, kVoiceCategory, cut, false, kVoicePriority));
+    q.SeqSequenceItem(new mwfw::PlayStreamingSoundSeqItem(kRevealSlotVo, SoundCategory::eVoice, cut, false, kVoicePriority));
     q.SeqWait(kRevealPauseMs, cut);
     q.SeqHold(slot, Hash(Numbered("Idle", n)), 0);
 }
 
 void A4aScene::PlayWrongVO() {
     const std::uint32_t pick = mw::GameHost::GetRandomU32(3) % 3;
-    m_QuestionManager.SeqStreamingSound(kRemarks[pick], false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(kRemarks[pick], false, SoundCategory::eVoice);
 }
 
 void A4aScene::PlayCorrectVO() {

@@ -10,12 +10,12 @@
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
 namespace {
 
-const std::uint32_t kVoiceCategory = 1;
 const std::uint32_t kVoicePriority = 100;
 const char* const kCorrectAnswerSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongAnswerSound = "h_TROM_WrongAnswerSfx_6";
@@ -34,14 +34,14 @@ void A4bQuestionManager::ProcessAnswer() {}
 
 void A4bQuestionManager::FeedbackCa() {
     if (!m_Sequencer.IsEmpty()) SeqEmpty();
-    SeqStreamingSound(kCorrectAnswerSound, true, kVoiceCategory);
+    SeqStreamingSound(kCorrectAnswerSound, true, SoundCategory::eVoice);
     GameQuestionManager::FeedbackCa();
     m_pScene->CorrectAnswer(m_DropIndex);
     SetState(eFeedbackComplete);
 }
 
 void A4bQuestionManager::FeedbackWa() {
-    SeqStreamingSound(kWrongAnswerSound, true, kVoiceCategory);
+    SeqStreamingSound(kWrongAnswerSound, true, SoundCategory::eVoice);
     GameQuestionManager::FeedbackWa();
     m_pScene->WrongAnswer(m_DropIndex);
     m_pScene->MoveObject(m_DragIndex, m_HomePos, false);
@@ -66,7 +66,7 @@ void A4bQuestionManager::StylusDown(const mw::Vector2& p) {
         if (!anim->GetVisible() || !anim->HitTest(p)) continue;
         m_DragIndex = static_cast<std::uint32_t>(i);
         m_Sequencer.TerminateItemID(kPickUpLineId, true);
-        SeqStreamingSound(items[i]->m_Vo, false, kVoiceCategory, kVoicePriority, kPickUpLineId);
+        SeqStreamingSound(items[i]->m_Vo, false, SoundCategory::eVoice, kVoicePriority, kPickUpLineId);
         const mw::Vector3& at = anim->GetPosition();
         m_GrabOffset = mw::Vector2(at.x - p.x, at.y - p.y);
         m_HomePos = mw::Vector2(at.x, at.y);
@@ -91,7 +91,7 @@ void A4bQuestionManager::StylusUp(const mw::Vector2& p) {
     }
 
     if (slot < 0) {
-        SeqStreamingSound(sounds::kDeadClick, true, kVoiceCategory);
+        SeqStreamingSound(sounds::kDeadClick, true, SoundCategory::eVoice);
         m_pScene->MoveObject(m_DragIndex, m_HomePos, false);
         m_DragIndex = kNoItem;
         return;

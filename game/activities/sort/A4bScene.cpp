@@ -17,6 +17,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -25,7 +26,6 @@ namespace {
 
 typedef A4bAnswerChoice C;
 
-const std::uint32_t kVoiceCategory = 1;
 const std::uint32_t kVoicePriority = 100;
 const std::uint32_t kOrigin = mw::HashConst("Origin");
 
@@ -167,7 +167,7 @@ std::string A4bScene::SlotLook(int slot) const {
 // --- Queue helpers ----------------------------------------------------------------------------
 
 void A4bScene::SeqLine(const std::string& name, std::uint32_t id) {
-    m_QuestionManager.SeqStreamingSound(name, false, kVoiceCategory, kVoicePriority, id);
+    m_QuestionManager.SeqStreamingSound(name, false, SoundCategory::eVoice, kVoicePriority, id);
 }
 
 void A4bScene::SeqSetLoop(mw::TileAnimation* anim, bool loop) {
@@ -452,7 +452,7 @@ void A4bScene::WrongAnswer(std::uint32_t index) {
     ++m_WrongCount;
     A4bQuestionManager& q = m_QuestionManager;
     if (m_WrongCount <= 2) {
-        q.SeqStreamingSound(kRemarks[mw::GameHost::GetRandomU32(3)], false, kVoiceCategory);
+        q.SeqStreamingSound(kRemarks[mw::GameHost::GetRandomU32(3)], false, SoundCategory::eVoice);
         return;
     }
     if (index >= m_SortingItems.size()) return;
@@ -461,7 +461,7 @@ void A4bScene::WrongAnswer(std::uint32_t index) {
     const int slot = SlotOfBin(bin);
     const std::string look = m_pLevelData->IsDig() ? GetTrayAnimation(bin) : SlotLook(slot);
     q.SeqHold(m_pBins[slot], Hash(look + "_Highlight"), 0);
-    q.SeqStreamingSound("PKPR0115", false, kVoiceCategory);
+    q.SeqStreamingSound("PKPR0115", false, SoundCategory::eVoice);
     q.SeqHold(m_pBins[slot], Hash(look), 0);
     SeqUnlockInput();
 }
@@ -496,7 +496,7 @@ void A4bScene::PressedHint() {
     const std::string look = SlotLook(slot);
     q.SeqAnim(m_pBins[slot], Hash(look + "_Highlight"), true);
     if (m_pLevelData->IsDig()) {
-        q.SeqStreamingSound("PKNA0116", false, kVoiceCategory);
+        q.SeqStreamingSound("PKNA0116", false, SoundCategory::eVoice);
     } else {
         SeqLine("PKNA0116", kTaggedId);
         q.SeqWait(1000, kTaggedId);

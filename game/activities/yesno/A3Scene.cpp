@@ -19,6 +19,7 @@
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/TileAnimScreenTransition.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
 namespace game {
@@ -27,8 +28,6 @@ namespace {
 
 using mwfw::QuestionManager;
 
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
 const char* const kPops = "SFX_BubblePops";
 const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
@@ -214,7 +213,7 @@ void A3Scene::LoadAnims() {
     m_QuestionManager.SeqRetBoolFunction(mwfw::NewClassCheckBoolFuncSeqItem<&A3Scene::IsScreenChanging>(this, false));
     m_QuestionManager.SeqWait(1000);
     for (std::uint32_t i = 0; i < count; ++i) {
-        m_QuestionManager.SeqSound(kPops, true, kEffectCategory);
+        m_QuestionManager.SeqSound(kPops, true, SoundCategory::eEffect);
         SeqVisible(m_pBubbleAnims[i], true);
         m_QuestionManager.SeqAnim(m_pBubbleAnims[i], kStart, false);
         SeqVisible(m_pItemAnims[i], true);
@@ -225,9 +224,9 @@ void A3Scene::LoadAnims() {
     TeacherSays(data.m_QuestionVo.c_str(), false);
     if (IsIntroductorySet(m_QuestionSet)) {
         m_QuestionManager.SeqAnim(m_pChoiceAnims[1], mw::HashConst("YesHighlight"), true);
-        m_QuestionManager.SeqStreamingSound("PKNA0204", false, kVoiceCategory);
+        m_QuestionManager.SeqStreamingSound("PKNA0204", false, SoundCategory::eVoice);
         m_QuestionManager.SeqAnim(m_pChoiceAnims[0], mw::HashConst("NoHighlight"), true);
-        m_QuestionManager.SeqStreamingSound("PKNA0205", false, kVoiceCategory);
+        m_QuestionManager.SeqStreamingSound("PKNA0205", false, SoundCategory::eVoice);
     }
     SeqUnlockInput();
 }
@@ -292,7 +291,7 @@ void A3Scene::Answer(bool yes) {
     SeqLockInput();
 
     if (yes != m_pQuestionData->m_AnswerYes) {
-        m_QuestionManager.SeqStreamingSound(kWrongSound, false, kVoiceCategory);
+        m_QuestionManager.SeqStreamingSound(kWrongSound, false, SoundCategory::eVoice);
         m_QuestionManager.SeqAnim(bubble, Seq(base, "Idle"), false);
         m_QuestionManager.SetState(QuestionManager::eFeedbackWa);
         PlayWrongVO();
@@ -302,7 +301,7 @@ void A3Scene::Answer(bool yes) {
 
     m_HintCount = 0;
     m_Answered = true;
-    m_QuestionManager.SeqStreamingSound(kCorrectSound, false, kVoiceCategory);
+    m_QuestionManager.SeqStreamingSound(kCorrectSound, false, SoundCategory::eVoice);
     m_pVinKelAnim->SetVisible(true);
     m_QuestionManager.SeqAnim(m_pVinKelAnim, kSwimOn, false);
     m_QuestionManager.SeqAnim(m_pVinKelAnim, kVinKelGesture, true);
@@ -383,7 +382,7 @@ void A3Scene::PressedHint() {
         return;
     }
     m_QuestionManager.SeqSequenceItem(
-        new mwfw::PlayStreamingSoundSeqItem(kHintLine, kVoiceCategory, mwfw::kSeqIdUntagged, false, kHintPriority));
+        new mwfw::PlayStreamingSoundSeqItem(kHintLine, SoundCategory::eVoice, mwfw::kSeqIdUntagged, false, kHintPriority));
     for (int yes = 0; yes < 2; ++yes) m_pChoiceAnims[yes]->Play(Seq(GetChoiceBaseAnim(yes != 0), "Press"));
     for (int yes = 0; yes < 2; ++yes)
         m_QuestionManager.SeqSequenceItem(new mwfw::PlayAnimSequenceSeqItem(
@@ -404,7 +403,7 @@ void A3Scene::Update(std::uint32_t ms) {
     if (m_pFrothdogAnim && m_pFrothdogAnim->GetCallback(kSoundFx)) {
         m_pFrothdogAnim->ClearPendingCallback(kSoundFx);
         mw::MemorySound pops(kPops, true);
-        mwfw::PlayInCategory(pops, kEffectCategory, true, "A3Scene");
+        mwfw::PlayInCategory(pops, SoundCategory::eEffect, true, "A3Scene");
     }
     m_QuestionManager.Update(ms);
 }

@@ -25,6 +25,7 @@
 #include "game/scenes/SceneIds.h"
 #include "game/scenes/SceneMenu.h"
 #include "game/scenes/TileAnimScreenTransition.h"
+#include "game/sound/SoundCategory.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
 #include "tests/game/app/GameAppRig.h"
@@ -35,6 +36,7 @@ namespace {
 
 using game::GameSceneManager;
 using game::GameTitle;
+using game::SoundCategory;
 using mw::FixedPoint;
 
 const mw::Settings& Settings() { return *mw::Settings::s_pSettings; }
@@ -245,7 +247,7 @@ TEST(GameTitleTest, SuspendPausesTheMusicAndSoundsUnlessTheExitPopUpIsOpen) {
     ASSERT_NE(nullptr, music);
     ASSERT_TRUE(music->IsPlaying());
     mw::StreamingSound voice("PKVK0001", true);
-    ASSERT_TRUE(sounds->Play(&voice, 2, false));
+    ASSERT_TRUE(sounds->Play(&voice, SoundCategory::eSpare2, false));
     ASSERT_TRUE(voice.IsPlaying());
 
     rig.app->Suspend();
@@ -257,7 +259,7 @@ TEST(GameTitleTest, SuspendPausesTheMusicAndSoundsUnlessTheExitPopUpIsOpen) {
 
     // An open exit pop-up keeps what it paused (the music) paused, and its own
     // category playing.
-    sounds->Stop(2);
+    sounds->Stop(SoundCategory::eSpare2);
     CountingExitPopUp* popUp = new CountingExitPopUp();
     rig.Scenes().SetExitPopUp(std::unique_ptr<game::ExitPopUp>(popUp));
     rig.Scenes().RegisterScene(game::SceneId::eFillInTheBlank, [](bool) { return new testsupport::ProbeScene(nullptr, "Probe"); });
@@ -267,12 +269,12 @@ TEST(GameTitleTest, SuspendPausesTheMusicAndSoundsUnlessTheExitPopUpIsOpen) {
     music = sounds->GetBackgroundMusic();
     ASSERT_NE(nullptr, music);
     ASSERT_TRUE(music->IsPaused());
-    ASSERT_TRUE(sounds->Play(&voice, GameTitle::kHomeSoundCategory, false));
+    ASSERT_TRUE(sounds->Play(&voice, SoundCategory::eSystem, false));
     rig.app->Suspend();
     EXPECT_FALSE(voice.IsPaused());
     rig.app->Resume();
     EXPECT_TRUE(music->IsPaused());
-    sounds->Stop(GameTitle::kHomeSoundCategory);
+    sounds->Stop(SoundCategory::eSystem);
 }
 
 TEST(GameTitleTest, LevelDataIsResetWhenThePlayersGradeRose) {

@@ -9,11 +9,13 @@
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/Sequencer.h"
 #include "game/app/GameUtil.h"
+#include "game/sound/SoundCategory.h"
 #include "tests/support/SceneKit.h"
 
 namespace {
 
 using game::GameUtil;
+using game::SoundCategory;
 
 const std::string kAlert = "L_TROM_AlertSfx_6";
 
@@ -166,7 +168,7 @@ TEST(GameUtilTest, AQueuedTimePlaysItsClipsInTurn) {
     GameUtil::SeqReadTimeNa(125, sequencer);
     kit.afterUpdate = [&] { sequencer.Update(33); };
     kit.Pump();
-    EXPECT_TRUE(mw::SoundManager::sm_pInstance->IsPlaying(1)); // the voice category
+    EXPECT_TRUE(mw::SoundManager::sm_pInstance->IsPlaying(SoundCategory::eVoice));
     ASSERT_TRUE(kit.PumpUntil([&] { return sequencer.IsEmpty(); }, 120));
     kit.afterUpdate = nullptr;
     EXPECT_EQ((std::vector<std::string>{"CANM002", "CANA0310", "CANM005", "CANA0312"}), kit.StartedClips());

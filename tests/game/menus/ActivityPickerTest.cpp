@@ -11,6 +11,7 @@
 #include "game/menus/ActivityPicker.h"
 #include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 #include "tests/game/menus/MainMenuRig.h"
 
 namespace {
@@ -19,6 +20,7 @@ using game::ActivityPicker;
 using game::ActivityPickerButton;
 using game::GameSceneManager;
 using game::SceneId;
+using game::SoundCategory;
 using mainmenutest::MenuRig;
 using mainmenutest::Point;
 using mwfw::ExitReason;
@@ -48,7 +50,7 @@ protected:
 TEST_F(ActivityPickerTest, GreetsWithNothingSelectedAndLaysOutTheButtons) {
     ASSERT_NE(nullptr, menu);
     ASSERT_TRUE(WaitFor("PKNA0020", 5));
-    EXPECT_TRUE(MenuRig::CategoryPlaying(8));
+    EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuVoice));
     EXPECT_EQ(-1, menu->GetSelectedId());
     EXPECT_EQ(GameSceneManager::GameMode::eActivity, rig.manager->Story().m_GameMode);
     const struct {
@@ -94,7 +96,7 @@ TEST_F(ActivityPickerTest, MoveKeysSelectTheFirstGameThenFollowTheGraph) {
         kit.Pump();
         EXPECT_EQ(1, menu->GetSelectedId());
         EXPECT_EQ(Names{"h_TROM_MenuSelectSfx_6"}, kit.StartedClips());
-        EXPECT_TRUE(MenuRig::CategoryPlaying(7));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuEffect));
         kit.Pump();
     }
     // Up, down, left, right, left shoulder, right shoulder from each button.
@@ -199,9 +201,9 @@ TEST_F(ActivityPickerTest, AChoiceEndsTheSceneAtOnceAndLeadsToItsGame) {
             EXPECT_LE(rig.manager->reasonFrames[0], chosen + 2);
             EXPECT_EQ(c.sounds, StartedSince(chosen));
             if (c.id != 8) {
-                EXPECT_TRUE(MenuRig::CategoryPlaying(8));
+                EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuVoice));
             }
-            EXPECT_TRUE(MenuRig::CategoryPlaying(10));
+            EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eEffect));
             ASSERT_TRUE(rig.Settle());
             EXPECT_EQ(c.next, rig.SceneId());
             if (c.id == 1) {
@@ -231,7 +233,7 @@ TEST_F(ActivityPickerTest, BAndHomeGoBackOnce) {
         kit.TapButtons(c.key);
         kit.Pump();
         EXPECT_EQ(Names{c.sound}, mainmenutest::MenuClips(kit));
-        EXPECT_TRUE(MenuRig::CategoryPlaying(11));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eSystem));
         EXPECT_EQ(Reasons{ExitReason::eBack}, rig.manager->reasons);
         for (std::uint32_t again : {mw::BUTTON_B, mw::BUTTON_HOME, mw::BUTTON_HINT, mw::BUTTON_DPAD_UP}) {
             kit.Pump();

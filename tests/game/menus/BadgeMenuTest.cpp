@@ -12,12 +12,14 @@
 #include "framework/ui/Button.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 #include "tests/game/menus/MainMenuRig.h"
 
 namespace {
 
 using game::BadgeMenu;
 using game::GameSceneManager;
+using game::SoundCategory;
 using mainmenutest::MenuRig;
 using mainmenutest::RigOptions;
 using mwfw::ExitReason;
@@ -94,14 +96,14 @@ TEST(BadgeMenuTest, WhatIsHeldDecidesTheLooksTheTallyAndTheOpeningLines) {
         EXPECT_EQ(gamemenutest::ToRgba(c.star ? mainmenutest::kM3Star : mainmenutest::kM3Idle),
                   book.Kit().Pixel(240, 180));
         EXPECT_TRUE(book.WaitFor(c.opening.back(), 40));
-        EXPECT_TRUE(MenuRig::CategoryPlaying(8));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuVoice));
         EXPECT_EQ(c.opening, book.Kit().StartedClips());
         EXPECT_EQ(-1, book.menu->GetSelectedId());
         // The touched badge speaks its earned or unearned line.
         book.Kit().ClearClips();
         book.Kit().Tap(mainmenutest::kSlotPoints[1].x, mainmenutest::kSlotPoints[1].y);
         ASSERT_TRUE(book.WaitFor(earned[1] ? "PKNA0049" : "PKNA0024", 5));
-        EXPECT_TRUE(MenuRig::CategoryPlaying(7));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuDescription));
     }
 }
 
@@ -131,7 +133,7 @@ TEST(BadgeMenuTest, PagesTurnAndWrapBothWays) {
         else book.Kit().Tap(s.tap.x, s.tap.y);
         book.Kit().Pump(2);
         EXPECT_EQ(Names{"h_TROM_MenuSelectSfx_6"}, book.Kit().StartedClips());
-        EXPECT_TRUE(MenuRig::CategoryPlaying(7));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuEffect));
         book.ExpectPage(s.page, earned);
     }
     EXPECT_TRUE(book.rig.manager->reasons.empty());
@@ -196,7 +198,7 @@ TEST(BadgeMenuTest, OtherKeysOnlyClickAndHintHasNoLine) {
         book.Kit().TapButtons(c.key);
         book.Kit().Pump(2);
         EXPECT_EQ(Names{c.sound}, book.Kit().StartedClips());
-        EXPECT_TRUE(MenuRig::CategoryPlaying(7));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuEffect));
         EXPECT_EQ(1, book.menu->GetPage());
         EXPECT_EQ(-1, book.menu->GetSelectedId());
     }
@@ -222,7 +224,7 @@ TEST(BadgeMenuTest, BackEndsTheSceneOnce) {
         else book.Kit().Tap(mainmenutest::kBackPoint.x, mainmenutest::kBackPoint.y);
         book.Kit().Pump();
         EXPECT_EQ(Names{c.sound}, mainmenutest::MenuClips(book.Kit()));
-        EXPECT_TRUE(MenuRig::CategoryPlaying(11));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eSystem));
         EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, book.rig.manager->reasons);
         book.Kit().Pump(); // the first press released
         book.Kit().TapButtons(mw::BUTTON_B);

@@ -19,6 +19,7 @@
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 #include "tests/game/menus/MainMenuRig.h"
 #include "tests/support/DebugCapture.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 using game::GameSceneManager;
 using game::MainMenu;
+using game::SoundCategory;
 using mainmenutest::MenuRig;
 using mainmenutest::Point;
 using mainmenutest::RigOptions;
@@ -132,7 +134,7 @@ TEST(MainMenuTest, TheOpeningFollowsTheFlagsAndTheTour) {
         o.Kit().Pump(3);
         if (c.clip) {
             EXPECT_EQ(Names{c.clip}, o.Kit().StartedClips());
-            EXPECT_TRUE(MenuRig::CategoryPlaying(8));
+            EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuVoice));
         } else {
             EXPECT_TRUE(o.Kit().StartedClips().empty());
         }
@@ -154,7 +156,7 @@ TEST(MainMenuTest, TheTourWalksTheButtonsAndLeavesTheExtrasSelected) {
         ASSERT_TRUE(o.WaitFor(step.first));
         EXPECT_EQ(step.second, o.menu->GetSelectedId());
         EXPECT_EQ("Select", o.menu->GetSelected()->GetState());
-        EXPECT_TRUE(MenuRig::CategoryPlaying(8));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuVoice));
     }
     ASSERT_TRUE(o.Kit().PumpUntil([&o] { return !o.Kit().IsClipPlaying("PKNA0002"); }, 60));
     o.Kit().Pump(2);
@@ -183,10 +185,10 @@ TEST(MainMenuTest, BDuringTheTourCutsItAndHintsAtTheButtonShown) {
         const char* hint;
         std::uint32_t hintCategory;
     } cases[] = {
-        {"PKNA0004", 2, "PKNA0001", 1},
-        {"PKNA0005", 1, "PKNA0001", 1},
-        {"PKNA0003", 4, "PKNA0003", 8},
-        {"PKNA0002", 3, "PKNA0002", 8},
+        {"PKNA0004", 2, "PKNA0001", SoundCategory::eVoice},
+        {"PKNA0005", 1, "PKNA0001", SoundCategory::eVoice},
+        {"PKNA0003", 4, "PKNA0003", SoundCategory::eMenuVoice},
+        {"PKNA0002", 3, "PKNA0002", SoundCategory::eMenuVoice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.during);
@@ -241,7 +243,7 @@ TEST(MainMenuTest, SideKeysOnlySelectTheActivitiesAndClick) {
             o.Kit().TapButtons(key);
             o.Kit().Pump();
             EXPECT_EQ(Names{"h_TROM_DefaultClickSfx_6"}, o.Kit().StartedClips());
-            EXPECT_TRUE(MenuRig::CategoryPlaying(8));
+            EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eClick));
             EXPECT_EQ(1, o.menu->GetSelectedId());
             o.Kit().Pump();
         }
@@ -267,7 +269,7 @@ TEST(MainMenuTest, WithNothingSelectedAOrHomeDoNothingAndATapBesideClicks) {
     o.Kit().ClearClips();
     o.Kit().TapButtons(mw::BUTTON_HINT);
     ASSERT_TRUE(o.WaitFor("PKNA0001", 10));
-    EXPECT_TRUE(MenuRig::CategoryPlaying(1));
+    EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eVoice));
     EXPECT_EQ((Names{"h_TROM_HintButtonSfx_6", "PKNA0001"}), o.Kit().StartedClips());
 }
 
@@ -302,7 +304,7 @@ TEST(MainMenuTest, ATapChoosesAButtonWhichSpeaksAndLeadsOn) {
         o.Kit().TapButtons(mw::BUTTON_B);
         o.Kit().Pump(2);
         ASSERT_TRUE(o.WaitFor(c.line));
-        EXPECT_TRUE(MenuRig::CategoryPlaying(1));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eVoice));
         EXPECT_TRUE(o.rig.manager->reasons.empty());
         ASSERT_TRUE(o.Kit().PumpUntil([&o] { return !o.rig.manager->reasons.empty(); }));
         EXPECT_EQ(std::vector<ExitReason::eExitReason>{ExitReason::eCompleted}, o.rig.manager->reasons);

@@ -11,12 +11,14 @@
 #include "engine/input/Buttons.h"
 #include "game/menus/MicroModMenu.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 #include "tests/game/menus/MainMenuRig.h"
 
 namespace {
 
 using game::GameSceneManager;
 using game::MicroModMenu;
+using game::SoundCategory;
 using mainmenutest::MenuRig;
 using mainmenutest::Point;
 using mainmenutest::RigOptions;
@@ -40,7 +42,9 @@ struct Extras {
     void Tap(Point p) { Kit().Tap(p.x, p.y); }
     // Pumps until nothing of this menu is queued or playing.
     void Quiet() {
-        Kit().PumpUntil([this] { return menu->GetSequencer().IsEmpty() && !MenuRig::CategoryPlaying(7); }, 200);
+        Kit().PumpUntil(
+            [this] { return menu->GetSequencer().IsEmpty() && !MenuRig::CategoryPlaying(SoundCategory::eMenuDescription); },
+            200);
     }
     std::uint32_t Look(mw::TileAnimation* a) const { return a->GetCurrentSequenceHash(); }
 
@@ -75,7 +79,7 @@ TEST(MicroModMenuTest, TheExtrasShowWhatIsDownloadedAndTheSwitchOnlyWithTheFifth
         e.Kit().Pump(3);
         EXPECT_EQ(c.opening, e.Kit().StartedClips());
         if (!c.opening.empty()) {
-            EXPECT_TRUE(MenuRig::CategoryPlaying(8));
+            EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuVoice));
         }
         for (int i = 0; i < 5; ++i) {
             SCOPED_TRACE(i);
@@ -123,7 +127,7 @@ TEST(MicroModMenuTest, TouchedExtrasSpeakTheirLines) {
         e.Kit().ClearClips();
         e.Tap(mainmenutest::kModPoints[c.extra]);
         ASSERT_TRUE(e.WaitFor(c.lines.front(), 5));
-        EXPECT_TRUE(MenuRig::CategoryPlaying(7));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuDescription));
         e.Quiet();
         EXPECT_EQ(c.lines, e.Kit().StartedClips());
     }
@@ -233,7 +237,7 @@ TEST(MicroModMenuTest, BackHomeAndTheBackButtonLeaveOnce) {
         else e.Tap(mainmenutest::kBackPoint);
         e.Kit().Pump();
         EXPECT_EQ(Names{c.sound}, mainmenutest::MenuClips(e.Kit()));
-        EXPECT_TRUE(MenuRig::CategoryPlaying(11));
+        EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eSystem));
         EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, e.rig.manager->reasons);
         e.Kit().Pump(); // the first press released
         e.Kit().TapButtons(mw::BUTTON_B);
@@ -252,7 +256,7 @@ TEST(MicroModMenuTest, HintOnlyPlaysItsSound) {
     e.Kit().TapButtons(mw::BUTTON_HINT);
     e.Kit().Pump(2);
     EXPECT_EQ(Names{"h_TROM_HintButtonSfx_6"}, e.Kit().StartedClips());
-    EXPECT_TRUE(MenuRig::CategoryPlaying(7));
+    EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuEffect));
 }
 
 } // namespace

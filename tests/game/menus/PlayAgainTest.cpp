@@ -11,11 +11,13 @@
 #include "framework/ui/Button.h"
 #include "game/menus/PlayAgain.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 #include "tests/game/menus/GameMenuKit.h"
 
 namespace {
 
 using game::PlayAgain;
+using game::SoundCategory;
 using gamemenutest::FrameOf;
 using gamemenutest::ToRgba;
 using mwfw::ExitReason;
@@ -137,7 +139,7 @@ TEST_F(PlayAgainTest, OtherKeysAndATapBesideOnlyClickInCategorySeven) {
         else kit.Tap(240, 120); // on the background, beside both buttons
         kit.Pump();
         EXPECT_EQ(Names{"h_TROM_DefaultClickSfx_6"}, kit.StartedClips());
-        EXPECT_TRUE(mw::SoundManager::sm_pInstance->IsPlaying(PlayAgain::kClickCategory));
+        EXPECT_TRUE(mw::SoundManager::sm_pInstance->IsPlaying(SoundCategory::eMenuEffect));
         EXPECT_EQ(-1, menu->GetSelectedId());
         EXPECT_TRUE(menu->GetYesButton()->IsActive());
         EXPECT_TRUE(menu->GetNoButton()->IsActive());

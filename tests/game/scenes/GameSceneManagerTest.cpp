@@ -19,6 +19,7 @@
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 #include "tests/game/scenes/GameSceneRig.h"
 #include "tests/support/DebugCapture.h"
 
@@ -28,6 +29,7 @@ using game::GameFlowStep;
 using game::GameSceneData;
 using game::GameSceneManager;
 using game::SceneId;
+using game::SoundCategory;
 using mwfw::ExitReason;
 using scenetest::GameSceneRig;
 using scenetest::RigOptions;
@@ -496,9 +498,9 @@ TEST(GameSceneManagerTest, PauseHoldsTheMusicAndCategoriesOneToTenAndResumeRelea
     ASSERT_TRUE(MusicPlaying());
     mw::StreamingSound voice("Tick", true), effect("Tick", true), click("Tick", true);
     mw::SoundManager& sounds = *mw::SoundManager::sm_pInstance;
-    ASSERT_TRUE(sounds.Play(&voice, 0, false));
-    ASSERT_TRUE(sounds.Play(&effect, 2, false));
-    ASSERT_TRUE(sounds.Play(&click, 11, false));
+    ASSERT_TRUE(sounds.Play(&voice, SoundCategory::eSkip, false));
+    ASSERT_TRUE(sounds.Play(&effect, SoundCategory::eSpare2, false));
+    ASSERT_TRUE(sounds.Play(&click, SoundCategory::eSystem, false));
 
     m.PauseScene();
     EXPECT_TRUE(mw::SoundManager::sm_pInstance->GetBackgroundMusic()->IsPaused());

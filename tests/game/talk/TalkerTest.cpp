@@ -29,6 +29,7 @@
 #include "framework/sequencer/Sequencer.h"
 #include "framework/talk/PK_SyncAnimSeqItem.h"
 #include "game/app/GameSoundManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/PlayerHold.h"
 #include "game/talk/Talker.h"
 #include "tests/support/DebugCapture.h"
@@ -36,6 +37,7 @@
 
 namespace {
 
+using game::SoundCategory;
 using game::Talker;
 using mw::HashString;
 using mw::TileAnimation;
@@ -304,7 +306,7 @@ TEST_F(TalkerTest, ALinePlaysItsClipAndGesturesThenTheCharacterReturns) {
 
     kit.Pump();
     EXPECT_EQ(std::vector<std::string>{"PKPR0201"}, kit.StartedClips());
-    const auto& sounds = mw::SoundManager::sm_pInstance->GetCategory(Talker::kVoiceCategory)->GetSounds();
+    const auto& sounds = mw::SoundManager::sm_pInstance->GetCategory(SoundCategory::eVoice)->GetSounds();
     ASSERT_EQ(1u, sounds.size());
     EXPECT_TRUE(sounds.front().owned);
     EXPECT_EQ("PKPR0201", sounds.front().sound->GetName());

@@ -13,6 +13,7 @@
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 #include "game/world/A6Scene.h"
 #include "game/world/A7Scene.h"
@@ -172,7 +173,7 @@ TEST(TripEndScene, ThePlaceholderTitlesLinesAreEachHeard) {
         // A line still playing when the scene is done must end under the bubbles (about
         // their sound's 400 ms), or it plays on into the tally, whose lines are refused.
         int frames = 0;
-        while (mw::SoundManager::sm_pInstance->IsPlaying(game::Talker::kVoiceCategory) && frames <= 12) {
+        while (mw::SoundManager::sm_pInstance->IsPlaying(game::SoundCategory::eVoice) && frames <= 12) {
             kit.Pump(1);
             ++frames;
         }

@@ -15,6 +15,7 @@
 #include "engine/physics/collision/CollisionPool.h"
 #include "engine/physics/collision/CollisionPoolMap.h"
 #include "engine/sound/SoundManager.h"
+#include "game/sound/SoundCategory.h"
 #include "game/world/FreeMoving.h"
 #include "tests/game/world/WorldTestScene.h"
 
@@ -288,7 +289,7 @@ TEST(PlayerSteeringTest, TheWallBumpSoundsOnceAnApproachAndNotOverAnotherEffect)
         ASSERT_TRUE(world.Start());
         game::FreeMoving& player = world.Player();
         if (busy) {
-            ASSERT_TRUE(mw::SoundManager::sm_pInstance->Play("SFX_Long", 10, 100));
+            ASSERT_TRUE(mw::SoundManager::sm_pInstance->Play("SFX_Long", game::SoundCategory::eEffect, 100));
         }
         world.TapBeside(200);
         ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return ToD(player.GetPosition().x) > wall - 40; }));

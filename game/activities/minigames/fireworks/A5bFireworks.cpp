@@ -10,6 +10,7 @@
 #include "framework/sequencer/FunctionSeqItem.h"
 #include "framework/sequencer/PlayMemorySoundSeqItem.h"
 #include "framework/sequencer/WaitOnAnimSeqItem.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -18,7 +19,6 @@ namespace {
 const std::string FireworksPrefix = "FW";
 const std::string ExplosionPrefix = "EX";
 
-const std::uint32_t kEffectCategory = 10;
 const std::uint32_t kOrigin = mw::HashConst("Origin");
 
 // 65 / 65536: a millisecond in seconds, as the rise has always been reckoned.
@@ -102,7 +102,7 @@ void Fireworks::UpdateInactive(std::uint32_t ms) {
     }
     // The launch waits for its sound: the rocket shows only when the sound has ended.
     if (m_Sequencer.IsEmpty())
-        m_Sequencer.AppendItem(new mwfw::PlayMemorySoundSeqItem("SFX_FireworksLaunch", kEffectCategory, 0, false, 0));
+        m_Sequencer.AppendItem(new mwfw::PlayMemorySoundSeqItem("SFX_FireworksLaunch", SoundCategory::eEffect, 0, false, 0));
     m_Delay = 0;
     SeqState(eActive);
 }
@@ -139,7 +139,8 @@ void Fireworks::UpdateActive(std::uint32_t ms) {
 void Fireworks::Explode(bool final) {
     // Drawn also for the final burst, which is silent.
     const std::string sound = m_Sfx.ExplodeStem() + std::to_string(mw::GameHost::GetRandomU32(6) + 1);
-    if (!final) m_Sequencer.AppendItem(new mwfw::PlayMemorySoundSeqItem(sound.c_str(), kEffectCategory, 0, false, 100));
+    if (!final)
+        m_Sequencer.AppendItem(new mwfw::PlayMemorySoundSeqItem(sound.c_str(), SoundCategory::eEffect, 0, false, 100));
     m_pRocket->SetVisible(false);
     m_pExplosion->SetPosition(m_pRocket->GetPosition());
     m_pExplosion->SetVisible(true);

@@ -10,13 +10,12 @@
 #include "game/activities/minigames/fireworks/A5bScene.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
 namespace {
 
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
 const std::uint32_t kVoicePriority = 100;
 const char* const kInstruction2 = "PKNA0402";
 
@@ -46,7 +45,7 @@ A5bQuestionManager::A5bQuestionManager(A5bScene* scene)
     m_PraiseBag.Start();
 }
 
-void A5bQuestionManager::QueueLine(const std::string& name) { SeqStreamingSound(name, false, kVoiceCategory); }
+void A5bQuestionManager::QueueLine(const std::string& name) { SeqStreamingSound(name, false, SoundCategory::eVoice); }
 
 void A5bQuestionManager::Setup() {
     GameQuestionManager::Setup();
@@ -80,9 +79,9 @@ void A5bQuestionManager::PlayNothingHitVO() {
 void A5bQuestionManager::PlayHint() {
     // No hint record and no achievement here: the game has no question to hint at.
     mw::StreamingSound click(sounds::kHintButton, true);
-    mwfw::PlayInCategory(click, kEffectCategory, true, "A5bQuestionManager::PlayHint");
+    mwfw::PlayInCategory(click, SoundCategory::eEffect, true, "A5bQuestionManager::PlayHint");
     m_bHintToggle = !m_bHintToggle;
-    SeqStreamingSound(m_bHintToggle ? m_Dialogue.m_Hint1 : m_Dialogue.m_Hint2, false, kVoiceCategory, kVoicePriority,
+    SeqStreamingSound(m_bHintToggle ? m_Dialogue.m_Hint1 : m_Dialogue.m_Hint2, false, SoundCategory::eVoice, kVoicePriority,
                       kHintItemId);
 }
 

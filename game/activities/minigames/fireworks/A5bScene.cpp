@@ -21,6 +21,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -31,9 +32,6 @@ const char* const kBursts[6] = {"A5b_Heartsplosion", "A5b_Smilesplosion", "A5b_S
 const char* const kRocketData = "A5b_Fireworks";
 const char* const kIdleReminder = "PKPR0133";
 
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
-const std::uint32_t kSystemCategory = 11;
 const std::uint32_t kVoicePriority = 100;
 const std::uint32_t kHintItemId = A5bQuestionManager::kHintItemId;
 
@@ -185,7 +183,8 @@ void A5bScene::Update(std::uint32_t ms) {
             if (m_IdleTimer >= m_IdleTimeout) {
                 m_IdleTimer = mw::FixedPoint();
                 m_QuestionManager.GetSequencer().TerminateItemID(kHintItemId, true);
-                m_QuestionManager.SeqStreamingSound(kIdleReminder, false, kVoiceCategory, kVoicePriority, kHintItemId);
+                m_QuestionManager.SeqStreamingSound(kIdleReminder, false, SoundCategory::eVoice, kVoicePriority,
+                                                    kHintItemId);
             }
         }
     }
@@ -209,7 +208,7 @@ void A5bScene::EndRound() {
     if (m_PopCount > 0) {
         m_QuestionManager.SetState(mwfw::QuestionManager::eRoundComplete);
         m_QuestionManager.SeqSequenceItem(
-            new mwfw::PlayMemorySoundSeqItem("SFX_FireworksLaunch", kEffectCategory, 0, true, 0));
+            new mwfw::PlayMemorySoundSeqItem("SFX_FireworksLaunch", SoundCategory::eEffect, 0, true, 0));
         m_QuestionManager.SeqSequenceItem(new mwfw::FunctionSeqItem([this] { m_pBigFirework->SetVisible(true); }));
         m_QuestionManager.SeqWait(2000);
         m_QuestionManager.SeqSequenceItem(new mwfw::FunctionSeqItem([this] {
@@ -217,9 +216,9 @@ void A5bScene::EndRound() {
             m_pBigFirework->SetVisible(false);
         }));
         m_QuestionManager.SeqSequenceItem(
-            new mwfw::PlayMemorySoundSeqItem("SFX_ShrimpTinkle", kEffectCategory, 0, true, 100));
+            new mwfw::PlayMemorySoundSeqItem("SFX_ShrimpTinkle", SoundCategory::eEffect, 0, true, 100));
         m_QuestionManager.SeqAnim(m_pShrimpsplosion, mw::HashConst("Shrimpsplosion"), false);
-        m_QuestionManager.SeqStreamingSound(m_QuestionManager.GetDialogue().m_Closing, false, kVoiceCategory);
+        m_QuestionManager.SeqStreamingSound(m_QuestionManager.GetDialogue().m_Closing, false, SoundCategory::eVoice);
     }
     m_bRoundOver = true;
     m_QuestionManager.SeqSequenceItem(new mwfw::FunctionSeqItem([] {
@@ -279,7 +278,7 @@ void A5bScene::PressedHint() {
 
 void A5bScene::PressedB() {
     if (m_bRoundOver) return;
-    PlayBackSound(kSystemCategory);
+    PlayBackSound(SoundCategory::eSystem);
     if (m_pBackButton) m_pBackButton->SetState(mwfw::Button::kTrigger);
     if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->ExitPrompt();
 }

@@ -2,6 +2,7 @@
 
 #include "game/activities/GameActivityScene.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -9,7 +10,7 @@ A5cQuestionManager::A5cQuestionManager() : StandardQuestionManager(SceneId::eFos
 
 A5cQuestionManager::~A5cQuestionManager() {}
 
-void A5cQuestionManager::PlayHint() { GameActivityScene::PlaySoundNow(kHintSound, kHintCategory); }
+void A5cQuestionManager::PlayHint() { GameActivityScene::PlaySoundNow(kHintSound, SoundCategory::eEffect); }
 
 void A5cQuestionManager::RoundComplete() { SeqState(eLeaving); }
 

@@ -14,7 +14,6 @@ namespace game {
 class A5cQuestionManager : public StandardQuestionManager {
 public:
     static constexpr const char* kHintSound = "h_TROM_HintButtonSfx_6";
-    static constexpr std::uint32_t kHintCategory = 10;
 
     A5cQuestionManager();
     ~A5cQuestionManager() override;

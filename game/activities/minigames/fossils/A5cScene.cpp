@@ -15,6 +15,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -52,9 +53,6 @@ const char* const kYesMatch = "SFX_FillingYesMatch";
 const char* const kNoMatch = "SFX_FillingNoMatch";
 const char* const kDeadClick = "h_TROM_DeadClickSfx_6";
 
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
-const std::uint32_t kSystemCategory = 11;
 const int kPairSettleMs = 500;
 
 template <std::size_t N>
@@ -166,7 +164,7 @@ void A5cScene::QueueStep(std::uint32_t choice) {
 void A5cScene::QueueDig(std::uint32_t i) {
     MoveTo(m_pDustCloudA, m_pChoice[i]);
     m_pDustCloudA->SetVisible(true);
-    m_QuestionManager.SeqSound(kDigging, true, kEffectCategory);
+    m_QuestionManager.SeqSound(kDigging, true, SoundCategory::eEffect);
     QueueAnim(m_pDustCloudA, "In", false);
     QueueAnim(m_pChoice[i], GetChoiceBaseAnim(m_ChoiceIds[i]), false);
     QueueAnim(m_pDustCloudA, "Out", false);
@@ -215,7 +213,7 @@ void A5cScene::SeqEndDustCloud(std::uint32_t choice) {
 
 void A5cScene::PlayCorrectVO() { QueueLine(DrawLine(kPraise)); }
 void A5cScene::PlayKeepGoingVO() { QueueLine(DrawLine(kKeepGoing)); }
-void A5cScene::PlayWrongVO() { QueueLine(DrawLine(kWrong), kVoiceCategory, 0, true); }
+void A5cScene::PlayWrongVO() { QueueLine(DrawLine(kWrong), SoundCategory::eVoice, 0, true); }
 
 // --- The end --------------------------------------------------------------------------------
 
@@ -270,7 +268,7 @@ void A5cScene::Update(std::uint32_t ms) {
         if (m_IdleTimer >= m_IdleTimeout) {
             m_IdleTimer = mw::FixedPoint();
             m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
-            QueueLine(kDigPrompt, kVoiceCategory, kCutItemId);
+            QueueLine(kDigPrompt, SoundCategory::eVoice, kCutItemId);
         }
     }
 
@@ -285,7 +283,7 @@ void A5cScene::PlayPetSound() {
     m_pFrothdog->ClearPendingCallback(kSoundFx);
     for (const char* name : kPetSounds) {
         if (marker != mw::HashString(name)) continue;
-        if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, kEffectCategory, 100);
+        if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, SoundCategory::eEffect, 100);
         return;
     }
 }
@@ -314,7 +312,7 @@ void A5cScene::Dig(std::uint32_t i) {
     if (!m_bChoiceValid[i]) {
         m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
         m_IdleTimer = mw::FixedPoint();
-        QueueLine(kDugAlready, kEffectCategory, kCutItemId);
+        QueueLine(kDugAlready, SoundCategory::eEffect, kCutItemId);
         return;
     }
     LockInput();
@@ -350,7 +348,7 @@ void A5cScene::Match(std::uint32_t i) {
     QueueDig(i);
     QueueLine(kCorrectSound);
     if (m_MatchCount++ % 3 == 0) PlayCorrectVO();
-    m_QuestionManager.SeqSound(kYesMatch, true, kEffectCategory);
+    m_QuestionManager.SeqSound(kYesMatch, true, SoundCategory::eEffect);
     QueueStep<&A5cScene::SeqStartDustCloud>(i);
     m_QuestionManager.SeqWait(kPairSettleMs);
     QueueStep<&A5cScene::SeqFinishAnims>(i);
@@ -390,7 +388,7 @@ void A5cScene::Mismatch(std::uint32_t i) {
     QueueDig(i);
     QueueLine(kWrongSound);
     m_QuestionManager.SetState(mwfw::QuestionManager::eFeedbackWa);
-    m_QuestionManager.SeqSound(kNoMatch, true, kEffectCategory);
+    m_QuestionManager.SeqSound(kNoMatch, true, SoundCategory::eEffect);
     QueueStep<&A5cScene::SeqStartDustCloud>(i);
     m_QuestionManager.SeqWait(kPairSettleMs);
     QueueStep<&A5cScene::ResetAnims>(i);
@@ -413,7 +411,7 @@ void A5cScene::TappedNoChoice(const mw::Vector2& point) {
         QueueLine(kMissPrompt);
         return;
     }
-    PlaySoundNow(kDeadClick, kSystemCategory);
+    PlaySoundNow(kDeadClick, SoundCategory::eSystem);
 }
 
 void A5cScene::StylusUp(const mw::Vector2&) {
@@ -430,14 +428,14 @@ void A5cScene::PressedHint() {
     ++m_HintCount;
     m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
     if (m_HintCount == 1) {
-        QueueLine(kDigPrompt, kVoiceCategory, kCutItemId);
+        QueueLine(kDigPrompt, SoundCategory::eVoice, kCutItemId);
         return;
     }
     if (m_NumTurned == 1 && m_FirstChoice >= 0) {
         const int p = Partner(static_cast<std::uint32_t>(m_FirstChoice));
         if (p < 0) return;
         QueueAnim(m_pChoice[p], "Highlight", true, kCutItemId);
-        QueueLine(kHighlightLine, kEffectCategory, kCutItemId);
+        QueueLine(kHighlightLine, SoundCategory::eEffect, kCutItemId);
         QueueAnim(m_pChoice[p], "Valid", true, kCutItemId);
         return;
     }
@@ -449,7 +447,7 @@ void A5cScene::PressedHint() {
     SeqLockInput();
     QueueAnim(m_pChoice[k], "Highlight", true, kCutItemId);
     QueueAnim(m_pChoice[p], "Highlight", true, kCutItemId);
-    QueueLine(kHighlightLine, kEffectCategory, kCutItemId);
+    QueueLine(kHighlightLine, SoundCategory::eEffect, kCutItemId);
     QueueAnim(m_pChoice[k], "Valid", true, kCutItemId);
     QueueAnim(m_pChoice[p], "Valid", true, kCutItemId);
     SeqUnlockInput();

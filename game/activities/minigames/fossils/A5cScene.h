@@ -10,6 +10,7 @@
 #include "game/activities/minigames/fossils/A5cQuestionData.h"
 #include "game/activities/minigames/fossils/A5cQuestionManager.h"
 #include "game/activities/GameActivityScene.h"
+#include "game/sound/SoundCategory.h"
 
 namespace mw {
 class TileAnimation;
@@ -88,7 +89,8 @@ public:
 
 private:
     static void AutoFinishCallback(void* scene, std::uint32_t timerId);
-    void QueueLine(const char* name, std::uint32_t category = 1, std::uint32_t id = 0, bool noWait = false);
+    void QueueLine(const char* name, std::uint32_t category = SoundCategory::eVoice, std::uint32_t id = 0,
+                   bool noWait = false);
     void QueueAnim(mw::TileAnimation* animation, const char* sequence, bool noWait, std::uint32_t id = 0);
     template <void (A5cScene::*F)(std::uint32_t)>
     void QueueStep(std::uint32_t choice);

@@ -2,6 +2,7 @@
 
 #include "game/activities/GameActivityScene.h"
 #include "game/scenes/SceneIds.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -9,6 +10,6 @@ A5aQuestionManager::A5aQuestionManager() : StandardQuestionManager(SceneId::eShe
 
 A5aQuestionManager::~A5aQuestionManager() {}
 
-void A5aQuestionManager::PlayHint() { GameActivityScene::PlaySoundNow(kHintSound, kHintCategory); }
+void A5aQuestionManager::PlayHint() { GameActivityScene::PlaySoundNow(kHintSound, SoundCategory::eEffect); }
 
 } // namespace game

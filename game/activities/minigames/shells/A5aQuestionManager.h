@@ -13,7 +13,6 @@ namespace game {
 class A5aQuestionManager : public StandardQuestionManager {
 public:
     static constexpr const char* kHintSound = "h_TROM_HintButtonSfx_6";
-    static constexpr std::uint32_t kHintCategory = 10;
 
     A5aQuestionManager();
     ~A5aQuestionManager() override;

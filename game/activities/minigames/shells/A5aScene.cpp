@@ -13,6 +13,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/sound/SoundCategory.h"
 
 namespace game {
 
@@ -48,10 +49,6 @@ const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
 const char* const kDeadClick = "h_TROM_DeadClickSfx_6";
 const char* const kScramble = "SFX_ShellScramble";
-
-const std::uint32_t kVoiceCategory = 1;
-const std::uint32_t kEffectCategory = 10;
-const std::uint32_t kSystemCategory = 11;
 
 template <std::size_t N>
 const char* DrawLine(const char* const (&lines)[N]) {
@@ -124,7 +121,7 @@ void A5aScene::LoadAnims() {
     QueueAnim(m_pShell[s], "Lower_ball", false);
     m_QuestionManager.SeqSequenceItem(mwfw::NewClassFuncSeqItemWithParam<&A5aScene::SetIsShufflingShells>(this, true));
     for (std::size_t j = 0; j < m_pQuestionData->m_Swaps.size(); ++j) {
-        m_QuestionManager.SeqSound(kScramble, true, kEffectCategory);
+        m_QuestionManager.SeqSound(kScramble, true, SoundCategory::eEffect);
         m_QuestionManager.SeqSequenceItem(mwfw::NewClassFuncSeqItemWithParam<&mw::TileAnimation::SetFramesPerSecond>(
             m_pBackground, mw::FixedPoint(static_cast<int>(m_pQuestionData->m_Speeds[j]))));
         m_QuestionManager.SeqAnim(m_pBackground, m_pQuestionData->m_Swaps[j], false);
@@ -187,7 +184,7 @@ void A5aScene::Update(std::uint32_t ms) {
     if (m_IdleTimer >= m_IdleTimeout) {
         m_IdleTimer = mw::FixedPoint();
         m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
-        QueueLine(kIdlePrompt, kVoiceCategory, kCutItemId);
+        QueueLine(kIdlePrompt, SoundCategory::eVoice, kCutItemId);
     }
 
     PlayPetSound();
@@ -201,7 +198,7 @@ void A5aScene::PlayPetSound() {
     m_pFrothdog->ClearPendingCallback(kSoundFx);
     for (const char* name : kPetSounds) {
         if (marker != mw::HashString(name)) continue;
-        if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, kEffectCategory, 100);
+        if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(name, SoundCategory::eEffect, 100);
         return;
     }
 }
@@ -231,7 +228,7 @@ void A5aScene::StylusDown(const mw::Vector2& point) {
 
 void A5aScene::AnswerShell(std::uint32_t n) {
     LockInput();
-    m_QuestionManager.SeqSound(kShellTap, true, kEffectCategory);
+    m_QuestionManager.SeqSound(kShellTap, true, SoundCategory::eEffect);
     if (n != m_pQuestionData->m_FinalPosition) {
         QueueAnim(m_pShell[n], "Lift_empty", false);
         QueueLine(kWrongSound);
@@ -288,7 +285,7 @@ void A5aScene::TappedNoShell(const mw::Vector2& point) {
         QueueLine(kMissPrompt);
         return;
     }
-    PlaySoundNow(kDeadClick, kSystemCategory);
+    PlaySoundNow(kDeadClick, SoundCategory::eSystem);
 }
 
 void A5aScene::StylusUp(const mw::Vector2&) {
@@ -306,12 +303,12 @@ void A5aScene::PressedHint() {
     ++m_HintCount;
     m_QuestionManager.GetSequencer().TerminateItemID(kCutItemId, true);
     if (m_HintCount == 1) {
-        QueueLine(kIdlePrompt, kVoiceCategory, kCutItemId);
+        QueueLine(kIdlePrompt, SoundCategory::eVoice, kCutItemId);
         return;
     }
     mw::TileAnimation* right = m_pShell[m_pQuestionData->m_FinalPosition];
     QueueAnim(right, "Highlight", true, kCutItemId);
-    QueueLine(kHighlightLine, kEffectCategory, kCutItemId);
+    QueueLine(kHighlightLine, SoundCategory::eEffect, kCutItemId);
     QueueAnim(right, "Idle", false);
 }
 

@@ -7,6 +7,7 @@
 #include "game/activities/minigames/shells/A5aQuestionData.h"
 #include "game/activities/minigames/shells/A5aQuestionManager.h"
 #include "game/activities/GameActivityScene.h"
+#include "game/sound/SoundCategory.h"
 
 namespace mw {
 class TileAnimation;
@@ -67,7 +68,7 @@ public:
 
 private:
     // A voice line, waited for, at the activity's priority.
-    void QueueLine(const char* name, std::uint32_t category = 1, std::uint32_t id = 0);
+    void QueueLine(const char* name, std::uint32_t category = SoundCategory::eVoice, std::uint32_t id = 0);
     void QueueAnim(mw::TileAnimation* animation, const char* sequence, bool noWait, std::uint32_t id = 0);
     void PlaceShellsOnBackground();
     void PlayPetSound();

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The walls on a small generated project that builds its libraries with cmake/Layers.cmake
+# and the include check, as the real tree does: engine/math (headers only) <- engine/core
+# <- engine/scene <- framework/scene, where engine/scene/AgentContext.h is included by no
+# source. Each case writes one file over the clean tree and builds: the build must fail
+# with the expected words (an extended regex) and never reach the compiler's "No such file",
+# or, given no words, build. The file is put back after each case.
+# Usage: walls-test.sh <project root> <cmake generator> <c++ compiler>
+set -u
+root=$1
+generator=$2
+compiler=$3
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+tree=$tmp/tree
+build=$tmp/build
+failures=0
+
+put() {  # put <file> <contents, printf %b escapes>
+  mkdir -p "$tree/$(dirname "$1")"
+  printf '%b' "$2" >"$tree/$1"
+}
+
+put CMakeLists.txt "cmake_minimum_required(VERSION 3.18)
+project(walls LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 17)
+add_compile_options(-Wall -Wextra -Werror)
+include($root/cmake/Layers.cmake)
+mw_library(mw_math     engine/math)
+mw_library(mw_core     engine/core     DEPS mw_math)
+mw_library(mw_scene    engine/scene    DEPS mw_core)
+mw_library(mw_fw_scene framework/scene DEPS mw_scene)
+mw_write_walls()
+"
+put engine/math/Limits.h '#pragma once\nconstexpr int kLimit = 4;\n'
+put engine/core/Core.h '#pragma once\n#include "engine/math/Limits.h"\nint Core();\n'
+put engine/core/Core.cpp '#include "engine/core/Core.h"\nint Core() { return kLimit; }\n'
+put engine/scene/Scene.h '#pragma once\n#include "engine/core/Core.h"\nint Scene();\n'
+put engine/scene/Scene.cpp '#include "engine/scene/Scene.h"\nint Scene() { return Core() + 1; }\n'
+put engine/scene/AgentContext.h '#pragma once\nstruct AgentContext { int id; };\n'
+put framework/scene/SceneManager.h '#pragma once\n#include "engine/scene/Scene.h"\n#include "engine/math/Limits.h"\nint SceneManager();\n'
+put framework/scene/SceneManager.cpp '#include "framework/scene/SceneManager.h"\nint SceneManager() { return Scene() + kLimit; }\n'
+cp -r "$tree" "$tmp/clean"
+
+# Builds the tree; checks the status and output against the expected words.
+build_as_expected() {
+  local what=$1 expected=$2 output status
+  output=$(cmake --build "$build" 2>&1)
+  status=$?
+  if [ -z "$expected" ]; then
+    [ $status -eq 0 ] && return 0
+    echo "FAIL: $what: did not build: $output"
+  elif [ $status -eq 0 ]; then
+    echo "FAIL: $what: built, expected '$expected'"
+  elif ! grep -qE "$expected" <<<"$output"; then
+    echo "FAIL: $what: expected '$expected', got: $output"
+  elif grep -qE 'No such file|file not found' <<<"$output"; then
+    echo "FAIL: $what: the compiler ran into the crossing before the include check: $output"
+  else
+    return 0
+  fi
+  failures=$((failures + 1))
+  return 1
+}
+
+if ! cmake -S "$tree" -B "$build" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" >"$tmp/configure.log" 2>&1; then
+  cat "$tmp/configure.log"
+  exit 1
+fi
+build_as_expected "the clean tree" "" || exit 1
+grep -qx 'header mw_scene engine/scene/AgentContext.h' "$build/layer-walls.txt" ||
+  { echo "FAIL: the walls file does not publish engine/scene/AgentContext.h"; exit 1; }
+
+# file | contents | words the build must fail with, or nothing
+cases=(
+  'engine/scene/AgentContext.h|#pragma once\n#include "framework/scene/SceneManager.h"\nstruct AgentContext { int id; };\n|^engine/scene/AgentContext\.h:2: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$'
+  'engine/scene/AgentContext.h|#pragma once\nstruct AgentContext { std::string name; };\n|engine/scene/AgentContext\.h:2:[0-9]+: error:'
+  'engine/scene/AgentContext.h|#pragma once\n#include "engine/math/Limits.h"\nstruct AgentContext { int id[kLimit]; };\n|'
+  'engine/scene/PhysicsContext.h|#pragma once\n#include "framework/scene/SceneManager.h"\n|^engine/scene/PhysicsContext\.h:2: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$'
+  'engine/math/Limits.h|#pragma once\n#include "engine/core/Core.h"\nconstexpr int kLimit = 4;\n|^engine/math/Limits\.h:2: engine/math may not include engine/core/Core\.h: mw_math links no other library, not mw_core$'
+  'engine/core/Core.cpp|#include "engine/core/Core.h"\n#include "engine/scene/Scene.h"\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:2: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$'
+  'framework/scene/SceneManager.cpp|#include "framework/scene/SceneManager.h"\n#include "engine/scene/Missing.h"\nint SceneManager() { return 0; }\n|^framework/scene/SceneManager\.cpp:2: framework/scene may not include engine/scene/Missing\.h: no library publishes it$'
+)
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r file contents expected <<<"$entry"
+  put "$file" "$contents"
+  build_as_expected "$file with '$contents'" "$expected"
+  if [ -e "$tmp/clean/$file" ]; then cp "$tmp/clean/$file" "$tree/$file"; else rm "$tree/$file"; fi
+done
+build_as_expected "the clean tree put back" ""
+
+if [ $failures -ne 0 ]; then
+  echo "$failures of $((${#cases[@]} + 1)) builds were not as expected"
+  exit 1
+fi
+echo "all ${#cases[@]} cases as expected"
