@@ -326,18 +326,18 @@ TEST(A2SceneTest, APauseDuringTheOutroHoldsItUntilResumed) {
 }
 
 // The end of a play by theme and step: in the park the teacher and Quon speak before
-// VinKel's "PKVK0039"; in the city VinKel alone, "PKVK0040" after step 25 and "PKVK0041"
-// after step 29; where no closing line exists nothing empty is handed to a talker. The
-// pet barks in each, and each ends completed.
+// VinKel's "PKVK0039"; in the city VinKel alone, "PKVK0040" after its first fill-in and
+// "PKVK0041" after its second; where no closing line exists nothing empty is handed to a
+// talker. The pet barks in each, and each ends completed.
 TEST(A2SceneTest, EndOfThePlayByThemeAndStep) {
     const struct {
         std::uint32_t step, theme;
         Names closing; // the clips from the third answer line on, without the barks
     } rows[] = {
-        {11, 0, {"PKMT0117", "PKMT0204", "PKQN0200", "PKVK0039"}},
-        {25, 1, {"PKMT0126", "PKVK0040"}},
-        {29, 1, {"PKMT0136", "PKVK0041"}},
-        {11, 1, {"PKMT0117"}},
+        {game::GameFlowStep::eParkFillIn, 0, {"PKMT0117", "PKMT0204", "PKQN0200", "PKVK0039"}},
+        {game::GameFlowStep::eCityFillIn1, 1, {"PKMT0126", "PKVK0040"}},
+        {game::GameFlowStep::eCityFillIn2, 1, {"PKMT0136", "PKVK0041"}},
+        {game::GameFlowStep::eParkFillIn, 1, {"PKMT0117"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "step " << row.step << ", theme " << row.theme);

@@ -11,6 +11,7 @@
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneData.h"
+#include "framework/scene/SceneManager.h"
 #include "framework/sequencer/Sequencer.h"
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/SceneIds.h"
@@ -197,7 +198,7 @@ TEST(A4cSceneInput, PressesDuringTheIncomingTransitionAreNotTakenAndThePlayGoesO
     story.m_Theme = 1;
     story.m_Level = 2;
     // The settings scene placed as if opened from scene 20, then left: back leads there.
-    mwfw::SceneData settings = scenes.GetSceneDataFromTable(3);
+    mwfw::SceneData settings = scenes.GetSceneDataFromTable(mwfw::SceneManager::kSettingsSceneId);
     settings.returnId = game::SceneId::eMatchOneOfThree;
     scenes.SetSceneData(settings);
     ASSERT_TRUE(scenes.CreateCurrScene());
