@@ -27,7 +27,7 @@ namespace mwfw {
 // play step has run (during the fade in, or from its own Play) is carried out right after
 // the play step. Only a request while the scene being left still stands, or while there
 // is no scene at all, is refused with a debug line (the queued steps are bound to the
-// scene the change deletes). Leaving the title (reason 7, or the title's exit reason 0)
+// scene the change deletes). Leaving the title (eLeaveTitle, or the title's exit reason eExitConfirmed)
 // is never refused.
 class SceneManager : public mw::EventListener<mw::Scene> {
 public:
@@ -48,7 +48,7 @@ public:
 
     SceneManager();
 
-    // A scene that notifies the manager has ended with reason 2.
+    // A scene that notifies the manager has ended with eCompleted.
     void OnEventOccurred(mw::Scene* scene, const mw::EventData* data) override;
     virtual ~SceneManager();
     // The sequencer, then the current scene.

@@ -23,8 +23,8 @@ namespace game {
 // counting fireworks (2), the fossil pairs game (3) and a back button (8) over
 // "M2_Background", with the main menu's bubbles. It greets on every visit, names the
 // selected game on the hint key, and a choice speaks the game's name while the scene
-// ends at once with reason 2; the game's scene manager starts the game from the id. B
-// and home end the scene with reason 5, once.
+// ends at once with eCompleted; the game's scene manager starts the game from the id. B
+// and home end the scene with eBack, once.
 class ActivityPicker : public mwfw::Menu {
 public:
     // The hint's lines, which a later hint cuts; the greeting (0) survives it.

@@ -25,7 +25,7 @@ namespace game {
 // with looping bubbles. The first menu of a run gives the spoken tour of the buttons
 // once per save, else greets; later visits point at the extras when new content came,
 // or at the badge book when a badge was won. A choice speaks the button's name and ends
-// the scene with reason 2; the game's scene manager reads the chosen id. There is no way
+// the scene with eCompleted; the game's scene manager reads the chosen id. There is no way
 // back: B speaks the hint.
 class MainMenu : public mwfw::Menu {
 public:

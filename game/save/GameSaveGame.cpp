@@ -82,7 +82,7 @@ void GameSaveGame::CheckDataRanges() {
                 (step >= GameFlowStep::kThemeFirstStep[theme] && step <= GameFlowStep::kThemeLastStep[theme]))
                 continue;
             ReportReset("ThemeLevelStep", static_cast<int>(theme * GameSaveGameData::kLevels + level), step);
-            step = 0;
+            step = GameFlowStep::eNoStep;
         }
     }
     // The deck and its cursor go together: a new deck starts at 0 and is shuffled there.

@@ -643,7 +643,7 @@ void GameSceneManager::ExitPrompt() {
     mw::WindowManager* windows = mw::WindowManager::sm_pInstance;
     if (!windows) return;
     windows->OpenWindow(m_pExitPopUp->GetWindow(), false);
-    // Where reason 0 leads by the table alone; the story flow is not asked.
+    // Where eExitConfirmed leads by the table alone; the story flow is not asked.
     m_pExitPopUp->ExitPrompt(SceneManager::GetNextScene(ExitReason::eExitConfirmed).id);
     PauseScene();
 }

@@ -26,7 +26,7 @@ public:
 // The story scene that opens each field trip (scene 25), shown twice: first the teacher,
 // Quon, Pirra and the pet (steps 3, 21, 38), then with the four friends as well (steps
 // 5, 23, 40). A fixed script per theme and visit plays on the question manager's
-// sequencer and ends the scene with reason 2; any other step ends it at once.
+// sequencer and ends the scene with eCompleted; any other step ends it at once.
 class A6Scene : public GameActivityScene {
 public:
     static constexpr int kFriends = 4;

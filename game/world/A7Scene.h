@@ -26,7 +26,7 @@ public:
 // 17), the pet's crumb trail across four views of the city (step 34), the push and the
 // scare at the dig (any other step). Each theme swaps a character for a set piece and
 // back. Input is locked for the whole run; only the pause button answers. The script
-// ends the scene with reason 2.
+// ends the scene with eCompleted.
 class A7Scene : public GameActivityScene {
 public:
     enum Theme { ePark, eCity, eDig };

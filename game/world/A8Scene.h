@@ -25,7 +25,7 @@ public:
 
 // The tally that closes a field trip (scene 28): the narrator counts the collectibles and
 // treats found on the trip while the board shows both counts, the pet does a trick, and
-// the scene ends with reason 2. On the way the trip is counted, its badge awarded, the
+// the scene ends with eCompleted. On the way the trip is counted, its badge awarded, the
 // timed-trip achievement given, and the theme menu told when the trip finished the
 // theme's highest open level (kept in the save record until the menu has opened the next).
 // Input stays locked: only the pause button answers.

@@ -339,7 +339,7 @@ void A2Scene::AnswerRight() {
 void A2Scene::EndOfPlay() {
     const GameSceneManager* scenes = GameSceneManager::Get();
     const std::uint32_t theme = scenes ? scenes->Story().m_Theme : 0;
-    const std::uint32_t step = scenes ? scenes->Story().m_GameFlowStep : 0;
+    const std::uint32_t step = scenes ? scenes->Story().m_GameFlowStep : GameFlowStep::eNoStep;
     const char* closing = "";
     if (theme == 0) {
         m_QuestionManager.SeqWait(kOutroWaitMs);

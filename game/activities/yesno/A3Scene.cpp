@@ -59,7 +59,7 @@ GameSceneManager::StoryState* Story() {
     return scenes ? &scenes->Story() : nullptr;
 }
 
-std::uint32_t Step() { return Story() ? Story()->m_GameFlowStep : 0; }
+std::uint32_t Step() { return Story() ? Story()->m_GameFlowStep : GameFlowStep::eNoStep; }
 std::uint32_t Theme() { return Story() ? Story()->m_Theme : 0; }
 std::uint32_t Level() { return Story() ? Story()->m_Level : 1; }
 
