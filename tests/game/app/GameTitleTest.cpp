@@ -262,7 +262,8 @@ TEST(GameTitleTest, SuspendPausesTheMusicAndSoundsUnlessTheExitPopUpIsOpen) {
     sounds->Stop(SoundCategory::eSpare2);
     CountingExitPopUp* popUp = new CountingExitPopUp();
     rig.Scenes().SetExitPopUp(std::unique_ptr<game::ExitPopUp>(popUp));
-    rig.Scenes().RegisterScene(game::SceneId::eFillInTheBlank, [](bool) { return new testsupport::ProbeScene(nullptr, "Probe"); });
+    rig.Scenes().RegisterScene(game::SceneId::eFillInTheBlank,
+                               [](bool) { return new testsupport::ProbeScene(nullptr, "Probe"); });
     rig.Place(game::SceneId::eFillInTheBlank);
     rig.Tap(mw::BUTTON_HOME);
     ASSERT_TRUE(rig.Scenes().IsExitPopUpOpen());

@@ -94,7 +94,7 @@ TEST_F(ActivityPickerTest, MoveKeysSelectTheFirstGameThenFollowTheGraph) {
         kit.ClearClips();
         kit.TapButtons(key);
         kit.Pump();
-        EXPECT_EQ(1, menu->GetSelectedId());
+        EXPECT_EQ(ActivityPickerButton::eShellGame, menu->GetSelectedId());
         EXPECT_EQ(Names{"h_TROM_MenuSelectSfx_6"}, kit.StartedClips());
         EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuEffect));
         kit.Pump();

@@ -91,7 +91,7 @@ TEST_F(GameExitPopUpTest, YesToTheMainMenuEndsTheSceneAfterTheSelectSound) {
     kit.TapButtons(mw::BUTTON_A);
     kit.Pump();
     const int chosen = kit.Frame();
-    EXPECT_EQ(1, popUp.GetSelectedId());
+    EXPECT_EQ(static_cast<int>(GameExitPopUp::kYesId), popUp.GetSelectedId());
     EXPECT_EQ("Activate", popUp.GetYesButton()->GetState());
     EXPECT_FALSE(kit.IsClipPlaying("PKNA0360"));
     EXPECT_FALSE(kit.IsClipPlaying("LongTune"));
@@ -155,7 +155,7 @@ TEST_F(GameExitPopUpTest, TappingTheButtonsChoosesWhereTheyStand) {
     // The no button stands at the panel's "YesButton" point.
     kit.Tap(170, 166);
     kit.Pump();
-    EXPECT_EQ(2, popUp.GetSelectedId());
+    EXPECT_EQ(static_cast<int>(GameExitPopUp::kNoId), popUp.GetSelectedId());
     EXPECT_EQ("Activate", popUp.GetNoButton()->GetState());
     ASSERT_TRUE(kit.PumpUntil([this] { return !IsOpen(); }, 60));
     EXPECT_EQ(1u, Log("S16 Resume").size());
@@ -174,7 +174,7 @@ TEST_F(GameExitPopUpTest, NoPlaysTheBackSoundThenResumesAndCloses) {
     kit.TapButtons(mw::BUTTON_B);
     kit.Pump();
     const int chosen = kit.Frame();
-    EXPECT_EQ(2, popUp.GetSelectedId());
+    EXPECT_EQ(static_cast<int>(GameExitPopUp::kNoId), popUp.GetSelectedId());
     EXPECT_FALSE(kit.IsClipPlaying("PKNA0360"));
     EXPECT_EQ(chosen, FrameOf(kit, ClipRecord::kStarted, "h_TROM_BackSfx_6"));
     ASSERT_TRUE(kit.PumpUntil([this] { return !IsOpen(); }, 60));
@@ -187,7 +187,7 @@ TEST_F(GameExitPopUpTest, NoPlaysTheBackSoundThenResumesAndCloses) {
     // The selection stays as the choice left it; the next opening shows both "Active".
     Home();
     EXPECT_TRUE(IsOpen());
-    EXPECT_EQ(2, popUp.GetSelectedId());
+    EXPECT_EQ(static_cast<int>(GameExitPopUp::kNoId), popUp.GetSelectedId());
     EXPECT_TRUE(popUp.GetNoButton()->IsActive());
     EXPECT_TRUE(popUp.GetYesButton()->IsActive());
     EXPECT_FALSE(popUp.IsInputLocked());

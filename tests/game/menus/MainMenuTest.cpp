@@ -27,6 +27,7 @@ namespace {
 
 using game::GameSceneManager;
 using game::MainMenu;
+using game::MainMenuButton;
 using game::SoundCategory;
 using mainmenutest::MenuRig;
 using mainmenutest::Point;
@@ -160,7 +161,7 @@ TEST(MainMenuTest, TheTourWalksTheButtonsAndLeavesTheExtrasSelected) {
     }
     ASSERT_TRUE(o.Kit().PumpUntil([&o] { return !o.Kit().IsClipPlaying("PKNA0002"); }, 60));
     o.Kit().Pump(2);
-    EXPECT_EQ(3, o.menu->GetSelectedId());
+    EXPECT_EQ(MainMenuButton::eExtras, o.menu->GetSelectedId());
     EXPECT_EQ("Active", o.menu->GetExtrasButton()->GetState());
     EXPECT_EQ((Names{"PKNA0004", "PKNA0005", "PKNA0003", "PKNA0002"}), o.Kit().StartedClips());
 
@@ -244,7 +245,7 @@ TEST(MainMenuTest, SideKeysOnlySelectTheActivitiesAndClick) {
             o.Kit().Pump();
             EXPECT_EQ(Names{"h_TROM_DefaultClickSfx_6"}, o.Kit().StartedClips());
             EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eClick));
-            EXPECT_EQ(1, o.menu->GetSelectedId());
+            EXPECT_EQ(MainMenuButton::eActivities, o.menu->GetSelectedId());
             o.Kit().Pump();
         }
     }
@@ -321,26 +322,30 @@ TEST(MainMenuTest, ATapChoosesAButtonWhichSpeaksAndLeadsOn) {
 TEST(MainMenuTest, ABadgeWonElsewherePointsTheNextMainMenuAtTheBook) {
     Opened o(TourDone());
     ASSERT_TRUE(o.WaitFor("PKNA0007", 5));
-    EXPECT_EQ(2, o.menu->GetSelectedId());
+    EXPECT_EQ(MainMenuButton::eStory, o.menu->GetSelectedId());
     o.Kit().Tap(mainmenutest::kBadgePoint.x, mainmenutest::kBadgePoint.y);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == game::SceneId::eBadgeBook && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil(
+        [&o] { return o.rig.SceneId() == game::SceneId::eBadgeBook && !o.rig.manager->IsChangePending(); }));
     EXPECT_TRUE(o.rig.manager->AwardBadge(game::GameBadge::eFirstBadge));
     o.Kit().ClearClips();
     o.Kit().TapButtons(mw::BUTTON_B);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == game::SceneId::eMainMenu && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil(
+        [&o] { return o.rig.SceneId() == game::SceneId::eMainMenu && !o.rig.manager->IsChangePending(); }));
     MainMenu* later = o.rig.Menu<MainMenu>();
     ASSERT_NE(nullptr, later);
     o.Kit().Pump(3);
-    EXPECT_EQ(4, later->GetSelectedId());
+    EXPECT_EQ(MainMenuButton::eBadgeBook, later->GetSelectedId());
     const Names started = o.Kit().StartedClips();
     EXPECT_EQ(1, std::count(started.begin(), started.end(), "h_TROM_AchievementNtfctnSfx_6"));
     EXPECT_EQ(0, std::count(started.begin(), started.end(), "PKNA0007"));
     // Back once more with nothing new: no pointer, no line.
     later->Select(later->GetActivitiesButton());
     later->Activate();
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == game::SceneId::eActivityPicker && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil(
+        [&o] { return o.rig.SceneId() == game::SceneId::eActivityPicker && !o.rig.manager->IsChangePending(); }));
     o.Kit().TapButtons(mw::BUTTON_B);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == game::SceneId::eMainMenu && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil(
+        [&o] { return o.rig.SceneId() == game::SceneId::eMainMenu && !o.rig.manager->IsChangePending(); }));
     o.Kit().ClearClips();
     o.Kit().Pump(5);
     EXPECT_EQ(-1, o.rig.Menu<MainMenu>()->GetSelectedId());

@@ -84,7 +84,7 @@ TEST_F(PlayAgainTest, YesDuringTheQuestionCutsItAndEndsTheSceneAtOnce) {
     const int chosen = kit.Frame();
     EXPECT_FALSE(kit.IsClipPlaying("PKNA0203"));
     EXPECT_EQ(chosen, FrameOf(kit, ClipRecord::kStarted, "h_TROM_MenuSelectSfx_6"));
-    EXPECT_EQ(1, menu->GetSelectedId());
+    EXPECT_EQ(static_cast<int>(PlayAgain::kYesId), menu->GetSelectedId());
     EXPECT_EQ("Activate", menu->GetYesButton()->GetState());
     ASSERT_TRUE(kit.PumpUntil([this] { return Ended(); }, 5));
     EXPECT_EQ(Reasons{ExitReason::eBonus}, manager.reasons);

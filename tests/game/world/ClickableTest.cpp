@@ -223,7 +223,9 @@ TEST(ClickableTest, TheMiniGameLeavesWithReasonSixSavingThePlaceAndTalliesAndThe
     EXPECT_EQ(game::SceneId::eShellGame, world.kit.Manager().GetSceneId());
     ASSERT_TRUE(world.kit.Manager().DoneScene(mwfw::ExitReason::eCompleted));
     // The offer to play again, declined: the story goes on to the fifth section again.
-    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return world.kit.Manager().GetSceneId() == game::SceneId::ePlayAgain && !world.kit.Manager().IsChangePending(); }));
+    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] {
+        return world.kit.Manager().GetSceneId() == game::SceneId::ePlayAgain && !world.kit.Manager().IsChangePending();
+    }));
     ASSERT_TRUE(world.kit.Manager().DoneScene(mwfw::ExitReason::eCompleted));
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return dynamic_cast<game::SideScrollerScene*>(world.kit.Kit().CurrentScene()) != nullptr; }));
     world.kit.Pump(2);

@@ -181,7 +181,8 @@ TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
     auto souvenir = [](const char* name, std::int32_t index, std::int32_t x) {
         return Prop("Collectible", name, "Souvenirs", x).With("index", index).With("type", propstest::Hash("Souvenir1")).With("r", -1);
     };
-    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2, {souvenir("S0", 0, 340), souvenir("S1", 1, 360), souvenir("S2", 2, 380)},
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2,
+                     {souvenir("S0", 0, 340), souvenir("S1", 1, 360), souvenir("S2", 2, 380)},
                      propstest::WithPacks(dir, {"000004"}));
     world.Record().Souvenir1Count = 3;
     ASSERT_TRUE(world.Start());
@@ -208,7 +209,8 @@ TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
 // The placeholder title that scripts/run.sh plays holds every line a find can call on,
 // so that a played find is heard: here the kit's own clips are replaced by the title's.
 TEST(CollectibleTest, ThePlaceholderTitleHoldsEveryCompanionLineAFindCanSay) {
-    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2, {Item("B0", "Bottle", 0, 340), Item("A1", "AppleCore", 1, 360), Treat("T2", 2, 380)});
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2,
+                     {Item("B0", "Bottle", 0, 340), Item("A1", "AppleCore", 1, 360), Treat("T2", 2, 380)});
     ASSERT_TRUE(world.Start());
     std::vector<std::string> lines = propstest::CompanionLines(false);
     for (const std::string& line : propstest::CompanionLines(true)) lines.push_back(line);

@@ -139,8 +139,10 @@ TEST(YesNoDigTest, OddLevelsAtTheDigThankWithSetOnesLineAndStepThirtyNineByLevel
           {1, "JuiceBottle", "PKMT0009", true, "PKMT0039"},
           {1, "JuiceBottle", "PKMT0009", true, "PKMT0039"}},
          "PKMT0072"},
-        {"step 39, level 2", game::GameFlowStep::eDigYesOrNo1, 2, {}, {{11, "LeafFossil2", "PKMT0205", true, "PKMT0052"}}, nullptr},
-        {"step 39, level 3", game::GameFlowStep::eDigYesOrNo1, 3, {}, {{11, "LeafFossil2", "PKMT0205", true, "PKMT0053"}}, nullptr},
+        {"step 39, level 2", game::GameFlowStep::eDigYesOrNo1, 2, {},
+         {{11, "LeafFossil2", "PKMT0205", true, "PKMT0052"}}, nullptr},
+        {"step 39, level 3", game::GameFlowStep::eDigYesOrNo1, 3, {},
+         {{11, "LeafFossil2", "PKMT0205", true, "PKMT0053"}}, nullptr},
     };
     for (const DigPlay& row : rows) Play(row);
 }
