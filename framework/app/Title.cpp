@@ -136,9 +136,9 @@ void Title::HandleDebugGestures() {
 
 void Title::ShowSettingsScene() {
     SceneManager* manager = SceneManager::sm_pInstance;
-    if (!manager || manager->GetSceneId() == kSettingsSceneId) return;
+    if (!manager || manager->GetSceneId() == SceneManager::kSettingsSceneId) return;
     SceneData row = manager->GetSceneData();
-    row.next[ExitReason::eSettings] = kSettingsSceneId;
+    row.next[ExitReason::eSettings] = SceneManager::kSettingsSceneId;
     manager->SetSceneData(row);
     manager->DoneScene(ExitReason::eSettings);
 }

@@ -26,7 +26,6 @@ public:
     // lifted (virtual pixels), to open the settings scene.
     static const std::uint32_t kCornerHoldMs = 3000;
     static const std::int32_t kCornerSize = 15;
-    static const std::uint32_t kSettingsSceneId = 3;
 
     // Creates nothing.
     Title();

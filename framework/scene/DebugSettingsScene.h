@@ -9,8 +9,8 @@
 
 namespace mwfw {
 
-// The framework's scene 3, "Settings": the debug settings overlay over the whole screen.
-// It leaves (exit reason 2, back to the scene it was opened from) on the input the
+// The framework's scene kSettingsSceneId, "Settings": the debug settings overlay over the whole screen.
+// It leaves (eCompleted, back to the scene it was opened from) on the input the
 // overlay does not use: B or a tap in the top-left corner on the first page, A or a tap
 // in the top-right corner on a category page. Changes made stay in the registry.
 class DebugSettingsScene : public mw::Scene {

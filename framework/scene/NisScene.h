@@ -18,7 +18,7 @@ namespace mwfw {
 
 // A cut-scene: one tile animation (and optionally a second in front of it) and a script
 // of animation sequences, waits and sounds, after which the scene reports itself complete
-// to the scene manager (exit reason 2), once. While skippable, A, B, a shoulder button or
+// to the scene manager (eCompleted), once. While skippable, A, B, a shoulder button or
 // a new touch skips to the end. The scene takes all input while it is in front. The
 // default script plays "Page1", waits 2000 ms and completes; start-up scenes write their
 // own in Play.
@@ -43,7 +43,7 @@ public:
     // true.
     virtual bool HandleInput(NisView& view);
     virtual bool IsComplete();
-    // DoneScene(2) on the scene manager, until the manager has taken it once.
+    // DoneScene(eCompleted) on the scene manager, until the manager has taken it once.
     virtual void Complete();
     virtual bool IsSkippable() const;
     virtual void SetSkippable(bool skippable);

@@ -198,13 +198,13 @@ void SceneManager::DestroyScene() {
 SceneData SceneManager::GetNextScene(ExitReason::eExitReason reason) {
     std::uint32_t id = 0;
     if (reason == ExitReason::eLeaveTitle) {
-        id = 1;
+        id = kMainSceneId;
     } else if (static_cast<unsigned>(reason) < ExitReason::kRowReasons) {
         id = m_CurrentSceneData.next[reason];
         if (id == 0) {
             id = m_CurrentSceneData.returnId;
             // The first scene, or one reached from the settings scene, is made again.
-            if (id == 0 || id == 3) id = m_CurrentSceneData.id;
+            if (id == 0 || id == kSettingsSceneId) id = m_CurrentSceneData.id;
         }
     } else {
         mw::AutomationPrintf("SceneManager::GetNextScene: no exit reason %u\n", static_cast<unsigned>(reason));

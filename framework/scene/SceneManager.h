@@ -27,7 +27,7 @@ namespace mwfw {
 // play step has run (during the fade in, or from its own Play) is carried out right after
 // the play step. Only a request while the scene being left still stands, or while there
 // is no scene at all, is refused with a debug line (the queued steps are bound to the
-// scene the change deletes). Leaving the title (reason 7, or the title's exit reason 0)
+// scene the change deletes). Leaving the title (eLeaveTitle, or the title's exit reason eExitConfirmed)
 // is never refused.
 class SceneManager : public mw::EventListener<mw::Scene> {
 public:
@@ -40,11 +40,15 @@ public:
     // The new scene's play step, queued behind the change's own steps.
     static const std::uint32_t kPlayStepId;
     static constexpr std::uint16_t kFadeMs = 500;
-    static const std::uint32_t kSettingsSceneId = 3;
+    // The framework's own scenes. Main and panic have rows but are never made: main is
+    // where leaving the title leads. Settings is the debug settings scene.
+    static constexpr std::uint32_t kMainSceneId = 1;
+    static constexpr std::uint32_t kPanicSceneId = 2;
+    static constexpr std::uint32_t kSettingsSceneId = 3;
 
     SceneManager();
 
-    // A scene that notifies the manager has ended with reason 2.
+    // A scene that notifies the manager has ended with eCompleted.
     void OnEventOccurred(mw::Scene* scene, const mw::EventData* data) override;
     virtual ~SceneManager();
     // The sequencer, then the current scene.

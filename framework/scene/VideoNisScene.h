@@ -21,7 +21,7 @@ namespace mwfw {
 // video starts as the scene is built, from "<video>.ogg" in the Video folders (downloaded
 // content first; "<video>_TABR.ogg" on a screen exactly 480 virtual pixels wide). The
 // sound track is "<audio>.ogg" from the same folders, or the video's own when the audio
-// name is "NONE". The scene completes (exit reason 2, once) when the video ends or is
+// name is "NONE". The scene completes (eCompleted, once) when the video ends or is
 // skipped, as a cut-scene is: A, B, a shoulder or a new touch while skippable; it takes
 // all input while in front. When either file is missing nothing starts, the animation
 // "VideoPlaceholder" stays on the screen and only a skip ends the scene. Its sequencer
@@ -50,7 +50,7 @@ public:
     // true.
     virtual bool HandleInput(VideoNisView& view);
     virtual bool IsComplete();
-    // DoneScene(2) on the scene manager, until the manager has taken it once.
+    // DoneScene(eCompleted) on the scene manager, until the manager has taken it once.
     virtual void Complete();
     virtual bool IsSkippable() const;
     virtual void SetSkippable(bool skippable);

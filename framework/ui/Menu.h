@@ -69,7 +69,7 @@ public:
     virtual void Prompt(Button* button);
     // A disabled button was touched.
     virtual void Invalid(Button* button);
-    // Locks the input and ends the scene with reason 5, once the scene manager has taken it.
+    // Locks the input and ends the scene with eBack, once the scene manager has taken it.
     virtual void Back();
     virtual Button* GetSelected();
     // The selection's id, or -1.

@@ -55,9 +55,9 @@ void GameQuestionManager::Update(std::uint32_t ms) { m_Sequencer.Update(ms); }
 void GameQuestionManager::Setup() {
     QuestionManager::Setup();
     switch (GetActivityId()) {
-    case 13: mw::AutomationPrintf("Name=A1"); break;
-    case 16: mw::AutomationPrintf("Name=A2"); break;
-    case 17: mw::AutomationPrintf("Name=A3"); break;
+    case SceneId::eParkSearch: mw::AutomationPrintf("Name=A1"); break;
+    case SceneId::eFillInTheBlank: mw::AutomationPrintf("Name=A2"); break;
+    case SceneId::eYesOrNo: mw::AutomationPrintf("Name=A3"); break;
     default: break;
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/question/QuestionManager.h"
+#include "game/scenes/SceneIds.h"
 
 namespace game {
 
@@ -21,7 +22,8 @@ namespace game {
 // GetActivityId reports it.
 class GameQuestionManager : public mwfw::QuestionManager {
 public:
-    static constexpr std::uint32_t kBaseActivityId = 13;
+    // The save's first activity entry is the park search's.
+    static constexpr std::uint32_t kBaseActivityId = SceneId::eParkSearch;
 
     // Reads the counts of the activity's save entry (none without a save game, or for an
     // id without an entry, with a debug line).

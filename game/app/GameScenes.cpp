@@ -13,6 +13,7 @@
 #include "game/activities/minigames/shells/A5aScene.h"
 #include "game/activities/minigames/fireworks/A5bScene.h"
 #include "game/activities/minigames/fossils/A5cScene.h"
+#include "game/scenes/SceneIds.h"
 #include "game/world/A6Scene.h"
 #include "game/world/A7Scene.h"
 #include "game/world/A8Scene.h"
@@ -44,38 +45,38 @@ GameSceneManager::SceneFactory Make() {
 
 void RegisterGameScenes(GameSceneManager& scenes) {
     // The start-up scenes: logo, studio logo (no row leads to it), title card, video.
-    scenes.RegisterScene(9, Make<TamoLogoNis>());
-    scenes.RegisterScene(10, Make<LegalNis>());
-    scenes.RegisterScene(11, Make<GameTitleCardNis>());
-    scenes.RegisterScene(12, Make<GameVideoNis>());
+    scenes.RegisterScene(SceneId::eTamoLogo, Make<TamoLogoNis>());
+    scenes.RegisterScene(SceneId::eLegal, Make<LegalNis>());
+    scenes.RegisterScene(SceneId::eTitleCard, Make<GameTitleCardNis>());
+    scenes.RegisterScene(SceneId::eIntroVideo, Make<GameVideoNis>());
     // The story's swimming world, one section of a trip at a time; what the world keeps for
     // the run lives as long as this registration.
-    scenes.RegisterScene(26, SideScrollerScene::MakeFactory());
+    scenes.RegisterScene(SceneId::eWorld, SideScrollerScene::MakeFactory());
 
     // The activities and mini games, each built with its first-visit flag.
-    scenes.RegisterScene(13, [](bool first) -> mw::Scene* { return new A1Scene(first); });
-    scenes.RegisterScene(14, [](bool first) -> mw::Scene* { return new A1BScene(first); });
-    scenes.RegisterScene(15, [](bool first) -> mw::Scene* { return new A1CScene(first); });
-    scenes.RegisterScene(16, [](bool first) -> mw::Scene* { return new A2Scene(first); });
-    scenes.RegisterScene(17, [](bool first) -> mw::Scene* { return new A3Scene(first); });
-    scenes.RegisterScene(18, [](bool first) -> mw::Scene* { return new A4aScene(first); });
-    scenes.RegisterScene(19, [](bool first) -> mw::Scene* { return new A4bScene(first); });
-    scenes.RegisterScene(20, [](bool first) -> mw::Scene* { return new A4cScene(first); });
-    scenes.RegisterScene(21, [](bool first) -> mw::Scene* { return new A5aScene(first); });
-    scenes.RegisterScene(22, [](bool first) -> mw::Scene* { return new A5bScene(first); });
-    scenes.RegisterScene(23, [](bool first) -> mw::Scene* { return new A5cScene(first); });
-    scenes.RegisterScene(25, [](bool first) -> mw::Scene* { return new A6Scene(first); });
-    scenes.RegisterScene(27, [](bool first) -> mw::Scene* { return new A7Scene(first); });
-    scenes.RegisterScene(28, [](bool first) -> mw::Scene* { return new A8Scene(first); });
+    scenes.RegisterScene(SceneId::eParkSearch, [](bool first) -> mw::Scene* { return new A1Scene(first); });
+    scenes.RegisterScene(SceneId::eCityMapSearch, [](bool first) -> mw::Scene* { return new A1BScene(first); });
+    scenes.RegisterScene(SceneId::eDigSearch, [](bool first) -> mw::Scene* { return new A1CScene(first); });
+    scenes.RegisterScene(SceneId::eFillInTheBlank, [](bool first) -> mw::Scene* { return new A2Scene(first); });
+    scenes.RegisterScene(SceneId::eYesOrNo, [](bool first) -> mw::Scene* { return new A3Scene(first); });
+    scenes.RegisterScene(SceneId::ePutInOrder, [](bool first) -> mw::Scene* { return new A4aScene(first); });
+    scenes.RegisterScene(SceneId::eSortIntoBins, [](bool first) -> mw::Scene* { return new A4bScene(first); });
+    scenes.RegisterScene(SceneId::eMatchOneOfThree, [](bool first) -> mw::Scene* { return new A4cScene(first); });
+    scenes.RegisterScene(SceneId::eShellGame, [](bool first) -> mw::Scene* { return new A5aScene(first); });
+    scenes.RegisterScene(SceneId::eFireworks, [](bool first) -> mw::Scene* { return new A5bScene(first); });
+    scenes.RegisterScene(SceneId::eFossilPairs, [](bool first) -> mw::Scene* { return new A5cScene(first); });
+    scenes.RegisterScene(SceneId::eTripStart, [](bool first) -> mw::Scene* { return new A6Scene(first); });
+    scenes.RegisterScene(SceneId::eTripEnd, [](bool first) -> mw::Scene* { return new A7Scene(first); });
+    scenes.RegisterScene(SceneId::eTally, [](bool first) -> mw::Scene* { return new A8Scene(first); });
 
-    scenes.RegisterMenu(GameSceneManager::kMainMenu, &MainMenu::CreateSceneMenu);
-    scenes.RegisterMenu(GameSceneManager::kActivityPicker, &ActivityPicker::CreateSceneMenu);
-    scenes.RegisterMenu(31, &BadgeMenu::CreateSceneMenu);
-    scenes.RegisterMenu(GameSceneManager::kPlayAgain, &PlayAgain::CreateSceneMenu);
-    scenes.RegisterMenu(33, &MicroModMenu::CreateSceneMenu);
+    scenes.RegisterMenu(SceneId::eMainMenu, &MainMenu::CreateSceneMenu);
+    scenes.RegisterMenu(SceneId::eActivityPicker, &ActivityPicker::CreateSceneMenu);
+    scenes.RegisterMenu(SceneId::eBadgeBook, &BadgeMenu::CreateSceneMenu);
+    scenes.RegisterMenu(SceneId::ePlayAgain, &PlayAgain::CreateSceneMenu);
+    scenes.RegisterMenu(SceneId::eExtras, &MicroModMenu::CreateSceneMenu);
     // Story mode's theme and level choice.
-    scenes.RegisterMenu(GameSceneManager::kLevelSelect, &LevelSelect::CreateSceneMenu);
-    scenes.RegisterMenu(GameSceneManager::kThemeSelect, &ThemeSelect::CreateSceneMenu);
+    scenes.RegisterMenu(SceneId::eLevelSelect, &LevelSelect::CreateSceneMenu);
+    scenes.RegisterMenu(SceneId::eThemeSelect, &ThemeSelect::CreateSceneMenu);
     // One pop-up for the whole run, opened by home and back.
     scenes.SetExitPopUp(std::unique_ptr<ExitPopUp>(new GameExitPopUp()));
 }

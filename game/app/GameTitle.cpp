@@ -18,8 +18,10 @@
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "game/app/GameScenes.h"
 #include "game/app/GameSoundManager.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "game/sound/SoundCategory.h"
 
@@ -29,12 +31,6 @@ namespace {
 
 const char* const kGlobal = "1.Global";
 const std::uint32_t kNoGrade = 255;
-// Scenes where home or back opens the exit prompt, and the mini games among them, which
-// handle back themselves.
-const std::uint32_t kFirstPromptScene = 13;
-const std::uint32_t kLastPromptScene = 26;
-const std::uint32_t kFirstMiniGame = 21;
-const std::uint32_t kLastMiniGame = 23;
 const std::uint32_t kSoundPriority = 100;
 
 mwfw::BadgeManager::Badge MakeBadge(std::uint32_t row) { return mwfw::BadgeManager::Badge{row, row + 1, 0}; }
@@ -65,7 +61,8 @@ void GameTitle::Enter() {
     LogTitleStart();
 
     GameSceneManager* scenes = GameSceneManager::Get();
-    scenes->SetSceneData(scenes->GetSceneDataFromTable(kFirstScene));
+    // The title starts with the logo.
+    scenes->SetSceneData(scenes->GetSceneDataFromTable(SceneId::eTamoLogo));
     scenes->CreateCurrScene();
     CheckGrade();
 }
@@ -136,9 +133,11 @@ void GameTitle::HandleHomeAndBack(bool home) {
     GameSceneManager* scenes = GameSceneManager::Get();
     if (!scenes) return;
     const std::uint32_t id = scenes->GetSceneId();
-    if (!home && id >= kFirstMiniGame && id <= kLastMiniGame) return;
+    // The mini games handle back themselves.
+    if (!home && SceneId::IsMiniGame(id)) return;
 
-    if (id >= kFirstPromptScene && id <= kLastPromptScene) {
+    // From the first activity to the world, home or back opens the exit prompt.
+    if (id >= SceneId::eParkSearch && id <= SceneId::eWorld) {
         mw::Scene* scene = scenes->GetScene();
         if (scene && !scene->IsInputLocked()) {
             PlayHomeSound();
@@ -146,7 +145,7 @@ void GameTitle::HandleHomeAndBack(bool home) {
         }
         return;
     }
-    if (id == GameSceneManager::kMainMenu && home && !m_bQuitting) {
+    if (id == SceneId::eMainMenu && home && !m_bQuitting) {
         // Until the main menu has a class its place is an empty screen with no menu to
         // lock input: home still leaves, so the child is never stuck there.
         SceneMenu* menu = scenes->GetCurrentMenu();
@@ -199,7 +198,7 @@ void GameTitle::Leave() {
 
     if (mwfw::Logger* logger = mwfw::Logger::sm_pInstance) {
         mwfw::LeaveData record;
-        record.m_Reason = m_bQuitting ? 0u : exitReason;
+        record.m_Reason = m_bQuitting ? static_cast<std::uint32_t>(mwfw::ExitReason::eExitConfirmed) : exitReason;
         logger->LogLeave("Title", record);
     }
     mwfw::Logger::Destroy();
@@ -212,7 +211,7 @@ void GameTitle::RegisterSettings() {
     mw::Settings* settings = mw::Settings::s_pSettings;
     settings->RegisterBool("Unlock All Games", false, kGlobal);
     settings->RegisterBool("Unlock All Unlockables", false, kGlobal);
-    settings->RegisterS32("Skip to Game Flow", -1, -1, 53, 1, kGlobal);
+    settings->RegisterS32("Skip to Game Flow", -1, -1, GameFlowStep::eDigTally, 1, kGlobal);
     settings->RegisterReal("Set Speed Multiplier", mw::FixedPoint(1), mw::FixedPoint(1), mw::FixedPoint(3),
                            mw::FixedPoint::FromRaw(0x1999), kGlobal);
     settings->RegisterU32("Activity Game Level", 1, 1, 3, 1, kGlobal);

@@ -29,7 +29,6 @@ namespace game {
 class GameTitle : public mwfw::Title, public GameTitle_pf {
 public:
     static constexpr std::uint32_t kBadgeCount = 25;
-    static constexpr std::uint32_t kFirstScene = 9;
     static constexpr const char* kHomeSound = sounds::kHome;
     // One row per badge, its awarded flag filled from the save record at start-up.
     static mwfw::BadgeManager::Badge s_Badges[kBadgeCount];

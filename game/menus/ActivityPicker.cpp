@@ -50,12 +50,14 @@ ActivityPicker::ActivityPicker(bool, const char*, const char*)
         m_pBubbles->Play(kIdle, 0);
         m_pBubbles->SetLoop(true);
     }
-    m_pGame1Button = MakeButton("M2_A1Button", GetBackgroundPoint("A1", kGameButtonDepth), kShellGameId, m_pGame1Data);
-    m_pGame2Button = MakeButton("M2_A2Button", GetBackgroundPoint("A2", kGameButtonDepth), kFireworksId, m_pGame2Data);
-    m_pGame3Button =
-        MakeButton("M2_A3Button", GetBackgroundPoint("A3", kGameButtonDepth), kFossilPairsId, m_pGame3Data);
+    m_pGame1Button = MakeButton("M2_A1Button", GetBackgroundPoint("A1", kGameButtonDepth),
+                                ActivityPickerButton::eShellGame, m_pGame1Data);
+    m_pGame2Button = MakeButton("M2_A2Button", GetBackgroundPoint("A2", kGameButtonDepth),
+                                ActivityPickerButton::eFireworks, m_pGame2Data);
+    m_pGame3Button = MakeButton("M2_A3Button", GetBackgroundPoint("A3", kGameButtonDepth),
+                                ActivityPickerButton::eFossilPairs, m_pGame3Data);
     m_pBackButton = MakeButton("BackButton", mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackButtonDepth),
-                               kBackId, m_pBackData);
+                               ActivityPickerButton::eBack, m_pBackData);
     m_pBackButton->Enable();
 
     mwfw::Button* a1 = m_pGame1Button;
@@ -97,11 +99,11 @@ SceneMenu* ActivityPicker::CreateSceneMenu(const GameSceneManager::MenuFlags& fl
 
 mwfw::Button* ActivityPicker::GetGameButton(int game) const {
     switch (game) {
-    case 1:
+    case ActivityPickerButton::eShellGame:
         return m_pGame1Button;
-    case 2:
+    case ActivityPickerButton::eFireworks:
         return m_pGame2Button;
-    case 3:
+    case ActivityPickerButton::eFossilPairs:
         return m_pGame3Button;
     default:
         return nullptr;
@@ -157,7 +159,7 @@ void ActivityPicker::Activate() {
         QueueLine(kSelectSound, SoundCategory::eEffect, mwfw::kSeqIdUntagged, false);
         QueueLine(name, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged, false);
     }
-    if (selected == static_cast<int>(kBackId)) QueueLine(kBackSound, SoundCategory::eEffect, mwfw::kSeqIdUntagged, false);
+    if (selected == ActivityPickerButton::eBack) QueueLine(kBackSound, SoundCategory::eEffect, mwfw::kSeqIdUntagged, false);
     // Nothing queued waits: the scene starts ending while the name is spoken.
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
@@ -169,11 +171,11 @@ void ActivityPicker::Invalid(mwfw::Button* button) {
 
 const char* ActivityPicker::GameName(int id) {
     switch (id) {
-    case kShellGameId:
+    case ActivityPickerButton::eShellGame:
         return "PKNA0400";
-    case kFireworksId:
+    case ActivityPickerButton::eFireworks:
         return "PKNA0401";
-    case kFossilPairsId:
+    case ActivityPickerButton::eFossilPairs:
         return "PKNA0107";
     default:
         return nullptr;

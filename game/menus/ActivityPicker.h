@@ -5,6 +5,7 @@
 
 #include "framework/ui/Menu.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -22,14 +23,10 @@ namespace game {
 // counting fireworks (2), the fossil pairs game (3) and a back button (8) over
 // "M2_Background", with the main menu's bubbles. It greets on every visit, names the
 // selected game on the hint key, and a choice speaks the game's name while the scene
-// ends at once with reason 2; the game's scene manager starts the game from the id. B
-// and home end the scene with reason 5, once.
+// ends at once with eCompleted; the game's scene manager starts the game from the id. B
+// and home end the scene with eBack, once.
 class ActivityPicker : public mwfw::Menu {
 public:
-    static constexpr std::uint32_t kShellGameId = 1;
-    static constexpr std::uint32_t kFireworksId = 2;
-    static constexpr std::uint32_t kFossilPairsId = 3;
-    static constexpr std::uint32_t kBackId = 8;
     // The hint's lines, which a later hint cuts; the greeting (0) survives it.
     static constexpr std::uint32_t kHintItemId = 123;
     static constexpr std::uint32_t kSoundPriority = 100;
@@ -48,6 +45,7 @@ public:
     // A disabled button touched: what was being said stops.
     void Invalid(mwfw::Button* button) override;
 
+    // A game's button by its id (ActivityPickerButton); null for any other id.
     mwfw::Button* GetGameButton(int game) const;
     mwfw::Button* GetBackButton() const { return m_pBackButton; }
     mw::TileAnimation* GetBubbles() const { return m_pBubbles; }

@@ -23,7 +23,7 @@ namespace game {
 // "M3_Background", each earned ("Achieved") or not ("Unachieved"), a tally of the badges
 // held, page-turn (2) and previous-page (3) buttons that wrap, and a back button (1).
 // Touching a badge speaks what it is for, or what it was earned for. The book leaves only
-// by Back, with reason 0, once; it never locks its own input.
+// by Back, with eExitConfirmed, once; it never locks its own input.
 class BadgeMenu : public mwfw::Menu {
 public:
     static constexpr std::uint32_t kBackId = 1;
@@ -46,7 +46,7 @@ public:
     bool HandleInput() override;
     // The back button goes back; the page buttons turn the page either way, wrapping.
     void Activate() override;
-    // Ends the scene with reason 0, once.
+    // Ends the scene with eExitConfirmed, once.
     void Back() override;
     // Clears the selected look.
     void Resume() override;

@@ -16,6 +16,7 @@
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 
 namespace game {
@@ -88,10 +89,10 @@ void GameExitPopUp::ExitPrompt(std::uint32_t nextScene) {
     m_TargetScene = nextScene;
     StopPrompt();
     const char* prompt = nullptr;
-    if (nextScene == kMainMenuScene || nextScene == kActivityPickerScene) {
+    if (nextScene == SceneId::eMainMenu || nextScene == SceneId::eActivityPicker) {
         m_pTextAnim->Hold(kMainText);
         prompt = m_Dialogue.GetPrompt().c_str();
-    } else if (nextScene == kLeaveTitleScene) {
+    } else if (nextScene == mwfw::SceneManager::kMainSceneId) {
         m_pTextAnim->Hold(kExitText);
         prompt = m_Dialogue.GetPrompt().c_str();
     }
@@ -122,7 +123,7 @@ void GameExitPopUp::Activate() {
             for (std::uint32_t category = SoundCategory::eVoice; category <= SoundCategory::eEffect; ++category)
                 sounds->Stop(category);
         }
-        if (m_TargetScene == kLeaveTitleScene) {
+        if (m_TargetScene == mwfw::SceneManager::kMainSceneId) {
             if (mwfw::SceneManager* manager = mwfw::SceneManager::sm_pInstance)
                 manager->m_TitleExitReason = mwfw::ExitReason::eExitConfirmed;
             m_Sequencer.AppendItem(new mwfw::FunctionSeqItem(&GameExitPopUp_pf::PopApp));

@@ -22,7 +22,7 @@ namespace game {
 // saying where leaving leads ("Main": to a menu, "Exit": out of the title) and one spoken
 // prompt. The scene manager keeps one for the whole run, opens it as a window, then calls
 // ExitPrompt with the scene that leaving leads to and pauses the current scene. Yes ends
-// the current scene with reason 0, or hands control back to the device when leaving
+// the current scene with eExitConfirmed, or hands control back to the device when leaving
 // leads out of the title; no and the menu key resume the scene. The game's scene manager
 // holds it as its game::ExitPopUp (GameSceneManager::SetExitPopUp).
 //
@@ -32,9 +32,6 @@ namespace game {
 class GameExitPopUp : public YesNoMenu, public ExitPopUp, public GameExitPopUp_pf {
 public:
     static constexpr std::uint32_t kSoundPriority = 100;
-    static constexpr std::uint32_t kMainMenuScene = 29;
-    static constexpr std::uint32_t kActivityPickerScene = 30;
-    static constexpr std::uint32_t kLeaveTitleScene = 1;
     static const char* const kBackground;
     static const char* const kTextData;
     static const char* const kSelectSound;
@@ -44,7 +41,7 @@ public:
     ~GameExitPopUp() override;
 
     mw::Window* GetWindow() override { return this; }
-    // Sets the text and speaks the prompt for the scene that reason 0 leads to; called
+    // Sets the text and speaks the prompt for the scene that eExitConfirmed leads to; called
     // right after the window was opened.
     void ExitPrompt(std::uint32_t nextScene) override;
 

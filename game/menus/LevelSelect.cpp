@@ -49,11 +49,11 @@ LevelSelect::LevelSelect(const char*, const char*)
         m_pLevelButtons[i] =
             new mwfw::Button(m_pLevelData[i], m_AnimEngine, GetBackgroundPoint(kLevelPoints[i], kLevelDepth));
         m_pLevelButtons[i]->Disable();
-        m_pLevelButtons[i]->m_Id = i + 1;
+        m_pLevelButtons[i]->m_Id = LevelSelectButton::eLevel1 + i;
     }
     m_pBackButton = new mwfw::Button(m_pBackData, m_AnimEngine, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth));
     m_pBackButton->Enable();
-    m_pBackButton->m_Id = kBackId;
+    m_pBackButton->m_Id = LevelSelectButton::eBack;
 
     mwfw::Button* l1 = m_pLevelButtons[0];
     mwfw::Button* l2 = m_pLevelButtons[1];
@@ -132,10 +132,11 @@ void LevelSelect::Activate() {
     m_Sequencer.Empty();
     m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                false, kSoundPriority));
-    if (id >= 1 && id <= static_cast<int>(kLevels))
+    // A level button's id is its level.
+    if (id >= LevelSelectButton::eLevel1 && id <= LevelSelectButton::eLevel3)
         m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kLevelLines[id - 1], SoundCategory::eMenuVoice,
                                                                    mwfw::kSeqIdUntagged, true, kSoundPriority));
-    if (id == static_cast<int>(kBackId))
+    if (id == LevelSelectButton::eBack)
         m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                    true, kSoundPriority));
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));

@@ -5,6 +5,7 @@
 
 #include "framework/ui/Menu.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -19,15 +20,14 @@ namespace game {
 
 // The level choice of the manager's current story theme (scene 34): three level buttons
 // down "M6_Background" and a back button. The levels the theme's progress has opened are
-// enabled, the others locked. A choice ends the scene with reason 2 once its select sound
+// enabled, the others locked. A choice ends the scene with eCompleted once its select sound
 // has played (the manager then sets m_Level to the id and continues the story at the
-// current step; the back button's id 4 leads to the main menu); B and home end it at once
-// with reason 5. The story picks its level in the theme select, so only the debug settings
+// current step; the back button leads to the main menu); B and home end it at once
+// with eBack. The story picks its level in the theme select, so only the debug settings
 // and tests reach this menu today.
 class LevelSelect : public mwfw::Menu {
 public:
     static constexpr std::uint32_t kLevels = 3;
-    static constexpr std::uint32_t kBackId = 4;
     static const char* const kBackground;
     static const char* const kGreeting;
     static constexpr std::uint32_t kSoundPriority = 100;
@@ -44,7 +44,7 @@ public:
     void Activate() override;
     // Touching a locked level silences the menu: its queue and its voice category.
     void Invalid(mwfw::Button* button) override;
-    // Once: ends the scene with reason 5.
+    // Once: ends the scene with eBack.
     void Back() override;
 
     mwfw::Button* GetLevelButton(std::uint32_t index) const { return index < kLevels ? m_pLevelButtons[index] : nullptr; }

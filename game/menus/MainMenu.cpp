@@ -59,10 +59,10 @@ MainMenu::MainMenu(bool firstVisit, bool newBadge, bool newContent, const char*,
       m_pBadgeBookData(nullptr), m_pBubbles(nullptr), m_bFirstVisit(firstVisit), m_bNewBadge(newBadge),
       m_bNewContent(newContent) {
     CentreBackground();
-    m_pActivitiesButton = MakeButton("M1_ActivityButton", "Activity", kActivitiesId, m_pActivitiesData);
-    m_pStoryButton = MakeButton("M1_StoryButton", "Story", kStoryId, m_pStoryData);
-    m_pExtrasButton = MakeButton("M1_MicroModButton", "MicroMod", kExtrasId, m_pExtrasData);
-    m_pBadgeBookButton = MakeButton("M1_BadgeButton", "Badge", kBadgeBookId, m_pBadgeBookData);
+    m_pActivitiesButton = MakeButton("M1_ActivityButton", "Activity", MainMenuButton::eActivities, m_pActivitiesData);
+    m_pStoryButton = MakeButton("M1_StoryButton", "Story", MainMenuButton::eStory, m_pStoryData);
+    m_pExtrasButton = MakeButton("M1_MicroModButton", "MicroMod", MainMenuButton::eExtras, m_pExtrasData);
+    m_pBadgeBookButton = MakeButton("M1_BadgeButton", "Badge", MainMenuButton::eBadgeBook, m_pBadgeBookData);
 
     if (mw::TileAnimData* bubbles = m_AnimDataMap.GetAnimData(kBubbles)) {
         m_pBubbles = bubbles->CreateCellAnimation();
@@ -206,8 +206,8 @@ void MainMenu::Hint() {
     const int selected = GetSelectedId();
     m_Sequencer.TerminateItemID(mwfw::kSeqIdUntagged, true);
     QueueLine(kHintSound, SoundCategory::eEffect, false);
-    if (selected == static_cast<int>(kExtrasId)) QueueLine(kExtrasHintLine, SoundCategory::eMenuVoice, true);
-    else if (selected == static_cast<int>(kBadgeBookId)) QueueLine(kBadgeBookHintLine, SoundCategory::eMenuVoice, true);
+    if (selected == MainMenuButton::eExtras) QueueLine(kExtrasHintLine, SoundCategory::eMenuVoice, true);
+    else if (selected == MainMenuButton::eBadgeBook) QueueLine(kBadgeBookHintLine, SoundCategory::eMenuVoice, true);
     else QueueLine(m_Dialogue.Get(M1Dialogue::kHint), SoundCategory::eVoice, false);
 }
 
@@ -217,16 +217,16 @@ void MainMenu::Activate() {
     const int selected = GetSelectedId();
     std::size_t entry = 0;
     switch (selected) {
-    case kActivitiesId:
+    case MainMenuButton::eActivities:
         entry = M1Dialogue::kActivities;
         break;
-    case kStoryId:
+    case MainMenuButton::eStory:
         entry = M1Dialogue::kStory;
         break;
-    case kExtrasId:
+    case MainMenuButton::eExtras:
         entry = M1Dialogue::kExtras;
         break;
-    case kBadgeBookId:
+    case MainMenuButton::eBadgeBook:
         entry = M1Dialogue::kBadgeBook;
         break;
     default:

@@ -6,6 +6,7 @@
 #include "framework/ui/Menu.h"
 #include "game/menus/M1Dialogue.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -24,14 +25,10 @@ namespace game {
 // with looping bubbles. The first menu of a run gives the spoken tour of the buttons
 // once per save, else greets; later visits point at the extras when new content came,
 // or at the badge book when a badge was won. A choice speaks the button's name and ends
-// the scene with reason 2; the game's scene manager reads the chosen id. There is no way
+// the scene with eCompleted; the game's scene manager reads the chosen id. There is no way
 // back: B speaks the hint.
 class MainMenu : public mwfw::Menu {
 public:
-    static constexpr std::uint32_t kActivitiesId = 1;
-    static constexpr std::uint32_t kStoryId = 2;
-    static constexpr std::uint32_t kExtrasId = 3;
-    static constexpr std::uint32_t kBadgeBookId = 4;
     // The tour's last step, which survives a hint's cut of the queue.
     static constexpr std::uint32_t kTourEndItemId = 1;
     static constexpr std::uint32_t kSoundPriority = 100;

@@ -24,7 +24,7 @@ namespace game {
 // downloaded or locked (content ids "000001" to "000005"), and a line about the one
 // touched. With the fifth downloaded, a yes/no switch stores whether its content is on
 // (the save's ModContentEnabled, which the main menu's "Mod" look reads); switching it on
-// earns achievement 4. The menu leaves only by Back, with reason 0, once.
+// earns achievement 4. The menu leaves only by Back, with eExitConfirmed, once.
 class MicroModMenu : public mwfw::Menu {
 public:
     static constexpr std::uint32_t kBackId = 1;
@@ -44,7 +44,7 @@ public:
 
     bool HandleInput() override;
     void Activate() override;
-    // Ends the scene with reason 0, once.
+    // Ends the scene with eExitConfirmed, once.
     void Back() override;
 
     // Speaks about extra index + 1 (index 0 to 4).

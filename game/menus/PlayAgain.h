@@ -12,8 +12,8 @@
 namespace game {
 
 // The menu after a mini game (scene 32): a spoken question, a yes and a no button over
-// "M5_Background". Yes ends the scene with reason 6 (the game again), no with reason 5
-// (the way back). The d-pad does not move the selection, the menu key does nothing, and
+// "M5_Background". Yes ends the scene with eBonus (the game again), no with eBack (the
+// way back). The d-pad does not move the selection, the menu key does nothing, and
 // every frame's input stops here. The game's scene manager builds it for scene 32
 // through CreateSceneMenu (GameSceneManager::RegisterMenu).
 class PlayAgain : public YesNoMenu {

@@ -119,7 +119,7 @@ ThemeSelect::ThemeSelect(bool firstVisit, const char*, const char*)
         m_pThemeButtons[i] =
             new mwfw::Button(m_pThemeData[i], m_AnimEngine, GetBackgroundPoint(kThemePoints[i], kButtonDepth));
         m_pThemeButtons[i]->Enable();
-        m_pThemeButtons[i]->m_Id = i + 1;
+        m_pThemeButtons[i]->m_Id = ThemeSelectButton::ePark + i;
     }
     for (std::uint32_t i = 0; i < kLevels; ++i) {
         mw::TileAnimData* data = m_AnimDataMap.GetAnimData(kLevelArt[i]);
@@ -133,7 +133,7 @@ ThemeSelect::ThemeSelect(bool firstVisit, const char*, const char*)
     }
     m_pBackButton = new mwfw::Button(m_pBackData, m_AnimEngine, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth));
     m_pBackButton->Enable();
-    m_pBackButton->m_Id = kBackId;
+    m_pBackButton->m_Id = ThemeSelectButton::eBack;
 
     mwfw::Button* t1 = m_pThemeButtons[0];
     mwfw::Button* t2 = m_pThemeButtons[1];
@@ -204,8 +204,10 @@ void ThemeSelect::TakeHandOver(GameSceneManager* manager) {
 }
 
 std::uint32_t ThemeSelect::ChosenTheme() const {
-    if (!m_pChosenTheme || m_pChosenTheme->m_Id < 1 || m_pChosenTheme->m_Id > kThemes) return kThemes;
-    return m_pChosenTheme->m_Id - 1;
+    if (!m_pChosenTheme) return kThemes;
+    const std::int32_t id = static_cast<std::int32_t>(m_pChosenTheme->m_Id);
+    if (id < ThemeSelectButton::ePark || id > ThemeSelectButton::eDig) return kThemes;
+    return static_cast<std::uint32_t>(id - ThemeSelectButton::ePark);
 }
 
 void ThemeSelect::QueueLine(const char* name, bool wait) {
@@ -229,9 +231,9 @@ bool ThemeSelect::HandleInput() {
         PlayNow(kHintSound, SoundCategory::eMenuEffect);
         m_Sequencer.Empty();
         const int id = GetSelectedId();
-        if (id >= 1 && id <= static_cast<int>(kThemes)) {
-            QueueLine(kThemeLines[id - 1][0], true);
-            QueueLine(kThemeLines[id - 1][1], true);
+        if (id >= ThemeSelectButton::ePark && id <= ThemeSelectButton::eDig) {
+            QueueLine(kThemeLines[id - ThemeSelectButton::ePark][0], true);
+            QueueLine(kThemeLines[id - ThemeSelectButton::ePark][1], true);
             QueueLine(kHintTail, true);
         } else {
             QueueLine(kIntroLine, true);
@@ -296,13 +298,13 @@ void ThemeSelect::Activate() {
     LockInput();
     m_Sequencer.Empty();
     const int id = GetSelectedId();
-    if (id >= 1 && id <= static_cast<int>(kThemes)) {
+    if (id >= ThemeSelectButton::ePark && id <= ThemeSelectButton::eDig) {
         m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eEffect,
                                                                    mwfw::kSeqIdUntagged, true, kSoundPriority));
-        QueueLine(kThemeLines[id - 1][0], true);
-        QueueLine(kThemeLines[id - 1][1], true);
+        QueueLine(kThemeLines[id - ThemeSelectButton::ePark][0], true);
+        QueueLine(kThemeLines[id - ThemeSelectButton::ePark][1], true);
         m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&ThemeSelect::LevelSelect>(this));
-    } else if (id == static_cast<int>(kBackId)) {
+    } else if (id == ThemeSelectButton::eBack) {
         m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
                                                                    false, kSoundPriority));
         Back();

@@ -6,6 +6,7 @@
 #include "framework/scene/ExitReason.h"
 #include "framework/ui/Menu.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -22,9 +23,9 @@ namespace game {
 // The entry to story mode (scene 35): three theme buttons (park, city, dinosaur dig) and a
 // back button over "M7_Background". Activating a theme speaks its two lines and slides in
 // a panel of that theme's three levels under a dark overlay; the levels the save's theme
-// progress has opened can be touched. A level ends the scene with reason 2 (the manager
-// starts the story of the selected theme at m_Level); back leaves with reason 5 from the
-// theme buttons, 1 from a panel (scene 35 again, so the theme buttons come back).
+// progress has opened can be touched. A level ends the scene with eCompleted (the manager
+// starts the story of the selected theme at m_Level); back leaves with eBack from the
+// theme buttons, eSettings from a panel (scene 35 again, so the theme buttons come back).
 //
 // After a trip the manager's m_PathFinished hands over to this menu: it opens the finished
 // theme's panel at once, raises the theme's progress and celebrates the level just opened,
@@ -33,7 +34,6 @@ class ThemeSelect : public mwfw::Menu {
 public:
     static constexpr std::uint32_t kThemes = 3;
     static constexpr std::uint32_t kLevels = 3;
-    static constexpr std::uint32_t kBackId = 4;
     // Given when the third level of the last theme to finish is finished.
     static constexpr std::uint32_t kCompletionBadge = 9;
     static const char* const kBackground;

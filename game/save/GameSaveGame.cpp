@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/AutomationPrintf.h"
+#include "game/save/GameFlowStep.h"
 
 namespace game {
 
@@ -11,9 +12,7 @@ GameSaveGame* GameSaveGame::s_pSaveGame = nullptr;
 
 namespace {
 
-// The story path of each theme: the steps a saved step may name (0: the path's start).
-const std::uint32_t kThemeFirstStep[GameSaveGameData::kThemes] = {2, 20, 37};
-const std::uint32_t kThemeLastStep[GameSaveGameData::kThemes] = {18, 35, 53};
+static_assert(GameFlowStep::kThemes == GameSaveGameData::kThemes, "a story path per theme");
 
 bool IsDeckUsable(const GameSaveGameData& d) {
     if (d.A1BDeckCursor != 0 && d.A1BDeckCursor != 3 && d.A1BDeckCursor != 6) return false;
@@ -78,9 +77,12 @@ void GameSaveGame::CheckDataRanges() {
         }
         for (unsigned int level = 0; level < GameSaveGameData::kLevels; ++level) {
             std::uint32_t& step = d.ThemeLevelStep[theme][level];
-            if (step == 0 || (step >= kThemeFirstStep[theme] && step <= kThemeLastStep[theme])) continue;
+            // A step of the theme's own path, or none (the path's start).
+            if (step == GameFlowStep::eNoStep ||
+                (step >= GameFlowStep::kThemeFirstStep[theme] && step <= GameFlowStep::kThemeLastStep[theme]))
+                continue;
             ReportReset("ThemeLevelStep", static_cast<int>(theme * GameSaveGameData::kLevels + level), step);
-            step = 0;
+            step = GameFlowStep::eNoStep;
         }
     }
     // The deck and its cursor go together: a new deck starts at 0 and is shuffled there.

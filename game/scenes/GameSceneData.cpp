@@ -1,8 +1,13 @@
 #include "game/scenes/GameSceneData.h"
 
+#include "framework/scene/SceneManager.h"
+#include "game/scenes/SceneIds.h"
+
 namespace game {
 
 namespace {
+
+typedef SceneId Id;
 
 const char* const kNoMusic = "NONE";
 const char* const kCurriculum = "MUS_Pokol_Curriculum";
@@ -12,80 +17,149 @@ const char* const kMenu = "MUS_Pokol_Menu";
 } // namespace
 
 const SceneData GameSceneData::GameData[kGameDataCount] = {
-    {12, kNoMusic, 0, "", 0},    {13, kCurriculum, 0, "AA", 0},  {14, kCurriculum, 0, "AA", 0},
-    {15, kCurriculum, 0, "AA", 0}, {16, kCurriculum, 0, "FIB", 0}, {17, kCurriculum, 0, "YNQ", 0},
-    {18, kCurriculum, 0, "SEQ", 0}, {19, kCurriculum, 0, "SORT", 0}, {20, kCurriculum, 0, "MTCH", 0},
-    {21, kBonus, 0, "GG", 0},    {22, kBonus, 0, "HH", 0},       {23, kBonus, 0, "II", 0},
-    {24, kBonus, 0, "II", 0},    {25, kNoMusic, 0, "II", 0},     {26, kNoMusic, 0, "", 0},
-    {27, kNoMusic, 0, "", 0},    {28, kNoMusic, 0, "", 0},       {29, kMenu, 0, "", 0},
-    {30, kMenu, 0, "", 0},       {31, kMenu, 0, "", 0},          {33, kMenu, 0, "", 0},
-    {34, kMenu, 0, "", 0},       {35, kMenu, 0, "", 0},
+    {Id::eIntroVideo, kNoMusic, 0, "", 0},
+    {Id::eParkSearch, kCurriculum, 0, "AA", 0},
+    {Id::eCityMapSearch, kCurriculum, 0, "AA", 0},
+    {Id::eDigSearch, kCurriculum, 0, "AA", 0},
+    {Id::eFillInTheBlank, kCurriculum, 0, "FIB", 0},
+    {Id::eYesOrNo, kCurriculum, 0, "YNQ", 0},
+    {Id::ePutInOrder, kCurriculum, 0, "SEQ", 0},
+    {Id::eSortIntoBins, kCurriculum, 0, "SORT", 0},
+    {Id::eMatchOneOfThree, kCurriculum, 0, "MTCH", 0},
+    {Id::eShellGame, kBonus, 0, "GG", 0},
+    {Id::eFireworks, kBonus, 0, "HH", 0},
+    {Id::eFossilPairs, kBonus, 0, "II", 0},
+    {Id::eGrowNMatch, kBonus, 0, "II", 0},
+    {Id::eTripStart, kNoMusic, 0, "II", 0},
+    {Id::eWorld, kNoMusic, 0, "", 0},
+    {Id::eTripEnd, kNoMusic, 0, "", 0},
+    {Id::eTally, kNoMusic, 0, "", 0},
+    {Id::eMainMenu, kMenu, 0, "", 0},
+    {Id::eActivityPicker, kMenu, 0, "", 0},
+    {Id::eBadgeBook, kMenu, 0, "", 0},
+    {Id::eExtras, kMenu, 0, "", 0},
+    {Id::eLevelSelect, kMenu, 0, "", 0},
+    {Id::eThemeSelect, kMenu, 0, "", 0},
 };
 
-// Next scene for exit reasons 0 to 6; 0 is no entry (back to the scene that led here).
+// Next scene for exit reasons 0 to 6 (exit confirmed, settings, completed, no correct
+// answer, unused, back, bonus); 0 is no entry (back to the scene that led here).
 const mwfw::SceneData GameSceneData::StoryMode[kStoryModeCount] = {
-    {9, "Tamo Jr.", {11, 11, 11, 0, 0, 11, 0}, 0},
-    {10, "Legal", {11, 11, 11, 0, 0, 11, 0}, 0},
-    {11, "Title", {12, 12, 12, 0, 0, 12, 0}, 0},
-    {12, "GameIntro", {29, 29, 29, 0, 0, 29, 0}, 0},
-    {13, "SearchAndFind", {29, 29, 16, 0, 0, 29, 0}, 0},
-    {14, "SearchAndFind", {29, 29, 16, 0, 0, 29, 0}, 0},
-    {15, "SearchAndFind", {29, 29, 16, 0, 0, 29, 0}, 0},
-    {16, "FillInTheBlanks", {29, 29, 26, 0, 0, 29, 0}, 0},
-    {17, "YesAndNo", {29, 29, 26, 0, 0, 29, 0}, 0},
-    {18, "Sequencing", {29, 29, 26, 0, 0, 29, 0}, 0},
-    {19, "Sorting", {29, 29, 26, 0, 0, 29, 0}, 0},
-    {20, "Matching", {29, 29, 26, 0, 0, 29, 0}, 0},
-    {21, "WheresTheBall", {29, 29, 32, 0, 0, 29, 0}, 0},
-    {22, "FastBlastFireworks", {29, 29, 32, 0, 0, 29, 0}, 0},
-    {23, "FossilFind", {29, 29, 32, 0, 0, 29, 0}, 0},
-    {24, "GrowNMatch", {29, 29, 26, 0, 0, 29, 0}, 0},
-    {25, "OutsideSchool", {29, 29, 26, 0, 0, 29, 0}, 0},
-    {26, "SideScroller", {29, 29, 29, 0, 0, 29, 29}, 0},
-    {27, "Outro", {29, 29, 28, 0, 0, 29, 0}, 0},
-    {28, "Tally", {29, 29, 35, 0, 0, 29, 0}, 0},
-    {29, "MainMenu", {1, 29, 29, 0, 0, 0, 0}, 0},
-    {30, "MiniGames", {29, 29, 29, 0, 0, 29, 0}, 0},
-    {31, "BadgeMenu", {29, 29, 29, 0, 0, 29, 0}, 0},
-    {33, "MicromodMenu", {29, 29, 29, 0, 0, 29, 0}, 0},
-    {32, "PlayAgain", {30, 30, 30, 0, 0, 30, 0}, 0},
-    {34, "LevelSelect", {29, 29, 29, 0, 0, 29, 0}, 0},
-    {35, "ThemeSelect", {29, 35, 29, 0, 0, 29, 0}, 0},
+    {Id::eTamoLogo, "Tamo Jr.", {Id::eTitleCard, Id::eTitleCard, Id::eTitleCard, 0, 0, Id::eTitleCard, 0}, 0},
+    {Id::eLegal, "Legal", {Id::eTitleCard, Id::eTitleCard, Id::eTitleCard, 0, 0, Id::eTitleCard, 0}, 0},
+    {Id::eTitleCard, "Title", {Id::eIntroVideo, Id::eIntroVideo, Id::eIntroVideo, 0, 0, Id::eIntroVideo, 0}, 0},
+    {Id::eIntroVideo, "GameIntro", {Id::eMainMenu, Id::eMainMenu, Id::eMainMenu, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eParkSearch, "SearchAndFind", {Id::eMainMenu, Id::eMainMenu, Id::eFillInTheBlank, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eCityMapSearch, "SearchAndFind", {Id::eMainMenu, Id::eMainMenu, Id::eFillInTheBlank, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eDigSearch, "SearchAndFind", {Id::eMainMenu, Id::eMainMenu, Id::eFillInTheBlank, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eFillInTheBlank, "FillInTheBlanks", {Id::eMainMenu, Id::eMainMenu, Id::eWorld, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eYesOrNo, "YesAndNo", {Id::eMainMenu, Id::eMainMenu, Id::eWorld, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::ePutInOrder, "Sequencing", {Id::eMainMenu, Id::eMainMenu, Id::eWorld, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eSortIntoBins, "Sorting", {Id::eMainMenu, Id::eMainMenu, Id::eWorld, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eMatchOneOfThree, "Matching", {Id::eMainMenu, Id::eMainMenu, Id::eWorld, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eShellGame, "WheresTheBall", {Id::eMainMenu, Id::eMainMenu, Id::ePlayAgain, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eFireworks, "FastBlastFireworks", {Id::eMainMenu, Id::eMainMenu, Id::ePlayAgain, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eFossilPairs, "FossilFind", {Id::eMainMenu, Id::eMainMenu, Id::ePlayAgain, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eGrowNMatch, "GrowNMatch", {Id::eMainMenu, Id::eMainMenu, Id::eWorld, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eTripStart, "OutsideSchool", {Id::eMainMenu, Id::eMainMenu, Id::eWorld, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eWorld, "SideScroller", {Id::eMainMenu, Id::eMainMenu, Id::eMainMenu, 0, 0, Id::eMainMenu, Id::eMainMenu}, 0},
+    {Id::eTripEnd, "Outro", {Id::eMainMenu, Id::eMainMenu, Id::eTally, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eTally, "Tally", {Id::eMainMenu, Id::eMainMenu, Id::eThemeSelect, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eMainMenu, "MainMenu", {mwfw::SceneManager::kMainSceneId, Id::eMainMenu, Id::eMainMenu, 0, 0, 0, 0}, 0},
+    {Id::eActivityPicker, "MiniGames", {Id::eMainMenu, Id::eMainMenu, Id::eMainMenu, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eBadgeBook, "BadgeMenu", {Id::eMainMenu, Id::eMainMenu, Id::eMainMenu, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eExtras, "MicromodMenu", {Id::eMainMenu, Id::eMainMenu, Id::eMainMenu, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::ePlayAgain, "PlayAgain",
+     {Id::eActivityPicker, Id::eActivityPicker, Id::eActivityPicker, 0, 0, Id::eActivityPicker, 0}, 0},
+    {Id::eLevelSelect, "LevelSelect", {Id::eMainMenu, Id::eMainMenu, Id::eMainMenu, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eThemeSelect, "ThemeSelect", {Id::eMainMenu, Id::eThemeSelect, Id::eMainMenu, 0, 0, Id::eMainMenu, 0}, 0},
 };
 
 const mwfw::SceneData GameSceneData::ActivityMode[kActivityModeCount] = {
-    {13, "SearchAndFind", {29, 29, 30, 0, 0, 29, 0}, 0},
-    {14, "SearchAndFind", {29, 29, 30, 0, 0, 29, 0}, 0},
-    {15, "SearchAndFind", {29, 29, 30, 0, 0, 29, 0}, 0},
-    {16, "FillInTheBlanks", {29, 29, 30, 0, 0, 29, 0}, 0},
-    {17, "YesAndNo", {29, 29, 30, 0, 0, 29, 0}, 0},
-    {18, "Sequencing", {29, 29, 30, 0, 0, 29, 0}, 0},
-    {19, "Sorting", {29, 29, 30, 0, 0, 29, 0}, 0},
-    {20, "Matching", {29, 29, 30, 0, 0, 29, 0}, 0},
-    {21, "WheresTheBall", {30, 30, 32, 0, 0, 30, 0}, 0},
-    {22, "FastBlastFireworks", {30, 30, 32, 0, 0, 30, 0}, 0},
-    {23, "FossilFind", {30, 30, 32, 0, 0, 30, 0}, 0},
-    {25, "OutsideSchool", {29, 29, 26, 0, 0, 29, 0}, 0},
+    {Id::eParkSearch, "SearchAndFind", {Id::eMainMenu, Id::eMainMenu, Id::eActivityPicker, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eCityMapSearch, "SearchAndFind", {Id::eMainMenu, Id::eMainMenu, Id::eActivityPicker, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eDigSearch, "SearchAndFind", {Id::eMainMenu, Id::eMainMenu, Id::eActivityPicker, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eFillInTheBlank, "FillInTheBlanks",
+     {Id::eMainMenu, Id::eMainMenu, Id::eActivityPicker, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eYesOrNo, "YesAndNo", {Id::eMainMenu, Id::eMainMenu, Id::eActivityPicker, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::ePutInOrder, "Sequencing", {Id::eMainMenu, Id::eMainMenu, Id::eActivityPicker, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eSortIntoBins, "Sorting", {Id::eMainMenu, Id::eMainMenu, Id::eActivityPicker, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eMatchOneOfThree, "Matching", {Id::eMainMenu, Id::eMainMenu, Id::eActivityPicker, 0, 0, Id::eMainMenu, 0}, 0},
+    {Id::eShellGame, "WheresTheBall",
+     {Id::eActivityPicker, Id::eActivityPicker, Id::ePlayAgain, 0, 0, Id::eActivityPicker, 0}, 0},
+    {Id::eFireworks, "FastBlastFireworks",
+     {Id::eActivityPicker, Id::eActivityPicker, Id::ePlayAgain, 0, 0, Id::eActivityPicker, 0}, 0},
+    {Id::eFossilPairs, "FossilFind",
+     {Id::eActivityPicker, Id::eActivityPicker, Id::ePlayAgain, 0, 0, Id::eActivityPicker, 0}, 0},
+    {Id::eTripStart, "OutsideSchool", {Id::eMainMenu, Id::eMainMenu, Id::eWorld, 0, 0, Id::eMainMenu, 0}, 0},
 };
 
-// The park (2 to 18), the city (20 to 35) and the dinosaur dig (37 to 53). Steps 15 and
-// 16, and 50 and 51, are the bonus mini game and the world after it; they are only
-// entered through the world's bonus exit.
-const GameSceneData::StoryStep GameSceneData::StorySteps[kStorySteps] = {
-    {0, 0},  {0, 0},  {13, 0}, {25, 0}, {17, 0}, {25, 0}, {26, 1}, {17, 0}, {26, 2}, {19, 0}, // 0-9
-    {26, 3}, {16, 0}, {26, 4}, {20, 0}, {26, 5}, {21, 0}, {26, 5}, {27, 0}, {28, 0}, {0, 0},  // 10-19
-    {14, 0}, {25, 0}, {17, 0}, {25, 0}, {26, 1}, {16, 0}, {26, 2}, {20, 0}, {26, 3}, {16, 0}, // 20-29
-    {26, 4}, {18, 0}, {26, 5}, {22, 0}, {27, 0}, {28, 0}, {0, 0},  {15, 0}, {25, 0}, {17, 0}, // 30-39
-    {25, 0}, {26, 1}, {17, 0}, {26, 2}, {19, 0}, {26, 3}, {17, 0}, {26, 4}, {20, 0}, {26, 5}, // 40-49
-    {23, 0}, {26, 5}, {27, 0}, {28, 0},                                                       // 50-53
+// The park (2 to 18), the city (20 to 35) and the dinosaur dig (37 to 53), one row per
+// step. The bonus mini games and the world after them are only entered through the
+// world's bonus exit.
+const GameSceneData::StoryStep GameSceneData::StorySteps[GameFlowStep::kCount] = {
+    {0, 0},                     // eNoStep
+    {0, 0},                     // eSpareBeforePark
+    {Id::eParkSearch, 0},       // eParkSearch
+    {Id::eTripStart, 0},        // eParkTripStart1
+    {Id::eYesOrNo, 0},          // eParkYesOrNo1
+    {Id::eTripStart, 0},        // eParkTripStart2
+    {Id::eWorld, 1},            // eParkWorld1
+    {Id::eYesOrNo, 0},          // eParkYesOrNo2
+    {Id::eWorld, 2},            // eParkWorld2
+    {Id::eSortIntoBins, 0},     // eParkSort
+    {Id::eWorld, 3},            // eParkWorld3
+    {Id::eFillInTheBlank, 0},   // eParkFillIn
+    {Id::eWorld, 4},            // eParkWorld4
+    {Id::eMatchOneOfThree, 0},  // eParkMatch
+    {Id::eWorld, 5},            // eParkWorld5
+    {Id::eShellGame, 0},        // eParkShellGame
+    {Id::eWorld, 5},            // eParkWorld5AfterBonus
+    {Id::eTripEnd, 0},          // eParkTripEnd
+    {Id::eTally, 0},            // eParkTally
+    {0, 0},                     // eSpareAfterPark
+    {Id::eCityMapSearch, 0},    // eCityMapSearch
+    {Id::eTripStart, 0},        // eCityTripStart1
+    {Id::eYesOrNo, 0},          // eCityYesOrNo
+    {Id::eTripStart, 0},        // eCityTripStart2
+    {Id::eWorld, 1},            // eCityWorld1
+    {Id::eFillInTheBlank, 0},   // eCityFillIn1
+    {Id::eWorld, 2},            // eCityWorld2
+    {Id::eMatchOneOfThree, 0},  // eCityMatch
+    {Id::eWorld, 3},            // eCityWorld3
+    {Id::eFillInTheBlank, 0},   // eCityFillIn2
+    {Id::eWorld, 4},            // eCityWorld4
+    {Id::ePutInOrder, 0},       // eCityPutInOrder
+    {Id::eWorld, 5},            // eCityWorld5
+    {Id::eFireworks, 0},        // eCityFireworks
+    {Id::eTripEnd, 0},          // eCityTripEnd
+    {Id::eTally, 0},            // eCityTally
+    {0, 0},                     // eSpareAfterCity
+    {Id::eDigSearch, 0},        // eDigSearch
+    {Id::eTripStart, 0},        // eDigTripStart1
+    {Id::eYesOrNo, 0},          // eDigYesOrNo1
+    {Id::eTripStart, 0},        // eDigTripStart2
+    {Id::eWorld, 1},            // eDigWorld1
+    {Id::eYesOrNo, 0},          // eDigYesOrNo2
+    {Id::eWorld, 2},            // eDigWorld2
+    {Id::eSortIntoBins, 0},     // eDigSort
+    {Id::eWorld, 3},            // eDigWorld3
+    {Id::eYesOrNo, 0},          // eDigYesOrNo3
+    {Id::eWorld, 4},            // eDigWorld4
+    {Id::eMatchOneOfThree, 0},  // eDigMatch
+    {Id::eWorld, 5},            // eDigWorld5
+    {Id::eFossilPairs, 0},      // eDigFossilPairs
+    {Id::eWorld, 5},            // eDigWorld5AfterBonus
+    {Id::eTripEnd, 0},          // eDigTripEnd
+    {Id::eTally, 0},            // eDigTally
 };
 
 std::uint32_t GameSceneData::StepScene(std::uint32_t step) {
-    return step < kStorySteps ? StorySteps[step].scene : 0;
+    return step < GameFlowStep::kCount ? StorySteps[step].scene : 0;
 }
 
 std::uint32_t GameSceneData::WorldSection(std::uint32_t step) {
-    return step < kStorySteps ? StorySteps[step].worldSection : 0;
+    return step < GameFlowStep::kCount ? StorySteps[step].worldSection : 0;
 }
 
 int FindSceneDataIndex(const mwfw::SceneData* rows, std::uint32_t count, std::uint32_t id) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/scene/SceneData.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/SceneData.h"
 
 namespace game {
@@ -16,8 +17,6 @@ struct GameSceneData {
     static constexpr std::uint32_t kGameDataCount = 23;
     static constexpr std::uint32_t kStoryModeCount = 27;
     static constexpr std::uint32_t kActivityModeCount = 12;
-    // Steps 0 to 53 of the story, over the three themes' paths.
-    static constexpr std::uint32_t kStorySteps = 54;
     static constexpr std::uint32_t kThemes = 3;
 
     // Music and activity-log code per scene id; 9, 10, 11 and 32 have none.
@@ -25,16 +24,13 @@ struct GameSceneData {
     static const mwfw::SceneData StoryMode[kStoryModeCount];
     static const mwfw::SceneData ActivityMode[kActivityModeCount];
 
-    // What plays one story step: a scene id (0 for the steps that belong to no scene: 0,
-    // 1, 19 and 36) and, for the world (26), the section it shows (1 to 5).
+    // What plays one story step (GameFlowStep): a scene id (0 for the steps that belong
+    // to no scene) and, for the world, the section it shows (1 to 5).
     struct StoryStep {
         std::uint32_t scene;
         std::uint32_t worldSection;
     };
-    static const StoryStep StorySteps[kStorySteps];
-    // Where each theme's path starts and the tally that ends it.
-    static constexpr std::uint32_t kThemeFirstStep[kThemes] = {2, 20, 37};
-    static constexpr std::uint32_t kThemeLastStep[kThemes] = {18, 35, 53};
+    static const StoryStep StorySteps[GameFlowStep::kCount];
 
     // The scene that plays a step; 0 for a step of no scene or beyond the story.
     static std::uint32_t StepScene(std::uint32_t step);

@@ -17,6 +17,7 @@
 #include "framework/scene/ScreenTransition.h"
 #include "framework/scene/SimpleScene.h"
 #include "framework/sequencer/PlaySoundSeqItem.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/HideTileAnimTransitionSeqItem.h"
 #include "game/scenes/PlayTileAnimTransitionSeqItem.h"
@@ -30,13 +31,14 @@ namespace {
 
 GameSceneManager* s_pGameInstance = nullptr;
 
+static_assert(SceneId::kCount == GameSaveGameData::kScenes, "the save keeps a slot per scene id");
+
 const char* const kEraseSaveGame = "Erase Save Game";
 const char* const kAwardAllBadges = "Award All Badges";
 const char* const kSkipToGameFlow = "Skip to Game Flow";
 const char* const kActivityGameLevel = "Activity Game Level";
 const char* const kNoMusic = "NONE";
 
-const std::uint32_t kSettingsScene = 3;
 const std::uint32_t kLevels = 3;
 
 bool SettingOn(const char* name) {
@@ -157,7 +159,7 @@ void GameSceneManager::Update(std::uint32_t ms) {
 
 bool GameSceneManager::CreateScene(std::uint32_t id) {
     m_Story.m_SceneEnding = 0;
-    if (id < kFirstGameScene && SceneManager::CreateScene(id)) return true;
+    if (id < SceneId::kFirstGameScene && SceneManager::CreateScene(id)) return true;
     if (m_Story.m_FirstScene) {
         // The reward pop-up draws over every scene from the first one on.
         m_Story.m_MenuBadgeCount = AwardedBadges();
@@ -166,21 +168,21 @@ bool GameSceneManager::CreateScene(std::uint32_t id) {
     }
     if (!HasSceneClass(id)) return BuildMainMenuInstead(id);
 
-    MenuFlags flags = {id < kSceneIds && !m_Story.m_SceneVisited[id], false, false};
+    MenuFlags flags = {id < SceneId::kCount && !m_Story.m_SceneVisited[id], false, false};
     const std::uint32_t badges = AwardedBadges();
     const std::uint32_t packs = ContentPacks();
-    if (id == kMainMenu) {
+    if (id == SceneId::eMainMenu) {
         SetGameMode(GameMode::eStory);
         flags.newBadge = m_Story.m_MenuBadgeCount < badges;
         flags.newContent = Save() && Save()->GetData_ModCount() < packs;
-    } else if (id == kActivityPicker) {
+    } else if (id == SceneId::eActivityPicker) {
         SetGameMode(GameMode::eActivity);
     }
     m_pCurrentMenu = nullptr;
     if (!BuildScene(id, flags)) return false;
     // Taken only once the scene stands: a creation tried again finds the flags unchanged.
-    if (id < kSceneIds) m_Story.m_SceneVisited[id] = 1;
-    if (id == kMainMenu) {
+    if (id < SceneId::kCount) m_Story.m_SceneVisited[id] = 1;
+    if (id == SceneId::eMainMenu) {
         m_Story.m_MenuBadgeCount = badges;
         if (Save()) Save()->SetData_ModCount(packs);
     }
@@ -224,10 +226,10 @@ void GameSceneManager::NoteFailure(std::uint32_t id) {
 
 bool GameSceneManager::BuildMainMenuInstead(std::uint32_t id) {
     mw::AutomationPrintf("GameSceneManager::CreateScene: scene %u has no class; the main menu instead\n", id);
-    mwfw::SceneData row = TableRow(kMainMenu);
+    mwfw::SceneData row = TableRow(SceneId::eMainMenu);
     row.returnId = m_CurrentSceneData.returnId;
     SetSceneData(row);
-    if (HasSceneClass(kMainMenu)) return CreateScene(kMainMenu);
+    if (HasSceneClass(SceneId::eMainMenu)) return CreateScene(SceneId::eMainMenu);
 
     // Not even a main menu: an empty screen that fades in, never one left dark.
     mw::AutomationPrintf("GameSceneManager::CreateScene: no main menu either; an empty screen\n");
@@ -286,7 +288,7 @@ bool GameSceneManager::DoneScene(ExitReason::eExitReason reason) {
 void GameSceneManager::LeaveScene(ExitReason::eExitReason reason) {
     const std::uint32_t id = GetSceneId();
     if (GameSaveGame* save = Save()) {
-        if ((reason == ExitReason::eCompleted || reason == ExitReason::eNoCorrectAnswer) && id < kSceneIds) {
+        if ((reason == ExitReason::eCompleted || reason == ExitReason::eNoCorrectAnswer) && id < SceneId::kCount) {
             const std::uint32_t count = save->GetData_SceneCount(static_cast<int>(id));
             if (count < 0xFFFFu) save->SetData_SceneCount(static_cast<int>(id), static_cast<std::uint16_t>(count + 1));
         }
@@ -325,7 +327,7 @@ void GameSceneManager::EraseSaveGame() {
 
 void GameSceneManager::QueueFadeOutEffect(ExitReason::eExitReason reason) {
     const std::uint32_t id = GetSceneId();
-    if (id == 11 || id == 12) {
+    if (id == SceneId::eTitleCard || id == SceneId::eIntroVideo) {
         SceneManager::QueueFadeOutEffect(reason);
         return;
     }
@@ -336,7 +338,7 @@ void GameSceneManager::QueueFadeOutEffect(ExitReason::eExitReason reason) {
 void GameSceneManager::QueueFadeInEffect() {
     // Queued with the fade out: the current scene is still the one being left.
     const std::uint32_t id = GetSceneId();
-    if (id == 11 || id == 12) {
+    if (id == SceneId::eTitleCard || id == SceneId::eIntroVideo) {
         SceneManager::QueueFadeInEffect();
         return;
     }
@@ -405,16 +407,16 @@ mwfw::SceneData GameSceneManager::FallbackRow() {
     if (id != 0 && HasSceneRow(id)) return TableRow(id);
     // A reset record names no scene: the main menu rather than a row of nothing.
     mw::AutomationPrintf("GameSceneManager::GetNextScene: no scene to go to (fallback %u); the main menu\n", id);
-    return TableRow(kMainMenu);
+    return TableRow(SceneId::eMainMenu);
 }
 
 std::int32_t GameSceneManager::SelectedId() const { return m_pCurrentMenu ? m_pCurrentMenu->GetSelectedId() : -1; }
 
 mwfw::SceneData GameSceneManager::PlayCorrectScene(std::uint32_t step) {
-    if (step <= 19) {
+    if (step <= GameFlowStep::eSpareAfterPark) {
         AwardAchievement(GameBadge::eParkPathStarted);
         m_Story.m_Theme = 0;
-    } else if (step <= 35) {
+    } else if (step <= GameFlowStep::eCityTally) {
         AwardAchievement(GameBadge::eCityPathStarted);
         m_Story.m_Theme = 1;
     } else {
@@ -422,7 +424,7 @@ mwfw::SceneData GameSceneManager::PlayCorrectScene(std::uint32_t step) {
         m_Story.m_Theme = 2;
     }
     const std::uint32_t scene = GameSceneData::StepScene(step);
-    if (scene == 0) return TableRow(kMainMenu);
+    if (scene == 0) return TableRow(SceneId::eMainMenu);
     m_Story.m_GameFlowStep = step;
     return TableRow(scene);
 }
@@ -431,8 +433,8 @@ mwfw::SceneData GameSceneManager::GetNextScene(ExitReason::eExitReason reason) {
     const mwfw::SceneData row = SceneManager::GetNextScene(reason);
     const std::uint32_t current = GetSceneId();
     if (row.id == 0) return FallbackRow();
-    if (row.id == kSettingsScene || (current >= 9 && current <= 12)) return row;
-    if (current == kSettingsScene) {
+    if (row.id == kSettingsSceneId || SceneId::IsStartUp(current)) return row;
+    if (current == kSettingsSceneId) {
         std::uint32_t level = 0;
         if (ReadU32(kActivityGameLevel, level) && level >= 1 && level <= kLevels) m_Story.m_Level = level;
         std::int32_t skip = -1;
@@ -442,20 +444,20 @@ mwfw::SceneData GameSceneManager::GetNextScene(ExitReason::eExitReason reason) {
             return PlayCorrectScene(static_cast<std::uint32_t>(skip));
         }
     }
-    if (row.id == kPlayAgain) {
+    if (row.id == SceneId::ePlayAgain) {
         m_Story.m_PlayAgainReturnScene = current;
         return row;
     }
     switch (current) {
-    case kMainMenu:
+    case SceneId::eMainMenu:
         return MainMenuChoice(reason, row);
-    case kThemeSelect:
+    case SceneId::eThemeSelect:
         return ThemeSelectChoice(reason, row);
-    case kLevelSelect:
+    case SceneId::eLevelSelect:
         return LevelSelectChoice(reason, row);
-    case kActivityPicker:
+    case SceneId::eActivityPicker:
         return ActivityPickerChoice(reason, row);
-    case kPlayAgain:
+    case SceneId::ePlayAgain:
         if (reason == ExitReason::eBonus) return TableRow(m_Story.m_PlayAgainReturnScene);
         return m_Story.m_GameMode == GameMode::eActivity ? row : NextStoryStep(row);
     default:
@@ -466,16 +468,16 @@ mwfw::SceneData GameSceneManager::GetNextScene(ExitReason::eExitReason reason) {
 mwfw::SceneData GameSceneManager::MainMenuChoice(ExitReason::eExitReason reason, const mwfw::SceneData& row) {
     if (reason == ExitReason::eExitConfirmed || reason == ExitReason::eLeaveTitle) return row;
     switch (SelectedId()) {
-    case 1:
+    case MainMenuButton::eActivities:
         SetGameMode(GameMode::eActivity);
-        return TableRow(kActivityPicker);
-    case 2:
+        return TableRow(SceneId::eActivityPicker);
+    case MainMenuButton::eStory:
         SetGameMode(GameMode::eStory);
-        return TableRow(kThemeSelect);
-    case 3:
-        return TableRow(33);
-    case 4:
-        return TableRow(31);
+        return TableRow(SceneId::eThemeSelect);
+    case MainMenuButton::eExtras:
+        return TableRow(SceneId::eExtras);
+    case MainMenuButton::eBadgeBook:
+        return TableRow(SceneId::eBadgeBook);
     default:
         return row;
     }
@@ -484,8 +486,9 @@ mwfw::SceneData GameSceneManager::MainMenuChoice(ExitReason::eExitReason reason,
 mwfw::SceneData GameSceneManager::ThemeSelectChoice(ExitReason::eExitReason reason, const mwfw::SceneData& row) {
     const std::int32_t choice = SelectedId();
     // Leaving the title starts no path (nor logs one as started).
-    if (reason == ExitReason::eLeaveTitle || choice < 1 || choice > 3) return row;
-    const std::uint32_t theme = static_cast<std::uint32_t>(choice - 1);
+    if (reason == ExitReason::eLeaveTitle || choice < ThemeSelectButton::ePark || choice > ThemeSelectButton::eDig)
+        return row;
+    const std::uint32_t theme = static_cast<std::uint32_t>(choice - ThemeSelectButton::ePark);
     SetGameMode(GameMode::eStory);
     m_Story.m_Theme = theme;
     if (m_Story.m_Level < 1 || m_Story.m_Level > kLevels) {
@@ -493,8 +496,8 @@ mwfw::SceneData GameSceneManager::ThemeSelectChoice(ExitReason::eExitReason reas
         m_Story.m_Level = 1;
     }
     std::uint32_t step = Save() ? Save()->GetData().ThemeLevelStep[theme][m_Story.m_Level - 1] : 0;
-    if (step == 0) {
-        step = GameSceneData::kThemeFirstStep[theme];
+    if (step == GameFlowStep::eNoStep) {
+        step = GameFlowStep::kThemeFirstStep[theme];
         m_Story.m_PathTimeMs = 0;
         m_Story.m_PathTimed = 1;
     } else {
@@ -507,23 +510,25 @@ mwfw::SceneData GameSceneManager::ThemeSelectChoice(ExitReason::eExitReason reas
 mwfw::SceneData GameSceneManager::LevelSelectChoice(ExitReason::eExitReason reason, const mwfw::SceneData& row) {
     if (IsReason(reason, ExitReason::eExitConfirmed, ExitReason::eBack, ExitReason::eLeaveTitle)) return row;
     const std::int32_t choice = SelectedId();
-    if (choice == 4) return row;
-    if (choice >= 1 && choice <= 3) m_Story.m_Level = static_cast<std::uint32_t>(choice);
+    if (choice == LevelSelectButton::eBack) return row;
+    // A level button's id is its level.
+    if (choice >= LevelSelectButton::eLevel1 && choice <= LevelSelectButton::eLevel3)
+        m_Story.m_Level = static_cast<std::uint32_t>(choice);
     return PlayCorrectScene(m_Story.m_GameFlowStep);
 }
 
 mwfw::SceneData GameSceneManager::ActivityPickerChoice(ExitReason::eExitReason reason, const mwfw::SceneData& row) {
     if (IsReason(reason, ExitReason::eExitConfirmed, ExitReason::eBack, ExitReason::eLeaveTitle)) return row;
     switch (SelectedId()) {
-    case 1:
+    case ActivityPickerButton::eShellGame:
         m_Story.m_Level = mw::GameHost::GetRandomU32(2) + 2;
-        return TableRow(21);
-    case 2:
-        return TableRow(22);
-    case 3:
-        return TableRow(23);
-    case 8:
-        return TableRow(kMainMenu);
+        return TableRow(SceneId::eShellGame);
+    case ActivityPickerButton::eFireworks:
+        return TableRow(SceneId::eFireworks);
+    case ActivityPickerButton::eFossilPairs:
+        return TableRow(SceneId::eFossilPairs);
+    case ActivityPickerButton::eBack:
+        return TableRow(SceneId::eMainMenu);
     default:
         return row;
     }
@@ -532,34 +537,36 @@ mwfw::SceneData GameSceneManager::ActivityPickerChoice(ExitReason::eExitReason r
 mwfw::SceneData GameSceneManager::StoryScene(ExitReason::eExitReason reason, const mwfw::SceneData& row) {
     if (m_Story.m_GameMode == GameMode::eActivity) return row;
     const std::uint32_t current = GetSceneId();
-    if (reason == ExitReason::eCompleted || (current >= 21 && current <= 23)) return NextStoryStep(row);
+    if (reason == ExitReason::eCompleted || SceneId::IsMiniGame(current)) return NextStoryStep(row);
     if (reason != ExitReason::eBonus) return row;
     // The world's bonus exit: the theme's mini game, without saving the step.
-    if (m_Story.m_GameFlowStep == 14 || m_Story.m_GameFlowStep == 16) {
-        m_Story.m_GameFlowStep = 15;
-        return TableRow(21);
+    const std::uint32_t step = m_Story.m_GameFlowStep;
+    if (step == GameFlowStep::eParkWorld5 || step == GameFlowStep::eParkWorld5AfterBonus) {
+        m_Story.m_GameFlowStep = GameFlowStep::eParkShellGame;
+        return TableRow(SceneId::eShellGame);
     }
-    if (m_Story.m_GameFlowStep == 49 || m_Story.m_GameFlowStep == 51) {
-        m_Story.m_GameFlowStep = 50;
-        return TableRow(23);
+    if (step == GameFlowStep::eDigWorld5 || step == GameFlowStep::eDigWorld5AfterBonus) {
+        m_Story.m_GameFlowStep = GameFlowStep::eDigFossilPairs;
+        return TableRow(SceneId::eFossilPairs);
     }
     return row;
 }
 
 mwfw::SceneData GameSceneManager::NextStoryStep(const mwfw::SceneData& row) {
     const std::uint32_t step = m_Story.m_GameFlowStep;
-    if (step == 0 || step >= GameSceneData::kStorySteps) return row;
+    if (step == GameFlowStep::eNoStep || step >= GameFlowStep::kCount) return row;
     std::uint32_t next = step + 1;
-    if (step == 14) next = 17;
-    else if (step == 49) next = 52;
+    // The bonus steps are only entered through the world's bonus exit.
+    if (step == GameFlowStep::eParkWorld5) next = GameFlowStep::eParkTripEnd;
+    else if (step == GameFlowStep::eDigWorld5) next = GameFlowStep::eDigTripEnd;
     mwfw::SceneData result;
-    if (step == 18 || step == 35 || step == 53) {
+    if (step == GameFlowStep::eParkTally || step == GameFlowStep::eCityTally || step == GameFlowStep::eDigTally) {
         // A path's tally: the theme starts from its beginning next time.
-        next = 0;
-        result = TableRow(kThemeSelect);
+        next = GameFlowStep::eNoStep;
+        result = TableRow(SceneId::eThemeSelect);
     } else {
         const std::uint32_t scene = GameSceneData::StepScene(next);
-        result = TableRow(scene != 0 ? scene : kMainMenu);
+        result = TableRow(scene != 0 ? scene : static_cast<std::uint32_t>(SceneId::eMainMenu));
     }
     m_Story.m_GameFlowStep = next;
     SaveStep(next);
@@ -636,7 +643,7 @@ void GameSceneManager::ExitPrompt() {
     mw::WindowManager* windows = mw::WindowManager::sm_pInstance;
     if (!windows) return;
     windows->OpenWindow(m_pExitPopUp->GetWindow(), false);
-    // Where reason 0 leads by the table alone; the story flow is not asked.
+    // Where eExitConfirmed leads by the table alone; the story flow is not asked.
     m_pExitPopUp->ExitPrompt(SceneManager::GetNextScene(ExitReason::eExitConfirmed).id);
     PauseScene();
 }

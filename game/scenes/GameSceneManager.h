@@ -8,10 +8,13 @@
 
 #include "engine/screen/Window.h"
 #include "framework/scene/SceneManager.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/ExitPopUp.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameRewardPopUp.h"
 #include "game/scenes/GameSceneData.h"
+#include "game/scenes/MenuButtonIds.h"
+#include "game/scenes/SceneIds.h"
 #include "game/scenes/SceneMenu.h"
 
 namespace mw {
@@ -48,14 +51,6 @@ public:
     };
     typedef std::function<SceneMenu*(const MenuFlags& flags)> MenuFactory;
 
-    static constexpr std::uint32_t kFirstGameScene = 9;
-    static constexpr std::uint32_t kMainMenu = 29;
-    static constexpr std::uint32_t kActivityPicker = 30;
-    static constexpr std::uint32_t kPlayAgain = 32;
-    static constexpr std::uint32_t kLevelSelect = 34;
-    static constexpr std::uint32_t kThemeSelect = 35;
-    static constexpr std::uint32_t kSceneIds = 36;
-
     // Where the child is in the game: the story's step, theme and level, the trip's timing
     // and results, the scenes visited this run, the activity's exit value. The manager
     // owns it; menus and scenes reach it through Story().
@@ -63,7 +58,7 @@ public:
         std::uint32_t m_PathTimeMs = 0;
         std::uint8_t m_PathTimed = 0;
         std::uint8_t m_FirstScene = 1;
-        std::uint32_t m_GameFlowStep = 0;
+        std::uint32_t m_GameFlowStep = GameFlowStep::eNoStep;
         std::uint32_t m_Theme = 1;
         std::uint32_t m_PlayAgainReturnScene = 0;
         std::uint32_t m_Level = 1;
@@ -71,7 +66,7 @@ public:
         std::uint32_t m_FinishedLevel = 0;
         std::uint8_t m_PathFinished = 0;
         std::uint32_t m_FinishedTheme = 0;
-        std::uint8_t m_SceneVisited[kSceneIds] = {};
+        std::uint8_t m_SceneVisited[SceneId::kCount] = {};
         std::uint32_t m_MenuBadgeCount = 0;
         std::int32_t m_ActivityExitValue = 0;
         // Set while a scene change is asked and not yet made.
@@ -115,7 +110,9 @@ public:
     // --- Modes and the story flow ---------------------------------------------------------
     // Points the rows of the scenes the two tables share at the mode's table.
     void SetGameMode(GameMode::eGameMode mode);
-    static bool IsActivity(std::uint32_t id) { return id >= 16 && id <= 20; }
+    static bool IsActivity(std::uint32_t id) {
+        return id >= SceneId::eFillInTheBlank && id <= SceneId::eMatchOneOfThree;
+    }
     // The current menu's pause state, else the scene's; true with neither.
     bool IsScenePaused();
     // The row of the scene that plays a story step; sets the theme (and awards its

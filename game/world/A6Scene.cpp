@@ -6,6 +6,7 @@
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/PlayMemorySoundSeqItem.h"
 #include "framework/sequencer/WaitOnAnimSeqItem.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
@@ -44,8 +45,14 @@ const ScriptLine kDigLines[] = {{eQuon, "PKQN0093"},  {eTeacher, "PKMT0148"}, {e
 
 std::uint32_t A6Scene::PhaseOfStep(std::uint32_t step) {
     switch (step) {
-    case 3: case 21: case 38: return 1;
-    case 5: case 23: case 40: return 2;
+    case GameFlowStep::eParkTripStart1:
+    case GameFlowStep::eCityTripStart1:
+    case GameFlowStep::eDigTripStart1:
+        return 1;
+    case GameFlowStep::eParkTripStart2:
+    case GameFlowStep::eCityTripStart2:
+    case GameFlowStep::eDigTripStart2:
+        return 2;
     default: return 0;
     }
 }

@@ -8,6 +8,7 @@
 #include "game/activities/CharacterBob.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/GameQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 
 namespace mw {
@@ -19,17 +20,15 @@ namespace game {
 // The trip-start scene's manager: its sequencer is the script queue; no question is asked.
 class A6QuestionManager : public GameQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 25;
-    A6QuestionManager() : GameQuestionManager(kActivityId) {}
+    A6QuestionManager() : GameQuestionManager(SceneId::eTripStart) {}
 };
 
 // The story scene that opens each field trip (scene 25), shown twice: first the teacher,
 // Quon, Pirra and the pet (steps 3, 21, 38), then with the four friends as well (steps
 // 5, 23, 40). A fixed script per theme and visit plays on the question manager's
-// sequencer and ends the scene with reason 2; any other step ends it at once.
+// sequencer and ends the scene with eCompleted; any other step ends it at once.
 class A6Scene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 25;
     static constexpr int kFriends = 4;
 
     explicit A6Scene(bool firstVisit);

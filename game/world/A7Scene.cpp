@@ -11,6 +11,7 @@
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/HoldAnimSequenceSeqItem.h"
 #include "framework/sequencer/SyncAnimSeqItem.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
@@ -29,8 +30,8 @@ using storycast::SeqPlay;
 } // namespace
 
 A7Scene::Theme A7Scene::ThemeOfStep(std::uint32_t step) {
-    if (step == 17) return ePark;
-    if (step == 34) return eCity;
+    if (step == GameFlowStep::eParkTripEnd) return ePark;
+    if (step == GameFlowStep::eCityTripEnd) return eCity;
     return eDig;
 }
 

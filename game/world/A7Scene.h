@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/GameQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 
 namespace mw {
@@ -18,18 +19,16 @@ namespace game {
 // The trip-end scene's manager: its sequencer is the script queue; no question is asked.
 class A7QuestionManager : public GameQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 27;
-    A7QuestionManager() : GameQuestionManager(kActivityId) {}
+    A7QuestionManager() : GameQuestionManager(SceneId::eTripEnd) {}
 };
 
 // The story scene that closes each field trip (scene 27): the park's recycling (step
 // 17), the pet's crumb trail across four views of the city (step 34), the push and the
 // scare at the dig (any other step). Each theme swaps a character for a set piece and
 // back. Input is locked for the whole run; only the pause button answers. The script
-// ends the scene with reason 2.
+// ends the scene with eCompleted.
 class A7Scene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 27;
     enum Theme { ePark, eCity, eDig };
 
     explicit A7Scene(bool firstVisit);

@@ -8,6 +8,7 @@
 #include "engine/text/TextSurface.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/GameQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 
 namespace mw {
 class Font;
@@ -19,19 +20,17 @@ namespace game {
 // The trip tally's manager: its sequencer carries the script; no question is asked.
 class A8QuestionManager : public GameQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 28;
-    A8QuestionManager() : GameQuestionManager(kActivityId) {}
+    A8QuestionManager() : GameQuestionManager(SceneId::eTally) {}
 };
 
 // The tally that closes a field trip (scene 28): the narrator counts the collectibles and
 // treats found on the trip while the board shows both counts, the pet does a trick, and
-// the scene ends with reason 2. On the way the trip is counted, its badge awarded, the
+// the scene ends with eCompleted. On the way the trip is counted, its badge awarded, the
 // timed-trip achievement given, and the theme menu told when the trip finished the
 // theme's highest open level (kept in the save record until the menu has opened the next).
 // Input stays locked: only the pause button answers.
 class A8Scene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 28;
     static constexpr std::uint32_t kTimedTripMs = 1799999;
 
     explicit A8Scene(bool firstVisit);

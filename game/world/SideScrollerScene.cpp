@@ -40,6 +40,7 @@
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 #include "game/talk/TalkerCast.h"
@@ -90,7 +91,7 @@ const GameSceneManager::StoryState* Story() {
 } // namespace
 
 SideScrollerScene::SideScrollerScene(bool, std::shared_ptr<WorldRunMemory> runMemory)
-    : mwfw::ScrollerScene(kSceneId),
+    : mwfw::ScrollerScene(SceneId::eWorld),
       m_DistantBG(32, 0),
       m_bDistantBGLoaded(false),
       m_Foreground(32, 0),
@@ -931,8 +932,8 @@ void SideScrollerScene::WatchMiniGame(const mw::Rectangle& view) {
     const GameSceneManager::StoryState* story = Story();
     if (!story) return;
     bool* called = nullptr;
-    if (story->m_Theme == 0 && story->m_GameFlowStep == 14) called = &m_bParkMiniGameCalled;
-    if (story->m_Theme == 2 && story->m_GameFlowStep == 49) called = &m_bDigMiniGameCalled;
+    if (story->m_Theme == 0 && story->m_GameFlowStep == GameFlowStep::eParkWorld5) called = &m_bParkMiniGameCalled;
+    if (story->m_Theme == 2 && story->m_GameFlowStep == GameFlowStep::eDigWorld5) called = &m_bDigMiniGameCalled;
     if (!called) return;
     Clickable* prop = FindProp<Clickable>(mw::HashString("MiniGame"));
     mw::TileAnimation* animation = prop ? prop->GetTileAnimation() : nullptr;

@@ -12,6 +12,7 @@
 #include "framework/level/ScrollerScene.h"
 #include "engine/view/ScrollableQuad.h"
 #include "framework/sequencer/Sequencer.h"
+#include "game/save/GameFlowStep.h"
 #include "game/talk/PlayerHold.h"
 #include "game/world/PopUpTally.h"
 #include "game/world/WaterCaustics.h"
@@ -56,7 +57,6 @@ class SwimBy;
 class SideScrollerScene : public mwfw::ScrollerScene, public PlayerHold, public WorldTalkers {
     MW_DECLARE_RTTI
 public:
-    static constexpr std::uint32_t kSceneId = 26;
     static constexpr std::uint32_t kDefaultSection = 4;
 
     // Without a run memory the scene makes one of its own, as if the title had just started.
@@ -102,7 +102,9 @@ public:
     static std::uint32_t SectionOfStep(std::uint32_t step);
     static std::uint32_t CountBits(std::uint32_t bits);
     // Whether the step re-enters the fifth section after the bonus path.
-    static bool IsReentryStep(std::uint32_t step) { return step == 16 || step == 51; }
+    static bool IsReentryStep(std::uint32_t step) {
+        return step == GameFlowStep::eParkWorld5AfterBonus || step == GameFlowStep::eDigWorld5AfterBonus;
+    }
 
     static constexpr std::uint32_t kIdleHintMs = 9999;
     static const char* const sHints[4];

@@ -22,17 +22,20 @@
 #include <vector>
 
 #include "engine/math/RandomSource.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGameData.h"
 #include "game/scenes/GameSceneData.h"
+#include "game/scenes/SceneIds.h"
 #include "tools/soak/SoakScript.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
 
 namespace {
 
-// Every scene id the game registers (24 has no class).
-const std::uint32_t kGameScenes[] = {9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                     23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35};
+// Every scene id the game registers: all its ids but grow-n-match, which has no class.
+bool IsGameScene(std::uint32_t id) {
+    return id >= game::SceneId::kFirstGameScene && id < game::SceneId::kCount && id != game::SceneId::eGrowNMatch;
+}
 
 // A frame that takes this long is a hang (a sanitizer build's slowest frame is well
 // under a second).
@@ -270,8 +273,8 @@ private:
         std::string record = ReadFile(path);
         if (record.size() != game::GameSaveGameData::kSize) return;
         for (std::uint32_t theme = 0; theme < game::GameSceneData::kThemes; ++theme) {
-            const std::uint32_t first = game::GameSceneData::kThemeFirstStep[theme];
-            const std::uint32_t last = game::GameSceneData::kThemeLastStep[theme];
+            const std::uint32_t first = game::GameFlowStep::kThemeFirstStep[theme];
+            const std::uint32_t last = game::GameFlowStep::kThemeLastStep[theme];
             const std::uint32_t step = first + mw::RandomSource::Draw(last - first + 1);
             const std::size_t at = game::GameSaveGameData::kThemeLevelStep + 4u * theme * game::GameSaveGameData::kLevels;
             for (int b = 0; b < 4; ++b) record[at + b] = static_cast<char>((step >> (8 * b)) & 0xFF);
@@ -398,8 +401,8 @@ private:
         std::printf("scenes reached (entries, first):");
         for (const auto& e : m_entries) std::printf(" %u(%u, %s)", e.first, e.second, m_firstReached[e.first].c_str());
         std::printf("\nscenes not reached:");
-        for (std::uint32_t id : kGameScenes)
-            if (m_entries.count(id) == 0) std::printf(" %u", id);
+        for (std::uint32_t id = 0; id < game::SceneId::kCount; ++id)
+            if (IsGameScene(id) && m_entries.count(id) == 0) std::printf(" %u", id);
         std::printf("\n");
         // Resident memory of each run long enough to warm up: at the warm-up frame, its
         // highest after that and at its last sample.

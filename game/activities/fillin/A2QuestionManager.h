@@ -2,15 +2,14 @@
 #define GAME_A2QUESTIONMANAGER_H
 
 #include "game/activities/StandardQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 
 namespace game {
 
 // Fill in the blank's questions.
 class A2QuestionManager : public StandardQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 16;
-
-    A2QuestionManager() : StandardQuestionManager(kActivityId, true) {}
+    A2QuestionManager() : StandardQuestionManager(SceneId::eFillInTheBlank, true) {}
 };
 
 } // namespace game

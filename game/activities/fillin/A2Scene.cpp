@@ -15,6 +15,7 @@
 #include "framework/sequencer/HoldAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "game/activities/CharacterBob.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
@@ -54,7 +55,9 @@ const char* const kWrongVinKel = "PKVK0038";
 const struct {
     std::uint32_t step;
     std::uint32_t first[3];
-} kQuestionSets[] = {{11, {0, 3, 6}}, {25, {9, 15, 21}}, {29, {12, 18, 24}}};
+} kQuestionSets[] = {{GameFlowStep::eParkFillIn, {0, 3, 6}},
+                     {GameFlowStep::eCityFillIn1, {9, 15, 21}},
+                     {GameFlowStep::eCityFillIn2, {12, 18, 24}}};
 
 std::uint32_t H(const char* name) { return mw::HashString(name); }
 
@@ -337,16 +340,16 @@ void A2Scene::AnswerRight() {
 void A2Scene::EndOfPlay() {
     const GameSceneManager* scenes = GameSceneManager::Get();
     const std::uint32_t theme = scenes ? scenes->Story().m_Theme : 0;
-    const std::uint32_t step = scenes ? scenes->Story().m_GameFlowStep : 0;
+    const std::uint32_t step = scenes ? scenes->Story().m_GameFlowStep : GameFlowStep::eNoStep;
     const char* closing = "";
     if (theme == 0) {
         m_QuestionManager.SeqWait(kOutroWaitMs);
         Say(m_pTrumbalTalker, "PKMT0204");
         Say(m_pPupilTalker, "PKQN0200", true);
         closing = "PKVK0039";
-    } else if (step == 25) {
+    } else if (step == GameFlowStep::eCityFillIn1) {
         closing = "PKVK0040";
-    } else if (step == 29) {
+    } else if (step == GameFlowStep::eCityFillIn2) {
         closing = "PKVK0041";
     }
 

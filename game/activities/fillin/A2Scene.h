@@ -31,8 +31,6 @@ class Talker;
 // are the activity shell's (the quiz input).
 class A2Scene : public GameActivityScene {
 public:
-    static const std::uint32_t kSceneId = 16;
-
     explicit A2Scene(bool firstVisit);
     ~A2Scene() override;
 

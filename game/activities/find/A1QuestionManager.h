@@ -2,15 +2,14 @@
 #define GAME_A1QUESTIONMANAGER_H
 
 #include "game/activities/StandardQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 
 namespace game {
 
 // The park search's questions: results kept under the searches' shared id, no answer records.
 class A1QuestionManager : public StandardQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 13;
-
-    A1QuestionManager() : StandardQuestionManager(kActivityId, false) {}
+    A1QuestionManager() : StandardQuestionManager(SceneId::eParkSearch, false) {}
 };
 
 } // namespace game

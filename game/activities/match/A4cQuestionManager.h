@@ -2,15 +2,14 @@
 #define GAME_A4CQUESTIONMANAGER_H
 
 #include "game/activities/StandardQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 
 namespace game {
 
 // Match one of three's questions.
 class A4cQuestionManager : public StandardQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 20;
-
-    A4cQuestionManager() : StandardQuestionManager(kActivityId, true) {}
+    A4cQuestionManager() : StandardQuestionManager(SceneId::eMatchOneOfThree, true) {}
 };
 
 } // namespace game

@@ -14,6 +14,7 @@
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "game/activities/CharacterBob.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
@@ -38,8 +39,6 @@ const int kLaterQuestionIdleMs = -5000;
 const std::uint32_t kVoicePriority = 100;
 const std::uint32_t kTagged = mwfw::kSeqIdInterruptible;
 
-const std::uint32_t kStepCity = 27;
-const std::uint32_t kStepDig = 48;
 const std::uint32_t kThemeCity = 1;
 const std::uint32_t kThemeDig = 2;
 
@@ -168,10 +167,10 @@ const char* A4cScene::GetChoiceVo(A4cAnswerChoice::AnswerChoiceID choice) {
 void A4cScene::GetQuestionSet() {
     const GameSceneManager::StoryState story = Story();
     const std::uint32_t level = story.m_Level;
-    if (story.m_GameFlowStep == kStepCity || story.m_GameFlowStep == kStepDig) {
+    if (story.m_GameFlowStep == GameFlowStep::eCityMatch || story.m_GameFlowStep == GameFlowStep::eDigMatch) {
         mw::RandomExhaustiveList<A4cQuestionId::QuestionIdEnum> bag;
         std::uint32_t first[3];
-        if (story.m_GameFlowStep == kStepCity) {
+        if (story.m_GameFlowStep == GameFlowStep::eCityMatch) {
             // One question of each of three places, each drawn from its three.
             const std::uint32_t base = level == 2 ? 21 : level == 3 ? 30 : 12;
             for (std::uint32_t i = 0; i < 3; ++i) {

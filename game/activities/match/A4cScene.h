@@ -27,7 +27,6 @@ class Talker;
 // that the character and the question's pieces follow while the background pans.
 class A4cScene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 20;
     static constexpr std::uint32_t kMaxQuestions = 4;
 
     explicit A4cScene(bool firstVisit);

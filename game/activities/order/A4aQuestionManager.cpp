@@ -9,6 +9,7 @@
 #include "game/activities/order/A4aObject.h"
 #include "game/activities/order/A4aScene.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 
 namespace game {
@@ -29,7 +30,7 @@ bool Holds(const mw::Rectangle& r, const mw::Vector2& p) {
 } // namespace
 
 A4aQuestionManager::A4aQuestionManager(A4aScene* scene)
-    : GameQuestionManager(kActivityId), m_Selected(kNoneSelected), m_WrongCount(0), m_GrabOffset(), m_pScene(scene) {
+    : GameQuestionManager(SceneId::ePutInOrder), m_Selected(kNoneSelected), m_WrongCount(0), m_GrabOffset(), m_pScene(scene) {
     SetState(eInstruction);
 }
 

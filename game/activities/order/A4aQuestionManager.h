@@ -18,7 +18,6 @@ class A4aScene;
 // and rest there: the activity never asks a second question.
 class A4aQuestionManager : public GameQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 18;
     static constexpr std::uint32_t kNoneSelected = 0xFFFFFFFFu;
     static constexpr std::uint32_t kDropped = 1000;
 

@@ -32,7 +32,6 @@ class Talker;
 // the level's view, and the slots and objects ride with it until the first placement.
 class A4aScene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 18;
     static constexpr std::uint32_t kMaxObjects = A4aQuestionData::kMaxObjects;
     static constexpr int kFirstIdleMs = 20000;
     static constexpr int kIdleLimitMs = 30000;

@@ -9,6 +9,7 @@
 #include "game/activities/sort/SortingItem.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/DoneSceneSeqItem.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 
 namespace game {
@@ -22,7 +23,7 @@ const char* const kWrongAnswerSound = "h_TROM_WrongAnswerSfx_6";
 } // namespace
 
 A4bQuestionManager::A4bQuestionManager(A4bScene* scene)
-    : GameQuestionManager(kActivityId), m_DragIndex(kNoItem), m_DropIndex(0xFFFFFFFFu), m_GrabOffset(), m_HomePos(),
+    : GameQuestionManager(SceneId::eSortIntoBins), m_DragIndex(kNoItem), m_DropIndex(0xFFFFFFFFu), m_GrabOffset(), m_HomePos(),
       m_pScene(scene) {
     SetState(eInstruction);
 }

@@ -18,7 +18,6 @@ class A4bScene;
 // drop on a bin counts in the saved counts; every drop on a bin writes its log record.
 class A4bQuestionManager : public GameQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 19;
     static constexpr std::uint32_t kNoItem = 1000;
     // The pick-up line: cut by the next pick-up, not by hints or the idle prompt.
     static constexpr std::uint32_t kPickUpLineId = 1234;

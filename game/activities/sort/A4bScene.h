@@ -35,7 +35,6 @@ class Talker;
 // Every step is queued on the question manager's sequencer, with the talkers' lines.
 class A4bScene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 19;
     static constexpr std::uint32_t kNoBin = 3;
     // Queued steps that the child's next action, a hint or the idle prompt cut.
     static constexpr std::uint32_t kTaggedId = 123;

@@ -2,15 +2,14 @@
 #define GAME_A3QUESTIONMANAGER_H
 
 #include "game/activities/StandardQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 
 namespace game {
 
 // Yes or no's questions.
 class A3QuestionManager : public StandardQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 17;
-
-    A3QuestionManager() : StandardQuestionManager(kActivityId, true) {}
+    A3QuestionManager() : StandardQuestionManager(SceneId::eYesOrNo, true) {}
 };
 
 } // namespace game

@@ -16,6 +16,7 @@
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/SequencerItem.h"
 #include "game/activities/yesno/A3QuestionData.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "game/sound/SoundCategory.h"
@@ -59,7 +60,7 @@ GameSceneManager::StoryState* Story() {
     return scenes ? &scenes->Story() : nullptr;
 }
 
-std::uint32_t Step() { return Story() ? Story()->m_GameFlowStep : 0; }
+std::uint32_t Step() { return Story() ? Story()->m_GameFlowStep : GameFlowStep::eNoStep; }
 std::uint32_t Theme() { return Story() ? Story()->m_Theme : 0; }
 std::uint32_t Level() { return Story() ? Story()->m_Level : 1; }
 
@@ -146,18 +147,18 @@ unsigned long A3Scene::GetQuestionSet() {
     const std::uint32_t level = Level();
     const bool known = level >= 1 && level <= 3;
     switch (Step()) {
-    case 4:
+    case GameFlowStep::eParkYesOrNo1:
         m_SingleQuestion = true;
         return 0;
-    case 7:
+    case GameFlowStep::eParkYesOrNo2:
         return level == 2 ? 4 : level == 3 ? 7 : 1;
-    case 22:
+    case GameFlowStep::eCityYesOrNo:
         m_SingleQuestion = true;
         return 10;
-    case 39:
+    case GameFlowStep::eDigYesOrNo1:
         m_SingleQuestion = true;
         return 11;
-    case 42: {
+    case GameFlowStep::eDigYesOrNo2: {
         const std::uint32_t r = mw::GameHost::GetRandomU32(2);
         if (level == 2) {
             // The third question asks whichever of the two sets is still missing.
@@ -174,7 +175,7 @@ unsigned long A3Scene::GetQuestionSet() {
         }
         return known ? 12 : 1;
     }
-    case 46:
+    case GameFlowStep::eDigYesOrNo3:
         return level == 1 ? 13 : level == 2 ? 16 : level == 3 ? 18 : 1;
     default:
         return 1;
@@ -220,7 +221,7 @@ void A3Scene::LoadAnims() {
         m_QuestionManager.SeqAnim(m_pBubbleAnims[i], kEnd, false);
         m_QuestionManager.SeqWait(100);
     }
-    if (Step() == 46 && m_QuestionIndex == 0) TeacherSays("PKMT0206", false);
+    if (Step() == GameFlowStep::eDigYesOrNo3 && m_QuestionIndex == 0) TeacherSays("PKMT0206", false);
     TeacherSays(data.m_QuestionVo.c_str(), false);
     if (IsIntroductorySet(m_QuestionSet)) {
         m_QuestionManager.SeqAnim(m_pChoiceAnims[1], mw::HashConst("YesHighlight"), true);
@@ -315,9 +316,9 @@ void A3Scene::Answer(bool yes) {
     if (m_QuestionIndex == 2 || m_SingleQuestion) {
         // The play's last question: input stays locked to the end of the scene.
         switch (Step()) {
-        case 7: TeacherSays("PKMT0070", false); break;
-        case 42: TeacherSays("PKMT0071", false); break;
-        case 46: TeacherSays("PKMT0072", false); break;
+        case GameFlowStep::eParkYesOrNo2: TeacherSays("PKMT0070", false); break;
+        case GameFlowStep::eDigYesOrNo2: TeacherSays("PKMT0071", false); break;
+        case GameFlowStep::eDigYesOrNo3: TeacherSays("PKMT0072", false); break;
         default: break;
         }
         m_QuestionManager.SeqFunction(mwfw::NewClassFuncSeqItem<&A3Scene::LoadFinaleAnim>(this));

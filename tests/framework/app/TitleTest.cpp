@@ -21,6 +21,7 @@
 #include "engine/text/FontManager.h"
 #include "framework/log/BadgeManager.h"
 #include "framework/log/Logger.h"
+#include "framework/scene/SceneManager.h"
 #include "framework/scene/ScreenTransition.h"
 #include "platform/display/Display.h"
 #include "tests/framework/app/TitleRig.h"
@@ -35,6 +36,7 @@ using apptest::TitleRig;
 using mw::FixedPoint;
 using mw::Vector3;
 using mwfw::ExitReason;
+using mwfw::SceneManager;
 using mwfw::Title;
 using Reasons = std::vector<ExitReason::eExitReason>;
 
@@ -370,8 +372,8 @@ TEST(TitleTest, DebugGesturesOpenTheSettingsSceneOnlyWithCheats) {
         {"top-left, 5000 ms", true, 10, kCornerHold, 5000, 5, 5, false},
         {"no cheats, buttons", false, 10, kShouldersHeldThenHint, 0, 0, 0, false},
         {"no cheats, corner", false, 10, kCornerHold, 3001, 479, 271, false},
-        {"settings current, buttons", true, 3, kShouldersHeldThenHint, 0, 0, 0, false},
-        {"settings current, corner", true, 3, kCornerHold, 3001, 479, 271, false},
+        {"settings current, buttons", true, SceneManager::kSettingsSceneId, kShouldersHeldThenHint, 0, 0, 0, false},
+        {"settings current, corner", true, SceneManager::kSettingsSceneId, kCornerHold, 3001, 479, 271, false},
     };
     for (const GestureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -396,9 +398,11 @@ TEST(TitleTest, SettingsSceneIsReachedThroughTheCurrentRowOnly) {
     rig.Frames(2);
     Perform(rig, GestureCase{"buttons", true, 10, kShouldersHeldThenHint, 0, 0, 0, true});
     rig.input.Release(mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER | mw::BUTTON_HINT);
-    for (int i = 0; i < 60 && (rig.title.scenes->GetSceneId() != 3 || rig.title.scenes->IsChangePending()); ++i)
-        rig.Frame();
-    ASSERT_EQ(3u, rig.title.scenes->GetSceneId());
+    const auto settingsStands = [&] {
+        return rig.title.scenes->GetSceneId() == SceneManager::kSettingsSceneId && !rig.title.scenes->IsChangePending();
+    };
+    for (int i = 0; i < 60 && !settingsStands(); ++i) rig.Frame();
+    ASSERT_EQ(SceneManager::kSettingsSceneId, rig.title.scenes->GetSceneId());
     EXPECT_EQ(10u, rig.title.scenes->GetSceneData().returnId);
     EXPECT_EQ(0u, rig.title.scenes->GetSceneDataFromTable(10).next[ExitReason::eSettings]);
     rig.title.scenes->DoneScene(ExitReason::eCompleted);

@@ -253,9 +253,9 @@ TEST(SceneChangeTitleTest, LeavingTheTitleOnlyLeavesTheScene) {
         ExitReason::eExitReason reason;
     };
     const Case cases[] = {
-        {"reason 7", 7, ExitReason::eLeaveTitle},
-        {"exit confirmed in the pop-up", 0, ExitReason::eCompleted},
-        {"exit confirmed, any reason", 0, ExitReason::eBack},
+        {"reason 7", ExitReason::eLeaveTitle, ExitReason::eLeaveTitle},
+        {"exit confirmed in the pop-up", ExitReason::eExitConfirmed, ExitReason::eCompleted},
+        {"exit confirmed, any reason", ExitReason::eExitConfirmed, ExitReason::eBack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

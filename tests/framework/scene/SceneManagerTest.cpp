@@ -16,12 +16,15 @@ using mwfw::ExitReason;
 using mwfw::SceneData;
 using mwfw::SceneManager;
 
+const std::uint32_t kMain = SceneManager::kMainSceneId;
+const std::uint32_t kSettings = SceneManager::kSettingsSceneId;
+
 // Rows as a game's table would hold them.
 const SceneData kRows[] = {
     {20, "Quiz", {0, 0, 16, 0, 0, 0, 0}, 0},
     {16, "Reward", {0, 0, 0, 0, 0, 0, 0}, 0},
-    {29, "Picker", {1, 0, 0, 0, 0, 0, 0}, 0},
-    {21, "World", {0, 3, 0, 0, 0, 0, 0}, 0},
+    {29, "Picker", {kMain, 0, 0, 0, 0, 0, 0}, 0},
+    {21, "World", {0, kSettings, 0, 0, 0, 0, 0}, 0},
     {40, "Lost", {0, 0, 99, 0, 0, 0, 0}, 0},
 };
 
@@ -50,15 +53,15 @@ TEST_F(SceneManagerTest, NextSceneFollowsTheRowThenTheReturnIdThenTheSceneItself
     };
     const Case cases[] = {
         {20, 0, ExitReason::eCompleted, 16},     // the row's entry
-        {29, 0, ExitReason::eExitConfirmed, 1},  // back to the main menu
+        {29, 0, ExitReason::eExitConfirmed, kMain}, // back to the main menu
         {20, 29, ExitReason::eBack, 29},         // no entry: where it came from
-        {20, 3, ExitReason::eBack, 20},          // reached from the settings scene: made again
+        {20, kSettings, ExitReason::eBack, 20},  // reached from the settings scene: made again
         {20, 0, ExitReason::eBack, 20},          // the first scene: made again
-        {20, 29, ExitReason::eLeaveTitle, 1},    // leaving the title
-        {3, 21, ExitReason::eCompleted, 21},     // the settings scene returns where it was opened
-        {3, 21, ExitReason::eBonus, 21},
-        {3, 21, ExitReason::eExitConfirmed, 21},
-        {21, 0, ExitReason::eSettings, 3},
+        {20, 29, ExitReason::eLeaveTitle, kMain}, // leaving the title
+        {kSettings, 21, ExitReason::eCompleted, 21}, // the settings scene returns where it was opened
+        {kSettings, 21, ExitReason::eBonus, 21},
+        {kSettings, 21, ExitReason::eExitConfirmed, 21},
+        {21, 0, ExitReason::eSettings, kSettings},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "at " << c.at << " from " << c.returnId << ", reason " << c.reason);
@@ -97,15 +100,16 @@ TEST_F(SceneManagerTest, FrameworkRowsAre68ByteRecordsInTheirOrder) {
     EXPECT_EQ(36u, offsetof(SceneData, next));
     EXPECT_EQ(64u, offsetof(SceneData, returnId));
     const SceneData* t = mwfw::FrameworkSceneData::Table;
-    EXPECT_EQ(1u, t[0].id);
+    EXPECT_EQ(kMain, t[0].id);
     EXPECT_STREQ("Main", t[0].name);
-    EXPECT_EQ(3u, t[1].id);
+    EXPECT_EQ(kSettings, t[1].id);
     EXPECT_STREQ("Settings", t[1].name);
-    EXPECT_EQ(2u, t[2].id);
+    EXPECT_EQ(SceneManager::kPanicSceneId, t[2].id);
     EXPECT_STREQ("Panic", t[2].name);
     for (int r = 0; r < 3; ++r) {
-        for (int reason = 0; reason < 7; ++reason)
-            EXPECT_EQ(reason == 2 && t[r].id != 3 ? 1u : 0u, t[r].next[reason]) << t[r].name << " " << reason;
+        for (unsigned reason = 0; reason < ExitReason::kRowReasons; ++reason)
+            EXPECT_EQ(reason == ExitReason::eCompleted && t[r].id != kSettings ? kMain : 0u, t[r].next[reason])
+                << t[r].name << " " << reason;
         EXPECT_EQ(0u, t[r].returnId);
         EXPECT_TRUE(m_manager->HasSceneRow(t[r].id));
     }
@@ -119,7 +123,7 @@ TEST(SceneManagerLifeTest, ConstructionSetsTheMusicAndTitleExitReasonAndDestruct
     {
         SceneManager manager;
         EXPECT_TRUE(debug.Contains("SceneManager::SceneManager()"));
-        EXPECT_EQ(7u, manager.m_TitleExitReason);
+        EXPECT_EQ(ExitReason::eLeaveTitle, manager.m_TitleExitReason);
         EXPECT_EQ(0u, manager.GetSceneId());
         EXPECT_EQ(0u, manager.GetPendingSceneData().id);
         EXPECT_EQ(nullptr, manager.GetScene());
@@ -128,7 +132,7 @@ TEST(SceneManagerLifeTest, ConstructionSetsTheMusicAndTitleExitReasonAndDestruct
         EXPECT_EQ(100u, manager.GetBackgroundMusic().GetVolume());
         EXPECT_EQ(0, manager.GetBackgroundMusic().GetPan());
         EXPECT_TRUE(manager.GetBackgroundMusic().GetLoop());
-        EXPECT_TRUE(manager.CreateScene(3)); // the framework's own scene: the debug settings
+        EXPECT_TRUE(manager.CreateScene(kSettings)); // the framework's own scene: the debug settings
         ASSERT_NE(nullptr, manager.GetScene());
         EXPECT_EQ(&DebugSettingsScene::typeInfo, manager.GetScene()->GetTypeInfo());
         EXPECT_FALSE(manager.CreateCurrScene());

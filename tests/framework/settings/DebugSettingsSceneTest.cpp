@@ -14,6 +14,7 @@
 #include "framework/app/Title.h"
 #include "framework/scene/DebugSettingsScene.h"
 #include "framework/scene/ExitReason.h"
+#include "framework/scene/SceneManager.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/FontWriter.h"
 #include "tests/support/ProbeScene.h"
@@ -24,6 +25,7 @@ namespace {
 using mwfw::DebugSettingsOverlay;
 using mwfw::DebugSettingsScene;
 using mwfw::ExitReason;
+using mwfw::SceneManager;
 using testsupport::Rgba;
 
 const Rgba kBlack{0, 0, 0, 255};
@@ -105,7 +107,7 @@ protected:
         mwfw::Title title;
         title.ShowSettingsScene();
         ASSERT_TRUE(kit->PumpUntil([&] { return !kit->Manager().IsChangePending(); }, 80));
-        ASSERT_EQ(3u, kit->Manager().GetSceneId());
+        ASSERT_EQ(SceneManager::kSettingsSceneId, kit->Manager().GetSceneId());
         ASSERT_NE(nullptr, Scene());
     }
 
@@ -213,7 +215,7 @@ TEST_F(SettingsSceneTest, ScriptedPressesChangeASettingOnItsPageAndTheChangeOutl
     Press(mw::BUTTON_A); // on a category page: leaves
     ASSERT_TRUE(kit->PumpUntil([&] { return Left(); }, 80));
     EXPECT_EQ(20u, mw::Settings::s_pSettings->GetU32Value("Sound Duck Amount"));
-    EXPECT_EQ(3u, kit->Manager().GetSceneData().returnId);
+    EXPECT_EQ(SceneManager::kSettingsSceneId, kit->Manager().GetSceneData().returnId);
     EXPECT_EQ(std::vector<ExitReason::eExitReason>({ExitReason::eSettings, ExitReason::eCompleted}),
               kit->DoneSceneReasons());
     EXPECT_EQ(0u, mw::FontManager::sm_pInstance->GetFontCount()); // released on close
@@ -360,7 +362,7 @@ TEST_F(SettingsSceneTest, ACategoryPageScrollsWithTheSelection) {
     EXPECT_EQ(0u, Overlay().GetFirstVisibleRow());
     EXPECT_EQ(3u, Overlay().GetTextSurface().GetBlocks().size());
     EXPECT_GT(ReadBand(kit->Screen(), 0, 25).white, 0u);
-    EXPECT_TRUE(kit->Manager().GetSceneId() == 3);
+    EXPECT_EQ(SceneManager::kSettingsSceneId, kit->Manager().GetSceneId());
 }
 
 TEST_F(SettingsSceneTest, AAndBAndTheTopCornersLeaveOrGoBackByPage) {
@@ -396,7 +398,7 @@ TEST_F(SettingsSceneTest, AAndBAndTheTopCornersLeaveOrGoBackByPage) {
             continue;
         }
         kit->Pump(20);
-        ASSERT_EQ(3u, kit->Manager().GetSceneId()) << c.what;
+        ASSERT_EQ(SceneManager::kSettingsSceneId, kit->Manager().GetSceneId()) << c.what;
         EXPECT_FALSE(kit->Manager().IsChangePending()) << c.what;
         EXPECT_EQ(c.category, Overlay().GetCategory()) << c.what;
         // Leave for the next case.
@@ -476,7 +478,7 @@ TEST_F(SettingsSceneTest, TheSettingsSceneIsNotOpenedAgainWhileItIsCurrent) {
     title.ShowSettingsScene();
     kit->Pump(40);
     EXPECT_EQ(first, Scene());
-    EXPECT_EQ(1, kit->CreateCount(3));
+    EXPECT_EQ(1, kit->CreateCount(SceneManager::kSettingsSceneId));
 }
 
 TEST(DebugSettingsTypesTest, TypeRecordsAndTheBackgroundOverTheScreen) {

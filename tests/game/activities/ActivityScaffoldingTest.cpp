@@ -20,6 +20,7 @@
 #include "game/activities/match/A4cQuestionManager.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 
 namespace {
@@ -70,7 +71,7 @@ std::function<std::unique_ptr<game::GameQuestionManager>()> Make() {
 
 ScaffoldScene& Start(GameActivityKit& kit, const Input& input,
                      std::function<std::unique_ptr<game::GameQuestionManager>()> make = Make<game::A2QuestionManager>()) {
-    kit.Start(16, [=](bool first) { return new ScaffoldScene(first, make(), input); });
+    kit.Start(game::SceneId::eFillInTheBlank, [=](bool first) { return new ScaffoldScene(first, make(), input); });
     kit.Pump(2);
     kit.Kit().ClearClips();
     return *kit.SceneAs<ScaffoldScene>();
@@ -241,11 +242,11 @@ TEST(ActivityScaffolding, TheAButtonClicksOnlyWhereTheActivityWantsIt) {
 
 TEST(ActivityScaffolding, TheSkeletonBuildsRunsAndGoes) {
     GameActivityKit kit;
-    kit.Start(16, [](bool first) { return new game::A4Scene(first); });
+    kit.Start(game::SceneId::eFillInTheBlank, [](bool first) { return new game::A4Scene(first); });
     kit.Pump(3);
     game::A4Scene* scene = kit.SceneAs<game::A4Scene>();
     ASSERT_NE(nullptr, scene);
-    EXPECT_EQ(13u, static_cast<game::GameQuestionManager*>(scene->GetQuestionManager())->GetActivityId());
+    EXPECT_EQ(game::SceneId::eParkSearch, static_cast<game::GameQuestionManager*>(scene->GetQuestionManager())->GetActivityId());
     kit.Kit().ClearClips();
     kit.Kit().TapButtons(mw::BUTTON_DPAD_LEFT);
     kit.Pump();

@@ -11,6 +11,7 @@
 #include "game/activities/ActivityInvalidInputWindow.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/activities/TestActivity.h"
 #include "tests/support/GameActivityKit.h"
 
@@ -36,7 +37,8 @@ testsupport::SceneKitOptions Screen(int width) {
 // The test activity of scene 16 on a kit, after its first two frames.
 TestActivity& Start(GameActivityKit& kit) {
     TestActivity::WriteArt(kit);
-    kit.Start(16, [](bool first) { return new TestActivity(first, 16); });
+    kit.Start(game::SceneId::eFillInTheBlank,
+              [](bool first) { return new TestActivity(first, game::SceneId::eFillInTheBlank); });
     kit.Pump(2);
     kit.Kit().ClearClips();
     return *kit.SceneAs<TestActivity>();

@@ -7,6 +7,7 @@
 #include "game/activities/GameQuestionManager.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "platform/app/CAppManager.h"
 #include "platform/DeviceProfile.h"
 #include "tests/game/activities/TestActivity.h"
@@ -48,7 +49,13 @@ TEST(GameQuestionManagerSaveTest, CountsAreReadFromAndStoredToTheEntryOfTheActiv
     const struct {
         std::uint32_t scene, activity;
         int index;
-    } cases[] = {{16, 16, 3}, {14, 13, 0}, {15, 13, 0}, {22, 13, 0}, {28, 28, 15}};
+    } cases[] = {
+        {game::SceneId::eFillInTheBlank, game::SceneId::eFillInTheBlank, 3},
+        {game::SceneId::eCityMapSearch, game::SceneId::eParkSearch, 0},
+        {game::SceneId::eDigSearch, game::SceneId::eParkSearch, 0},
+        {game::SceneId::eFireworks, game::SceneId::eParkSearch, 0},
+        {game::SceneId::eTally, game::SceneId::eTally, 15},
+    };
     for (const auto& c : cases) {
         GameActivityKit kit(Narrow());
         TestActivity::WriteArt(kit);
@@ -80,7 +87,7 @@ TEST(GameQuestionManagerSaveTest, CountsAreReadFromAndStoredToTheEntryOfTheActiv
 
 TEST_F(GameQuestionManagerTest, AFirstRoundKeepsItsCountsAndStoresThemCutTo16Bits) {
     m_kit.SetCounts(4, 0, 2, 5);
-    TestActivity& scene = Start(17, 17);
+    TestActivity& scene = Start(game::SceneId::eYesOrNo, game::SceneId::eYesOrNo);
     GameQuestionManager& qm = scene.m_QuestionManager;
     qm.SetState(QuestionManager::eFeedbackCa); // the first answer to question 1
     qm.SetState(QuestionManager::eRoundComplete);
@@ -94,7 +101,7 @@ TEST_F(GameQuestionManagerTest, AFirstRoundKeepsItsCountsAndStoresThemCutTo16Bit
 TEST_F(GameQuestionManagerTest, StartsAtTheChosenLevelAndThemeAndSaysSoWhenAsking) {
     m_kit.Manager().Story().m_Level = 2;
     m_kit.Manager().Story().m_Theme = 1;
-    TestActivity& scene = Start(16, 16);
+    TestActivity& scene = Start(game::SceneId::eFillInTheBlank, game::SceneId::eFillInTheBlank);
     EXPECT_EQ(2u, scene.m_QuestionManager.GetLevel());
     EXPECT_EQ(2u, scene.m_QuestionManager.GetSublevel());
     EXPECT_EQ(3u, scene.m_QuestionManager.GetMaxLevel());
@@ -106,7 +113,7 @@ TEST_F(GameQuestionManagerTest, LevelChangesAreStoredButConstructionStoresNothin
     m_kit.Save().SetData_ActivitySublevel(3, 7);
     m_kit.Manager().Story().m_Level = 3;
     m_kit.Manager().Story().m_Theme = 2;
-    TestActivity& scene = Start(16, 16);
+    TestActivity& scene = Start(game::SceneId::eFillInTheBlank, game::SceneId::eFillInTheBlank);
     EXPECT_EQ(7u, m_kit.Slot(3).level);
     EXPECT_EQ(7u, m_kit.Slot(3).sublevel);
     GameQuestionManager& qm = scene.m_QuestionManager;
@@ -134,7 +141,7 @@ TEST_F(GameQuestionManagerTest, SetupNamesTheFirstThreeActivitiesForTheHarness) 
 }
 
 TEST_F(GameQuestionManagerTest, EveryHintIsLoggedRewardedAndHeard) {
-    TestActivity& scene = Start(16, 16);
+    TestActivity& scene = Start(game::SceneId::eFillInTheBlank, game::SceneId::eFillInTheBlank);
     m_kit.Kit().ClearClips();
     scene.m_QuestionManager.SetState(QuestionManager::ePlayHint);
     scene.m_QuestionManager.SetState(QuestionManager::ePlayHint);
@@ -173,7 +180,7 @@ TEST_F(GameQuestionManagerTest, AchievementsAndTutorialsPassStraightThrough) {
 
 // The whole flow of a two-question round, through taps on the screen.
 TEST_F(GameQuestionManagerTest, ARoundOfTwoQuestionsEndsTheSceneAndItsCountsReachTheSaveFile) {
-    TestActivity& scene = Start(16, 16);
+    TestActivity& scene = Start(game::SceneId::eFillInTheBlank, game::SceneId::eFillInTheBlank);
     ASSERT_TRUE(m_kit.TapAt("Wrong"));
     m_kit.Pump(2);
     ASSERT_TRUE(m_kit.TapAt("Right"));

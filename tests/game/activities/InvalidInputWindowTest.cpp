@@ -9,6 +9,7 @@
 #include "engine/core/HashString.h"
 #include "engine/screen/WindowManager.h"
 #include "game/activities/ActivityInvalidInputWindow.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/activities/TestActivity.h"
 #include "tests/support/GameActivityKit.h"
 
@@ -30,7 +31,8 @@ class InvalidInputWindowTest : public ::testing::Test {
 protected:
     InvalidInputWindowTest() : m_kit(Narrow()) {
         TestActivity::WriteArt(m_kit);
-        m_kit.Start(16, [](bool first) { return new TestActivity(first, 16); });
+        m_kit.Start(game::SceneId::eFillInTheBlank,
+                    [](bool first) { return new TestActivity(first, game::SceneId::eFillInTheBlank); });
         m_kit.Pump(2);
         m_kit.Kit().ClearClips();
         m_scene = m_kit.SceneAs<TestActivity>();

@@ -9,6 +9,7 @@
 #include "engine/core/HashString.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/GameQuestionManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 // tile under it (-1 for none) and its point.
 class Tiles : public game::GameActivityScene {
 public:
-    Tiles() : GameActivityScene(true), m_Questions(16) {
+    Tiles() : GameActivityScene(true), m_Questions(game::SceneId::eFillInTheBlank) {
         for (int i = 0; i < 3; ++i) {
             m_pTiles[i] = NewAnimation("Tile", mw::Vector3(100 + 120 * i, 100, 2 + i));
             m_pTiles[i]->Hold(mw::HashConst("Idle"));
@@ -53,7 +54,7 @@ private:
 struct TouchesTest : ::testing::Test {
     void SetUp() override {
         kit.WritePanel("Tile", testsupport::PanelSpec(40, 40, 0x40A0E0FFu, {"Idle"}, 1, {20, 20}));
-        ASSERT_TRUE(kit.Start(16, [](bool) { return new Tiles; }));
+        ASSERT_TRUE(kit.Start(game::SceneId::eFillInTheBlank, [](bool) { return new Tiles; }));
         kit.Pump(2);
         scene = kit.SceneAs<Tiles>();
         ASSERT_NE(nullptr, scene);

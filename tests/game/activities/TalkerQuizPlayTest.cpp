@@ -17,6 +17,7 @@
 #include "game/save/GameSaveGameData.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
@@ -30,7 +31,7 @@ using mwfw::QuestionManager;
 // gives badge 10 and ends the round.
 class TalkerQuiz : public game::GameActivityScene {
 public:
-    static constexpr std::uint32_t kId = 16;
+    static constexpr std::uint32_t kId = game::SceneId::eFillInTheBlank;
     static constexpr int kIdleMs = 5000;
     static constexpr std::uint32_t kBadge = 10;
 

@@ -15,6 +15,7 @@
 #include "framework/level/ScrollerView.h"
 #include "framework/level/SpawnPoint.h"
 #include "framework/level/SpawnPointFactory.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameWorldKit.h"
 
 namespace {
@@ -26,7 +27,7 @@ const mw::AgentStyle kStyles[] = {{kShellPairs, 1, 5, "Shell"}};
 // Spawn points only; every stylus event logged at its world point.
 class Beach : public mwfw::ScrollerScene {
 public:
-    static constexpr std::uint32_t kId = 26;
+    static constexpr std::uint32_t kId = game::SceneId::eWorld;
     Beach() : mwfw::ScrollerScene(kId) {}
     std::uint32_t GetNumViews() override { return 1; }
     std::string GetLevelFunFile(std::uint32_t) const override { return "Beach"; }

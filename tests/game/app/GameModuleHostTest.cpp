@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGameData.h"
 #include "game/scenes/GameSceneData.h"
 #include "tests/game/app/GameAppRig.h"
@@ -190,7 +191,7 @@ TEST_F(GameModuleHostTest, HeadlessRunGoesFromTheMainMenuThroughTheThemeSelectIn
     // Level 2 spoke its line and asked for the park's first step; level 3 was never taken.
     EXPECT_NE(std::string::npos, r.err.find("PKNA0016b")) << r.err;
     EXPECT_EQ(std::string::npos, r.err.find("PKNA0016c")) << r.err;
-    const std::uint32_t scene = game::GameSceneData::StepScene(game::GameSceneData::kThemeFirstStep[0]);
+    const std::uint32_t scene = game::GameSceneData::StepScene(game::GameFlowStep::kThemeFirstStep[0]);
     EXPECT_NE(std::string::npos, r.err.find("scene " + std::to_string(scene) + " entered at frame")) << r.err;
 
     // The park's first step is the park search, still playing its intro when home is pressed.

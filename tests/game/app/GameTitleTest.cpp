@@ -20,7 +20,9 @@
 #include "game/app/GameScenes.h"
 #include "game/app/GameSoundManager.h"
 #include "game/app/GameTitle.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "game/scenes/SceneMenu.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "game/sound/SoundCategory.h"
@@ -54,8 +56,9 @@ TEST(GameTitleTest, EnterBringsUpTheGameAndStartsWithTheLogo) {
     ASSERT_NE(nullptr, mwfw::StyleManager::sm_pInstance);
     EXPECT_EQ(nullptr, mwfw::StyleManager::sm_pInstance->GetStyle(1));
     EXPECT_NE(mw::Window::eClosed, game::TileAnimScreenTransition::sm_pInstance->GetWindowState());
-    for (std::uint32_t id = 9; id <= 12; ++id) EXPECT_TRUE(rig.Scenes().HasSceneClass(id)) << id;
-    EXPECT_EQ(9u, rig.SceneId());
+    for (std::uint32_t id = game::SceneId::eTamoLogo; id <= game::SceneId::eIntroVideo; ++id)
+        EXPECT_TRUE(rig.Scenes().HasSceneClass(id)) << id;
+    EXPECT_EQ(game::SceneId::eTamoLogo, rig.SceneId());
     EXPECT_EQ(FixedPoint(12), mw::TileAnimation::DefaultFPS);
 
     // The badge table comes from the save record, platform ids one above the rows.
@@ -83,7 +86,8 @@ TEST(GameTitleTest, RegistersTheGamesSettingsBeforeTheFrameworksAndSetsItsValues
     const Row game[] = {
         {"Unlock All Games", mw::SettingType::Bool, 0, 0, 0, 0},
         {"Unlock All Unlockables", mw::SettingType::Bool, 0, 0, 0, 0},
-        {"Skip to Game Flow", mw::SettingType::S32, -one, -one, 53 * one, one},
+        {"Skip to Game Flow", mw::SettingType::S32, -one, -one,
+         static_cast<std::int32_t>(game::GameFlowStep::eDigTally) * one, one},
         {"Set Speed Multiplier", mw::SettingType::Real, one, one, 3 * one, 0x1999},
         {"Activity Game Level", mw::SettingType::U32, one, one, 3 * one, one},
     };
@@ -127,7 +131,7 @@ TEST(GameTitleTest, LeaveWritesTheSaveAndLogsTheTitlesEnd) {
         SCOPED_TRACE(c.homeInMainMenu);
         GameAppRig rig;
         rig.Enter();
-        ASSERT_TRUE(rig.RunToScene(29));
+        ASSERT_TRUE(rig.RunToScene(game::SceneId::eMainMenu));
         if (c.homeInMainMenu) {
             rig.Tap(mw::BUTTON_HOME);
             for (int i = 0; i < 60 && !CAppManager::Instance()->IsPopRequested(); ++i) rig.Frame();
@@ -162,22 +166,22 @@ TEST(GameTitleTest, HomeAndBackFollowTheScene) {
         Setup setup;
         Expect expect;
     } cases[] = {
-        {16, mw::BUTTON_HOME, kPlain, kPrompt},
-        {13, mw::BUTTON_B, kPlain, kPrompt},
-        {26, mw::BUTTON_HOME, kPlain, kPrompt},
-        {16, mw::BUTTON_HOME, kInputLocked, kNothing},
-        {16, mw::BUTTON_HOME, kBubbles, kNothing},
-        {21, mw::BUTTON_B, kPlain, kNothing},
-        {23, mw::BUTTON_B, kPlain, kNothing},
-        {22, mw::BUTTON_HOME, kPlain, kPrompt},
-        {12, mw::BUTTON_HOME, kPlain, kNothing},
-        {27, mw::BUTTON_HOME, kPlain, kNothing},
-        {30, mw::BUTTON_HOME, kMenuClass, kNothing},
-        {29, mw::BUTTON_B, kMenuClass, kNothing},
-        {29, mw::BUTTON_HOME, kMenuClass, kLeave},
-        {29, mw::BUTTON_HOME, kPlain, kLeave}, // no main menu class yet: its empty screen
-        {29, mw::BUTTON_HOME, kInputLocked, kNothing},
-        {29, mw::BUTTON_HOME, kBubbles, kNothing},
+        {game::SceneId::eFillInTheBlank, mw::BUTTON_HOME, kPlain, kPrompt},
+        {game::SceneId::eParkSearch, mw::BUTTON_B, kPlain, kPrompt},
+        {game::SceneId::eWorld, mw::BUTTON_HOME, kPlain, kPrompt},
+        {game::SceneId::eFillInTheBlank, mw::BUTTON_HOME, kInputLocked, kNothing},
+        {game::SceneId::eFillInTheBlank, mw::BUTTON_HOME, kBubbles, kNothing},
+        {game::SceneId::eShellGame, mw::BUTTON_B, kPlain, kNothing},
+        {game::SceneId::eFossilPairs, mw::BUTTON_B, kPlain, kNothing},
+        {game::SceneId::eFireworks, mw::BUTTON_HOME, kPlain, kPrompt},
+        {game::SceneId::eIntroVideo, mw::BUTTON_HOME, kPlain, kNothing},
+        {game::SceneId::eTripEnd, mw::BUTTON_HOME, kPlain, kNothing},
+        {game::SceneId::eActivityPicker, mw::BUTTON_HOME, kMenuClass, kNothing},
+        {game::SceneId::eMainMenu, mw::BUTTON_B, kMenuClass, kNothing},
+        {game::SceneId::eMainMenu, mw::BUTTON_HOME, kMenuClass, kLeave},
+        {game::SceneId::eMainMenu, mw::BUTTON_HOME, kPlain, kLeave}, // no main menu class yet: its empty screen
+        {game::SceneId::eMainMenu, mw::BUTTON_HOME, kInputLocked, kNothing},
+        {game::SceneId::eMainMenu, mw::BUTTON_HOME, kBubbles, kNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene) + " button " + std::to_string(c.button) + " setup " +
@@ -188,12 +192,12 @@ TEST(GameTitleTest, HomeAndBackFollowTheScene) {
         CountingExitPopUp* popUp = new CountingExitPopUp();
         scenes.SetExitPopUp(std::unique_ptr<game::ExitPopUp>(popUp));
         StandInMenu* menu = nullptr;
-        if (c.scene >= 29 && (c.setup != kPlain)) {
+        if (c.scene >= game::SceneId::eMainMenu && (c.setup != kPlain)) {
             scenes.RegisterMenu(c.scene, [&menu](const GameSceneManager::MenuFlags&) {
                 menu = new StandInMenu();
                 return game::MakeSceneMenu(menu);
             });
-        } else if (c.scene < 29 && c.scene != 12) {
+        } else if (c.scene < game::SceneId::eMainMenu && c.scene != game::SceneId::eIntroVideo) {
             scenes.RegisterScene(c.scene, [](bool) { return new testsupport::ProbeScene(nullptr, "Probe"); });
         }
         rig.Place(c.scene);
@@ -220,7 +224,7 @@ TEST(GameTitleTest, HomeAndBackFollowTheScene) {
 TEST(GameTitleTest, HomeInTheMainMenuEndsTheTitleAfterItsSound) {
     GameAppRig rig;
     rig.Enter();
-    ASSERT_TRUE(rig.RunToScene(29));
+    ASSERT_TRUE(rig.RunToScene(game::SceneId::eMainMenu));
     rig.ClearClips();
     rig.Tap(mw::BUTTON_HOME);
     const std::uint32_t pressedAt = rig.Now();
@@ -237,7 +241,7 @@ TEST(GameTitleTest, HomeInTheMainMenuEndsTheTitleAfterItsSound) {
 TEST(GameTitleTest, SuspendPausesTheMusicAndSoundsUnlessTheExitPopUpIsOpen) {
     GameAppRig rig;
     rig.Enter();
-    ASSERT_TRUE(rig.RunToScene(29));
+    ASSERT_TRUE(rig.RunToScene(game::SceneId::eMainMenu));
     mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
     mw::StreamingSound* music = sounds->GetBackgroundMusic();
     ASSERT_NE(nullptr, music);
@@ -258,8 +262,9 @@ TEST(GameTitleTest, SuspendPausesTheMusicAndSoundsUnlessTheExitPopUpIsOpen) {
     sounds->Stop(SoundCategory::eSpare2);
     CountingExitPopUp* popUp = new CountingExitPopUp();
     rig.Scenes().SetExitPopUp(std::unique_ptr<game::ExitPopUp>(popUp));
-    rig.Scenes().RegisterScene(16, [](bool) { return new testsupport::ProbeScene(nullptr, "Probe"); });
-    rig.Place(16);
+    rig.Scenes().RegisterScene(game::SceneId::eFillInTheBlank,
+                               [](bool) { return new testsupport::ProbeScene(nullptr, "Probe"); });
+    rig.Place(game::SceneId::eFillInTheBlank);
     rig.Tap(mw::BUTTON_HOME);
     ASSERT_TRUE(rig.Scenes().IsExitPopUpOpen());
     music = sounds->GetBackgroundMusic();

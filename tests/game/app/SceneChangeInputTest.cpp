@@ -8,7 +8,9 @@
 #include "engine/anim/AnimInfo.h"
 #include "engine/anim/TileAnimation.h"
 #include "framework/ui/Button.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "game/world/SideScrollerScene.h"
 #include "tests/game/app/GameAppRig.h"
 #include "tests/support/RunProgram.h"
@@ -44,10 +46,10 @@ protected:
         game::GameSceneManager& scenes = rig.Scenes();
         scenes.GetSequencer().Empty();
         scenes.DestroyScene();
-        mwfw::SceneData settings = scenes.GetSceneDataFromTable(3);
+        mwfw::SceneData settings = scenes.GetSceneDataFromTable(mwfw::SceneManager::kSettingsSceneId);
         settings.returnId = id;
         scenes.SetSceneData(settings);
-        if (!scenes.CreateCurrScene() || !rig.RunToScene(3, 60)) return false;
+        if (!scenes.CreateCurrScene() || !rig.RunToScene(mwfw::SceneManager::kSettingsSceneId, 60)) return false;
         scenes.DoneScene(ExitReason::eBack);
         return RunToMade(id);
     }
@@ -79,7 +81,9 @@ protected:
 // its play step, A and B pressed once (then the menu's own way out, if the press did not
 // lead on) reach the next scene. The main menu has no back button: its way out is A.
 TEST_F(SceneChangeInputTest, EveryMenuTakesAPressAtEachFrameOfItsIncomingBubbles) {
-    const std::uint32_t menus[] = {29, 30, 31, 32, 33, 34, 35};
+    const std::uint32_t menus[] = {game::SceneId::eMainMenu,  game::SceneId::eActivityPicker, game::SceneId::eBadgeBook,
+                                   game::SceneId::ePlayAgain, game::SceneId::eExtras,          game::SceneId::eLevelSelect,
+                                   game::SceneId::eThemeSelect};
     for (std::uint32_t id : menus) {
         ASSERT_TRUE(BringInMenu(id)) << "menu " << id;
         int window = 0;
@@ -89,7 +93,8 @@ TEST_F(SceneChangeInputTest, EveryMenuTakesAPressAtEachFrameOfItsIncomingBubbles
         }
         ASSERT_GT(window, 2) << "menu " << id << ": the bubbles' fade in takes frames";
         const std::vector<std::uint32_t> wayOut =
-            id == 29 ? std::vector<std::uint32_t>{mw::BUTTON_DPAD_UP, mw::BUTTON_A} : std::vector<std::uint32_t>{mw::BUTTON_B};
+            id == game::SceneId::eMainMenu ? std::vector<std::uint32_t>{mw::BUTTON_DPAD_UP, mw::BUTTON_A}
+                                           : std::vector<std::uint32_t>{mw::BUTTON_B};
         for (std::uint32_t key : {mw::BUTTON_A, mw::BUTTON_B}) {
             for (int frame = 0; frame <= window + 2; ++frame) {
                 SCOPED_TRACE(testing::Message() << "menu " << id << ", " << (key == mw::BUTTON_A ? "A" : "B")
@@ -112,9 +117,23 @@ TEST_F(SceneChangeInputTest, EveryMenuTakesAPressAtEachFrameOfItsIncomingBubbles
 TEST_F(SceneChangeInputTest, EveryGameSceneTakesPressesAndTapsDuringItsIncomingBubbles) {
     const struct {
         std::uint32_t id, step, theme;
-    } scenes[] = {{13, 4, 0},  {14, 22, 1}, {15, 39, 2}, {16, 11, 0}, {17, 4, 0},  {18, 12, 0},
-                  {19, 6, 0},  {20, 13, 0}, {21, 14, 0}, {22, 6, 0},  {23, 50, 2}, {25, 3, 0},
-                  {26, 2, 0},  {27, 17, 0}, {28, 18, 0}};
+    } scenes[] = {
+        {game::SceneId::eParkSearch, game::GameFlowStep::eParkYesOrNo1, 0},
+        {game::SceneId::eCityMapSearch, game::GameFlowStep::eCityYesOrNo, 1},
+        {game::SceneId::eDigSearch, game::GameFlowStep::eDigYesOrNo1, 2},
+        {game::SceneId::eFillInTheBlank, game::GameFlowStep::eParkFillIn, 0},
+        {game::SceneId::eYesOrNo, game::GameFlowStep::eParkYesOrNo1, 0},
+        {game::SceneId::ePutInOrder, game::GameFlowStep::eParkWorld4, 0},
+        {game::SceneId::eSortIntoBins, game::GameFlowStep::eParkWorld1, 0},
+        {game::SceneId::eMatchOneOfThree, game::GameFlowStep::eParkMatch, 0},
+        {game::SceneId::eShellGame, game::GameFlowStep::eParkWorld5, 0},
+        {game::SceneId::eFireworks, game::GameFlowStep::eParkWorld1, 0},
+        {game::SceneId::eFossilPairs, game::GameFlowStep::eDigFossilPairs, 2},
+        {game::SceneId::eTripStart, game::GameFlowStep::eParkTripStart1, 0},
+        {game::SceneId::eWorld, game::GameFlowStep::eParkSearch, 0},
+        {game::SceneId::eTripEnd, game::GameFlowStep::eParkTripEnd, 0},
+        {game::SceneId::eTally, game::GameFlowStep::eParkTally, 0},
+    };
     const std::uint32_t keys[] = {mw::BUTTON_A, mw::BUTTON_DPAD_LEFT, mw::BUTTON_HINT};
     for (const auto& c : scenes) {
         SCOPED_TRACE(testing::Message() << "scene " << c.id);
@@ -143,12 +162,12 @@ TEST_F(SceneChangeInputTest, EveryGameSceneTakesPressesAndTapsDuringItsIncomingB
 // button still answers at each frame of the change. A tap pauses it (the overlay shown,
 // nothing of the world moving), the next tap resumes it, and the change and the world go on.
 TEST_F(SceneChangeInputTest, TheWorldsPauseButtonAnswersDuringItsIncomingBubbles) {
-    rig.Scenes().Story().m_GameFlowStep = 2;
+    rig.Scenes().Story().m_GameFlowStep = game::GameFlowStep::eParkSearch;
     rig.Scenes().Story().m_Theme = 0;
     rig.Scenes().Story().m_Level = 1;
     for (int frame = 0; frame < 12; frame += 3) {
         SCOPED_TRACE(testing::Message() << "tapped " << frame << " frames after the world was made");
-        ASSERT_TRUE(BringInMenu(26));
+        ASSERT_TRUE(BringInMenu(game::SceneId::eWorld));
         rig.Frames(frame);
         ASSERT_TRUE(rig.Scenes().IsChangePending()) << "still under the bubbles";
         game::SideScrollerScene* world = dynamic_cast<game::SideScrollerScene*>(rig.Scenes().GetScene());
@@ -175,7 +194,7 @@ TEST_F(SceneChangeInputTest, TheWorldsPauseButtonAnswersDuringItsIncomingBubbles
         for (int i = 0; rig.Scenes().IsChangePending() && i < 100; ++i) rig.Frame();
         EXPECT_FALSE(rig.Scenes().IsChangePending()) << "the change completes";
         rig.Frames(30);
-        EXPECT_EQ(26u, rig.SceneId());
+        EXPECT_EQ(game::SceneId::eWorld, rig.SceneId());
         EXPECT_FALSE(world->IsPaused());
     }
 }
@@ -187,8 +206,12 @@ TEST_F(SceneChangeInputTest, CutSceneAndVideoSkippedAtEachFrameOfTheirFadeInEnd)
     const struct {
         std::uint32_t from, id, next;
         std::uint32_t key;
-    } cases[] = {{9, 11, 12, mw::BUTTON_A}, {9, 11, 12, mw::BUTTON_B}, {11, 12, 29, mw::BUTTON_A},
-                 {11, 12, 29, mw::BUTTON_B}};
+    } cases[] = {
+        {game::SceneId::eTamoLogo, game::SceneId::eTitleCard, game::SceneId::eIntroVideo, mw::BUTTON_A},
+        {game::SceneId::eTamoLogo, game::SceneId::eTitleCard, game::SceneId::eIntroVideo, mw::BUTTON_B},
+        {game::SceneId::eTitleCard, game::SceneId::eIntroVideo, game::SceneId::eMainMenu, mw::BUTTON_A},
+        {game::SceneId::eTitleCard, game::SceneId::eIntroVideo, game::SceneId::eMainMenu, mw::BUTTON_B},
+    };
     for (const auto& c : cases) {
         rig.Place(c.from);
         rig.Tap(mw::BUTTON_A);

@@ -7,6 +7,7 @@
 #include "engine/input/Buttons.h"
 #include "game/scenes/GameNisScene.h"
 #include "game/scenes/GameVideoNis.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/app/GameAppRig.h"
 
 namespace apptest {
@@ -28,7 +29,7 @@ struct Shown {
 std::vector<Shown> RunStartUp(GameAppRig& rig, const std::function<void()>& eachFrame = nullptr) {
     std::vector<Shown> shown = {{rig.SceneId(), 0}};
     std::uint32_t since = rig.Now();
-    for (int i = 0; i < 900 && !(rig.SceneId() == 29 && !rig.Scenes().IsChangePending()); ++i) {
+    for (int i = 0; i < 900 && !(rig.SceneId() == game::SceneId::eMainMenu && !rig.Scenes().IsChangePending()); ++i) {
         rig.Frame();
         if (eachFrame) eachFrame();
         if (rig.SceneId() == shown.back().id) continue;
@@ -56,7 +57,9 @@ TEST(StartUpScenesTest, LogoTitleCardAndVideoPlayInTurnThenTheMainMenu) {
         if (!voiceScene && std::find(clips.begin(), clips.end(), "PKVK0001.ogg") != clips.end())
             voiceScene = rig.SceneId();
     });
-    ASSERT_EQ((std::vector<std::uint32_t>{9, 11, 12, 29}), Ids(shown));
+    ASSERT_EQ((std::vector<std::uint32_t>{game::SceneId::eTamoLogo, game::SceneId::eTitleCard, game::SceneId::eIntroVideo,
+                                          game::SceneId::eMainMenu}),
+              Ids(shown));
     // Each is current from its creation to its destruction under the next change's
     // cover: the logo 2 s and the bubbles' 0.5 s; the title card the bubbles' 0.5 s,
     // its 3.5 s and the fader's 0.5 s; the video its 4 s and both fades.
@@ -66,7 +69,7 @@ TEST(StartUpScenesTest, LogoTitleCardAndVideoPlayInTurnThenTheMainMenu) {
     EXPECT_LE(shown[1].ms, 5500u);
     EXPECT_GE(shown[2].ms, 4500u);
     EXPECT_LE(shown[2].ms, 5800u);
-    EXPECT_EQ(11u, voiceScene);
+    EXPECT_EQ(game::SceneId::eTitleCard, voiceScene);
     EXPECT_TRUE(rig.debug.Contains("Video Started"));
     EXPECT_EQ(0u, Clicks(rig));
 }
@@ -82,7 +85,7 @@ TEST(StartUpScenesTest, FirstStartCannotBeSkippedButClicks) {
         {0, 0},               {mw::BUTTON_DPAD_UP, 1},    {mw::BUTTON_DPAD_LEFT, 1},
         {mw::BUTTON_HINT, 1},
     };
-    for (std::uint32_t scene : {9u, 11u}) {
+    for (std::uint32_t scene : {game::SceneId::eTamoLogo, game::SceneId::eTitleCard}) {
         for (const auto& c : cases) {
             SCOPED_TRACE("scene " + std::to_string(scene) + " button " + std::to_string(c.button));
             GameAppRig rig;
@@ -112,7 +115,10 @@ TEST(StartUpScenesTest, LaterStartsSkipWithAClick) {
         std::uint32_t button;
         std::size_t clicks;
     } cases[] = {
-        {9, mw::BUTTON_A, 1}, {9, mw::BUTTON_B, 2}, {11, mw::BUTTON_A, 1}, {11, mw::BUTTON_RIGHT_SHOULDER, 1},
+        {game::SceneId::eTamoLogo, mw::BUTTON_A, 1},
+        {game::SceneId::eTamoLogo, mw::BUTTON_B, 2},
+        {game::SceneId::eTitleCard, mw::BUTTON_A, 1},
+        {game::SceneId::eTitleCard, mw::BUTTON_RIGHT_SHOULDER, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("scene " + std::to_string(c.scene) + " button " + std::to_string(c.button));
@@ -133,11 +139,11 @@ TEST(StartUpScenesTest, LaterStartsSkipWithAClick) {
 TEST(StartUpScenesTest, VideoCanAlwaysBeSkipped) {
     GameAppRig rig;
     rig.Enter();
-    ASSERT_TRUE(rig.RunToScene(12));
+    ASSERT_TRUE(rig.RunToScene(game::SceneId::eIntroVideo));
     rig.Frames(3);
     rig.Tap(mw::BUTTON_A);
     EXPECT_TRUE(rig.Scenes().IsChangePending());
-    EXPECT_TRUE(rig.RunToScene(29, 60));
+    EXPECT_TRUE(rig.RunToScene(game::SceneId::eMainMenu, 60));
 }
 
 // Without its voice the title card ends after "Idle" and the wait; without the video its
@@ -148,21 +154,21 @@ TEST(StartUpScenesTest, MissingVoiceAndVideoDoNotStopTheStartUp) {
         dir, {"Audio/Dialogue/PKVK0001.ogg", "Video/pkol_open_hd_TABR.ogg", "Video/pkol_open_hd.ogg"});
     GameAppRig rig(2, 255, title);
     rig.Enter();
-    ASSERT_TRUE(rig.RunToScene(11));
+    ASSERT_TRUE(rig.RunToScene(game::SceneId::eTitleCard));
     const std::uint32_t cardStart = rig.Now();
-    ASSERT_TRUE(rig.RunToScene(12));
+    ASSERT_TRUE(rig.RunToScene(game::SceneId::eIntroVideo));
     EXPECT_GE(rig.Now() - cardStart, 3000u);
     EXPECT_LT(rig.Now() - cardStart, 4000u);
 
     rig.Frames(200);
-    ASSERT_EQ(12u, rig.SceneId());
+    ASSERT_EQ(game::SceneId::eIntroVideo, rig.SceneId());
     EXPECT_TRUE(rig.debug.Contains("Cannot find Intro Video"));
     auto* video = dynamic_cast<game::GameVideoNis*>(rig.Scenes().GetScene());
     ASSERT_NE(nullptr, video);
     ASSERT_TRUE(video->GetPlaceholder()->GetVisible());
     rig.Tap(mw::BUTTON_A);
     EXPECT_FALSE(video->GetPlaceholder()->GetVisible());
-    EXPECT_TRUE(rig.RunToScene(29, 60));
+    EXPECT_TRUE(rig.RunToScene(game::SceneId::eMainMenu, 60));
 }
 
 } // namespace

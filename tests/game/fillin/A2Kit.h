@@ -17,6 +17,7 @@
 #include "game/activities/fillin/A2QuestionData.h"
 #include "game/activities/fillin/A2Scene.h"
 #include "game/app/GameSoundManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -68,7 +69,7 @@ public:
         kit.Manager().Story().m_GameFlowStep = step;
         kit.Manager().Story().m_Level = level;
         kit.Manager().Story().m_Theme = theme;
-        EXPECT_TRUE(kit.Start(game::A2Scene::kSceneId, [](bool first) { return new game::A2Scene(first); }));
+        EXPECT_TRUE(kit.Start(game::SceneId::eFillInTheBlank, [](bool first) { return new game::A2Scene(first); }));
         return Scene();
     }
 

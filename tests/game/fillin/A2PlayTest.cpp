@@ -9,6 +9,7 @@
 #include "engine/core/HashString.h"
 #include "framework/scene/ExitReason.h"
 #include "game/activities/fillin/A2Scene.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/game/fillin/A2Kit.h"
 
@@ -25,7 +26,7 @@ TEST(A2PlayTest, ThreeRightTapsLogTheQuestionsAndStoreTheRound) {
     A2Kit::SetShuffling(false);
     // VinKel's and the teacher's praise after each right answer.
     a2.random.Push({0, 0, 1, 4, 3, 2});
-    game::A2Scene& scene = a2.Start(11, 1, 0);
+    game::A2Scene& scene = a2.Start(game::GameFlowStep::eParkFillIn, 1, 0);
     const char* const questions[] = {"PKMT0081", "PKMT0082", "PKMT0083"};
     const char* const answers[] = {"PKMT0115", "PKMT0116", "PKMT0117"};
     const char* const named[] = {"PKQN0099", "PKQN0100", "PKQN0101"};

@@ -15,6 +15,7 @@
 #include "framework/sequencer/Sequencer.h"
 #include "framework/sequencer/SequencerItem.h"
 #include "game/activities/fillin/A2Scene.h"
+#include "game/save/GameFlowStep.h"
 #include "tests/game/fillin/A2Kit.h"
 
 namespace fillintest {
@@ -45,9 +46,12 @@ TEST(A2SceneTest, StepAndLevelPickTheQuestionsAndTheThemeThePupil) {
         std::uint32_t step, level, theme, first;
         const char* pupil;
     } rows[] = {
-        {11, 1, 0, 0, "Quon"},  {11, 2, 0, 3, "Quon"},   {11, 3, 0, 6, "Quon"},   {25, 1, 1, 9, "Pirra"},
-        {25, 2, 1, 15, "Pirra"}, {25, 3, 1, 21, "Pirra"}, {29, 1, 1, 12, "Pirra"}, {29, 2, 1, 18, "Pirra"},
-        {29, 3, 2, 24, "Pirra"}, {12, 2, 0, 0, "Quon"},   {11, 0, 1, 0, "Pirra"},  {29, 4, 1, 0, "Pirra"},
+        {game::GameFlowStep::eParkFillIn, 1, 0, 0, "Quon"}, {game::GameFlowStep::eParkFillIn, 2, 0, 3, "Quon"},
+        {game::GameFlowStep::eParkFillIn, 3, 0, 6, "Quon"}, {game::GameFlowStep::eCityFillIn1, 1, 1, 9, "Pirra"},
+        {game::GameFlowStep::eCityFillIn1, 2, 1, 15, "Pirra"}, {game::GameFlowStep::eCityFillIn1, 3, 1, 21, "Pirra"},
+        {game::GameFlowStep::eCityFillIn2, 1, 1, 12, "Pirra"}, {game::GameFlowStep::eCityFillIn2, 2, 1, 18, "Pirra"},
+        {game::GameFlowStep::eCityFillIn2, 3, 2, 24, "Pirra"}, {game::GameFlowStep::eParkWorld4, 2, 0, 0, "Quon"},
+        {game::GameFlowStep::eParkFillIn, 0, 1, 0, "Pirra"}, {game::GameFlowStep::eCityFillIn2, 4, 1, 0, "Pirra"},
     };
     A2Kit a2;
     A2Kit::SetShuffling(false);
@@ -70,7 +74,7 @@ TEST(A2SceneTest, ShuffledPointsPlaceThePicturesAndOrderTheBubbles) {
     A2Kit a2;
     A2Kit::SetShuffling(true);
     a2.random.Push({1, 0}); // question 0 draws nothing of its own
-    game::A2Scene& scene = a2.Start(11, 1, 0);
+    game::A2Scene& scene = a2.Start(game::GameFlowStep::eParkFillIn, 1, 0);
     EXPECT_EQ(0u, a2.random.Pending());
     const int pointOf[3] = {2, 1, 0};
     for (int slot = 0; slot < 3; ++slot) {
@@ -101,7 +105,7 @@ TEST(A2SceneTest, WrongPicturesGoOneByOneAndOnlyTheFirstAnswerCounts) {
     A2Kit a2;
     A2Kit::SetShuffling(false);
     a2.random.Push({0, 0, 3, 4});
-    game::A2Scene& scene = a2.Start(11, 1, 0);
+    game::A2Scene& scene = a2.Start(game::GameFlowStep::eParkFillIn, 1, 0);
     game::A2QuestionManager& questions = scene.GetA2QuestionManager();
     ASSERT_TRUE(a2.WaitUntilAnswerable());
 
@@ -158,7 +162,7 @@ TEST(A2SceneTest, WrongPicturesGoOneByOneAndOnlyTheFirstAnswerCounts) {
 TEST(A2SceneTest, FirstHintRepeatsTheQuestionLaterOnesMarkTheBubbles) {
     A2Kit a2;
     A2Kit::SetShuffling(false);
-    game::A2Scene& scene = a2.Start(11, 1, 0);
+    game::A2Scene& scene = a2.Start(game::GameFlowStep::eParkFillIn, 1, 0);
     game::A2QuestionManager& questions = scene.GetA2QuestionManager();
     ASSERT_TRUE(a2.WaitUntilAnswerable());
     // A wrong answer first, so that two bubbles are left.
@@ -214,7 +218,7 @@ TEST(A2SceneTest, FirstHintRepeatsTheQuestionLaterOnesMarkTheBubbles) {
 TEST(A2SceneTest, IdleRepeatsComeAfterThirtySecondsAndLaterQuestionsWaitFiveMore) {
     A2Kit a2;
     A2Kit::SetShuffling(false);
-    game::A2Scene& scene = a2.Start(11, 1, 0);
+    game::A2Scene& scene = a2.Start(game::GameFlowStep::eParkFillIn, 1, 0);
     ASSERT_TRUE(a2.WaitUntilAnswerable());
     const struct {
         std::uint32_t ms;
@@ -244,7 +248,7 @@ TEST(A2SceneTest, IdleRepeatsComeAfterThirtySecondsAndLaterQuestionsWaitFiveMore
 TEST(A2SceneTest, TappingTheTeacherRepeatsTheQuestionOnlyWhenNothingIsQueued) {
     A2Kit a2;
     A2Kit::SetShuffling(false);
-    game::A2Scene& scene = a2.Start(11, 1, 0);
+    game::A2Scene& scene = a2.Start(game::GameFlowStep::eParkFillIn, 1, 0);
     ASSERT_TRUE(a2.WaitUntilAnswerable());
     ASSERT_TRUE(a2.WaitUntil([&] { return a2.Queue().IsEmpty(); }));
     a2.TapAnimation(scene.GetTrumbalAnim(), 24);
@@ -267,7 +271,7 @@ TEST(A2SceneTest, TappingTheTeacherRepeatsTheQuestionOnlyWhenNothingIsQueued) {
 TEST(A2SceneTest, TheQuizInputKeepsASilentAndLocksDuringTheStylusPrompt) {
     A2Kit a2;
     A2Kit::SetShuffling(false);
-    game::A2Scene& scene = a2.Start(11, 1, 0);
+    game::A2Scene& scene = a2.Start(game::GameFlowStep::eParkFillIn, 1, 0);
     ASSERT_TRUE(a2.WaitUntilAnswerable());
     ASSERT_TRUE(a2.WaitUntil([&] { return a2.Queue().IsEmpty(); }));
     a2.kit.Kit().TapButtons(mw::BUTTON_A);
@@ -297,7 +301,7 @@ TEST(A2SceneTest, APauseDuringTheOutroHoldsItUntilResumed) {
     A2Kit a2;
     A2Kit::SetShuffling(false);
     a2.random.Push({0, 0, 0, 0, 0, 0});
-    game::A2Scene& scene = a2.Start(11, 1, 0);
+    game::A2Scene& scene = a2.Start(game::GameFlowStep::eParkFillIn, 1, 0);
     for (int q = 0; q < 3; ++q) {
         ASSERT_TRUE(a2.WaitUntilAnswerable());
         a2.TapSlot(0);
@@ -322,18 +326,18 @@ TEST(A2SceneTest, APauseDuringTheOutroHoldsItUntilResumed) {
 }
 
 // The end of a play by theme and step: in the park the teacher and Quon speak before
-// VinKel's "PKVK0039"; in the city VinKel alone, "PKVK0040" after step 25 and "PKVK0041"
-// after step 29; where no closing line exists nothing empty is handed to a talker. The
-// pet barks in each, and each ends completed.
+// VinKel's "PKVK0039"; in the city VinKel alone, "PKVK0040" after its first fill-in and
+// "PKVK0041" after its second; where no closing line exists nothing empty is handed to a
+// talker. The pet barks in each, and each ends completed.
 TEST(A2SceneTest, EndOfThePlayByThemeAndStep) {
     const struct {
         std::uint32_t step, theme;
         Names closing; // the clips from the third answer line on, without the barks
     } rows[] = {
-        {11, 0, {"PKMT0117", "PKMT0204", "PKQN0200", "PKVK0039"}},
-        {25, 1, {"PKMT0126", "PKVK0040"}},
-        {29, 1, {"PKMT0136", "PKVK0041"}},
-        {11, 1, {"PKMT0117"}},
+        {game::GameFlowStep::eParkFillIn, 0, {"PKMT0117", "PKMT0204", "PKQN0200", "PKVK0039"}},
+        {game::GameFlowStep::eCityFillIn1, 1, {"PKMT0126", "PKVK0040"}},
+        {game::GameFlowStep::eCityFillIn2, 1, {"PKMT0136", "PKVK0041"}},
+        {game::GameFlowStep::eParkFillIn, 1, {"PKMT0117"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "step " << row.step << ", theme " << row.theme);
@@ -366,7 +370,7 @@ TEST(A2SceneTest, PressesWhileTheSceneComesInReachNothing) {
     A2Kit a2;
     A2Kit::SetShuffling(false);
     // Step 10 is no step of this scene's: question 0. Step 11 at level 2 asks question 3.
-    a2.Start(10, 2, 0);
+    a2.Start(game::GameFlowStep::eParkWorld3, 2, 0);
     a2.kit.Pump(2);
     ASSERT_EQ(0u, a2.Scene().GetQuestionSet());
     const auto isNewScene = [&] { return a2.HasScene() && a2.Scene().GetQuestionSet() == 3; };
@@ -385,7 +389,7 @@ TEST(A2SceneTest, PressesWhileTheSceneComesInReachNothing) {
     ASSERT_FALSE(a2.kit.Manager().IsChangePending());
     ASSERT_TRUE(isNewScene());
     EXPECT_GT(inNewScene, 2) << "the new scene stands under the bubbles for frames";
-    EXPECT_EQ(11u, a2.kit.Manager().Story().m_GameFlowStep);
+    EXPECT_EQ(game::GameFlowStep::eParkFillIn, a2.kit.Manager().Story().m_GameFlowStep);
     a2.kit.Pump(4);
 
     ASSERT_TRUE(a2.WaitUntilAnswerable());

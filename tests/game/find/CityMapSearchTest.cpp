@@ -14,6 +14,7 @@
 #include "framework/scene/ExitReason.h"
 #include "game/activities/find/A1BScene.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 #include "tests/game/find/SearchKit.h"
 #include "tests/support/ScriptedRandom.h"
@@ -51,7 +52,7 @@ protected:
 
     A1BScene* Start(const std::vector<std::uint32_t>& draws) {
         random.Push(draws);
-        if (!kit.Start(14, [](bool first) { return new A1BScene(first); })) return nullptr;
+        if (!kit.Start(game::SceneId::eCityMapSearch, [](bool first) { return new A1BScene(first); })) return nullptr;
         return kit.SceneAs<A1BScene>();
     }
     A1BScene* Scene() { return kit.SceneAs<A1BScene>(); }
@@ -196,7 +197,7 @@ TEST_F(CityMapSearchTest, TheDeckAdvancesOverPlaysAndIsShuffledAtItsStart) {
         random.ClearLog();
         // Each play is a new scene; the one before goes first.
         if (play > 0) kit.Kit().Manager().DestroyScene();
-        ASSERT_TRUE(kit.Start(14, [](bool first) { return new A1BScene(first); }));
+        ASSERT_TRUE(kit.Start(game::SceneId::eCityMapSearch, [](bool first) { return new A1BScene(first); }));
         kit.Pump(2);
         ASSERT_NE(nullptr, Scene());
         std::uint32_t deckDraws = 0;

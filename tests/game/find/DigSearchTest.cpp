@@ -12,6 +12,7 @@
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
 #include "game/activities/find/A1CScene.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/find/SearchKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -50,7 +51,7 @@ protected:
 
     A1CScene* Start(const std::vector<std::uint32_t>& draws) {
         random.Push(draws);
-        if (!kit.Start(15, [](bool first) { return new A1CScene(first); })) return nullptr;
+        if (!kit.Start(game::SceneId::eDigSearch, [](bool first) { return new A1CScene(first); })) return nullptr;
         return kit.SceneAs<A1CScene>();
     }
     A1CScene* Scene() { return kit.SceneAs<A1CScene>(); }

@@ -14,6 +14,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/activities/find/A1Scene.h"
 #include "game/app/GameSoundManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -65,7 +66,7 @@ protected:
 
     bool Start(const std::vector<std::uint32_t>& draws) {
         random.Push(draws);
-        if (!kit.Start(13, [](bool first) { return new A1Scene(first); })) return false;
+        if (!kit.Start(game::SceneId::eParkSearch, [](bool first) { return new A1Scene(first); })) return false;
         return Scene() != nullptr;
     }
     A1Scene* Scene() { return kit.SceneAs<A1Scene>(); }
@@ -195,7 +196,7 @@ TEST_F(ParkSearchTest, TheDrawsPlaceEachAnimalAndGiveTheSpotsThreeLooks) {
         testsupport::GameActivityKit own;
         WriteParkAssets(own);
         draws.Push(Draws(c.places, c.lookSwaps, {}));
-        ASSERT_TRUE(own.Start(13, [](bool first) { return new A1Scene(first); }));
+        ASSERT_TRUE(own.Start(game::SceneId::eParkSearch, [](bool first) { return new A1Scene(first); }));
         A1Scene* scene = own.SceneAs<A1Scene>();
         own.Pump();
         mw::TileAnimation* park = own.FindAnimation("Park_Background");

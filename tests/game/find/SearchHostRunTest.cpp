@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/files/ByteReader.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGameData.h"
 #include "game/scenes/GameSceneData.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -114,7 +116,7 @@ TEST_F(SearchHostRunTest, EachSearchPlaysFromTheMainMenuToItsEnd) {
         const long search = EnteredAt(r.err, c.scene);
         ASSERT_GT(search, 0) << r.err;
         // The story goes on to the theme's next step.
-        EXPECT_EQ(static_cast<int>(game::GameSceneData::StepScene(game::GameSceneData::kThemeFirstStep[c.theme] + 1)),
+        EXPECT_EQ(static_cast<int>(game::GameSceneData::StepScene(game::GameFlowStep::kThemeFirstStep[c.theme] + 1)),
                   SceneEnteredAfter(r.err, search))
             << "the search did not end";
         EXPECT_EQ(3, Count(r.err, "[Correct Answer]"));
@@ -122,7 +124,7 @@ TEST_F(SearchHostRunTest, EachSearchPlaysFromTheMainMenuToItsEnd) {
         ASSERT_TRUE(ReadSave(dir, save));
         EXPECT_EQ(1, save.Badge[c.badge]);
         // The city map took the first three places of a new deck.
-        EXPECT_EQ(c.scene == 14 ? 3u : 0u, save.A1BDeckCursor);
+        EXPECT_EQ(c.scene == game::SceneId::eCityMapSearch ? 3u : 0u, save.A1BDeckCursor);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "game/activities/minigames/fireworks/A5bScene.h"
 #include "game/save/GameSaveGame.h"
 #include "game/save/GameSaveGameData.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ScriptedRandom.h"
@@ -30,7 +31,6 @@ using game::Fireworks;
 using testsupport::GameActivityKit;
 typedef std::vector<std::string> Names;
 
-const std::uint32_t kSceneId = 22;
 
 // The scene's draws at construction: the praise bag's shuffle, then for each rocket its
 // burst, speed and first delay, then the ambient bubbles' place. Rocket 0 launches at
@@ -57,7 +57,7 @@ protected:
     }
 
     A5bScene& Start() {
-        kit.Start(kSceneId, [](bool first) { return new A5bScene(first); });
+        kit.Start(game::SceneId::eFireworks, [](bool first) { return new A5bScene(first); });
         kit.Pump(2);
         return *kit.SceneAs<A5bScene>();
     }
@@ -265,7 +265,7 @@ TEST_F(FireworksTest, The25thPopOverAllPlaysAwardsBadge21) {
 
 TEST_F(FireworksTest, TapsAndPressesWhileTheSceneComesInLeaveTheRoundToRun) {
     ScriptConstruction(random, 4999);
-    kit.Start(kSceneId, [](bool first) { return new A5bScene(first); });
+    kit.Start(game::SceneId::eFireworks, [](bool first) { return new A5bScene(first); });
     // Every frame of the incoming transition gets a tap on nothing or a d-pad press.
     for (int frame = 0; frame < 12; ++frame) {
         if (frame % 2) kit.Kit().TapButtons(mw::BUTTON_DPAD_LEFT);

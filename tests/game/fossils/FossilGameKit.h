@@ -12,6 +12,7 @@
 #include "engine/sound/SoundManager.h"
 #include "game/activities/minigames/fossils/A5cScene.h"
 #include "game/app/GameSoundManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -62,7 +63,7 @@ public:
 
     game::A5cScene* Start(std::uint32_t level) {
         kit.Manager().Story().m_Level = level;
-        if (!kit.Start(game::A5cScene::kSceneId, [](bool first) { return new game::A5cScene(first); })) return nullptr;
+        if (!kit.Start(game::SceneId::eFossilPairs, [](bool first) { return new game::A5cScene(first); })) return nullptr;
         return Scene();
     }
     game::A5cScene* Scene() { return kit.SceneAs<game::A5cScene>(); }

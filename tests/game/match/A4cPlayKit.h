@@ -11,6 +11,7 @@
 #include "game/activities/match/A4cQuestionData.h"
 #include "game/activities/match/A4cScene.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 
 namespace matchtest {
@@ -48,7 +49,7 @@ public:
             Manager().GetSequencer().Empty();
             Manager().DestroyScene();
         }
-        GameActivityKit::Start(game::A4cScene::kSceneId, [](bool first) { return new game::A4cScene(first); });
+        GameActivityKit::Start(game::SceneId::eMatchOneOfThree, [](bool first) { return new game::A4cScene(first); });
         return *SceneAs<game::A4cScene>();
     }
 

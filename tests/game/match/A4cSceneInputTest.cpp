@@ -11,7 +11,10 @@
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneData.h"
+#include "framework/scene/SceneManager.h"
 #include "framework/sequencer/Sequencer.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/match/A4cPlayKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -36,7 +39,7 @@ Names LogNumbers(const A4cPlayKit& kit, const std::string& kind) {
 TEST(A4cSceneInput, HintsAskAgainThenShowTheRightChoiceAndStartOverAfterARightAnswer) {
     testsupport::ScriptedRandom random;
     A4cPlayKit kit;
-    game::A4cScene& scene = kit.Start(13, 0, 1);
+    game::A4cScene& scene = kit.Start(game::GameFlowStep::eParkMatch, 0, 1);
     const std::uint32_t grass = mw::HashConst("Grass");
 
     // Not during the intro.
@@ -100,7 +103,7 @@ TEST(A4cSceneInput, HintsAskAgainThenShowTheRightChoiceAndStartOverAfterARightAn
 TEST(A4cSceneInput, TheIdlePromptAsksAgainAndALaterQuestionStartsSilently) {
     testsupport::ScriptedRandom random;
     A4cPlayKit kit;
-    game::A4cScene& scene = kit.Start(13, 0, 1);
+    game::A4cScene& scene = kit.Start(game::GameFlowStep::eParkMatch, 0, 1);
 
     // Paused during the intro: nothing moves.
     kit.Pump(3);
@@ -144,7 +147,7 @@ TEST(A4cSceneInput, TheIdlePromptAsksAgainAndALaterQuestionStartsSilently) {
 TEST(A4cSceneInput, TheItemTappedWhileTheCharacterSpeaksIsNamedInsteadAndATapOnNothingChangesNothing) {
     testsupport::ScriptedRandom random;
     A4cPlayKit kit;
-    game::A4cScene& scene = kit.Start(13, 0, 1);
+    game::A4cScene& scene = kit.Start(game::GameFlowStep::eParkMatch, 0, 1);
     ASSERT_TRUE(kit.FinishIntro());
     kit.TapSlot(2);
     ASSERT_TRUE(kit.PumpUntil([&] { return !scene.IsInputLocked(); }, 1000));
@@ -172,7 +175,7 @@ TEST(A4cSceneInput, TheItemTappedWhileTheCharacterSpeaksIsNamedInsteadAndATapOnN
 TEST(A4cSceneInput, ATapOnOverlappingChoicesIsJudgedOnce) {
     testsupport::ScriptedRandom random;
     A4cPlayKit kit;
-    game::A4cScene& scene = kit.Start(13, 0, 1);
+    game::A4cScene& scene = kit.Start(game::GameFlowStep::eParkMatch, 0, 1);
     ASSERT_TRUE(kit.FinishIntro());
     scene.GetChoiceAnim(1)->SetPosition(scene.GetChoiceAnim(0)->GetPosition());
     kit.TapSlot(0);
@@ -191,12 +194,12 @@ TEST(A4cSceneInput, PressesDuringTheIncomingTransitionAreNotTakenAndThePlayGoesO
     A4cPlayKit kit;
     game::GameSceneManager& scenes = kit.Manager();
     game::GameSceneManager::StoryState& story = scenes.Story();
-    story.m_GameFlowStep = 27;
+    story.m_GameFlowStep = game::GameFlowStep::eCityMatch;
     story.m_Theme = 1;
     story.m_Level = 2;
     // The settings scene placed as if opened from scene 20, then left: back leads there.
-    mwfw::SceneData settings = scenes.GetSceneDataFromTable(3);
-    settings.returnId = game::A4cScene::kSceneId;
+    mwfw::SceneData settings = scenes.GetSceneDataFromTable(mwfw::SceneManager::kSettingsSceneId);
+    settings.returnId = game::SceneId::eMatchOneOfThree;
     scenes.SetSceneData(settings);
     ASSERT_TRUE(scenes.CreateCurrScene());
     kit.Pump(3);

@@ -11,7 +11,9 @@
 #include "engine/core/RandomExhaustiveBase.h"
 #include "engine/core/Settings.h"
 #include "framework/scene/ExitReason.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGameData.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/match/A4cPlayKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -21,7 +23,7 @@ using matchtest::A4cPlayKit;
 typedef std::vector<std::string> Names;
 typedef std::vector<std::uint32_t> Values;
 
-const int kSaveEntry = 20 - 13;
+const int kSaveEntry = game::SceneId::eMatchOneOfThree - game::GameQuestionManager::kBaseActivityId;
 
 // The log number field of each record of that kind.
 std::vector<std::string> LogNumbers(const A4cPlayKit& kit, const std::string& kind) {
@@ -53,7 +55,7 @@ TEST(A4cScenePlay, ParkLevelOneAsksItsFourQuestionsInOrderAndEndsWithTheRoundSav
     random.ClearLog();
     random.Push(Unshuffled(9)); // question 0's wrong choices: the first two candidates
     random.Push({0, 0});        // places 0, 1, 2 become 2, 0, 1
-    game::A4cScene& scene = kit.Start(13, 0, 1);
+    game::A4cScene& scene = kit.Start(game::GameFlowStep::eParkMatch, 0, 1);
     Values bounds = Range(2, 9);
     bounds.insert(bounds.end(), {2, 3});
     EXPECT_EQ(bounds, random.Bounds());
@@ -112,7 +114,7 @@ TEST(A4cScenePlay, CityWrongTapsHideTheirChoicesAndTheLastRightAnswerAwardsAchie
     random.Push({1, 2});       // asked in that order
     random.Push(Unshuffled(4)); // question 14: dog park and hospital are the wrong choices
     random.Push({1, 2});       // slot k on "Answer" k
-    game::A4cScene& scene = kit.Start(27, 1, 1);
+    game::A4cScene& scene = kit.Start(game::GameFlowStep::eCityMatch, 1, 1);
     EXPECT_EQ((Values{3, 3, 3, 2, 3, 2, 3, 4, 2, 3}), random.Bounds());
     EXPECT_EQ((Values{14, 15, 19}), (Values{scene.GetQuestionId(0), scene.GetQuestionId(1), scene.GetQuestionId(2)}));
     EXPECT_EQ(3u, scene.GetQuestionCount());
@@ -165,7 +167,7 @@ TEST(A4cScenePlay, CityWrongTapsHideTheirChoicesAndTheLastRightAnswerAwardsAchie
 
     // Played again to the end: nothing new.
     ASSERT_TRUE(kit.SettleSceneChange());
-    kit.Start(27, 1, 1);
+    kit.Start(game::GameFlowStep::eCityMatch, 1, 1);
     ASSERT_TRUE(kit.FinishIntro());
     for (int q = 0; q < 3; ++q) ASSERT_TRUE(kit.AnswerRight()) << q;
     EXPECT_EQ(1u, kit.LogLines("AchievementEarned").size());
@@ -180,17 +182,17 @@ TEST(A4cScenePlay, QuestionSetsFollowStepAndLevel) {
         Values bounds; // the first draws
         Values ids;
     } rows[] = {
-        {13, 0, 1, {}, {}, {0, 1, 2, 3}},
-        {13, 0, 2, {}, {}, {4, 5, 6, 7}},
-        {13, 0, 3, {}, {}, {8, 9, 10, 11}},
+        {game::GameFlowStep::eParkMatch, 0, 1, {}, {}, {0, 1, 2, 3}},
+        {game::GameFlowStep::eParkMatch, 0, 2, {}, {}, {4, 5, 6, 7}},
+        {game::GameFlowStep::eParkMatch, 0, 3, {}, {}, {8, 9, 10, 11}},
         // Level 0 plays the first level's questions rather than wrapping past the table.
-        {13, 0, 0, {}, {}, {0, 1, 2, 3}},
-        {27, 1, 1, {0, 1, 2, 1, 2}, {3, 3, 3, 2, 3}, {12, 16, 20}},
-        {27, 1, 2, {0, 1, 2, 1, 2}, {3, 3, 3, 2, 3}, {21, 25, 29}},
-        {27, 1, 3, {1, 0, 2, 0, 0}, {3, 3, 3, 2, 3}, {38, 31, 33}},
-        {48, 2, 1, {1, 2}, {2, 3}, {39, 40, 41}},
-        {48, 2, 2, {0, 2, 3, 4, 5}, {2, 3, 4, 5, 6}, {43, 42, 44}},
-        {48, 2, 3, {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}, {48, 49, 50}},
+        {game::GameFlowStep::eParkMatch, 0, 0, {}, {}, {0, 1, 2, 3}},
+        {game::GameFlowStep::eCityMatch, 1, 1, {0, 1, 2, 1, 2}, {3, 3, 3, 2, 3}, {12, 16, 20}},
+        {game::GameFlowStep::eCityMatch, 1, 2, {0, 1, 2, 1, 2}, {3, 3, 3, 2, 3}, {21, 25, 29}},
+        {game::GameFlowStep::eCityMatch, 1, 3, {1, 0, 2, 0, 0}, {3, 3, 3, 2, 3}, {38, 31, 33}},
+        {game::GameFlowStep::eDigMatch, 2, 1, {1, 2}, {2, 3}, {39, 40, 41}},
+        {game::GameFlowStep::eDigMatch, 2, 2, {0, 2, 3, 4, 5}, {2, 3, 4, 5, 6}, {43, 42, 44}},
+        {game::GameFlowStep::eDigMatch, 2, 3, {1, 2, 3, 4, 5}, {2, 3, 4, 5, 6}, {48, 49, 50}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "step " << row.step << " level " << row.level);
@@ -221,7 +223,7 @@ TEST(A4cScenePlay, UnshuffledBagsPutTheRightChoiceOnTheFirstPlace) {
     mw::Settings::s_pSettings->SetBoolValue("Disable Random Exhaustive Shuffling", true);
     ASSERT_FALSE(mw::RandomExhaustiveBase::IsAllShufflingEnabled());
     random.ClearLog();
-    game::A4cScene& scene = kit.Start(48, 2, 3);
+    game::A4cScene& scene = kit.Start(game::GameFlowStep::eDigMatch, 2, 3);
     EXPECT_TRUE(random.Log().empty());
     EXPECT_EQ((Values{48, 49, 50}), (Values{scene.GetQuestionId(0), scene.GetQuestionId(1), scene.GetQuestionId(2)}));
     ASSERT_TRUE(kit.FinishIntro());
@@ -244,9 +246,9 @@ TEST(A4cScenePlay, UnshuffledBagsPutTheRightChoiceOnTheFirstPlace) {
 TEST(A4cScenePlay, MissingArtAndLinesLeaveASceneThatRunsAndJudgesNoEmptyHotspot) {
     testsupport::ScriptedRandom random;
     testsupport::GameActivityKit kit;
-    kit.Manager().Story().m_GameFlowStep = 27;
+    kit.Manager().Story().m_GameFlowStep = game::GameFlowStep::eCityMatch;
     kit.Manager().Story().m_Theme = 1;
-    ASSERT_TRUE(kit.Start(game::A4cScene::kSceneId, [](bool first) { return new game::A4cScene(first); }));
+    ASSERT_TRUE(kit.Start(game::SceneId::eMatchOneOfThree, [](bool first) { return new game::A4cScene(first); }));
     game::A4cScene& scene = *kit.SceneAs<game::A4cScene>();
     ASSERT_TRUE(kit.PumpUntil([&] { return !scene.IsInputLocked(); }, 600));
     kit.Wait(40000);

@@ -9,13 +9,17 @@
 #include "engine/input/Buttons.h"
 #include "framework/ui/Button.h"
 #include "game/menus/ActivityPicker.h"
+#include "game/scenes/MenuButtonIds.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "tests/game/menus/MainMenuRig.h"
 
 namespace {
 
 using game::ActivityPicker;
+using game::ActivityPickerButton;
 using game::GameSceneManager;
+using game::SceneId;
 using game::SoundCategory;
 using mainmenutest::MenuRig;
 using mainmenutest::Point;
@@ -28,7 +32,7 @@ protected:
     ActivityPickerTest() : kit(*rig.kit) { Enter(); }
 
     void Enter() {
-        rig.Start(GameSceneManager::kActivityPicker);
+        rig.Start(SceneId::eActivityPicker);
         menu = rig.Menu<ActivityPicker>();
         rig.manager->reasons.clear();
     }
@@ -56,10 +60,13 @@ TEST_F(ActivityPickerTest, GreetsWithNothingSelectedAndLaysOutTheButtons) {
         std::uint32_t colour;
         int depth;
     } buttons[] = {
-        {Game(1), 1, mainmenutest::kA1Point, 0x66000000u, 100},
-        {Game(2), 2, mainmenutest::kA2Point, 0x77000000u, 100},
-        {Game(3), 3, mainmenutest::kA3Point, 0x88000000u, 100},
-        {menu->GetBackButton(), 8, {0, 0}, mainmenutest::kBackColour, 10},
+        {Game(ActivityPickerButton::eShellGame), ActivityPickerButton::eShellGame, mainmenutest::kA1Point, 0x66000000u,
+         100},
+        {Game(ActivityPickerButton::eFireworks), ActivityPickerButton::eFireworks, mainmenutest::kA2Point, 0x77000000u,
+         100},
+        {Game(ActivityPickerButton::eFossilPairs), ActivityPickerButton::eFossilPairs, mainmenutest::kA3Point,
+         0x88000000u, 100},
+        {menu->GetBackButton(), ActivityPickerButton::eBack, {0, 0}, mainmenutest::kBackColour, 10},
     };
     kit.Pump();
     for (const auto& b : buttons) {
@@ -87,7 +94,7 @@ TEST_F(ActivityPickerTest, MoveKeysSelectTheFirstGameThenFollowTheGraph) {
         kit.ClearClips();
         kit.TapButtons(key);
         kit.Pump();
-        EXPECT_EQ(1, menu->GetSelectedId());
+        EXPECT_EQ(ActivityPickerButton::eShellGame, menu->GetSelectedId());
         EXPECT_EQ(Names{"h_TROM_MenuSelectSfx_6"}, kit.StartedClips());
         EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eMenuEffect));
         kit.Pump();
@@ -167,17 +174,17 @@ TEST_F(ActivityPickerTest, AChoiceEndsTheSceneAtOnceAndLeadsToItsGame) {
         Names sounds;
         std::uint32_t next;
     } cases[] = {
-        {1, {"h_TROM_MenuSelectSfx_6", "PKNA0400"}, 21},
-        {2, {"h_TROM_MenuSelectSfx_6", "PKNA0401"}, 22},
-        {3, {"h_TROM_MenuSelectSfx_6", "PKNA0107"}, 23},
-        {8, {"h_TROM_BackSfx_6"}, 29},
+        {ActivityPickerButton::eShellGame, {"h_TROM_MenuSelectSfx_6", "PKNA0400"}, SceneId::eShellGame},
+        {ActivityPickerButton::eFireworks, {"h_TROM_MenuSelectSfx_6", "PKNA0401"}, SceneId::eFireworks},
+        {ActivityPickerButton::eFossilPairs, {"h_TROM_MenuSelectSfx_6", "PKNA0107"}, SceneId::eFossilPairs},
+        {ActivityPickerButton::eBack, {"h_TROM_BackSfx_6"}, SceneId::eMainMenu},
     };
     std::set<std::uint32_t> shellLevels;
     for (int round = 0; round < 12; ++round) {
         for (const auto& c : cases) {
-            if (round > 0 && c.id != 1) continue;
+            if (round > 0 && c.id != ActivityPickerButton::eShellGame) continue;
             SCOPED_TRACE(c.id);
-            if (rig.SceneId() != GameSceneManager::kActivityPicker) {
+            if (rig.SceneId() != SceneId::eActivityPicker) {
                 rig.manager->DestroyScene();
                 Enter();
             }
@@ -218,7 +225,7 @@ TEST_F(ActivityPickerTest, BAndHomeGoBackOnce) {
     } cases[] = {{mw::BUTTON_B, "h_TROM_BackSfx_6"}, {mw::BUTTON_HOME, "h_TROM_HomeSfx_6"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sound);
-        if (rig.SceneId() != GameSceneManager::kActivityPicker) {
+        if (rig.SceneId() != SceneId::eActivityPicker) {
             rig.manager->DestroyScene();
             Enter();
         }
@@ -236,7 +243,7 @@ TEST_F(ActivityPickerTest, BAndHomeGoBackOnce) {
         EXPECT_EQ(Names{c.sound}, mainmenutest::MenuClips(kit));
         EXPECT_EQ(Reasons{ExitReason::eBack}, rig.manager->reasons);
         ASSERT_TRUE(rig.Settle());
-        EXPECT_EQ(GameSceneManager::kMainMenu, rig.SceneId());
+        EXPECT_EQ(SceneId::eMainMenu, rig.SceneId());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/input/Buttons.h"
 #include "framework/ui/Button.h"
 #include "game/menus/BadgeMenu.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "tests/game/menus/MainMenuRig.h"
 
@@ -25,12 +26,11 @@ using mwfw::ExitReason;
 using Names = std::vector<std::string>;
 using Reasons = std::vector<ExitReason::eExitReason>;
 
-const std::uint32_t kBadgeBook = 31;
 
 struct Book {
     explicit Book(const RigOptions& options = RigOptions(), bool awardAll = false) : rig(options) {
         if (awardAll) mw::Settings::s_pSettings->SetBoolValue("Award All Badges", true);
-        rig.Start(kBadgeBook);
+        rig.Start(game::SceneId::eBadgeBook);
         menu = rig.Menu<BadgeMenu>();
         rig.manager->reasons.clear();
     }
@@ -232,7 +232,7 @@ TEST(BadgeMenuTest, BackEndsTheSceneOnce) {
         EXPECT_EQ((Names{c.sound, "h_TROM_BackSfx_6"}), mainmenutest::MenuClips(book.Kit()));
         EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, book.rig.manager->reasons);
         ASSERT_TRUE(book.rig.Settle());
-        EXPECT_EQ(GameSceneManager::kMainMenu, book.rig.SceneId());
+        EXPECT_EQ(game::SceneId::eMainMenu, book.rig.SceneId());
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/sound/SoundManager.h"
 #include "framework/ui/Button.h"
 #include "game/menus/GameExitPopUp.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/menus/GameMenuKit.h"
 
 namespace {
@@ -48,7 +49,7 @@ protected:
 };
 
 TEST_F(GameExitPopUpTest, TheButtonsStandAtThePointsNamedForEachOther) {
-    rig.StartIn(16);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     Home();
     ASSERT_TRUE(IsOpen());
     EXPECT_EQ(&popUp, manager.GetExitPopUp()->GetWindow());
@@ -76,11 +77,11 @@ TEST_F(GameExitPopUpTest, TheButtonsStandAtThePointsNamedForEachOther) {
 // Home in an activity whose exit leads to the main menu: "Main", the prompt is spoken,
 // A ends the scene with reason 0 once the select sound has ended.
 TEST_F(GameExitPopUpTest, YesToTheMainMenuEndsTheSceneAfterTheSelectSound) {
-    rig.StartIn(16);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     mw::SoundManager::sm_pInstance->PlayBackgroundMusic("LongTune", true);
     kit.Pump();
     Home();
-    EXPECT_EQ(29u, popUp.GetTargetScene());
+    EXPECT_EQ(game::SceneId::eMainMenu, popUp.GetTargetScene());
     EXPECT_EQ(mw::HashConst("Main"), TextSequence());
     EXPECT_EQ(1u, Log("S16 Pause").size());
     kit.Pump();
@@ -90,7 +91,7 @@ TEST_F(GameExitPopUpTest, YesToTheMainMenuEndsTheSceneAfterTheSelectSound) {
     kit.TapButtons(mw::BUTTON_A);
     kit.Pump();
     const int chosen = kit.Frame();
-    EXPECT_EQ(1, popUp.GetSelectedId());
+    EXPECT_EQ(static_cast<int>(GameExitPopUp::kYesId), popUp.GetSelectedId());
     EXPECT_EQ("Activate", popUp.GetYesButton()->GetState());
     EXPECT_FALSE(kit.IsClipPlaying("PKNA0360"));
     EXPECT_FALSE(kit.IsClipPlaying("LongTune"));
@@ -106,22 +107,22 @@ TEST_F(GameExitPopUpTest, YesToTheMainMenuEndsTheSceneAfterTheSelectSound) {
     kit.Pump();
     EXPECT_FALSE(IsOpen());
     ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
-    EXPECT_EQ(29u, manager.GetSceneId());
+    EXPECT_EQ(game::SceneId::eMainMenu, manager.GetSceneId());
     EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, manager.reasons);
     EXPECT_FALSE(rig.PopRequested());
     EXPECT_TRUE(Log("Resume").empty());
 }
 
 TEST_F(GameExitPopUpTest, YesToLeaveTheTitleSaysExitAndPopsTheTitle) {
-    rig.StartIn(16);
-    HomeTo(1);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
+    HomeTo(mwfw::SceneManager::kMainSceneId);
     EXPECT_EQ(mw::HashConst("Exit"), TextSequence());
     kit.Pump();
     EXPECT_EQ(ToRgba(gamemenutest::kExitText), kit.Pixel(240, 96));
     EXPECT_TRUE(kit.IsClipPlaying("PKNA0360"));
     kit.TapButtons(mw::BUTTON_A);
     kit.Pump();
-    EXPECT_EQ(0u, manager.m_TitleExitReason);
+    EXPECT_EQ(ExitReason::eExitConfirmed, manager.m_TitleExitReason);
     EXPECT_FALSE(rig.PopRequested());
     ASSERT_TRUE(kit.PumpUntil([this] { return rig.PopRequested(); }, 60));
     EXPECT_GE(kit.Frame(), FrameOf(kit, ClipRecord::kEnded, "h_TROM_MenuSelectSfx_6"));
@@ -130,13 +131,13 @@ TEST_F(GameExitPopUpTest, YesToLeaveTheTitleSaysExitAndPopsTheTitle) {
 }
 
 TEST_F(GameExitPopUpTest, AnotherTargetChangesNoTextAndSpeaksNoPromptButYesStillEndsTheScene) {
-    rig.StartIn(16);
-    HomeTo(1);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
+    HomeTo(mwfw::SceneManager::kMainSceneId);
     kit.TapButtons(mw::BUTTON_B);
     ASSERT_TRUE(kit.PumpUntil([this] { return !IsOpen(); }, 60));
     kit.ClearClips();
-    HomeTo(13);
-    EXPECT_EQ(13u, popUp.GetTargetScene());
+    HomeTo(game::SceneId::eParkSearch);
+    EXPECT_EQ(game::SceneId::eParkSearch, popUp.GetTargetScene());
     EXPECT_EQ(mw::HashConst("Exit"), TextSequence());
     EXPECT_EQ(nullptr, popUp.GetPromptSound());
     kit.Pump();
@@ -148,13 +149,13 @@ TEST_F(GameExitPopUpTest, AnotherTargetChangesNoTextAndSpeaksNoPromptButYesStill
 }
 
 TEST_F(GameExitPopUpTest, TappingTheButtonsChoosesWhereTheyStand) {
-    rig.StartIn(16);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     Home();
     kit.Pump();
     // The no button stands at the panel's "YesButton" point.
     kit.Tap(170, 166);
     kit.Pump();
-    EXPECT_EQ(2, popUp.GetSelectedId());
+    EXPECT_EQ(static_cast<int>(GameExitPopUp::kNoId), popUp.GetSelectedId());
     EXPECT_EQ("Activate", popUp.GetNoButton()->GetState());
     ASSERT_TRUE(kit.PumpUntil([this] { return !IsOpen(); }, 60));
     EXPECT_EQ(1u, Log("S16 Resume").size());
@@ -167,13 +168,13 @@ TEST_F(GameExitPopUpTest, TappingTheButtonsChoosesWhereTheyStand) {
 }
 
 TEST_F(GameExitPopUpTest, NoPlaysTheBackSoundThenResumesAndCloses) {
-    rig.StartIn(16);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     Home();
     kit.Pump();
     kit.TapButtons(mw::BUTTON_B);
     kit.Pump();
     const int chosen = kit.Frame();
-    EXPECT_EQ(2, popUp.GetSelectedId());
+    EXPECT_EQ(static_cast<int>(GameExitPopUp::kNoId), popUp.GetSelectedId());
     EXPECT_FALSE(kit.IsClipPlaying("PKNA0360"));
     EXPECT_EQ(chosen, FrameOf(kit, ClipRecord::kStarted, "h_TROM_BackSfx_6"));
     ASSERT_TRUE(kit.PumpUntil([this] { return !IsOpen(); }, 60));
@@ -186,14 +187,14 @@ TEST_F(GameExitPopUpTest, NoPlaysTheBackSoundThenResumesAndCloses) {
     // The selection stays as the choice left it; the next opening shows both "Active".
     Home();
     EXPECT_TRUE(IsOpen());
-    EXPECT_EQ(2, popUp.GetSelectedId());
+    EXPECT_EQ(static_cast<int>(GameExitPopUp::kNoId), popUp.GetSelectedId());
     EXPECT_TRUE(popUp.GetNoButton()->IsActive());
     EXPECT_TRUE(popUp.GetYesButton()->IsActive());
     EXPECT_FALSE(popUp.IsInputLocked());
 }
 
 TEST_F(GameExitPopUpTest, TheMenuKeyResumesAndClosesWithoutASound) {
-    rig.StartIn(16);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     Home();
     kit.Pump();
     kit.ClearClips();
@@ -207,7 +208,7 @@ TEST_F(GameExitPopUpTest, TheMenuKeyResumesAndClosesWithoutASound) {
 }
 
 TEST_F(GameExitPopUpTest, TheDpadAndShouldersArePassedOnAndTheHintAndATapBesideOnlyClick) {
-    rig.StartIn(16);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     Home();
     kit.Pump();
     kit.ClearClips();
@@ -239,7 +240,7 @@ TEST_F(GameExitPopUpTest, TheDpadAndShouldersArePassedOnAndTheHintAndATapBesideO
 }
 
 TEST_F(GameExitPopUpTest, ASecondPressDuringTheSelectSoundChangesNothing) {
-    rig.StartIn(16);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     Home();
     kit.Pump();
     kit.TapButtons(mw::BUTTON_A);
@@ -249,7 +250,7 @@ TEST_F(GameExitPopUpTest, ASecondPressDuringTheSelectSoundChangesNothing) {
     kit.TapButtons(mw::BUTTON_B);
     kit.Pump(2);
     kit.Tap(170, 166);
-    ASSERT_TRUE(kit.PumpUntil([this] { return manager.GetSceneId() == 29 && rig.Settled(); }));
+    ASSERT_TRUE(kit.PumpUntil([this] { return manager.GetSceneId() == game::SceneId::eMainMenu && rig.Settled(); }));
     EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, manager.reasons);
     const std::vector<std::string> started = kit.StartedClips();
     EXPECT_EQ(1, std::count(started.begin(), started.end(), "h_TROM_MenuSelectSfx_6"));
@@ -260,8 +261,8 @@ TEST_F(GameExitPopUpTest, ASecondPressDuringTheSelectSoundChangesNothing) {
 // nothing a second time. The manager opens no pop-up during a change; a pop-up opened
 // all the same prepares nothing and takes no choice until the next scene has entered.
 TEST_F(GameExitPopUpTest, HomeDuringTheSceneChangeCannotEndTheSceneAgain) {
-    rig.StartIn(16);
-    HomeTo(1);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
+    HomeTo(mwfw::SceneManager::kMainSceneId);
     kit.TapButtons(mw::BUTTON_B);
     ASSERT_TRUE(kit.PumpUntil([this] { return !IsOpen(); }, 60));
     Home();
@@ -273,9 +274,9 @@ TEST_F(GameExitPopUpTest, HomeDuringTheSceneChangeCannotEndTheSceneAgain) {
     EXPECT_FALSE(IsOpen());
     const std::uint32_t keys[] = {mw::BUTTON_A, mw::BUTTON_B, mw::BUTTON_HOME};
     int presses = 0;
-    while (manager.GetSceneId() == 16) {
-        HomeTo(1);
-        EXPECT_EQ(29u, popUp.GetTargetScene());
+    while (manager.GetSceneId() == game::SceneId::eFillInTheBlank) {
+        HomeTo(mwfw::SceneManager::kMainSceneId);
+        EXPECT_EQ(game::SceneId::eMainMenu, popUp.GetTargetScene());
         EXPECT_EQ(mw::HashConst("Main"), TextSequence());
         EXPECT_TRUE(popUp.IsInputLocked());
         kit.TapButtons(keys[presses++ % 3]);
@@ -288,12 +289,12 @@ TEST_F(GameExitPopUpTest, HomeDuringTheSceneChangeCannotEndTheSceneAgain) {
                 kit.StartedClips() == std::vector<std::string>{game::GameSceneManager::kBubbleSound});
     EXPECT_NE(0u, manager.m_TitleExitReason);
     ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
-    EXPECT_EQ(29u, manager.GetSceneId());
+    EXPECT_EQ(game::SceneId::eMainMenu, manager.GetSceneId());
     EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, manager.reasons);
     EXPECT_FALSE(rig.PopRequested());
     EXPECT_FALSE(IsOpen());
     // Once the next scene plays, the pop-up answers again.
-    HomeTo(1);
+    HomeTo(mwfw::SceneManager::kMainSceneId);
     EXPECT_FALSE(popUp.IsInputLocked());
     EXPECT_EQ(mw::HashConst("Exit"), TextSequence());
     kit.Pump();
@@ -303,7 +304,7 @@ TEST_F(GameExitPopUpTest, HomeDuringTheSceneChangeCannotEndTheSceneAgain) {
 // The mend, in a menu: the activity picker's back during the bubbles, resumed meanwhile by
 // the manager (as the pop-up's "no" resumes the scene), takes no second B or menu key.
 TEST_F(GameExitPopUpTest, ADoubleBackInAMenuEndsItOnce) {
-    rig.StartIn(30);
+    rig.StartIn(game::SceneId::eActivityPicker);
     mwfw::Menu* menu = rig.blankMenu;
     kit.TapButtons(mw::BUTTON_B);
     kit.Pump();
@@ -339,23 +340,23 @@ TEST(GameExitPopUpTitleTest, TheTitleRegistersThePopUpAndPlayAgain) {
     options.titleRegistrations = true;
     GameMenuRig rig(options);
     ASSERT_NE(nullptr, rig.popUp);
-    EXPECT_TRUE(rig.manager->HasSceneClass(game::GameSceneManager::kPlayAgain));
-    rig.StartIn(16);
+    EXPECT_TRUE(rig.manager->HasSceneClass(game::SceneId::ePlayAgain));
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     rig.manager->ExitPrompt();
     ASSERT_TRUE(PopUpOpen(rig));
-    EXPECT_EQ(29u, rig.popUp->GetTargetScene());
+    EXPECT_EQ(game::SceneId::eMainMenu, rig.popUp->GetTargetScene());
     rig.kit->Pump();
     EXPECT_TRUE(rig.kit->IsClipPlaying("PKNA0360"));
     rig.kit->TapButtons(mw::BUTTON_A);
-    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == 29 && rig.Settled(); }));
+    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == game::SceneId::eMainMenu && rig.Settled(); }));
     EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, rig.manager->reasons);
 
     rig.manager->SetGameMode(game::GameSceneManager::GameMode::eActivity);
     rig.manager->DestroyScene();
-    rig.StartIn(22);
+    rig.StartIn(game::SceneId::eFireworks);
     ASSERT_NE(nullptr, rig.probe);
     rig.probe->Finish();
-    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == 32 && rig.Settled(); }));
+    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == game::SceneId::ePlayAgain && rig.Settled(); }));
     game::SceneMenu* menu = rig.manager->GetCurrentMenu();
     ASSERT_NE(nullptr, menu);
     EXPECT_NE(nullptr, dynamic_cast<game::PlayAgain*>(menu->GetWindow()));
@@ -367,7 +368,7 @@ TEST(GameExitPopUpTitleTest, WithoutItsArtThePopUpStillAnswersTheKeys) {
     RigOptions options;
     options.twoButtonArt = false;
     GameMenuRig rig(options);
-    rig.StartIn(16);
+    rig.StartIn(game::SceneId::eFillInTheBlank);
     rig.manager->ExitPrompt();
     ASSERT_TRUE(PopUpOpen(rig));
     rig.kit->Pump();
@@ -379,7 +380,7 @@ TEST(GameExitPopUpTitleTest, WithoutItsArtThePopUpStillAnswersTheKeys) {
     EXPECT_EQ(-1, rig.popUp->GetSelectedId());
     EXPECT_TRUE(rig.manager->reasons.empty());
     rig.kit->TapButtons(mw::BUTTON_A);
-    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == 29 && rig.Settled(); }));
+    ASSERT_TRUE(rig.kit->PumpUntil([&] { return rig.manager->GetSceneId() == game::SceneId::eMainMenu && rig.Settled(); }));
     EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, rig.manager->reasons);
     const std::vector<std::string> started = rig.kit->StartedClips();
     EXPECT_EQ(2, std::count(started.begin(), started.end(), "h_TROM_DefaultClickSfx_6"));

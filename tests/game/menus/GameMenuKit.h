@@ -18,6 +18,7 @@
 #include "game/menus/GameExitPopUp.h"
 #include "game/menus/PlayAgain.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/scenes/SceneMenu.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "platform/app/CAppManager.h"
@@ -158,19 +159,19 @@ public:
             popUp = popUpOwned.get();
             manager->SetExitPopUp(std::move(popUpOwned));
         }
-        for (std::uint32_t id : {16u, 22u, 26u}) {
+        for (std::uint32_t id : {game::SceneId::eFillInTheBlank, game::SceneId::eFireworks, game::SceneId::eWorld}) {
             manager->RegisterScene(id, [this, id](bool) -> mw::Scene* {
                 return probe = new testsupport::ProbeScene(&log, "S" + std::to_string(id));
             });
         }
-        for (std::uint32_t id : {29u, 30u}) {
+        for (std::uint32_t id : {game::SceneId::eMainMenu, game::SceneId::eActivityPicker}) {
             manager->RegisterMenu(id, [this](const game::GameSceneManager::MenuFlags&) {
                 blankMenu = new mwfw::Menu(nullptr, nullptr);
                 return game::MakeSceneMenu(blankMenu);
             });
         }
         if (!options.titleRegistrations)
-            manager->RegisterMenu(game::GameSceneManager::kPlayAgain, &game::PlayAgain::CreateSceneMenu);
+            manager->RegisterMenu(game::SceneId::ePlayAgain, &game::PlayAgain::CreateSceneMenu);
         kit->UseSceneManager(std::move(owned));
     }
     ~GameMenuRig() {
@@ -191,7 +192,7 @@ public:
     // The current menu of scene 32.
     game::PlayAgain* PlayAgainMenu() const {
         game::SceneMenu* menu = manager->GetCurrentMenu();
-        return menu && manager->GetSceneId() == game::GameSceneManager::kPlayAgain
+        return menu && manager->GetSceneId() == game::SceneId::ePlayAgain
                    ? static_cast<game::SceneMenuOf<game::PlayAgain>*>(menu)->GetMenu()
                    : nullptr;
     }

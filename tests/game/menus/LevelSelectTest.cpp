@@ -9,7 +9,10 @@
 #include "engine/input/Buttons.h"
 #include "framework/ui/Button.h"
 #include "game/menus/LevelSelect.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneData.h"
+#include "game/scenes/MenuButtonIds.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/menus/StoryMenuKit.h"
 #include "tests/support/DebugCapture.h"
 
@@ -23,7 +26,8 @@ using storymenutest::ButtonRgba;
 using Reasons = std::vector<ExitReason::eExitReason>;
 using Names = std::vector<std::string>;
 
-const std::uint32_t kStep = 20; // the city's first step
+// The story's step while the menu shows.
+const std::uint32_t kStep = game::GameFlowStep::eCityMapSearch;
 
 class LevelSelectTest : public ::testing::Test {
 protected:
@@ -32,7 +36,7 @@ protected:
         storymenutest::WriteStoryMenuArt(kit);
         storymenutest::WriteStoryMenuSounds(kit);
         storymenutest::RegisterStoryProbes(rig);
-        manager.RegisterMenu(game::GameSceneManager::kLevelSelect, &LevelSelect::CreateSceneMenu);
+        manager.RegisterMenu(game::SceneId::eLevelSelect, &LevelSelect::CreateSceneMenu);
         manager.SetGameMode(game::GameSceneManager::GameMode::eStory);
         manager.Story().m_Theme = 1;
         manager.Story().m_GameFlowStep = kStep;
@@ -47,7 +51,7 @@ protected:
         kit.ClearClips();
         services.Data().ThemeProgress[1] = progress;
         mw::Settings::s_pSettings->SetBoolValue("Unlock All Games", unlockAll);
-        ASSERT_TRUE(kit.Start(game::GameSceneManager::kLevelSelect));
+        ASSERT_TRUE(kit.Start(game::SceneId::eLevelSelect));
         entered = kit.Frame();
         kit.Pump();
         game::SceneMenu* m = manager.GetCurrentMenu();
@@ -102,14 +106,14 @@ TEST_F(LevelSelectTest, NavigationPassesOverLockedLevels) {
     Enter(1);
     const int before = kit.Frame() + 1;
     Press(mw::BUTTON_DPAD_DOWN);
-    EXPECT_EQ(1, menu->GetSelectedId());
+    EXPECT_EQ(game::LevelSelectButton::eLevel1, menu->GetSelectedId());
     EXPECT_EQ(Names{"h_TROM_MenuSelectSfx_6"}, StartedSince(kit, before));
     Press(mw::BUTTON_DPAD_DOWN);
-    EXPECT_EQ(1, menu->GetSelectedId());
+    EXPECT_EQ(game::LevelSelectButton::eLevel1, menu->GetSelectedId());
     Press(mw::BUTTON_DPAD_UP);
-    EXPECT_EQ(4, menu->GetSelectedId());
+    EXPECT_EQ(game::LevelSelectButton::eBack, menu->GetSelectedId());
     Press(mw::BUTTON_DPAD_LEFT);
-    EXPECT_EQ(1, menu->GetSelectedId());
+    EXPECT_EQ(game::LevelSelectButton::eLevel1, menu->GetSelectedId());
     // Hint only clicks.
     const int hinted = kit.Frame() + 1;
     Press(mw::BUTTON_HINT);
@@ -141,7 +145,7 @@ TEST_F(LevelSelectTest, AChoiceSpeaksItsLineAndTheStoryGoesOnAtTheCurrentStep) {
         {"level 1", 70, {"h_TROM_MenuSelectSfx_6", "PKNA0016"}, 1, game::GameSceneData::StepScene(kStep)},
         {"level 2", 140, {"h_TROM_MenuSelectSfx_6", "PKNA0016b"}, 2, game::GameSceneData::StepScene(kStep)},
         {"level 3", 210, {"h_TROM_MenuSelectSfx_6", "PKNA0016c"}, 3, game::GameSceneData::StepScene(kStep)},
-        {"back by A", 0, {"h_TROM_MenuSelectSfx_6", "h_TROM_BackSfx_6"}, 2, game::GameSceneManager::kMainMenu},
+        {"back by A", 0, {"h_TROM_MenuSelectSfx_6", "h_TROM_BackSfx_6"}, 2, game::SceneId::eMainMenu},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,7 +156,7 @@ TEST_F(LevelSelectTest, AChoiceSpeaksItsLineAndTheStoryGoesOnAtTheCurrentStep) {
         if (c.tapY == 0) {
             Press(mw::BUTTON_DPAD_DOWN);
             Press(mw::BUTTON_DPAD_UP);
-            ASSERT_EQ(4, menu->GetSelectedId());
+            ASSERT_EQ(game::LevelSelectButton::eBack, menu->GetSelectedId());
         }
         const int chosen = kit.Frame() + 1;
         if (c.tapY) kit.Tap(240, c.tapY);
@@ -194,7 +198,7 @@ TEST_F(LevelSelectTest, BackEndsTheSceneOnce) {
         for (std::uint32_t again : {mw::BUTTON_B, mw::BUTTON_HOME, mw::BUTTON_A}) Press(again);
         ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
         EXPECT_EQ(Reasons{ExitReason::eBack}, manager.reasons);
-        EXPECT_EQ(game::GameSceneManager::kMainMenu, manager.GetSceneId());
+        EXPECT_EQ(game::SceneId::eMainMenu, manager.GetSceneId());
     }
     // After a choice, B is not taken either.
     Enter(3);

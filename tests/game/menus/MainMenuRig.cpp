@@ -14,6 +14,8 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/MicroModMenu.h"
 #include "game/menus/PlayAgain.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "platform/DeviceProfile.h"
 #include "platform/app/CAppManager.h"
@@ -90,7 +92,7 @@ MenuRig::MenuRig(const RigOptions& options) {
     mw::Settings* settings = mw::Settings::s_pSettings;
     settings->RegisterBool("Award All Badges", false, "1.Global");
     settings->RegisterBool("Erase Save Game", false, "2.Debug");
-    settings->RegisterS32("Skip to Game Flow", -1, -1, 53, 1, "1.Global");
+    settings->RegisterS32("Skip to Game Flow", -1, -1, game::GameFlowStep::eDigTally, 1, "1.Global");
     settings->RegisterU32("Activity Game Level", 1, 1, 3, 1, "1.Global");
 
     for (const std::string& key : options.packs) {
@@ -118,18 +120,19 @@ MenuRig::MenuRig(const RigOptions& options) {
     std::unique_ptr<gamemenutest::RecordingGameSceneManager> owned(new gamemenutest::RecordingGameSceneManager());
     manager = owned.get();
     manager->frame = [k] { return k->Frame(); };
-    for (std::uint32_t id : {21u, 22u, 23u, 34u, 35u}) {
+    for (std::uint32_t id : {game::SceneId::eShellGame, game::SceneId::eFireworks, game::SceneId::eFossilPairs,
+                             game::SceneId::eLevelSelect, game::SceneId::eThemeSelect}) {
         manager->RegisterScene(id, [this, id](bool) -> mw::Scene* {
             return probe = new testsupport::ProbeScene(&log, "S" + std::to_string(id));
         });
     }
-    manager->RegisterMenu(GameSceneManager::kMainMenu, [this](const GameSceneManager::MenuFlags& flags) {
+    manager->RegisterMenu(game::SceneId::eMainMenu, [this](const GameSceneManager::MenuFlags& flags) {
         return game::MainMenu::CreateSceneMenu(mainMenuFlags ? mainMenuFlags(flags) : flags);
     });
-    manager->RegisterMenu(GameSceneManager::kActivityPicker, &game::ActivityPicker::CreateSceneMenu);
-    manager->RegisterMenu(31, &game::BadgeMenu::CreateSceneMenu);
-    manager->RegisterMenu(33, &game::MicroModMenu::CreateSceneMenu);
-    manager->RegisterMenu(GameSceneManager::kPlayAgain, &game::PlayAgain::CreateSceneMenu);
+    manager->RegisterMenu(game::SceneId::eActivityPicker, &game::ActivityPicker::CreateSceneMenu);
+    manager->RegisterMenu(game::SceneId::eBadgeBook, &game::BadgeMenu::CreateSceneMenu);
+    manager->RegisterMenu(game::SceneId::eExtras, &game::MicroModMenu::CreateSceneMenu);
+    manager->RegisterMenu(game::SceneId::ePlayAgain, &game::PlayAgain::CreateSceneMenu);
     kit->UseSceneManager(std::move(owned));
 }
 

@@ -17,6 +17,8 @@
 #include "game/menus/MainMenu.h"
 #include "game/menus/MicroModMenu.h"
 #include "game/scenes/GameBadge.h"
+#include "game/scenes/MenuButtonIds.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "tests/game/menus/MainMenuRig.h"
 #include "tests/support/DebugCapture.h"
@@ -25,6 +27,7 @@ namespace {
 
 using game::GameSceneManager;
 using game::MainMenu;
+using game::MainMenuButton;
 using game::SoundCategory;
 using mainmenutest::MenuRig;
 using mainmenutest::Point;
@@ -40,7 +43,7 @@ struct Opened {
             const Flags forced = *flags;
             rig.mainMenuFlags = [forced](const Flags&) { return forced; };
         }
-        rig.Start(GameSceneManager::kMainMenu);
+        rig.Start(game::SceneId::eMainMenu);
         menu = rig.Menu<MainMenu>();
     }
     testsupport::SceneKit& Kit() { return *rig.kit; }
@@ -80,7 +83,7 @@ TEST(MainMenuTest, TheButtonsStandAtTheirPointsOverTheBackgroundWithTheBubbles) 
         EXPECT_EQ(mw::Vector3(mw::FixedPoint(b.at.x), mw::FixedPoint(b.at.y), mw::FixedPoint()), b.button->GetPosition());
         EXPECT_TRUE(b.button->IsEnabled());
         // The story button is the greeting's selection; the others show "Active".
-        const int look = b.id == MainMenu::kStoryId ? 2 : 0;
+        const int look = b.id == game::MainMenuButton::eStory ? 2 : 0;
         EXPECT_EQ(gamemenutest::ToRgba(mainmenutest::LookColour(b.colour, look)), o.Kit().Pixel(b.at.x, b.at.y));
     }
     EXPECT_EQ(gamemenutest::ToRgba(mainmenutest::kM1Idle), o.Kit().Pixel(240, 136));
@@ -158,7 +161,7 @@ TEST(MainMenuTest, TheTourWalksTheButtonsAndLeavesTheExtrasSelected) {
     }
     ASSERT_TRUE(o.Kit().PumpUntil([&o] { return !o.Kit().IsClipPlaying("PKNA0002"); }, 60));
     o.Kit().Pump(2);
-    EXPECT_EQ(3, o.menu->GetSelectedId());
+    EXPECT_EQ(MainMenuButton::eExtras, o.menu->GetSelectedId());
     EXPECT_EQ("Active", o.menu->GetExtrasButton()->GetState());
     EXPECT_EQ((Names{"PKNA0004", "PKNA0005", "PKNA0003", "PKNA0002"}), o.Kit().StartedClips());
 
@@ -171,7 +174,7 @@ TEST(MainMenuTest, TheTourWalksTheButtonsAndLeavesTheExtrasSelected) {
     ASSERT_TRUE(o.Kit().PumpUntil([&o] { return !o.rig.manager->reasons.empty(); }));
     EXPECT_EQ(std::vector<ExitReason::eExitReason>{ExitReason::eCompleted}, o.rig.manager->reasons);
     ASSERT_TRUE(o.rig.Settle());
-    EXPECT_EQ(33u, o.rig.SceneId());
+    EXPECT_EQ(game::SceneId::eExtras, o.rig.SceneId());
 }
 
 // B during the tour: the line stops, the rest of the tour is dropped but its closing
@@ -242,7 +245,7 @@ TEST(MainMenuTest, SideKeysOnlySelectTheActivitiesAndClick) {
             o.Kit().Pump();
             EXPECT_EQ(Names{"h_TROM_DefaultClickSfx_6"}, o.Kit().StartedClips());
             EXPECT_TRUE(MenuRig::CategoryPlaying(SoundCategory::eClick));
-            EXPECT_EQ(1, o.menu->GetSelectedId());
+            EXPECT_EQ(MainMenuButton::eActivities, o.menu->GetSelectedId());
             o.Kit().Pump();
         }
     }
@@ -319,26 +322,30 @@ TEST(MainMenuTest, ATapChoosesAButtonWhichSpeaksAndLeadsOn) {
 TEST(MainMenuTest, ABadgeWonElsewherePointsTheNextMainMenuAtTheBook) {
     Opened o(TourDone());
     ASSERT_TRUE(o.WaitFor("PKNA0007", 5));
-    EXPECT_EQ(2, o.menu->GetSelectedId());
+    EXPECT_EQ(MainMenuButton::eStory, o.menu->GetSelectedId());
     o.Kit().Tap(mainmenutest::kBadgePoint.x, mainmenutest::kBadgePoint.y);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 31 && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil(
+        [&o] { return o.rig.SceneId() == game::SceneId::eBadgeBook && !o.rig.manager->IsChangePending(); }));
     EXPECT_TRUE(o.rig.manager->AwardBadge(game::GameBadge::eFirstBadge));
     o.Kit().ClearClips();
     o.Kit().TapButtons(mw::BUTTON_B);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 29 && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil(
+        [&o] { return o.rig.SceneId() == game::SceneId::eMainMenu && !o.rig.manager->IsChangePending(); }));
     MainMenu* later = o.rig.Menu<MainMenu>();
     ASSERT_NE(nullptr, later);
     o.Kit().Pump(3);
-    EXPECT_EQ(4, later->GetSelectedId());
+    EXPECT_EQ(MainMenuButton::eBadgeBook, later->GetSelectedId());
     const Names started = o.Kit().StartedClips();
     EXPECT_EQ(1, std::count(started.begin(), started.end(), "h_TROM_AchievementNtfctnSfx_6"));
     EXPECT_EQ(0, std::count(started.begin(), started.end(), "PKNA0007"));
     // Back once more with nothing new: no pointer, no line.
     later->Select(later->GetActivitiesButton());
     later->Activate();
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 30 && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil(
+        [&o] { return o.rig.SceneId() == game::SceneId::eActivityPicker && !o.rig.manager->IsChangePending(); }));
     o.Kit().TapButtons(mw::BUTTON_B);
-    ASSERT_TRUE(o.Kit().PumpUntil([&o] { return o.rig.SceneId() == 29 && !o.rig.manager->IsChangePending(); }));
+    ASSERT_TRUE(o.Kit().PumpUntil(
+        [&o] { return o.rig.SceneId() == game::SceneId::eMainMenu && !o.rig.manager->IsChangePending(); }));
     o.Kit().ClearClips();
     o.Kit().Pump(5);
     EXPECT_EQ(-1, o.rig.Menu<MainMenu>()->GetSelectedId());

@@ -10,6 +10,7 @@
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
 #include "game/menus/MicroModMenu.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "tests/game/menus/MainMenuRig.h"
 
@@ -25,13 +26,12 @@ using mwfw::ExitReason;
 using Names = std::vector<std::string>;
 using Reasons = std::vector<ExitReason::eExitReason>;
 
-const std::uint32_t kExtras = 33;
 const std::uint32_t kExtrasAchievementCode = 31;
 
 struct Extras {
     explicit Extras(const RigOptions& options = RigOptions()) : rig(options) { Enter(); }
     void Enter() {
-        rig.Start(kExtras);
+        rig.Start(game::SceneId::eExtras);
         menu = rig.Menu<MicroModMenu>();
         rig.manager->reasons.clear();
     }
@@ -245,7 +245,7 @@ TEST(MicroModMenuTest, BackHomeAndTheBackButtonLeaveOnce) {
         EXPECT_EQ((Names{c.sound, "h_TROM_BackSfx_6"}), mainmenutest::MenuClips(e.Kit()));
         EXPECT_EQ(Reasons{ExitReason::eExitConfirmed}, e.rig.manager->reasons);
         ASSERT_TRUE(e.rig.Settle());
-        EXPECT_EQ(GameSceneManager::kMainMenu, e.rig.SceneId());
+        EXPECT_EQ(game::SceneId::eMainMenu, e.rig.SceneId());
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/sound/SoundManager.h"
 #include "framework/ui/Button.h"
 #include "game/menus/PlayAgain.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "tests/game/menus/GameMenuKit.h"
 
@@ -33,7 +34,7 @@ protected:
 
     // The mini game ends; the menu is made and the change that brought it has ended.
     void Enter() {
-        kit.Start(22);
+        kit.Start(game::SceneId::eFireworks);
         kit.Pump();
         ASSERT_NE(nullptr, rig.probe);
         rig.probe->Finish();
@@ -83,7 +84,7 @@ TEST_F(PlayAgainTest, YesDuringTheQuestionCutsItAndEndsTheSceneAtOnce) {
     const int chosen = kit.Frame();
     EXPECT_FALSE(kit.IsClipPlaying("PKNA0203"));
     EXPECT_EQ(chosen, FrameOf(kit, ClipRecord::kStarted, "h_TROM_MenuSelectSfx_6"));
-    EXPECT_EQ(1, menu->GetSelectedId());
+    EXPECT_EQ(static_cast<int>(PlayAgain::kYesId), menu->GetSelectedId());
     EXPECT_EQ("Activate", menu->GetYesButton()->GetState());
     ASSERT_TRUE(kit.PumpUntil([this] { return Ended(); }, 5));
     EXPECT_EQ(Reasons{ExitReason::eBonus}, manager.reasons);
@@ -91,7 +92,7 @@ TEST_F(PlayAgainTest, YesDuringTheQuestionCutsItAndEndsTheSceneAtOnce) {
     EXPECT_TRUE(kit.IsClipPlaying("h_TROM_MenuSelectSfx_6"));
     // Reason 6 is the game just played.
     ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
-    EXPECT_EQ(22u, manager.GetSceneId());
+    EXPECT_EQ(game::SceneId::eFireworks, manager.GetSceneId());
 }
 
 TEST_F(PlayAgainTest, EachChoiceEndsTheSceneWithItsReason) {
@@ -103,14 +104,18 @@ TEST_F(PlayAgainTest, EachChoiceEndsTheSceneWithItsReason) {
         int id;
         std::uint32_t next;
     } cases[] = {
-        {"A", mw::BUTTON_A, -1, -1, ExitReason::eBonus, 1, 22},
-        {"B", mw::BUTTON_B, -1, -1, ExitReason::eBack, 2, 30},
-        {"tap yes", 0, 320, 200, ExitReason::eBonus, 1, 22},
-        {"tap no", 0, 160, 200, ExitReason::eBack, 2, 30},
+        {"A", mw::BUTTON_A, -1, -1, ExitReason::eBonus, static_cast<int>(game::PlayAgain::kYesId),
+         game::SceneId::eFireworks},
+        {"B", mw::BUTTON_B, -1, -1, ExitReason::eBack, static_cast<int>(game::PlayAgain::kNoId),
+         game::SceneId::eActivityPicker},
+        {"tap yes", 0, 320, 200, ExitReason::eBonus, static_cast<int>(game::PlayAgain::kYesId),
+         game::SceneId::eFireworks},
+        {"tap no", 0, 160, 200, ExitReason::eBack, static_cast<int>(game::PlayAgain::kNoId),
+         game::SceneId::eActivityPicker},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (manager.GetSceneId() != game::GameSceneManager::kPlayAgain) {
+        if (manager.GetSceneId() != game::SceneId::ePlayAgain) {
             manager.DestroyScene();
             Enter();
         }
@@ -162,7 +167,7 @@ TEST_F(PlayAgainTest, ASecondPressAfterAChoiceChangesNothing) {
     }
     kit.Tap(320, 200);
     ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
-    EXPECT_EQ(30u, manager.GetSceneId());
+    EXPECT_EQ(game::SceneId::eActivityPicker, manager.GetSceneId());
     EXPECT_EQ(Reasons{ExitReason::eBack}, manager.reasons);
     const Names started = gamemenutest::StartedSince(kit, entered);
     EXPECT_EQ(1, std::count(started.begin(), started.end(), "h_TROM_MenuSelectSfx_6"));
@@ -177,7 +182,7 @@ TEST(PlayAgainArtTest, WithoutItsArtTheKeysStillChoose) {
     gamemenutest::GameMenuRig rig(options);
     testsupport::SceneKit& kit = *rig.kit;
     rig.manager->SetGameMode(game::GameSceneManager::GameMode::eActivity);
-    kit.Start(22);
+    kit.Start(game::SceneId::eFireworks);
     kit.Pump();
     ASSERT_NE(nullptr, rig.probe);
     rig.probe->Finish();
@@ -193,7 +198,7 @@ TEST(PlayAgainArtTest, WithoutItsArtTheKeysStillChoose) {
     EXPECT_EQ(-1, menu->GetSelectedId());
     EXPECT_TRUE(rig.manager->reasons.empty());
     kit.TapButtons(mw::BUTTON_B);
-    ASSERT_TRUE(kit.PumpUntil([&] { return rig.manager->GetSceneId() == 30 && rig.Settled(); }));
+    ASSERT_TRUE(kit.PumpUntil([&] { return rig.manager->GetSceneId() == game::SceneId::eActivityPicker && rig.Settled(); }));
     EXPECT_EQ(Reasons{ExitReason::eBack}, rig.manager->reasons);
 }
 

@@ -11,6 +11,7 @@
 #include "framework/log/Logger.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/menus/GameMenuKit.h"
 
 namespace storymenutest {
@@ -130,8 +131,11 @@ public:
 
 // The scenes the story can start at (13 to 28), as probes logging to the rig's log.
 inline void RegisterStoryProbes(gamemenutest::GameMenuRig& rig) {
-    for (std::uint32_t id = 13; id <= 28; ++id) {
-        if (id == 16 || id == 22 || id == 26 || id == 24) continue;
+    for (std::uint32_t id = game::SceneId::eParkSearch; id <= game::SceneId::eTally; ++id) {
+        // The rig's own probes, and the scene that has no class.
+        if (id == game::SceneId::eFillInTheBlank || id == game::SceneId::eFireworks || id == game::SceneId::eWorld ||
+            id == game::SceneId::eGrowNMatch)
+            continue;
         rig.manager->RegisterScene(id, [&rig, id](bool) -> mw::Scene* {
             return new testsupport::ProbeScene(&rig.log, "S" + std::to_string(id));
         });

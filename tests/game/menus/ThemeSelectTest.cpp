@@ -11,7 +11,10 @@
 #include "engine/input/Buttons.h"
 #include "framework/ui/Button.h"
 #include "game/menus/ThemeSelect.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneData.h"
+#include "game/scenes/MenuButtonIds.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/menus/StoryMenuKit.h"
 #include "tests/support/DebugCapture.h"
 
@@ -33,7 +36,7 @@ protected:
         storymenutest::WriteStoryMenuArt(kit);
         storymenutest::WriteStoryMenuSounds(kit);
         storymenutest::RegisterStoryProbes(rig);
-        manager.RegisterMenu(game::GameSceneManager::kThemeSelect, &ThemeSelect::CreateSceneMenu);
+        manager.RegisterMenu(game::SceneId::eThemeSelect, &ThemeSelect::CreateSceneMenu);
         manager.SetGameMode(game::GameSceneManager::GameMode::eStory);
     }
 
@@ -47,7 +50,7 @@ protected:
     }
     // Scene 35 made current; its first frame has run.
     void Enter() {
-        ASSERT_TRUE(kit.Start(game::GameSceneManager::kThemeSelect));
+        ASSERT_TRUE(kit.Start(game::SceneId::eThemeSelect));
         entered = kit.Frame();
         kit.Pump();
         menu = Menu();
@@ -55,7 +58,7 @@ protected:
     }
     ThemeSelect* Menu() const {
         game::SceneMenu* m = manager.GetCurrentMenu();
-        return m && manager.GetSceneId() == game::GameSceneManager::kThemeSelect
+        return m && manager.GetSceneId() == game::SceneId::eThemeSelect
                    ? static_cast<game::SceneMenuOf<ThemeSelect>*>(m)->GetMenu()
                    : nullptr;
     }
@@ -145,12 +148,12 @@ TEST_F(ThemeSelectTest, ActivatingAThemeSpeaksItsLinesThenSlidesInItsPanel) {
     const int before = kit.Frame();
     kit.TapButtons(mw::BUTTON_DPAD_DOWN);
     kit.Pump();
-    EXPECT_EQ(1, menu->GetSelectedId());
+    EXPECT_EQ(game::ThemeSelectButton::ePark, menu->GetSelectedId());
     EXPECT_EQ("Select", menu->GetThemeButton(0)->GetState());
     EXPECT_EQ(Names{"h_TROM_MenuSelectSfx_6"}, StartedSince(kit, before + 1));
     kit.TapButtons(mw::BUTTON_DPAD_RIGHT);
     kit.Pump();
-    EXPECT_EQ(2, menu->GetSelectedId());
+    EXPECT_EQ(game::ThemeSelectButton::eCity, menu->GetSelectedId());
     kit.TapButtons(mw::BUTTON_A);
     kit.Pump();
     const int chosen = kit.Frame();
@@ -161,7 +164,7 @@ TEST_F(ThemeSelectTest, ActivatingAThemeSpeaksItsLinesThenSlidesInItsPanel) {
     EXPECT_EQ((Names{"h_TROM_MenuSelectSfx_6", "PKNA0101", "PKNA0102", "PKNA0015"}), StartedSince(kit, chosen));
     EXPECT_EQ(menu->GetThemeButton(1), menu->GetChosenThemeButton());
     // Deselected, but the theme's id stays the selection.
-    EXPECT_EQ(2, menu->GetSelectedId());
+    EXPECT_EQ(game::ThemeSelectButton::eCity, menu->GetSelectedId());
     EXPECT_EQ("Active", menu->GetThemeButton(1)->GetState());
     EXPECT_TRUE(menu->GetDarkOverlay()->GetVisible());
     EXPECT_EQ(ToRgba(storymenutest::kDark), kit.Pixel(240, 80));
@@ -195,7 +198,7 @@ TEST_F(ThemeSelectTest, TheThemesProgressDecidesWhichLevelsOpen) {
 
 TEST_F(ThemeSelectTest, ALockedLevelTakesNoTouchAndAnOpenOneStartsTheStoryAtItsSavedStep) {
     SetProgress(2, 1, 1);
-    services.Data().ThemeLevelStep[0][1] = 7;
+    services.Data().ThemeLevelStep[0][1] = game::GameFlowStep::eParkYesOrNo2;
     Enter();
     OpenPanel(1);
     // Level 3 is locked: nothing at all.
@@ -224,8 +227,8 @@ TEST_F(ThemeSelectTest, ALockedLevelTakesNoTouchAndAnOpenOneStartsTheStoryAtItsS
     ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
     EXPECT_EQ(Reasons{ExitReason::eCompleted}, manager.reasons);
     EXPECT_EQ(0u, manager.Story().m_Theme);
-    EXPECT_EQ(7u, manager.Story().m_GameFlowStep);
-    EXPECT_EQ(game::GameSceneData::StepScene(7), manager.GetSceneId());
+    EXPECT_EQ(game::GameFlowStep::eParkYesOrNo2, manager.Story().m_GameFlowStep);
+    EXPECT_EQ(game::GameSceneData::StepScene(game::GameFlowStep::eParkYesOrNo2), manager.GetSceneId());
 }
 
 TEST_F(ThemeSelectTest, HintSpeaksTheSelectedThemesLines) {
@@ -264,10 +267,10 @@ TEST_F(ThemeSelectTest, BackLeavesToTheMainMenuFromTheThemesAndRebuildsTheMenuFr
         ExitReason::eExitReason reason;
         std::uint32_t next;
     } cases[] = {
-        {"B on the themes", false, mw::BUTTON_B, "h_TROM_BackSfx_6", ExitReason::eBack, 29},
-        {"home on the themes", false, mw::BUTTON_HOME, "h_TROM_HomeSfx_6", ExitReason::eBack, 29},
-        {"B on a panel", true, mw::BUTTON_B, "h_TROM_BackSfx_6", ExitReason::eSettings, 35},
-        {"tap back on a panel", true, 0, "h_TROM_BackSfx_6", ExitReason::eSettings, 35},
+        {"B on the themes", false, mw::BUTTON_B, "h_TROM_BackSfx_6", ExitReason::eBack, game::SceneId::eMainMenu},
+        {"home on the themes", false, mw::BUTTON_HOME, "h_TROM_HomeSfx_6", ExitReason::eBack, game::SceneId::eMainMenu},
+        {"B on a panel", true, mw::BUTTON_B, "h_TROM_BackSfx_6", ExitReason::eSettings, game::SceneId::eThemeSelect},
+        {"tap back on a panel", true, 0, "h_TROM_BackSfx_6", ExitReason::eSettings, game::SceneId::eThemeSelect},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -282,7 +285,7 @@ TEST_F(ThemeSelectTest, BackLeavesToTheMainMenuFromTheThemesAndRebuildsTheMenuFr
         else kit.Tap(20, 20);
         kit.Pump();
         EXPECT_EQ(Reasons{c.reason}, manager.reasons);
-        EXPECT_EQ(4, menu->GetSelectedId());
+        EXPECT_EQ(game::ThemeSelectButton::eBack, menu->GetSelectedId());
         const Names started = StartedSince(kit, pressed);
         EXPECT_NE(started.end(), std::find(started.begin(), started.end(), c.sound));
         kit.Pump(); // a frame without the key, so that the next press is one
@@ -291,7 +294,7 @@ TEST_F(ThemeSelectTest, BackLeavesToTheMainMenuFromTheThemesAndRebuildsTheMenuFr
         EXPECT_EQ(1u, manager.reasons.size());
         ASSERT_TRUE(kit.PumpUntil([this] { return rig.Settled(); }));
         EXPECT_EQ(c.next, manager.GetSceneId());
-        if (c.next == game::GameSceneManager::kThemeSelect) {
+        if (c.next == game::SceneId::eThemeSelect) {
             // Back at the theme buttons, without the intro.
             menu = Menu();
             ASSERT_NE(nullptr, menu);
@@ -317,7 +320,7 @@ TEST_F(ThemeSelectTest, DpadOnAPanelOnlyClicks) {
     kit.TapButtons(mw::BUTTON_A);
     kit.Pump(3);
     EXPECT_EQ(Names{"h_TROM_MenuSelectSfx_6"}, StartedSince(kit, pressed));
-    EXPECT_EQ(1, menu->GetSelectedId());
+    EXPECT_EQ(game::ThemeSelectButton::ePark, menu->GetSelectedId());
     EXPECT_FALSE(menu->IsDone());
     EXPECT_TRUE(manager.reasons.empty());
 }
@@ -352,7 +355,7 @@ TEST_F(ThemeSelectTest, TheHandOverCelebratesTheLevelJustOpenedOrNamesAThemeToFi
         services.Data().AchievementEarned[game::GameBadge::eThemeSelected] = 0;
         HandOver(c.theme, c.level);
         Enter();
-        EXPECT_EQ(int(c.theme + 1), menu->GetSelectedId());
+        EXPECT_EQ(int(game::ThemeSelectButton::ePark + c.theme), menu->GetSelectedId());
         // The newly opened level first shows "Inactive", then "Prompt".
         if (c.level < 3 && !c.unlockAll) {
             ASSERT_TRUE(kit.PumpUntil([&] { return LevelSequence(c.level + 1) == Hash("Inactive"); }, 60));
@@ -385,7 +388,7 @@ TEST_F(ThemeSelectTest, AHandOverKeptInTheRecordOpensTheLevelAfterARestart) {
     SetProgress(1, 1, 1);
     services.Data().PathHandOver = game::GameSaveGameData::kPathHandOverSet | (1u << 8) | 1u;
     Enter();
-    EXPECT_EQ(2, menu->GetSelectedId());
+    EXPECT_EQ(game::ThemeSelectButton::eCity, menu->GetSelectedId());
     ASSERT_TRUE(kit.PumpUntil([&] { return LevelSequence(2) == Hash("Prompt"); }, 120));
     WaitForPanel();
     EXPECT_TRUE(menu->IsLevelUnlocked(1));

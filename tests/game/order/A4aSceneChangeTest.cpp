@@ -7,6 +7,7 @@
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/order/OrderKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -19,11 +20,14 @@ bool ComeBackUnderTheBubbles(OrderKit& kit) {
     game::GameSceneManager& scenes = kit.Manager();
     scenes.GetSequencer().Empty();
     scenes.DestroyScene();
-    mwfw::SceneData settings = scenes.GetSceneDataFromTable(3);
-    settings.returnId = OrderKit::kSceneId;
+    mwfw::SceneData settings = scenes.GetSceneDataFromTable(mwfw::SceneManager::kSettingsSceneId);
+    settings.returnId = game::SceneId::ePutInOrder;
     scenes.SetSceneData(settings);
     if (!scenes.CreateCurrScene()) return false;
-    if (!kit.PumpUntil([&] { return scenes.GetSceneId() == 3 && !scenes.IsChangePending(); }, 120)) return false;
+    const auto settingsStands = [&] {
+        return scenes.GetSceneId() == mwfw::SceneManager::kSettingsSceneId && !scenes.IsChangePending();
+    };
+    if (!kit.PumpUntil(settingsStands, 120)) return false;
     scenes.DoneScene(mwfw::ExitReason::eBack);
     return kit.PumpUntil([&] { return kit.Order() != nullptr; }, 120);
 }

@@ -14,6 +14,7 @@
 #include "engine/math/Rectangle.h"
 #include "game/activities/order/A4aObject.h"
 #include "game/activities/order/A4aScene.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
@@ -39,7 +40,6 @@ inline long Count(const std::vector<std::string>& names, const std::string& name
 // world and device pixels agree; Origin() checks it).
 class OrderKit : public testsupport::GameActivityKit {
 public:
-    static constexpr std::uint32_t kSceneId = 18;
     static constexpr int kSaveIndex = 18 - 13;
 
     explicit OrderKit(std::uint32_t level = 1) {
@@ -60,7 +60,7 @@ public:
     }
 
     bool StartOrder() {
-        return Start(kSceneId, [](bool first) -> mwfw::ActivityScene* { return new game::A4aScene(first); });
+        return Start(game::SceneId::ePutInOrder, [](bool first) -> mwfw::ActivityScene* { return new game::A4aScene(first); });
     }
     game::A4aScene* Order() { return SceneAs<game::A4aScene>(); }
     game::A4aQuestionManager& Questions() { return Order()->GetA4aQuestionManager(); }

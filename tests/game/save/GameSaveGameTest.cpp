@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/save/GameFlowStep.h"
 #include "tests/game/save/SaveGameFixture.h"
 #include "platform/kernel/ManualClock.h"
 #include "tests/support/DebugCapture.h"
@@ -83,7 +84,7 @@ TEST_F(GameSaveGameTest, EveryFieldIsReadFromItsOffset) {
     EXPECT_EQ(0x0100u * 35 + 7, save->GetData_SceneCount(35));
     EXPECT_EQ(254u, save->GetData_UnlockedCount());
     EXPECT_EQ(86459u, save->GetData_PlayTime());
-    EXPECT_EQ(26u, save->GetData().ThemeLevelStep[1][1]);
+    EXPECT_EQ(game::GameFlowStep::eCityWorld2, save->GetData().ThemeLevelStep[1][1]);
 }
 
 TEST_F(GameSaveGameTest, AGoldenFileRoundTripsByteForByte) {

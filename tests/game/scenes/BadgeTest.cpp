@@ -12,6 +12,7 @@
 #include "framework/scene/ScreenTransition.h"
 #include "framework/sequencer/Sequencer.h"
 #include "game/scenes/DoneSceneSeqItem.h"
+#include "game/scenes/SceneIds.h"
 #include "platform/profile/CPlayerProfile.h"
 #include "tests/game/scenes/GameSceneRig.h"
 #include "tests/support/DebugCapture.h"
@@ -92,7 +93,7 @@ TEST(BadgeTest, TwoBadgesShowOneAfterTheOther) {
     options.badges = Range(0, 22);
     GameSceneRig rig(options);
     scenetest::TestGameSceneManager& m = rig.Manager();
-    ASSERT_TRUE(rig.Kit().Start(17));
+    ASSERT_TRUE(rig.Kit().Start(game::SceneId::eYesOrNo));
     ASSERT_TRUE(m.AwardBadge(Badge(23)));
     game::GameRewardPopUp& popUp = m.GetRewardPopUp();
     std::vector<int> frames; // the badge text's frame while shown, per frame
@@ -158,11 +159,14 @@ TEST(BadgeTest, ExitPromptOpensThePopUpOverTheSceneAndPausesIt) {
         GameSceneManager::GameMode::eGameMode mode;
         std::uint32_t target;
     } cases[] = {
-        {"an activity in story mode", 17, GameSceneManager::GameMode::eStory, 29},
-        {"a mini game in activity mode", 22, GameSceneManager::GameMode::eActivity, 30},
-        {"the world", 26, GameSceneManager::GameMode::eStory, 29},
-        {"the main menu", 29, GameSceneManager::GameMode::eStory, 1},
-        {"play again", 32, GameSceneManager::GameMode::eStory, 30},
+        {"an activity in story mode", game::SceneId::eYesOrNo, GameSceneManager::GameMode::eStory,
+         game::SceneId::eMainMenu},
+        {"a mini game in activity mode", game::SceneId::eFireworks, GameSceneManager::GameMode::eActivity,
+         game::SceneId::eActivityPicker},
+        {"the world", game::SceneId::eWorld, GameSceneManager::GameMode::eStory, game::SceneId::eMainMenu},
+        {"the main menu", game::SceneId::eMainMenu, GameSceneManager::GameMode::eStory,
+         mwfw::SceneManager::kMainSceneId},
+        {"play again", game::SceneId::ePlayAgain, GameSceneManager::GameMode::eStory, game::SceneId::eActivityPicker},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -170,7 +174,7 @@ TEST(BadgeTest, ExitPromptOpensThePopUpOverTheSceneAndPausesIt) {
         scenetest::TestGameSceneManager& m = rig.Manager();
         scenetest::RecordingExitPopUp& popUp = rig.ExitPopUp();
         m.SetGameMode(c.mode);
-        m.Place(c.scene, 29);
+        m.Place(c.scene, game::SceneId::eMainMenu);
         rig.Kit().Pump(2);
         m.ExitPrompt();
         ASSERT_EQ(std::vector<std::uint32_t>{c.target}, popUp.targets);
@@ -197,7 +201,7 @@ TEST(BadgeTest, NoExitPromptWhileTheSceneChangesOrTheScreenFades) {
     GameSceneRig rig;
     scenetest::TestGameSceneManager& m = rig.Manager();
     scenetest::RecordingExitPopUp& popUp = rig.ExitPopUp();
-    m.Place(17, 25);
+    m.Place(game::SceneId::eYesOrNo, game::SceneId::eTripStart);
     rig.Kit().Pump(2);
     // Under the bubble, from the scene's end to the next scene's play step.
     m.DoneScene(ExitReason::eCompleted);
@@ -219,7 +223,7 @@ TEST(BadgeTest, NoExitPromptWhileTheSceneChangesOrTheScreenFades) {
 TEST(BadgeTest, TheSceneEndingItemEndsTheSceneInTheUpdateThatReachesIt) {
     GameSceneRig rig;
     scenetest::TestGameSceneManager& m = rig.Manager();
-    m.Place(31);
+    m.Place(game::SceneId::eBadgeBook);
     rig.Kit().Pump(2);
     mwfw::Sequencer script;
     game::DoneSceneSeqItem* item = new game::DoneSceneSeqItem(ExitReason::eBack);
@@ -232,9 +236,9 @@ TEST(BadgeTest, TheSceneEndingItemEndsTheSceneInTheUpdateThatReachesIt) {
     EXPECT_TRUE(m.IsSceneEnding());
     EXPECT_TRUE(m.IsChangePending());
     EXPECT_TRUE(script.IsEmpty()) << "deleted in the same update";
-    EXPECT_EQ(29u, m.GetPendingSceneData().id);
+    EXPECT_EQ(game::SceneId::eMainMenu, m.GetPendingSceneData().id);
     ASSERT_TRUE(rig.Settle());
-    EXPECT_EQ(29u, m.GetSceneId());
+    EXPECT_EQ(game::SceneId::eMainMenu, m.GetSceneId());
     EXPECT_FALSE(m.IsSceneEnding()) << "cleared when the next scene is made";
 
     // Without a scene manager the item only says so.

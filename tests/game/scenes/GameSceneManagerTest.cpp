@@ -15,15 +15,20 @@
 #include "engine/sound/StreamingSound.h"
 #include "framework/log/BadgeManager.h"
 #include "framework/scene/ScreenTransition.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneData.h"
+#include "game/scenes/MenuButtonIds.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "tests/game/scenes/GameSceneRig.h"
 #include "tests/support/DebugCapture.h"
 
 namespace {
 
+using game::GameFlowStep;
 using game::GameSceneData;
 using game::GameSceneManager;
+using game::SceneId;
 using game::SoundCategory;
 using mwfw::ExitReason;
 using scenetest::GameSceneRig;
@@ -54,9 +59,12 @@ TEST(GameSceneDataTest, FindSceneDataIndexFindsTheFirstRowOfAnId) {
         std::uint32_t id;
         int index;
     } cases[] = {
-        {story, 27, 9, 0},   {story, 27, 33, 23}, {story, 27, 32, 24}, {story, 27, 35, 26}, {story, 27, 1, -1},
-        {story, 27, 0, -1},  {story, 0, 9, -1},   {nullptr, 27, 9, -1}, {story, 24, 33, 23}, {story, 23, 33, -1},
-        {GameSceneData::ActivityMode, 12, 25, 11}, {GameSceneData::ActivityMode, 12, 24, -1},
+        {story, 27, SceneId::eTamoLogo, 0}, {story, 27, SceneId::eExtras, 23}, {story, 27, SceneId::ePlayAgain, 24},
+        {story, 27, SceneId::eThemeSelect, 26}, {story, 27, mwfw::SceneManager::kMainSceneId, -1},
+        {story, 27, 0, -1}, {story, 0, SceneId::eTamoLogo, -1}, {nullptr, 27, SceneId::eTamoLogo, -1},
+        {story, 24, SceneId::eExtras, 23}, {story, 23, SceneId::eExtras, -1},
+        {GameSceneData::ActivityMode, 12, SceneId::eTripStart, 11},
+        {GameSceneData::ActivityMode, 12, SceneId::eGrowNMatch, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " in " << c.count);
@@ -67,28 +75,36 @@ TEST(GameSceneDataTest, FindSceneDataIndexFindsTheFirstRowOfAnId) {
 TEST(GameSceneDataTest, StepsPlayTheirScenesAndTheWorldItsSections) {
     // The world's sections, as the world reads them.
     const std::vector<std::vector<std::uint32_t>> sections = {
-        {6, 24, 41}, {8, 26, 43}, {10, 28, 45}, {12, 30, 47}, {14, 16, 32, 49, 51}};
+        {GameFlowStep::eParkWorld1, GameFlowStep::eCityWorld1, GameFlowStep::eDigWorld1},
+        {GameFlowStep::eParkWorld2, GameFlowStep::eCityWorld2, GameFlowStep::eDigWorld2},
+        {GameFlowStep::eParkWorld3, GameFlowStep::eCityWorld3, GameFlowStep::eDigWorld3},
+        {GameFlowStep::eParkWorld4, GameFlowStep::eCityWorld4, GameFlowStep::eDigWorld4},
+        {GameFlowStep::eParkWorld5, GameFlowStep::eParkWorld5AfterBonus, GameFlowStep::eCityWorld5,
+         GameFlowStep::eDigWorld5, GameFlowStep::eDigWorld5AfterBonus}};
     for (std::uint32_t step = 0; step < 60; ++step) {
         std::uint32_t section = 0;
         for (std::uint32_t s = 0; s < sections.size(); ++s)
             if (std::count(sections[s].begin(), sections[s].end(), step)) section = s + 1;
         EXPECT_EQ(section, GameSceneData::WorldSection(step)) << step;
         if (section) {
-            EXPECT_EQ(26u, GameSceneData::StepScene(step)) << step;
+            EXPECT_EQ(SceneId::eWorld, GameSceneData::StepScene(step)) << step;
         }
     }
-    for (std::uint32_t step : {0u, 1u, 19u, 36u, 54u, 1000u}) EXPECT_EQ(0u, GameSceneData::StepScene(step)) << step;
+    for (std::uint32_t step : std::vector<std::uint32_t>{GameFlowStep::eNoStep, GameFlowStep::eSpareBeforePark,
+                                                        GameFlowStep::eSpareAfterPark, GameFlowStep::eSpareAfterCity,
+                                                        GameFlowStep::kCount, 1000u})
+        EXPECT_EQ(0u, GameSceneData::StepScene(step)) << step;
     // Each theme's path: its start and the outro and tally at its end.
-    EXPECT_EQ(13u, GameSceneData::StepScene(2));
-    EXPECT_EQ(14u, GameSceneData::StepScene(20));
-    EXPECT_EQ(15u, GameSceneData::StepScene(37));
-    for (std::uint32_t tally : {18u, 35u, 53u}) {
-        EXPECT_EQ(28u, GameSceneData::StepScene(tally));
-        EXPECT_EQ(27u, GameSceneData::StepScene(tally - 1));
+    EXPECT_EQ(SceneId::eParkSearch, GameSceneData::StepScene(GameFlowStep::eParkSearch));
+    EXPECT_EQ(SceneId::eCityMapSearch, GameSceneData::StepScene(GameFlowStep::eCityMapSearch));
+    EXPECT_EQ(SceneId::eDigSearch, GameSceneData::StepScene(GameFlowStep::eDigSearch));
+    for (std::uint32_t tally : GameFlowStep::kThemeLastStep) {
+        EXPECT_EQ(SceneId::eTally, GameSceneData::StepScene(tally));
+        EXPECT_EQ(SceneId::eTripEnd, GameSceneData::StepScene(tally - 1));
     }
-    EXPECT_EQ(21u, GameSceneData::StepScene(15));
-    EXPECT_EQ(22u, GameSceneData::StepScene(33));
-    EXPECT_EQ(23u, GameSceneData::StepScene(50));
+    EXPECT_EQ(SceneId::eShellGame, GameSceneData::StepScene(GameFlowStep::eParkShellGame));
+    EXPECT_EQ(SceneId::eFireworks, GameSceneData::StepScene(GameFlowStep::eCityFireworks));
+    EXPECT_EQ(SceneId::eFossilPairs, GameSceneData::StepScene(GameFlowStep::eDigFossilPairs));
 }
 
 TEST(GameSceneManagerTest, TheModesPointTheSharedRowsAtTheirTable) {
@@ -97,21 +113,43 @@ TEST(GameSceneManagerTest, TheModesPointTheSharedRowsAtTheirTable) {
     // Every story row and the framework's three are in the table; every scene with music
     // or a log code has its row.
     for (const mwfw::SceneData& row : GameSceneData::StoryMode) EXPECT_EQ(row.next[2], m.GetSceneDataFromTable(row.id).next[2]);
-    for (std::uint32_t id : {1u, 2u, 3u}) EXPECT_TRUE(m.HasSceneRow(id)) << id;
-    for (std::uint32_t id = 12; id <= 35; ++id) EXPECT_EQ(id != 32, m.GetGameData(id) != nullptr) << id;
-    for (std::uint32_t id : {9u, 10u, 11u}) EXPECT_EQ(nullptr, m.GetGameData(id));
+    for (std::uint32_t id : {mwfw::SceneManager::kMainSceneId, mwfw::SceneManager::kPanicSceneId,
+                             mwfw::SceneManager::kSettingsSceneId})
+        EXPECT_TRUE(m.HasSceneRow(id)) << id;
+    for (std::uint32_t id = SceneId::eIntroVideo; id <= SceneId::eThemeSelect; ++id)
+        EXPECT_EQ(id != SceneId::ePlayAgain, m.GetGameData(id) != nullptr) << id;
+    for (std::uint32_t id : {SceneId::eTamoLogo, SceneId::eLegal, SceneId::eTitleCard})
+        EXPECT_EQ(nullptr, m.GetGameData(id));
 
     // Next scenes for reasons 2 and 0 in story mode, then in activity mode.
     struct Case {
         std::uint32_t id;
         std::uint32_t story2, story0, activity2, activity0;
     } cases[] = {
-        {13, 16, 29, 30, 29}, {14, 16, 29, 30, 29}, {15, 16, 29, 30, 29}, {16, 26, 29, 30, 29},
-        {17, 26, 29, 30, 29}, {18, 26, 29, 30, 29}, {19, 26, 29, 30, 29}, {20, 26, 29, 30, 29},
-        {21, 32, 29, 32, 30}, {22, 32, 29, 32, 30}, {23, 32, 29, 32, 30}, {25, 26, 29, 26, 29},
+        {SceneId::eParkSearch, SceneId::eFillInTheBlank, SceneId::eMainMenu, SceneId::eActivityPicker,
+         SceneId::eMainMenu},
+        {SceneId::eCityMapSearch, SceneId::eFillInTheBlank, SceneId::eMainMenu, SceneId::eActivityPicker,
+         SceneId::eMainMenu},
+        {SceneId::eDigSearch, SceneId::eFillInTheBlank, SceneId::eMainMenu, SceneId::eActivityPicker,
+         SceneId::eMainMenu},
+        {SceneId::eFillInTheBlank, SceneId::eWorld, SceneId::eMainMenu, SceneId::eActivityPicker, SceneId::eMainMenu},
+        {SceneId::eYesOrNo, SceneId::eWorld, SceneId::eMainMenu, SceneId::eActivityPicker, SceneId::eMainMenu},
+        {SceneId::ePutInOrder, SceneId::eWorld, SceneId::eMainMenu, SceneId::eActivityPicker, SceneId::eMainMenu},
+        {SceneId::eSortIntoBins, SceneId::eWorld, SceneId::eMainMenu, SceneId::eActivityPicker, SceneId::eMainMenu},
+        {SceneId::eMatchOneOfThree, SceneId::eWorld, SceneId::eMainMenu, SceneId::eActivityPicker, SceneId::eMainMenu},
+        {SceneId::eShellGame, SceneId::ePlayAgain, SceneId::eMainMenu, SceneId::ePlayAgain, SceneId::eActivityPicker},
+        {SceneId::eFireworks, SceneId::ePlayAgain, SceneId::eMainMenu, SceneId::ePlayAgain, SceneId::eActivityPicker},
+        {SceneId::eFossilPairs, SceneId::ePlayAgain, SceneId::eMainMenu, SceneId::ePlayAgain, SceneId::eActivityPicker},
+        {SceneId::eTripStart, SceneId::eWorld, SceneId::eMainMenu, SceneId::eWorld, SceneId::eMainMenu},
         // Not shared: the same in both modes.
-        {24, 26, 29, 26, 29}, {26, 29, 29, 29, 29}, {29, 29, 1, 29, 1}, {30, 29, 29, 29, 29},
-        {32, 30, 30, 30, 30}, {35, 29, 29, 29, 29},
+        {SceneId::eGrowNMatch, SceneId::eWorld, SceneId::eMainMenu, SceneId::eWorld, SceneId::eMainMenu},
+        {SceneId::eWorld, SceneId::eMainMenu, SceneId::eMainMenu, SceneId::eMainMenu, SceneId::eMainMenu},
+        {SceneId::eMainMenu, SceneId::eMainMenu, mwfw::SceneManager::kMainSceneId, SceneId::eMainMenu,
+         mwfw::SceneManager::kMainSceneId},
+        {SceneId::eActivityPicker, SceneId::eMainMenu, SceneId::eMainMenu, SceneId::eMainMenu, SceneId::eMainMenu},
+        {SceneId::ePlayAgain, SceneId::eActivityPicker, SceneId::eActivityPicker, SceneId::eActivityPicker,
+         SceneId::eActivityPicker},
+        {SceneId::eThemeSelect, SceneId::eMainMenu, SceneId::eMainMenu, SceneId::eMainMenu, SceneId::eMainMenu},
     };
     for (int round = 0; round < 2; ++round) {
         m.SetGameMode(GameSceneManager::GameMode::eActivity);
@@ -136,18 +174,20 @@ TEST(GameSceneManagerTest, StartUpRunSavesOnceALeaveUnderTheBubbleOrTheFader) {
     GameSceneRig rig;
     testsupport::SceneKit& kit = rig.Kit();
     scenetest::TestGameSceneManager& m = rig.Manager();
-    ASSERT_TRUE(kit.Start(9));
+    ASSERT_TRUE(kit.Start(SceneId::eTamoLogo));
     // The reward pop-up draws over everything from the first scene on.
     const auto& top = mw::WindowManager::sm_pInstance->GetTopWindows();
     EXPECT_EQ(1, std::count(top.begin(), top.end(), &m.GetRewardPopUp()));
     ASSERT_TRUE(rig.Settle());
-    EXPECT_EQ(ToRgba(SceneColour(9)), kit.Pixel(240, 136));
+    EXPECT_EQ(ToRgba(SceneColour(SceneId::eTamoLogo)), kit.Pixel(240, 136));
     EXPECT_EQ(0, rig.Save().writes);
 
     struct Leg {
         std::uint32_t from, to;
         bool bubble;
-    } legs[] = {{9, 11, true}, {11, 12, false}, {12, 29, false}};
+    } legs[] = {{SceneId::eTamoLogo, SceneId::eTitleCard, true},
+                {SceneId::eTitleCard, SceneId::eIntroVideo, false},
+                {SceneId::eIntroVideo, SceneId::eMainMenu, false}};
     for (const Leg& leg : legs) {
         SCOPED_TRACE(testing::Message() << leg.from << " -> " << leg.to);
         ASSERT_EQ(leg.from, m.GetSceneId());
@@ -183,8 +223,9 @@ TEST(GameSceneManagerTest, StartUpRunSavesOnceALeaveUnderTheBubbleOrTheFader) {
     EXPECT_TRUE(rig.LogLines().empty());
     const std::vector<unsigned char> file = testsupport::ReadFileBytes(rig.Save().GetPath());
     ASSERT_EQ(600u, file.size());
-    for (std::uint32_t id : {9u, 11u, 12u}) EXPECT_EQ(1, file[160 + 2 * id]) << "scene count of " << id;
-    EXPECT_EQ(0, file[160 + 2 * 29]);
+    for (std::uint32_t id : {SceneId::eTamoLogo, SceneId::eTitleCard, SceneId::eIntroVideo})
+        EXPECT_EQ(1, file[160 + 2 * id]) << "scene count of " << id;
+    EXPECT_EQ(0, file[160 + 2 * SceneId::eMainMenu]);
     EXPECT_FALSE(m.Story().m_FirstScene);
 }
 
@@ -194,24 +235,24 @@ TEST(GameSceneManagerTest, StoryRunLogsTheActivityAndSavesItsStep) {
     GameSceneRig rig;
     testsupport::SceneKit& kit = rig.Kit();
     scenetest::TestGameSceneManager& m = rig.Manager();
-    ASSERT_TRUE(kit.Start(29));
+    ASSERT_TRUE(kit.Start(SceneId::eMainMenu));
     ASSERT_TRUE(rig.Settle());
-    rig.Menu()->selected = 2;
+    rig.Menu()->selected = game::MainMenuButton::eStory;
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
-    ASSERT_EQ(35u, m.GetSceneId());
-    rig.Menu()->selected = 1;
+    ASSERT_EQ(SceneId::eThemeSelect, m.GetSceneId());
+    rig.Menu()->selected = game::ThemeSelectButton::ePark;
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
-    ASSERT_EQ(13u, m.GetSceneId());
-    EXPECT_EQ(2u, m.Story().m_GameFlowStep);
+    ASSERT_EQ(SceneId::eParkSearch, m.GetSceneId());
+    EXPECT_EQ(GameFlowStep::eParkSearch, m.Story().m_GameFlowStep);
     EXPECT_EQ(0u, m.Story().m_Theme);
     EXPECT_TRUE(m.Story().m_PathTimed);
     EXPECT_EQ("MUS_Pokol_Curriculum", MusicName());
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
-    ASSERT_EQ(25u, m.GetSceneId());
+    ASSERT_EQ(SceneId::eTripStart, m.GetSceneId());
     EXPECT_TRUE(kit.IsClipPlaying("MUS_Pokol_Curriculum")) << "\"NONE\" leaves the music playing";
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
-    ASSERT_EQ(17u, m.GetSceneId());
-    EXPECT_EQ(4u, m.Story().m_GameFlowStep);
+    ASSERT_EQ(SceneId::eYesOrNo, m.GetSceneId());
+    EXPECT_EQ(GameFlowStep::eParkYesOrNo1, m.Story().m_GameFlowStep);
     EXPECT_EQ(1, Count(kit.StartedClips(), "MUS_Pokol_Curriculum")) << "one music across the scenes";
 
     m.Story().m_ActivityExitValue = 7;
@@ -219,17 +260,17 @@ TEST(GameSceneManagerTest, StoryRunLogsTheActivityAndSavesItsStep) {
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted));
     EXPECT_EQ(writes + 1, rig.Save().writes);
     // The row leads to the world; the story's step 5 is the story scene.
-    ASSERT_EQ(25u, m.GetSceneId());
-    EXPECT_EQ(5u, m.Story().m_GameFlowStep);
+    ASSERT_EQ(SceneId::eTripStart, m.GetSceneId());
+    EXPECT_EQ(GameFlowStep::eParkTripStart2, m.Story().m_GameFlowStep);
     EXPECT_EQ(0, m.Story().m_ActivityExitValue);
     EXPECT_EQ((Lines{"AchievementEarned\t28", "ActivityStart\tYNQ\t\t1.1", "ActivityExit\t7\t1"}), rig.LogLines());
     // The leave's save holds what the activity's end marked.
     const std::vector<unsigned char> file = testsupport::ReadFileBytes(rig.Save().GetPath());
     ASSERT_EQ(600u, file.size());
-    EXPECT_EQ(1, file[160 + 2 * 17]);
-    EXPECT_EQ(1, file[232 + 17]) << "unlocked";
-    EXPECT_EQ(1, file[268 + 17]) << "completed";
-    EXPECT_EQ(5, file[420]) << "the park's level 1 resumes at step 5";
+    EXPECT_EQ(1, file[160 + 2 * SceneId::eYesOrNo]);
+    EXPECT_EQ(1, file[232 + SceneId::eYesOrNo]) << "unlocked";
+    EXPECT_EQ(1, file[268 + SceneId::eYesOrNo]) << "completed";
+    EXPECT_EQ(GameFlowStep::eParkTripStart2, file[420]) << "the park's level 1 resumes at step 5";
 }
 
 // Each scene's music: menus and activities name theirs, "NONE" leaves whatever plays,
@@ -242,12 +283,13 @@ TEST(GameSceneManagerTest, EachSceneSetsItsMusic) {
         const char* music; // what plays afterwards; null: nothing
         int menuStarts, curriculumStarts, bonusStarts;
     } cases[] = {
-        {29, "MUS_Pokol_Menu", 1, 0, 0},       {12, "MUS_Pokol_Menu", 1, 0, 0},
-        {30, "MUS_Pokol_Menu", 1, 0, 0},       {13, "MUS_Pokol_Curriculum", 1, 1, 0},
-        {16, "MUS_Pokol_Curriculum", 1, 1, 0}, {26, "MUS_Pokol_Curriculum", 1, 1, 0},
-        {21, "MUS_Pokol_Bonus", 1, 1, 1},      {25, "MUS_Pokol_Bonus", 1, 1, 1},
-        {32, nullptr, 1, 1, 1},                {28, nullptr, 1, 1, 1},
-        {31, "MUS_Pokol_Menu", 2, 1, 1},       {9, nullptr, 2, 1, 1},
+        {SceneId::eMainMenu, "MUS_Pokol_Menu", 1, 0, 0},       {SceneId::eIntroVideo, "MUS_Pokol_Menu", 1, 0, 0},
+        {SceneId::eActivityPicker, "MUS_Pokol_Menu", 1, 0, 0},       {SceneId::eParkSearch, "MUS_Pokol_Curriculum", 1,
+         1, 0},
+        {SceneId::eFillInTheBlank, "MUS_Pokol_Curriculum", 1, 1, 0}, {SceneId::eWorld, "MUS_Pokol_Curriculum", 1, 1, 0},
+        {SceneId::eShellGame, "MUS_Pokol_Bonus", 1, 1, 1},      {SceneId::eTripStart, "MUS_Pokol_Bonus", 1, 1, 1},
+        {SceneId::ePlayAgain, nullptr, 1, 1, 1},                {SceneId::eTally, nullptr, 1, 1, 1},
+        {SceneId::eBadgeBook, "MUS_Pokol_Menu", 2, 1, 1},       {SceneId::eTamoLogo, nullptr, 2, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scene " << c.id);
@@ -274,37 +316,38 @@ TEST(GameSceneManagerTest, FirstVisitsAndTheMainMenusNewBadgeAndContentFlags) {
     options.modCount = 1;
     GameSceneRig rig(options);
     scenetest::TestGameSceneManager& m = rig.Manager();
-    ASSERT_TRUE(rig.Kit().Start(9));
+    ASSERT_TRUE(rig.Kit().Start(SceneId::eTamoLogo));
     ASSERT_TRUE(rig.Settle());
     ASSERT_TRUE(rig.Change(ExitReason::eCompleted)); // the first scene is left
 
-    m.Place(29);
-    ASSERT_EQ(1u, rig.menuFlags[29].size());
-    EXPECT_TRUE(rig.menuFlags[29][0].firstVisit);
-    EXPECT_FALSE(rig.menuFlags[29][0].newBadge) << "3 badges then and now";
-    EXPECT_TRUE(rig.menuFlags[29][0].newContent) << "2 packs, 1 counted";
+    m.Place(SceneId::eMainMenu);
+    ASSERT_EQ(1u, rig.menuFlags[SceneId::eMainMenu].size());
+    EXPECT_TRUE(rig.menuFlags[SceneId::eMainMenu][0].firstVisit);
+    EXPECT_FALSE(rig.menuFlags[SceneId::eMainMenu][0].newBadge) << "3 badges then and now";
+    EXPECT_TRUE(rig.menuFlags[SceneId::eMainMenu][0].newContent) << "2 packs, 1 counted";
     EXPECT_EQ(2u, rig.Save().GetData_ModCount());
 
-    m.Place(17);
-    m.Place(17);
-    EXPECT_EQ((std::vector<bool>{true, false}), rig.firstVisits[17]);
+    m.Place(SceneId::eYesOrNo);
+    m.Place(SceneId::eYesOrNo);
+    EXPECT_EQ((std::vector<bool>{true, false}), rig.firstVisits[SceneId::eYesOrNo]);
 
     EXPECT_TRUE(m.AwardBadge(game::GameBadge::eGameBadge(5)));
-    m.Place(29);
-    m.Place(29);
-    ASSERT_EQ(3u, rig.menuFlags[29].size());
-    EXPECT_FALSE(rig.menuFlags[29][1].firstVisit);
-    EXPECT_TRUE(rig.menuFlags[29][1].newBadge) << "won since the last main menu";
-    EXPECT_FALSE(rig.menuFlags[29][1].newContent);
-    EXPECT_FALSE(rig.menuFlags[29][2].newBadge) << "shown once";
+    m.Place(SceneId::eMainMenu);
+    m.Place(SceneId::eMainMenu);
+    ASSERT_EQ(3u, rig.menuFlags[SceneId::eMainMenu].size());
+    EXPECT_FALSE(rig.menuFlags[SceneId::eMainMenu][1].firstVisit);
+    EXPECT_TRUE(rig.menuFlags[SceneId::eMainMenu][1].newBadge) << "won since the last main menu";
+    EXPECT_FALSE(rig.menuFlags[SceneId::eMainMenu][1].newContent);
+    EXPECT_FALSE(rig.menuFlags[SceneId::eMainMenu][2].newBadge) << "shown once";
 
     // Other menus are built with the first-visit flag alone.
-    m.Place(35);
-    m.Place(35);
-    ASSERT_EQ(2u, rig.menuFlags[35].size());
-    EXPECT_TRUE(rig.menuFlags[35][0].firstVisit);
-    EXPECT_FALSE(rig.menuFlags[35][1].firstVisit);
-    EXPECT_FALSE(rig.menuFlags[35][0].newBadge || rig.menuFlags[35][0].newContent);
+    m.Place(SceneId::eThemeSelect);
+    m.Place(SceneId::eThemeSelect);
+    ASSERT_EQ(2u, rig.menuFlags[SceneId::eThemeSelect].size());
+    EXPECT_TRUE(rig.menuFlags[SceneId::eThemeSelect][0].firstVisit);
+    EXPECT_FALSE(rig.menuFlags[SceneId::eThemeSelect][1].firstVisit);
+    const GameSceneManager::MenuFlags& themeFlags = rig.menuFlags[SceneId::eThemeSelect][0];
+    EXPECT_FALSE(themeFlags.newBadge || themeFlags.newContent);
 }
 
 // A creation that fails is tried again every frame under the cover, without counting a
@@ -315,11 +358,11 @@ TEST(GameSceneManagerTest, AFailedCreationIsTriedAgainUnderTheCover) {
     GameSceneRig rig(options);
     scenetest::TestGameSceneManager& m = rig.Manager();
     testsupport::DebugCapture capture;
-    m.Place(31);
+    m.Place(SceneId::eBadgeBook);
     rig.Kit().Pump();
     m.Story().m_FirstScene = 0;
     m.AwardBadge(game::GameBadge::eGameBadge(4));
-    rig.failCreates[29] = 3;
+    rig.failCreates[SceneId::eMainMenu] = 3;
     m.DoneScene(ExitReason::eExitConfirmed);
     // Frames drawn with no scene, between the old one's destruction and the creation that
     // succeeds, and how many of them the bubble covered.
@@ -333,11 +376,11 @@ TEST(GameSceneManagerTest, AFailedCreationIsTriedAgainUnderTheCover) {
     rig.Kit().afterDraw = nullptr;
     EXPECT_EQ(4, sceneless) << "the destroy step's frame and three failed creations";
     EXPECT_EQ(sceneless, covered);
-    EXPECT_EQ(29u, m.GetSceneId());
+    EXPECT_EQ(SceneId::eMainMenu, m.GetSceneId());
     EXPECT_FALSE(rig.Covered());
-    ASSERT_EQ(1u, rig.menuFlags[29].size());
-    EXPECT_TRUE(rig.menuFlags[29][0].firstVisit);
-    EXPECT_TRUE(rig.menuFlags[29][0].newBadge);
+    ASSERT_EQ(1u, rig.menuFlags[SceneId::eMainMenu].size());
+    EXPECT_TRUE(rig.menuFlags[SceneId::eMainMenu][0].firstVisit);
+    EXPECT_TRUE(rig.menuFlags[SceneId::eMainMenu][0].newBadge);
     EXPECT_EQ(1u, capture.Count("scene 29 could not be made")) << "said once, not every frame";
 }
 
@@ -360,18 +403,18 @@ TEST(GameSceneManagerTest, LeavingAnActivityCountsMarksAndSaves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", reason " << c.reason);
         game::GameSaveGameData& record = rig.Record();
-        record.SceneCount[18] = 0;
-        record.SceneUnlocked[18] = 0;
-        record.SceneCompleted[18] = 0;
+        record.SceneCount[SceneId::ePutInOrder] = 0;
+        record.SceneUnlocked[SceneId::ePutInOrder] = 0;
+        record.SceneCompleted[SceneId::ePutInOrder] = 0;
         m.SetGameMode(c.mode);
-        m.Place(18, 26);
+        m.Place(SceneId::ePutInOrder, SceneId::eWorld);
         rig.Kit().Pump();
         const int writes = rig.Save().writes;
         ASSERT_TRUE(rig.Change(c.reason));
         EXPECT_EQ(writes + 1, rig.Save().writes);
-        EXPECT_EQ(c.counted, record.SceneCount[18]);
-        EXPECT_EQ(c.marked, record.SceneUnlocked[18] == 1);
-        EXPECT_EQ(c.marked, record.SceneCompleted[18] == 1);
+        EXPECT_EQ(c.counted, record.SceneCount[SceneId::ePutInOrder]);
+        EXPECT_EQ(c.marked, record.SceneUnlocked[SceneId::ePutInOrder] == 1);
+        EXPECT_EQ(c.marked, record.SceneCompleted[SceneId::ePutInOrder] == 1);
         EXPECT_FALSE(rig.Covered());
     }
 }
@@ -385,24 +428,25 @@ TEST(GameSceneManagerTest, AnActivityEndingBeforeOrFromItsPlayStepIsCarriedOutAf
         GameSceneRig rig;
         scenetest::TestGameSceneManager& m = rig.Manager();
         game::GameSaveGameData& record = rig.Record();
-        m.Place(18, 26);
+        m.Place(SceneId::ePutInOrder, SceneId::eWorld);
         std::vector<bool> taken;
         if (fromPlay) {
             ASSERT_NE(nullptr, rig.Probe());
             rig.Probe()->onPlay = [&] { taken.push_back(m.DoneScene(ExitReason::eCompleted)); };
         } else {
             taken.push_back(m.DoneScene(ExitReason::eCompleted));
-            EXPECT_EQ(0, record.SceneCompleted[18]) << "nothing of the game's before it is carried out";
+            EXPECT_EQ(0, record.SceneCompleted[SceneId::ePutInOrder])
+                << "nothing of the game's before it is carried out";
             EXPECT_FALSE(m.IsSceneEnding());
         }
         const int writes = rig.Save().writes;
         ASSERT_TRUE(rig.Settle());
         EXPECT_EQ(std::vector<bool>{true}, taken);
-        EXPECT_EQ(26u, m.GetSceneId());
-        EXPECT_EQ(18u, m.GetSceneData().returnId);
+        EXPECT_EQ(SceneId::eWorld, m.GetSceneId());
+        EXPECT_EQ(SceneId::ePutInOrder, m.GetSceneData().returnId);
         EXPECT_EQ(writes + 1, rig.Save().writes);
-        EXPECT_EQ(1, record.SceneCount[18]);
-        EXPECT_EQ(1, record.SceneCompleted[18]);
+        EXPECT_EQ(1, record.SceneCount[SceneId::ePutInOrder]);
+        EXPECT_EQ(1, record.SceneCompleted[SceneId::ePutInOrder]);
         const std::vector<std::string> lines = rig.log.With(" S18 ");
         ASSERT_GE(lines.size(), 3u);
         EXPECT_EQ("1 S18 Play", lines[1]);
@@ -423,23 +467,23 @@ TEST(GameSceneManagerTest, ActivityStartRecordsCodeThenModeThenLevel) {
         std::uint32_t theme;
         const char* line;
     } cases[] = {
-        {16, GameSceneManager::GameMode::eStory, 1, 0, "ActivityStart\tFIB\t\t1.1"},
-        {17, GameSceneManager::GameMode::eActivity, 1, 1, "ActivityStart\tYNQ\tAM\t1.2"},
-        {18, GameSceneManager::GameMode::eStory, 2, 1, "ActivityStart\tSEQ\t\t2.2"},
-        {19, GameSceneManager::GameMode::eActivity, 3, 2, "ActivityStart\tSORT\tAM\t3.3"},
-        {20, GameSceneManager::GameMode::eActivity, 2, 0, "ActivityStart\tMTCH\tAM\t2.1"},
+        {SceneId::eFillInTheBlank, GameSceneManager::GameMode::eStory, 1, 0, "ActivityStart\tFIB\t\t1.1"},
+        {SceneId::eYesOrNo, GameSceneManager::GameMode::eActivity, 1, 1, "ActivityStart\tYNQ\tAM\t1.2"},
+        {SceneId::ePutInOrder, GameSceneManager::GameMode::eStory, 2, 1, "ActivityStart\tSEQ\t\t2.2"},
+        {SceneId::eSortIntoBins, GameSceneManager::GameMode::eActivity, 3, 2, "ActivityStart\tSORT\tAM\t3.3"},
+        {SceneId::eMatchOneOfThree, GameSceneManager::GameMode::eActivity, 2, 0, "ActivityStart\tMTCH\tAM\t2.1"},
     };
     Lines expected;
     for (const Case& c : cases) {
         m.SetGameMode(c.mode);
         m.Story().m_Level = c.level;
         m.Story().m_Theme = c.theme;
-        m.Place(c.scene, 29);
+        m.Place(c.scene, SceneId::eMainMenu);
         rig.Kit().Pump();
         expected.push_back(c.line);
     }
     // Not an activity: no record.
-    m.Place(21, 30);
+    m.Place(SceneId::eShellGame, SceneId::eActivityPicker);
     rig.Kit().Pump();
     EXPECT_EQ(expected, rig.LogLines());
 }
@@ -449,7 +493,7 @@ TEST(GameSceneManagerTest, PauseHoldsTheMusicAndCategoriesOneToTenAndResumeRelea
     testsupport::SceneKit& kit = rig.Kit();
     scenetest::TestGameSceneManager& m = rig.Manager();
     kit.WriteOgg("Audio/SFX/Tick", 5000);
-    m.Place(17);
+    m.Place(SceneId::eYesOrNo);
     kit.Pump(2);
     ASSERT_TRUE(MusicPlaying());
     mw::StreamingSound voice("Tick", true), effect("Tick", true), click("Tick", true);
@@ -473,7 +517,7 @@ TEST(GameSceneManagerTest, PauseHoldsTheMusicAndCategoriesOneToTenAndResumeRelea
     EXPECT_EQ(1u, rig.log.With("S17 Resume").size());
 
     // A menu is paused itself, not the simple scene that hosts it.
-    m.Place(31);
+    m.Place(SceneId::eBadgeBook);
     kit.Pump();
     m.PauseScene();
     EXPECT_TRUE(rig.Menu()->IsPaused());
@@ -489,13 +533,13 @@ TEST(GameSceneManagerTest, EraseSaveGameResetsTheRecordAndTheBadgeTableAtTheNext
     options.badges = {0, 4, 7};
     GameSceneRig rig(options);
     scenetest::TestGameSceneManager& m = rig.Manager();
-    rig.Record().ThemeLevelStep[0][0] = 9;
-    m.Place(31);
+    rig.Record().ThemeLevelStep[0][0] = GameFlowStep::eParkSort;
+    m.Place(SceneId::eBadgeBook);
     rig.Kit().Pump();
     mw::Settings::s_pSettings->SetBoolValue("Erase Save Game", true);
     ASSERT_TRUE(rig.Change(ExitReason::eExitConfirmed));
     EXPECT_FALSE(mw::Settings::s_pSettings->GetBoolValue("Erase Save Game")) << "once";
-    EXPECT_EQ(0u, rig.Record().ThemeLevelStep[0][0]);
+    EXPECT_EQ(GameFlowStep::eNoStep, rig.Record().ThemeLevelStep[0][0]);
     const std::vector<unsigned char> file = testsupport::ReadFileBytes(rig.Save().GetPath());
     ASSERT_EQ(600u, file.size());
     for (int badge = 0; badge < 25; ++badge) {
@@ -508,8 +552,8 @@ TEST(GameSceneManagerTest, EraseSaveGameResetsTheRecordAndTheBadgeTableAtTheNext
     // Badge 4 can be won again, and counts as new on the main menu.
     EXPECT_TRUE(m.AwardBadge(game::GameBadge::eGameBadge(4)));
     EXPECT_EQ(1u, badges.GetAwardedCount());
-    m.Place(29);
-    EXPECT_TRUE(rig.menuFlags[29].back().newBadge);
+    m.Place(SceneId::eMainMenu);
+    EXPECT_TRUE(rig.menuFlags[SceneId::eMainMenu].back().newBadge);
 }
 
 // Scenes that have no class yet, and a row of scene 0, lead to the main menu; without a
@@ -525,12 +569,16 @@ TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
         std::uint32_t lands;
         bool menu;
     } cases[] = {
-        {"scene 24", {}, 0, 0, 0, false, 29, true},
-        {"the world", {26}, 16, 0, 0, false, 29, true},
-        {"a story scene", {25}, 13, 2, 0, false, 29, true},
-        {"a row of scene 0", {}, 0, 0, 0, true, 29, true},
-        {"a row of scene 0, fallback 31", {}, 0, 0, 31, true, 31, true},
-        {"no main menu either", {26, 29}, 16, 0, 0, false, 29, false},
+        {"scene 24", {}, 0, GameFlowStep::eNoStep, 0, false, SceneId::eMainMenu, true},
+        {"the world", {SceneId::eWorld}, SceneId::eFillInTheBlank, GameFlowStep::eNoStep, 0, false, SceneId::eMainMenu,
+         true},
+        {"a story scene", {SceneId::eTripStart}, SceneId::eParkSearch, GameFlowStep::eParkSearch, 0, false,
+         SceneId::eMainMenu, true},
+        {"a row of scene 0", {}, 0, GameFlowStep::eNoStep, 0, true, SceneId::eMainMenu, true},
+        {"a row of scene 0, fallback 31", {}, 0, GameFlowStep::eNoStep, SceneId::eBadgeBook, true, SceneId::eBadgeBook,
+         true},
+        {"no main menu either", {SceneId::eWorld, SceneId::eMainMenu}, SceneId::eFillInTheBlank, GameFlowStep::eNoStep,
+         0, false, SceneId::eMainMenu, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -541,16 +589,16 @@ TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
         testsupport::DebugCapture capture;
         rig.Record().FallbackSceneId = c.fallback;
         if (c.zeroRow) {
-            m.Place(17);
+            m.Place(SceneId::eYesOrNo);
             mwfw::SceneData zero = {};
             m.SetSceneData(zero);
         } else if (c.from) {
-            m.Place(c.from, 29);
+            m.Place(c.from, SceneId::eMainMenu);
             m.Story().m_GameFlowStep = c.step;
             m.Story().m_Theme = 0;
         } else {
-            m.Place(24, 17);
-            EXPECT_EQ(17u, m.GetSceneData().returnId);
+            m.Place(SceneId::eGrowNMatch, SceneId::eYesOrNo);
+            EXPECT_EQ(SceneId::eYesOrNo, m.GetSceneData().returnId);
         }
         rig.Kit().Pump();
         if (c.from || c.zeroRow) {
@@ -580,26 +628,26 @@ TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
 // plays them (the world at 14, the fossil pairs at 50, so the bonus ways are taken).
 void LeaveEveryRowWithEveryReason(GameSceneManager::GameMode::eGameMode mode) {
     RigOptions options;
-    options.unregistered = {26};
+    options.unregistered = {SceneId::eWorld};
     GameSceneRig rig(options);
     scenetest::TestGameSceneManager& m = rig.Manager();
-    std::vector<std::uint32_t> ids = {3};
+    std::vector<std::uint32_t> ids = {mwfw::SceneManager::kSettingsSceneId};
     for (const mwfw::SceneData& row : GameSceneData::StoryMode) ids.push_back(row.id);
     // The first step that plays each scene, but for the bonus ways out of the world.
     std::map<std::uint32_t, std::uint32_t> stepOf;
-    for (std::uint32_t step = 53; step >= 2; --step)
+    for (std::uint32_t step = GameFlowStep::eDigTally; step >= GameFlowStep::eParkSearch; --step)
         if (const std::uint32_t scene = GameSceneData::StepScene(step)) stepOf[scene] = step;
-    stepOf[26] = 14;
-    stepOf[23] = 50;
+    stepOf[SceneId::eWorld] = GameFlowStep::eParkWorld5;
+    stepOf[SceneId::eFossilPairs] = GameFlowStep::eDigFossilPairs;
     for (std::uint32_t id : ids) {
-        for (int reason = 0; reason < 7; ++reason) {
+        for (int reason = 0; reason < static_cast<int>(ExitReason::kRowReasons); ++reason) {
             SCOPED_TRACE(testing::Message() << "scene " << id << ", reason " << reason);
             m.SetGameMode(mode);
-            m.Place(id, 29);
+            m.Place(id, SceneId::eMainMenu);
             m.SetGameMode(mode);
             m.Story().m_GameFlowStep = stepOf.count(id) ? stepOf[id] : 0;
-            m.Story().m_PlayAgainReturnScene = 21;
-            if (rig.Menu()) rig.Menu()->selected = 1;
+            m.Story().m_PlayAgainReturnScene = SceneId::eShellGame;
+            if (rig.Menu()) rig.Menu()->selected = 1; // each menu's first button
             rig.Kit().Pump();
             ASSERT_TRUE(rig.Change(static_cast<ExitReason::eExitReason>(reason)));
             rig.Kit().Pump();
@@ -608,8 +656,8 @@ void LeaveEveryRowWithEveryReason(GameSceneManager::GameMode::eGameMode mode) {
             ASSERT_NE(nullptr, m.GetScene());
             EXPECT_FALSE(rig.Covered()) << now;
             EXPECT_EQ(ToRgba(SceneColour(now)), rig.Kit().Pixel(240, 136)) << now;
-            EXPECT_NE(26u, now);
-            EXPECT_NE(24u, now);
+            EXPECT_NE(SceneId::eWorld, now);
+            EXPECT_NE(SceneId::eGrowNMatch, now);
         }
     }
 }

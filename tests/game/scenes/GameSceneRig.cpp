@@ -9,6 +9,8 @@
 #include "framework/log/Logger.h"
 #include "framework/scene/ScreenTransition.h"
 #include "game/app/GameSoundManager.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "platform/DeviceProfile.h"
 #include "tests/support/PackFolder.h"
@@ -17,6 +19,7 @@
 namespace scenetest {
 
 using game::GameSceneManager;
+using game::SceneId;
 using testsupport::ProbeScene;
 using testsupport::TileAnimImage;
 using testsupport::TileAnimSpec;
@@ -164,19 +167,19 @@ void GameSceneRig::RegisterSettings() {
     mw::Settings* settings = mw::Settings::s_pSettings;
     settings->RegisterBool("Erase Save Game", false, "2.Debug");
     settings->RegisterBool("Award All Badges", false, "1.Global");
-    settings->RegisterS32("Skip to Game Flow", -1, -1, 53, 1, "1.Global");
+    settings->RegisterS32("Skip to Game Flow", -1, -1, game::GameFlowStep::eDigTally, 1, "1.Global");
     settings->RegisterU32("Activity Game Level", 1, 1, 3, 1, "1.Global");
     settings->SetU32Value("Background Music Level", 70);
 }
 
 void GameSceneRig::RegisterClasses(const RigOptions& options) {
-    std::set<std::uint32_t> ids = {3};
-    for (std::uint32_t id = 9; id <= 35; ++id) ids.insert(id);
-    ids.erase(24);
+    std::set<std::uint32_t> ids = {mwfw::SceneManager::kSettingsSceneId};
+    for (std::uint32_t id = SceneId::kFirstGameScene; id <= SceneId::eThemeSelect; ++id) ids.insert(id);
+    ids.erase(SceneId::eGrowNMatch);
     for (std::uint32_t id : ids) {
         if (options.unregistered.count(id)) continue;
         const std::string name = "S" + std::to_string(id);
-        if (id >= GameSceneManager::kMainMenu) {
+        if (id >= SceneId::eMainMenu) {
             m_manager->RegisterMenu(id, [this, id, name](const GameSceneManager::MenuFlags& flags) -> game::SceneMenu* {
                 if (failCreates[id] > 0) {
                     --failCreates[id];
@@ -207,7 +210,8 @@ ProbeScene* GameSceneRig::Probe() {
     if (m_manager->GetCurrentMenu()) return nullptr;
     mw::Scene* scene = m_manager->GetScene();
     const std::uint32_t id = m_manager->GetSceneId();
-    if (!scene || (id != 3 && (id < 9 || id > 28)) || !m_manager->HasSceneClass(id)) return nullptr;
+    const bool probe = id == mwfw::SceneManager::kSettingsSceneId || (id >= SceneId::kFirstGameScene && id <= SceneId::eTally);
+    if (!scene || !probe || !m_manager->HasSceneClass(id)) return nullptr;
     return static_cast<ProbeScene*>(scene);
 }
 

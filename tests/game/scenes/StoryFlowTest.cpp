@@ -10,11 +10,20 @@
 #include <vector>
 
 #include "engine/core/Settings.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/MenuButtonIds.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/scenes/GameSceneRig.h"
 
 namespace {
 
+using game::ActivityPickerButton;
+using game::GameFlowStep;
 using game::GameSceneManager;
+using game::LevelSelectButton;
+using game::MainMenuButton;
+using game::SceneId;
+using game::ThemeSelectButton;
 using mwfw::ExitReason;
 using scenetest::GameSceneRig;
 typedef GameSceneManager::GameMode Mode;
@@ -26,7 +35,7 @@ struct Flow {
     explicit Flow(const char* text) : what(text) {}
 
     // Given: where the flow stands.
-    Flow& At(std::uint32_t id, std::uint32_t cameFrom = 29) { scene = id, from = cameFrom; return *this; }
+    Flow& At(std::uint32_t id, std::uint32_t cameFrom = SceneId::eMainMenu) { scene = id, from = cameFrom; return *this; }
     Flow& InActivityMode() { mode = Mode::eActivity; return *this; }
     Flow& Choice(std::int32_t id) { choice = id; return *this; }
     Flow& Ends(ExitReason::eExitReason why) { reason = why; return *this; }
@@ -52,7 +61,7 @@ struct Flow {
 
     std::string what;
     Mode::eGameMode mode = Mode::eStory;
-    std::uint32_t scene = 0, from = 29;
+    std::uint32_t scene = 0, from = SceneId::eMainMenu;
     std::int32_t choice = -1;
     ExitReason::eExitReason reason = ExitReason::eCompleted;
     std::uint32_t step = 0, theme = 1, level = 1;
@@ -81,91 +90,158 @@ const ExitReason::eExitReason kLeave = ExitReason::eLeaveTitle;
 std::vector<Flow> Flows() {
     return {
         // Theme select: a path starts at its beginning or resumes at its saved step.
-        Flow("theme 2, level 3, nothing saved").At(35).Choice(3).Level(3)
-            .Next(15).ToStep(37).ToTheme(2).Timed(true).Logs({30}).ToMode(Mode::eStory),
-        Flow("theme 1, level 1, saved at 26").At(35).Choice(2).Saved(1, 1, 26)
-            .Next(26).ToStep(26).ToTheme(1).Timed(false).Logs({29}),
-        Flow("theme 0, level 2, another level saved").At(35).Choice(1).Level(2).Saved(0, 1, 9)
-            .Next(13).ToStep(2).ToTheme(0).Timed(true).Logs({28}),
-        Flow("theme select from activity mode").At(35).InActivityMode().Choice(2)
-            .Next(14).ToStep(20).ToTheme(1).ToMode(Mode::eStory).Logs({29}),
-        Flow("theme select, another button").At(35).Choice(4).Next(29),
-        Flow("theme select, back").At(35).Ends(kBack).Next(29),
-        Flow("theme select while the title ends").At(35).Choice(1).Ends(kLeave).Next(1),
-        // The world and its bonus way out.
-        Flow("world at 14 completed").At(26, 13).Step(14).Theme(0).Next(27).ToStep(17).Saves(0, 1, 17),
-        Flow("world at 14, bonus").At(26).Step(14).Theme(0).Ends(kBonus).Next(21).ToStep(15),
-        Flow("world at 16, bonus again").At(26).Step(16).Theme(0).Ends(kBonus).Next(21).ToStep(15),
-        Flow("world at 49, bonus").At(26).Step(49).Theme(2).Ends(kBonus).Next(23).ToStep(50),
-        Flow("world at 51, bonus").At(26).Step(51).Theme(2).Ends(kBonus).Next(23).ToStep(50),
-        Flow("world at 6, bonus: no mini game").At(26).Step(6).Theme(0).Ends(kBonus).Next(29),
-        Flow("world at 49 completed").At(26).Step(49).Theme(2).Level(3).Next(27).ToStep(52).Saves(2, 3, 52),
-        Flow("world at 32: fireworks is a step").At(26).Step(32).Next(22).ToStep(33).Saves(1, 1, 33),
-        Flow("world at 16 completed").At(26).Step(16).Theme(0).Next(27).ToStep(17).Saves(0, 1, 17),
-        Flow("world, back").At(26).Step(8).Theme(0).Ends(kBack).Next(29),
-        // Mini games and the play-again menu.
-        Flow("shell game at 15 completed").At(21, 26).Step(15).Theme(0).Next(32).ToPlayAgainFrom(21),
-        Flow("play again: yes").At(32, 21).Step(15).Theme(0).PlayAgainFrom(21).Ends(kBonus).Next(21),
-        Flow("play again: no").At(32, 21).Step(15).Theme(0).PlayAgainFrom(21).Ends(kBack)
-            .Next(26).ToStep(16).Saves(0, 1, 16),
-        Flow("play again completed, activity mode").At(32, 22).InActivityMode().PlayAgainFrom(22).Next(30),
-        Flow("play again: yes, activity mode").At(32, 22).InActivityMode().PlayAgainFrom(22).Ends(kBonus).Next(22),
-        Flow("shell game while the title ends").At(21, 26).Step(15).Theme(0).Ends(kLeave)
-            .Next(26).ToStep(16).Saves(0, 1, 16),
-        Flow("shell game, exit pop-up yes").At(21, 26).Step(15).Theme(0).Ends(kExit)
-            .Next(26).ToStep(16).Saves(0, 1, 16),
-        Flow("fossil pairs, no right answer").At(23, 26).Step(50).Theme(2).Ends(kNone)
-            .Next(26).ToStep(51).Saves(2, 1, 51),
-        Flow("fireworks in activity mode").At(22, 30).InActivityMode().Next(32).ToPlayAgainFrom(22),
-        Flow("fireworks in activity mode, exit").At(22, 30).InActivityMode().Ends(kExit).Next(30),
-        // The tallies close their paths.
-        Flow("tally at 35").At(28, 27).Step(35).Level(2).Saved(1, 2, 35).Next(35).ToStep(0).Saves(1, 2, 0),
-        Flow("tally at 18").At(28, 27).Step(18).Theme(0).Next(35).ToStep(0).Saves(0, 1, 0),
-        Flow("tally at 53").At(28, 27).Step(53).Theme(2).Level(3).Next(35).ToStep(0).Saves(2, 3, 0),
-        // Activities.
-        Flow("activity without a right answer").At(19, 26).Step(9).Theme(0).Ends(kNone).Next(26),
-        Flow("activity completed").At(17, 25).Step(4).Theme(0).Next(25).ToStep(5).Saves(0, 1, 5),
-        Flow("activity completed, activity mode").At(16, 30).InActivityMode().Next(30),
-        Flow("activity exit pop-up").At(17, 25).Step(7).Theme(0).Ends(kExit).Next(29),
-        Flow("activity at step 0").At(17).Next(26),
-        Flow("activity at a step past the story").At(17).Step(60).Next(26),
-        // Leaving the settings scene.
-        Flow("skip to 44").At(3, 17).Skip(44).Step(4).Next(19).ToStep(44).ToTheme(2).Logs({30})
+        Flow("theme 2, level 3, nothing saved").At(SceneId::eThemeSelect).Choice(ThemeSelectButton::eDig).Level(3)
+            .Next(SceneId::eDigSearch).ToStep(GameFlowStep::eDigSearch).ToTheme(2).Timed(true).Logs({30})
             .ToMode(Mode::eStory),
-        Flow("skip to 44 from activity mode").At(3, 21).InActivityMode().Skip(44).Next(19).ToStep(44)
+        Flow("theme 1, level 1, saved at 26").At(SceneId::eThemeSelect).Choice(ThemeSelectButton::eCity)
+            .Saved(1, 1, GameFlowStep::eCityWorld2)
+            .Next(SceneId::eWorld).ToStep(GameFlowStep::eCityWorld2).ToTheme(1).Timed(false).Logs({29}),
+        Flow("theme 0, level 2, another level saved").At(SceneId::eThemeSelect).Choice(ThemeSelectButton::ePark)
+            .Level(2).Saved(0, 1, GameFlowStep::eParkSort)
+            .Next(SceneId::eParkSearch).ToStep(GameFlowStep::eParkSearch).ToTheme(0).Timed(true).Logs({28}),
+        Flow("theme select from activity mode").At(SceneId::eThemeSelect).InActivityMode()
+            .Choice(ThemeSelectButton::eCity)
+            .Next(SceneId::eCityMapSearch).ToStep(GameFlowStep::eCityMapSearch).ToTheme(1).ToMode(Mode::eStory)
+            .Logs({29}),
+        Flow("theme select, another button").At(SceneId::eThemeSelect).Choice(ThemeSelectButton::eBack)
+            .Next(SceneId::eMainMenu),
+        Flow("theme select, back").At(SceneId::eThemeSelect).Ends(kBack).Next(SceneId::eMainMenu),
+        Flow("theme select while the title ends").At(SceneId::eThemeSelect).Choice(ThemeSelectButton::ePark)
+            .Ends(kLeave).Next(mwfw::SceneManager::kMainSceneId),
+        // The world and its bonus way out.
+        Flow("world at 14 completed").At(SceneId::eWorld, SceneId::eParkSearch).Step(GameFlowStep::eParkWorld5).Theme(0)
+            .Next(SceneId::eTripEnd).ToStep(GameFlowStep::eParkTripEnd).Saves(0, 1, GameFlowStep::eParkTripEnd),
+        Flow("world at 14, bonus").At(SceneId::eWorld).Step(GameFlowStep::eParkWorld5).Theme(0).Ends(kBonus)
+            .Next(SceneId::eShellGame).ToStep(GameFlowStep::eParkShellGame),
+        Flow("world at 16, bonus again").At(SceneId::eWorld).Step(GameFlowStep::eParkWorld5AfterBonus).Theme(0)
+            .Ends(kBonus).Next(SceneId::eShellGame).ToStep(GameFlowStep::eParkShellGame),
+        Flow("world at 49, bonus").At(SceneId::eWorld).Step(GameFlowStep::eDigWorld5).Theme(2).Ends(kBonus)
+            .Next(SceneId::eFossilPairs).ToStep(GameFlowStep::eDigFossilPairs),
+        Flow("world at 51, bonus").At(SceneId::eWorld).Step(GameFlowStep::eDigWorld5AfterBonus).Theme(2).Ends(kBonus)
+            .Next(SceneId::eFossilPairs).ToStep(GameFlowStep::eDigFossilPairs),
+        Flow("world at 6, bonus: no mini game").At(SceneId::eWorld).Step(GameFlowStep::eParkWorld1).Theme(0)
+            .Ends(kBonus).Next(SceneId::eMainMenu),
+        Flow("world at 49 completed").At(SceneId::eWorld).Step(GameFlowStep::eDigWorld5).Theme(2).Level(3)
+            .Next(SceneId::eTripEnd).ToStep(GameFlowStep::eDigTripEnd).Saves(2, 3, GameFlowStep::eDigTripEnd),
+        Flow("world at 32: fireworks is a step").At(SceneId::eWorld).Step(GameFlowStep::eCityWorld5)
+            .Next(SceneId::eFireworks).ToStep(GameFlowStep::eCityFireworks).Saves(1, 1, GameFlowStep::eCityFireworks),
+        Flow("world at 16 completed").At(SceneId::eWorld).Step(GameFlowStep::eParkWorld5AfterBonus).Theme(0)
+            .Next(SceneId::eTripEnd).ToStep(GameFlowStep::eParkTripEnd).Saves(0, 1, GameFlowStep::eParkTripEnd),
+        Flow("world, back").At(SceneId::eWorld).Step(GameFlowStep::eParkWorld2).Theme(0).Ends(kBack)
+            .Next(SceneId::eMainMenu),
+        // Mini games and the play-again menu.
+        Flow("shell game at 15 completed").At(SceneId::eShellGame, SceneId::eWorld).Step(GameFlowStep::eParkShellGame)
+            .Theme(0).Next(SceneId::ePlayAgain).ToPlayAgainFrom(SceneId::eShellGame),
+        Flow("play again: yes").At(SceneId::ePlayAgain, SceneId::eShellGame).Step(GameFlowStep::eParkShellGame).Theme(0)
+            .PlayAgainFrom(SceneId::eShellGame).Ends(kBonus).Next(SceneId::eShellGame),
+        Flow("play again: no").At(SceneId::ePlayAgain, SceneId::eShellGame).Step(GameFlowStep::eParkShellGame).Theme(0)
+            .PlayAgainFrom(SceneId::eShellGame).Ends(kBack)
+            .Next(SceneId::eWorld).ToStep(GameFlowStep::eParkWorld5AfterBonus)
+            .Saves(0, 1, GameFlowStep::eParkWorld5AfterBonus),
+        Flow("play again completed, activity mode").At(SceneId::ePlayAgain, SceneId::eFireworks).InActivityMode()
+            .PlayAgainFrom(SceneId::eFireworks).Next(SceneId::eActivityPicker),
+        Flow("play again: yes, activity mode").At(SceneId::ePlayAgain, SceneId::eFireworks).InActivityMode()
+            .PlayAgainFrom(SceneId::eFireworks).Ends(kBonus).Next(SceneId::eFireworks),
+        Flow("shell game while the title ends").At(SceneId::eShellGame, SceneId::eWorld)
+            .Step(GameFlowStep::eParkShellGame).Theme(0).Ends(kLeave)
+            .Next(SceneId::eWorld).ToStep(GameFlowStep::eParkWorld5AfterBonus)
+            .Saves(0, 1, GameFlowStep::eParkWorld5AfterBonus),
+        Flow("shell game, exit pop-up yes").At(SceneId::eShellGame, SceneId::eWorld).Step(GameFlowStep::eParkShellGame)
+            .Theme(0).Ends(kExit).Next(SceneId::eWorld).ToStep(GameFlowStep::eParkWorld5AfterBonus)
+            .Saves(0, 1, GameFlowStep::eParkWorld5AfterBonus),
+        Flow("fossil pairs, no right answer").At(SceneId::eFossilPairs, SceneId::eWorld)
+            .Step(GameFlowStep::eDigFossilPairs).Theme(2).Ends(kNone)
+            .Next(SceneId::eWorld).ToStep(GameFlowStep::eDigWorld5AfterBonus)
+            .Saves(2, 1, GameFlowStep::eDigWorld5AfterBonus),
+        Flow("fireworks in activity mode").At(SceneId::eFireworks, SceneId::eActivityPicker).InActivityMode()
+            .Next(SceneId::ePlayAgain).ToPlayAgainFrom(SceneId::eFireworks),
+        Flow("fireworks in activity mode, exit").At(SceneId::eFireworks, SceneId::eActivityPicker).InActivityMode()
+            .Ends(kExit).Next(SceneId::eActivityPicker),
+        // The tallies close their paths.
+        Flow("tally at 35").At(SceneId::eTally, SceneId::eTripEnd).Step(GameFlowStep::eCityTally).Level(2)
+            .Saved(1, 2, GameFlowStep::eCityTally).Next(SceneId::eThemeSelect).ToStep(GameFlowStep::eNoStep)
+            .Saves(1, 2, GameFlowStep::eNoStep),
+        Flow("tally at 18").At(SceneId::eTally, SceneId::eTripEnd).Step(GameFlowStep::eParkTally).Theme(0)
+            .Next(SceneId::eThemeSelect).ToStep(GameFlowStep::eNoStep).Saves(0, 1, GameFlowStep::eNoStep),
+        Flow("tally at 53").At(SceneId::eTally, SceneId::eTripEnd).Step(GameFlowStep::eDigTally).Theme(2).Level(3)
+            .Next(SceneId::eThemeSelect).ToStep(GameFlowStep::eNoStep).Saves(2, 3, GameFlowStep::eNoStep),
+        // Activities.
+        Flow("activity without a right answer").At(SceneId::eSortIntoBins, SceneId::eWorld)
+            .Step(GameFlowStep::eParkSort).Theme(0).Ends(kNone).Next(SceneId::eWorld),
+        Flow("activity completed").At(SceneId::eYesOrNo, SceneId::eTripStart).Step(GameFlowStep::eParkYesOrNo1).Theme(0)
+            .Next(SceneId::eTripStart).ToStep(GameFlowStep::eParkTripStart2).Saves(0, 1, GameFlowStep::eParkTripStart2),
+        Flow("activity completed, activity mode").At(SceneId::eFillInTheBlank, SceneId::eActivityPicker)
+            .InActivityMode().Next(SceneId::eActivityPicker),
+        Flow("activity exit pop-up").At(SceneId::eYesOrNo, SceneId::eTripStart).Step(GameFlowStep::eParkYesOrNo2)
+            .Theme(0).Ends(kExit).Next(SceneId::eMainMenu),
+        Flow("activity at step 0").At(SceneId::eYesOrNo).Next(SceneId::eWorld),
+        Flow("activity at a step past the story").At(SceneId::eYesOrNo).Step(60).Next(SceneId::eWorld),
+        // Leaving the settings scene.
+        Flow("skip to 44").At(mwfw::SceneManager::kSettingsSceneId, SceneId::eYesOrNo).Skip(GameFlowStep::eDigSort)
+            .Step(GameFlowStep::eParkYesOrNo1).Next(SceneId::eSortIntoBins).ToStep(GameFlowStep::eDigSort).ToTheme(2)
+            .Logs({30}).ToMode(Mode::eStory),
+        Flow("skip to 44 from activity mode").At(mwfw::SceneManager::kSettingsSceneId, SceneId::eShellGame)
+            .InActivityMode().Skip(GameFlowStep::eDigSort).Next(SceneId::eSortIntoBins).ToStep(GameFlowStep::eDigSort)
             .ToMode(Mode::eStory).ToTheme(2).Logs({30}),
-        Flow("skip to 0").At(3, 17).Skip(0).Step(4).Next(29).ToTheme(0).Logs({28}),
-        Flow("skip to 19").At(3, 17).Skip(19).Step(4).Next(29).ToTheme(0).Logs({28}),
-        Flow("skip to 53").At(3, 17).Skip(53).Step(4).Next(28).ToStep(53).ToTheme(2).Logs({30}),
-        Flow("no skip, story mode").At(3, 17).Step(4).Theme(0).Next(25).ToStep(5).Saves(0, 1, 5),
-        Flow("no skip, activity mode").At(3, 21).InActivityMode().Next(21),
-        Flow("the activity level").At(3, 17).GameLevel(3).Step(4).Theme(0).Next(25).ToStep(5).ToLevel(3)
-            .Saves(0, 3, 5),
+        Flow("skip to 0").At(mwfw::SceneManager::kSettingsSceneId, SceneId::eYesOrNo).Skip(GameFlowStep::eNoStep)
+            .Step(GameFlowStep::eParkYesOrNo1).Next(SceneId::eMainMenu).ToTheme(0).Logs({28}),
+        Flow("skip to 19").At(mwfw::SceneManager::kSettingsSceneId, SceneId::eYesOrNo)
+            .Skip(GameFlowStep::eSpareAfterPark).Step(GameFlowStep::eParkYesOrNo1).Next(SceneId::eMainMenu).ToTheme(0)
+            .Logs({28}),
+        Flow("skip to 53").At(mwfw::SceneManager::kSettingsSceneId, SceneId::eYesOrNo).Skip(GameFlowStep::eDigTally)
+            .Step(GameFlowStep::eParkYesOrNo1).Next(SceneId::eTally).ToStep(GameFlowStep::eDigTally).ToTheme(2)
+            .Logs({30}),
+        Flow("no skip, story mode").At(mwfw::SceneManager::kSettingsSceneId, SceneId::eYesOrNo)
+            .Step(GameFlowStep::eParkYesOrNo1).Theme(0).Next(SceneId::eTripStart).ToStep(GameFlowStep::eParkTripStart2)
+            .Saves(0, 1, GameFlowStep::eParkTripStart2),
+        Flow("no skip, activity mode").At(mwfw::SceneManager::kSettingsSceneId, SceneId::eShellGame).InActivityMode()
+            .Next(SceneId::eShellGame),
+        Flow("the activity level").At(mwfw::SceneManager::kSettingsSceneId, SceneId::eYesOrNo).GameLevel(3)
+            .Step(GameFlowStep::eParkYesOrNo1).Theme(0).Next(SceneId::eTripStart).ToStep(GameFlowStep::eParkTripStart2)
+            .ToLevel(3).Saves(0, 3, GameFlowStep::eParkTripStart2),
         // Start-up scenes follow their rows.
-        Flow("title card").At(11, 9).Step(5).Next(12),
-        Flow("intro video").At(12, 11).Step(5).Next(29),
+        Flow("title card").At(SceneId::eTitleCard, SceneId::eTamoLogo).Step(GameFlowStep::eParkTripStart2)
+            .Next(SceneId::eIntroVideo),
+        Flow("intro video").At(SceneId::eIntroVideo, SceneId::eTitleCard).Step(GameFlowStep::eParkTripStart2)
+            .Next(SceneId::eMainMenu),
         // The main menu.
-        Flow("main menu: mini games").At(29, 12).Choice(1).Next(30).ToMode(Mode::eActivity),
-        Flow("main menu: story").At(29).InActivityMode().Choice(2).Next(35).ToMode(Mode::eStory),
-        Flow("main menu: extras").At(29).Choice(3).Next(33),
-        Flow("main menu: badge book").At(29).Choice(4).Next(31),
-        Flow("main menu: another button").At(29).Choice(9).Next(29),
-        Flow("main menu, exit").At(29).Choice(1).Ends(kExit).Next(1).ToMode(Mode::eStory),
-        Flow("main menu while the title ends").At(29).Choice(2).Ends(kLeave).Next(1),
+        Flow("main menu: mini games").At(SceneId::eMainMenu, SceneId::eIntroVideo).Choice(MainMenuButton::eActivities)
+            .Next(SceneId::eActivityPicker).ToMode(Mode::eActivity),
+        Flow("main menu: story").At(SceneId::eMainMenu).InActivityMode().Choice(MainMenuButton::eStory)
+            .Next(SceneId::eThemeSelect).ToMode(Mode::eStory),
+        Flow("main menu: extras").At(SceneId::eMainMenu).Choice(MainMenuButton::eExtras).Next(SceneId::eExtras),
+        Flow("main menu: badge book").At(SceneId::eMainMenu).Choice(MainMenuButton::eBadgeBook)
+            .Next(SceneId::eBadgeBook),
+        Flow("main menu: another button").At(SceneId::eMainMenu).Choice(9).Next(SceneId::eMainMenu),
+        Flow("main menu, exit").At(SceneId::eMainMenu).Choice(MainMenuButton::eActivities).Ends(kExit)
+            .Next(mwfw::SceneManager::kMainSceneId).ToMode(Mode::eStory),
+        Flow("main menu while the title ends").At(SceneId::eMainMenu).Choice(MainMenuButton::eStory).Ends(kLeave)
+            .Next(mwfw::SceneManager::kMainSceneId),
         // The level select plays the step at the chosen level.
-        Flow("level select: level 2").At(34, 35).Choice(2).Step(26).Next(26).ToLevel(2).ToTheme(1).Logs({29}),
-        Flow("level select: back button").At(34, 35).Choice(4).Step(26).Next(29),
-        Flow("level select: another button").At(34, 35).Choice(7).Level(3).Step(2).Next(13).ToTheme(0).Logs({28}),
-        Flow("level select, back").At(34, 35).Choice(2).Ends(kBack).Next(29),
+        Flow("level select: level 2").At(SceneId::eLevelSelect, SceneId::eThemeSelect)
+            .Choice(LevelSelectButton::eLevel2).Step(GameFlowStep::eCityWorld2).Next(SceneId::eWorld).ToLevel(2)
+            .ToTheme(1).Logs({29}),
+        Flow("level select: back button").At(SceneId::eLevelSelect, SceneId::eThemeSelect)
+            .Choice(LevelSelectButton::eBack).Step(GameFlowStep::eCityWorld2).Next(SceneId::eMainMenu),
+        Flow("level select: another button").At(SceneId::eLevelSelect, SceneId::eThemeSelect).Choice(7).Level(3)
+            .Step(GameFlowStep::eParkSearch).Next(SceneId::eParkSearch).ToTheme(0).Logs({28}),
+        Flow("level select, back").At(SceneId::eLevelSelect, SceneId::eThemeSelect).Choice(LevelSelectButton::eLevel2)
+            .Ends(kBack).Next(SceneId::eMainMenu),
         // The activity picker.
-        Flow("picker: shell game").At(30).InActivityMode().Choice(1).Next(21).ToLevel(kTwoOrThree),
-        Flow("picker: fireworks").At(30).InActivityMode().Choice(2).Next(22),
-        Flow("picker: fossil pairs").At(30).InActivityMode().Choice(3).Next(23),
-        Flow("picker: main menu").At(30).InActivityMode().Choice(8).Next(29),
-        Flow("picker, back").At(30).InActivityMode().Choice(1).Ends(kBack).Next(29),
+        Flow("picker: shell game").At(SceneId::eActivityPicker).InActivityMode()
+            .Choice(ActivityPickerButton::eShellGame).Next(SceneId::eShellGame).ToLevel(kTwoOrThree),
+        Flow("picker: fireworks").At(SceneId::eActivityPicker).InActivityMode().Choice(ActivityPickerButton::eFireworks)
+            .Next(SceneId::eFireworks),
+        Flow("picker: fossil pairs").At(SceneId::eActivityPicker).InActivityMode()
+            .Choice(ActivityPickerButton::eFossilPairs).Next(SceneId::eFossilPairs),
+        Flow("picker: main menu").At(SceneId::eActivityPicker).InActivityMode().Choice(ActivityPickerButton::eBack)
+            .Next(SceneId::eMainMenu),
+        Flow("picker, back").At(SceneId::eActivityPicker).InActivityMode().Choice(ActivityPickerButton::eShellGame)
+            .Ends(kBack).Next(SceneId::eMainMenu),
         // A row of scene 0: the record's fallback, else the main menu.
-        Flow("row of scene 0").At(17).RowOfScene0(0).Next(29),
-        Flow("row of scene 0, fallback 31").At(17).RowOfScene0(31).Next(31),
+        Flow("row of scene 0").At(SceneId::eYesOrNo).RowOfScene0(0).Next(SceneId::eMainMenu),
+        Flow("row of scene 0, fallback 31").At(SceneId::eYesOrNo).RowOfScene0(SceneId::eBadgeBook)
+            .Next(SceneId::eBadgeBook),
     };
 }
 
@@ -221,7 +297,7 @@ TEST(StoryFlowTest, NextScenesAndTheirEffects) {
         const std::vector<std::uint32_t> all = rig.Achievements();
         EXPECT_EQ(c.achievements, std::vector<std::uint32_t>(all.begin() + logged, all.end()));
         // A skip is taken once.
-        EXPECT_EQ(c.scene == 3 ? -1 : c.skip, settings.GetS32Value("Skip to Game Flow"));
+        EXPECT_EQ(c.scene == mwfw::SceneManager::kSettingsSceneId ? -1 : c.skip, settings.GetS32Value("Skip to Game Flow"));
     }
 }
 
@@ -229,11 +305,11 @@ TEST(StoryFlowTest, NextScenesAndTheirEffects) {
 TEST(StoryFlowTest, ThePickersShellGameTakesLevelTwoOrThree) {
     GameSceneRig rig;
     scenetest::TestGameSceneManager& m = rig.Manager();
-    m.Place(30);
-    rig.Menu()->selected = 1;
+    m.Place(SceneId::eActivityPicker);
+    rig.Menu()->selected = ActivityPickerButton::eShellGame;
     bool seen[4] = {};
     for (int i = 0; i < 200; ++i) {
-        ASSERT_EQ(21u, m.GetNextScene(kDone).id);
+        ASSERT_EQ(SceneId::eShellGame, m.GetNextScene(kDone).id);
         ASSERT_TRUE(m.Story().m_Level == 2 || m.Story().m_Level == 3);
         seen[m.Story().m_Level] = true;
     }
@@ -246,30 +322,43 @@ TEST(StoryFlowTest, ThePickersShellGameTakesLevelTwoOrThree) {
 TEST(StoryFlowTest, TheParksPathWithItsBonus) {
     GameSceneRig rig;
     scenetest::TestGameSceneManager& m = rig.Manager();
-    m.Place(35);
-    rig.Menu()->selected = 1;
+    m.Place(SceneId::eThemeSelect);
+    rig.Menu()->selected = ThemeSelectButton::ePark;
     std::vector<std::uint32_t> scenes;
     std::vector<std::uint32_t> steps;
     mwfw::SceneData row = m.GetNextScene(kDone);
-    for (int i = 0; i < 30 && row.id != 35; ++i) {
+    for (int i = 0; i < 30 && row.id != SceneId::eThemeSelect; ++i) {
         scenes.push_back(row.id);
         steps.push_back(m.Story().m_GameFlowStep);
         m.Place(row.id, m.GetSceneId());
         if (rig.Menu()) rig.Menu()->selected = -1;
         ExitReason::eExitReason reason = kDone;
-        if (row.id == 26 && m.Story().m_GameFlowStep == 14) reason = kBonus;
-        if (row.id == 32) reason = std::count(scenes.begin(), scenes.end(), 21u) == 1 ? kBonus : kBack;
+        if (row.id == SceneId::eWorld && m.Story().m_GameFlowStep == GameFlowStep::eParkWorld5) reason = kBonus;
+        if (row.id == SceneId::ePlayAgain)
+            reason = std::count(scenes.begin(), scenes.end(), SceneId::eShellGame) == 1 ? kBonus : kBack;
         row = m.GetNextScene(reason);
         // The bonus steps are not saved: the world's step stays until the next step.
-        if (row.id != 35 && m.Story().m_GameFlowStep != 15) {
+        if (row.id != SceneId::eThemeSelect && m.Story().m_GameFlowStep != GameFlowStep::eParkShellGame) {
             EXPECT_EQ(m.Story().m_GameFlowStep, rig.Record().ThemeLevelStep[0][0]) << "saved as taken";
         }
     }
-    EXPECT_EQ((std::vector<std::uint32_t>{13, 25, 17, 25, 26, 17, 26, 19, 26, 16, 26, 20, 26, 21, 32, 21, 32, 26, 27, 28}),
+    EXPECT_EQ((std::vector<std::uint32_t>{
+                  SceneId::eParkSearch, SceneId::eTripStart, SceneId::eYesOrNo, SceneId::eTripStart, SceneId::eWorld,
+                  SceneId::eYesOrNo, SceneId::eWorld, SceneId::eSortIntoBins, SceneId::eWorld, SceneId::eFillInTheBlank,
+                  SceneId::eWorld, SceneId::eMatchOneOfThree, SceneId::eWorld, SceneId::eShellGame, SceneId::ePlayAgain,
+                  SceneId::eShellGame, SceneId::ePlayAgain, SceneId::eWorld, SceneId::eTripEnd, SceneId::eTally}),
               scenes);
-    EXPECT_EQ((std::vector<std::uint32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 15, 15, 15, 16, 17, 18}), steps);
-    EXPECT_EQ(0u, rig.Record().ThemeLevelStep[0][0]);
-    EXPECT_EQ(0u, m.Story().m_GameFlowStep);
+    EXPECT_EQ((std::vector<std::uint32_t>{
+                  GameFlowStep::eParkSearch, GameFlowStep::eParkTripStart1, GameFlowStep::eParkYesOrNo1,
+                  GameFlowStep::eParkTripStart2, GameFlowStep::eParkWorld1, GameFlowStep::eParkYesOrNo2,
+                  GameFlowStep::eParkWorld2, GameFlowStep::eParkSort, GameFlowStep::eParkWorld3,
+                  GameFlowStep::eParkFillIn, GameFlowStep::eParkWorld4, GameFlowStep::eParkMatch,
+                  GameFlowStep::eParkWorld5, GameFlowStep::eParkShellGame, GameFlowStep::eParkShellGame,
+                  GameFlowStep::eParkShellGame, GameFlowStep::eParkShellGame, GameFlowStep::eParkWorld5AfterBonus,
+                  GameFlowStep::eParkTripEnd, GameFlowStep::eParkTally}),
+              steps);
+    EXPECT_EQ(GameFlowStep::eNoStep, rig.Record().ThemeLevelStep[0][0]);
+    EXPECT_EQ(GameFlowStep::eNoStep, m.Story().m_GameFlowStep);
 }
 
 } // namespace

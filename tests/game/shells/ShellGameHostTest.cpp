@@ -11,6 +11,7 @@
 #include "engine/files/ByteReader.h"
 #include "game/save/GameSaveGame.h"
 #include "game/save/GameSaveGameData.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/titlegen/Manifest.h"
@@ -55,10 +56,10 @@ TEST(ShellGameHostTest, PlaysFromTheActivityPickerHeadlessWithASeed) {
     ASSERT_EQ(0, r.exitCode) << r.err;
 
     std::size_t at = 0;
-    const long picker = EnteredAt(r.err, 30, at);
-    const long shells = EnteredAt(r.err, 21, at);
+    const long picker = EnteredAt(r.err, game::SceneId::eActivityPicker, at);
+    const long shells = EnteredAt(r.err, game::SceneId::eShellGame, at);
     const std::size_t gameStart = at;
-    const long playAgain = EnteredAt(r.err, 32, at);
+    const long playAgain = EnteredAt(r.err, game::SceneId::ePlayAgain, at);
     ASSERT_GT(picker, 0) << r.err;
     ASSERT_GT(shells, picker) << r.err;
     ASSERT_GT(playAgain, shells) << r.err;

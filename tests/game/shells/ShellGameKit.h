@@ -12,6 +12,7 @@
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "game/activities/minigames/shells/A5aScene.h"
 #include "game/app/GameSoundManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -52,7 +53,7 @@ public:
 
     game::A5aScene* Start(std::uint32_t level) {
         kit.Manager().Story().m_Level = level;
-        if (!kit.Start(game::A5aScene::kSceneId, [](bool first) { return new game::A5aScene(first); })) return nullptr;
+        if (!kit.Start(game::SceneId::eShellGame, [](bool first) { return new game::A5aScene(first); })) return nullptr;
         return Scene();
     }
     game::A5aScene* Scene() { return kit.SceneAs<game::A5aScene>(); }

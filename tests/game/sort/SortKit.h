@@ -10,6 +10,7 @@
 #include "game/activities/sort/A4bScene.h"
 #include "game/activities/sort/SortingItem.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -56,7 +57,7 @@ public:
         SetShuffling(shuffle);
         kit.Manager().Story().m_Theme = theme;
         kit.Manager().Story().m_Level = level;
-        return ok && kit.Start(game::A4bScene::kSceneId, [](bool first) { return new game::A4bScene(first); });
+        return ok && kit.Start(game::SceneId::eSortIntoBins, [](bool first) { return new game::A4bScene(first); });
     }
 
     game::A4bScene* Scene() { return kit.SceneAs<game::A4bScene>(); }

@@ -9,6 +9,8 @@
 #include "game/activities/sort/A4bScene.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/sort/SortingItem.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/sort/SortKit.h"
 
 namespace {
@@ -20,15 +22,15 @@ using game::A4bScene;
 // been made; the frames the change still takes are counted into `window`.
 bool ComeFromTheWorld(sorttest::SortPlay& play) {
     game::GameSceneManager& scenes = play.kit.Manager();
-    if (!play.kit.Start(26, [](bool first) { return new game::GameActivityScene(first); })) return false;
+    if (!play.kit.Start(game::SceneId::eWorld, [](bool first) { return new game::GameActivityScene(first); })) return false;
     sorttest::SortPlay::SetShuffling(false);
     scenes.SetGameMode(game::GameSceneManager::GameMode::eStory);
-    scenes.Story().m_GameFlowStep = 8;
+    scenes.Story().m_GameFlowStep = game::GameFlowStep::eParkWorld2;
     scenes.Story().m_Theme = 0;
     scenes.Story().m_Level = 1;
     play.kit.Pump(2);
     scenes.DoneScene(mwfw::ExitReason::eCompleted);
-    return play.kit.PumpUntil([&] { return scenes.GetSceneId() == A4bScene::kSceneId && play.Scene(); }, 200);
+    return play.kit.PumpUntil([&] { return scenes.GetSceneId() == game::SceneId::eSortIntoBins && play.Scene(); }, 200);
 }
 
 // At each frame from the scene's making until two frames after the change has ended: a

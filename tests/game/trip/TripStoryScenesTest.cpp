@@ -10,7 +10,9 @@
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
 #include "engine/sound/SoundManager.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 #include "game/world/A6Scene.h"
@@ -21,6 +23,7 @@ namespace {
 
 using testsupport::GameActivityKit;
 typedef std::vector<std::string> Names;
+typedef game::GameFlowStep Step;
 
 // Every line the trip's opening and closing scenes say.
 const Names& StoryLines() {
@@ -67,19 +70,22 @@ Scene& Play(GameActivityKit& kit, std::uint32_t sceneId, std::uint32_t step, std
 
 TEST(TripStartScene, EachStepPlaysItsScriptAndEnds) {
     const StoryCase cases[] = {
-        {3, 0, {"PKQN0093", "PKMT0148", "PKQN0094", "PKMT0150", "PKPR0201", "PKQN0095", "PKMT0151"}},
-        {21, 1, {"PKPR0052", "PKMT0153", "PKPR0053", "PKQN0096", "PKMT0154", "PKMT0154b", "PKQN0202", "PKMT0154c"}},
-        {38, 2, {"PKQN0093", "PKMT0148", "PKQN0097", "PKMT0157", "PKQN0098", "PKMT0158", "PKQN0201", "PKMT0158b"}},
-        {5, 0, {"PKMT0152", "PKPRQN02"}},
-        {23, 1, {"PKMT0155", "PKPRQN02"}},
-        {40, 2, {"PKMT0159", "PKPRQN02"}},
-        {7, 0, {}},
+        {Step::eParkTripStart1, 0,
+         {"PKQN0093", "PKMT0148", "PKQN0094", "PKMT0150", "PKPR0201", "PKQN0095", "PKMT0151"}},
+        {Step::eCityTripStart1, 1,
+         {"PKPR0052", "PKMT0153", "PKPR0053", "PKQN0096", "PKMT0154", "PKMT0154b", "PKQN0202", "PKMT0154c"}},
+        {Step::eDigTripStart1, 2,
+         {"PKQN0093", "PKMT0148", "PKQN0097", "PKMT0157", "PKQN0098", "PKMT0158", "PKQN0201", "PKMT0158b"}},
+        {Step::eParkTripStart2, 0, {"PKMT0152", "PKPRQN02"}},
+        {Step::eCityTripStart2, 1, {"PKMT0155", "PKPRQN02"}},
+        {Step::eDigTripStart2, 2, {"PKMT0159", "PKPRQN02"}},
+        {Step::eParkYesOrNo2, 0, {}},
     };
     for (const StoryCase& c : cases) {
         SCOPED_TRACE(c.step);
         GameActivityKit kit;
         WriteStoryArt(kit);
-        game::A6Scene& scene = Play<game::A6Scene>(kit, game::A6Scene::kSceneId, c.step, c.theme);
+        game::A6Scene& scene = Play<game::A6Scene>(kit, game::SceneId::eTripStart, c.step, c.theme);
         const std::uint32_t phase = game::A6Scene::PhaseOfStep(c.step);
         EXPECT_EQ(phase, scene.GetPhase());
         for (int i = 0; i < game::A6Scene::kFriends; ++i) EXPECT_EQ(phase == 2, scene.GetFriend(i) != nullptr) << i;
@@ -109,7 +115,7 @@ TEST(TripStartScene, EachStepPlaysItsScriptAndEnds) {
 TEST(TripStartScene, InTheParkQuonAndThePetFollowTheSwimOn) {
     GameActivityKit kit;
     WriteStoryArt(kit);
-    game::A6Scene& scene = Play<game::A6Scene>(kit, game::A6Scene::kSceneId, 3, 0);
+    game::A6Scene& scene = Play<game::A6Scene>(kit, game::SceneId::eTripStart, Step::eParkTripStart1, 0);
     const mw::FixedPoint startX = scene.GetQuon()->GetPosition().x;
     kit.Pump(8);
     EXPECT_GT(scene.GetQuon()->GetPosition().x, startX);
@@ -117,18 +123,18 @@ TEST(TripStartScene, InTheParkQuonAndThePetFollowTheSwimOn) {
 
 TEST(TripEndScene, EachStepPlaysItsScriptWithInputLockedAndEnds) {
     const StoryCase cases[] = {
-        {17, 0, {"PKQN0171", "PKPR0135", "PKQN0172", "PKPR0136", "PKQN0173"}},
-        {34, 1, {"PKPR0137", "PKQN0174", "PKPR0138", "PKQN0178", "PKPR0136"}},
-        {52, 2, {"PKQN0175", "PKPR0139", "PKQN0176", "PKQN0177", "PKPR0139b"}},
-        {9, 2, {"PKQN0175", "PKPR0139", "PKQN0176", "PKQN0177", "PKPR0139b"}},
+        {Step::eParkTripEnd, 0, {"PKQN0171", "PKPR0135", "PKQN0172", "PKPR0136", "PKQN0173"}},
+        {Step::eCityTripEnd, 1, {"PKPR0137", "PKQN0174", "PKPR0138", "PKQN0178", "PKPR0136"}},
+        {Step::eDigTripEnd, 2, {"PKQN0175", "PKPR0139", "PKQN0176", "PKQN0177", "PKPR0139b"}},
+        {Step::eParkSort, 2, {"PKQN0175", "PKPR0139", "PKQN0176", "PKQN0177", "PKPR0139b"}},
     };
     for (const StoryCase& c : cases) {
         SCOPED_TRACE(c.step);
         GameActivityKit kit;
         WriteStoryArt(kit);
-        game::A7Scene& scene = Play<game::A7Scene>(kit, game::A7Scene::kSceneId, c.step, c.theme);
+        game::A7Scene& scene = Play<game::A7Scene>(kit, game::SceneId::eTripEnd, c.step, c.theme);
         EXPECT_TRUE(scene.StylusLocked());
-        if (c.step != 17 && c.step != 34) {
+        if (c.step != Step::eParkTripEnd && c.step != Step::eCityTripEnd) {
             const mw::Vector3 rocks = scene.GetRocks()->GetPosition();
             kit.Pump(30);
             EXPECT_EQ(rocks, scene.GetRocks()->GetPosition()) << "the rocks never follow";
@@ -140,7 +146,7 @@ TEST(TripEndScene, EachStepPlaysItsScriptWithInputLockedAndEnds) {
         EXPECT_EQ(c.lines, Lines(kit));
         EXPECT_EQ(std::vector<mwfw::ExitReason::eExitReason>{mwfw::ExitReason::eCompleted}, kit.DoneSceneReasons());
         EXPECT_FALSE(kit.IsExitPopUpOpen());
-        if (c.step == 34) {
+        if (c.step == Step::eCityTripEnd) {
             EXPECT_EQ(mw::HashString("City3"), scene.GetBackground()->GetCurrentSequenceHash());
             EXPECT_EQ(mw::FixedPoint(380), scene.GetZoneQuon()->GetPosition().x);
         }
@@ -152,16 +158,16 @@ TEST(TripEndScene, EachStepPlaysItsScriptWithInputLockedAndEnds) {
 // and the last is over by the time the next scene starts talking.
 TEST(TripEndScene, ThePlaceholderTitlesLinesAreEachHeard) {
     const StoryCase cases[] = {
-        {17, 0, {"PKQN0171", "PKPR0135", "PKQN0172", "PKPR0136", "PKQN0173"}},
-        {34, 1, {"PKPR0137", "PKQN0174", "PKPR0138", "PKQN0178", "PKPR0136"}},
-        {52, 2, {"PKQN0175", "PKPR0139", "PKQN0176", "PKQN0177", "PKPR0139b"}},
+        {Step::eParkTripEnd, 0, {"PKQN0171", "PKPR0135", "PKQN0172", "PKPR0136", "PKQN0173"}},
+        {Step::eCityTripEnd, 1, {"PKPR0137", "PKQN0174", "PKPR0138", "PKQN0178", "PKPR0136"}},
+        {Step::eDigTripEnd, 2, {"PKQN0175", "PKPR0139", "PKQN0176", "PKQN0177", "PKPR0139b"}},
     };
     for (const StoryCase& c : cases) {
         SCOPED_TRACE(c.step);
         GameActivityKit kit;
         WriteStoryArt(kit);
         ASSERT_TRUE(testsupport::WritePlaceholderAssets(StoryLines()));
-        Play<game::A7Scene>(kit, game::A7Scene::kSceneId, c.step, c.theme);
+        Play<game::A7Scene>(kit, game::SceneId::eTripEnd, c.step, c.theme);
         ASSERT_TRUE(kit.PumpUntil([&] { return !kit.DoneSceneReasons().empty(); }, 3000));
         EXPECT_EQ(c.lines, Lines(kit));
         // A line still playing when the scene is done must end under the bubbles (about

@@ -12,6 +12,7 @@
 #include "game/save/GameSaveGame.h"
 #include "game/save/GameSaveGameData.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "game/world/A8Scene.h"
 #include "tests/support/GameActivityKit.h"
 
@@ -77,7 +78,7 @@ TEST(TripTally, SpeaksTheCountsAwardsTheTripAndHandsOverTheLevel) {
         story.m_Level = c.level;
         story.m_PathTimed = c.timed;
         story.m_PathTimeMs = c.timeMs;
-        kit.Start(A8Scene::kSceneId, [](bool first) { return new A8Scene(first); });
+        kit.Start(game::SceneId::eTally, [](bool first) { return new A8Scene(first); });
         kit.Pump(2);
         A8Scene& scene = *kit.SceneAs<A8Scene>();
 
@@ -117,7 +118,7 @@ TEST(TripTally, APressWhileTheSceneComesInChangesNothing) {
     record.ThemeProgress[0] = 1;
     kit.Manager().Story().m_Theme = 0;
     kit.Manager().Story().m_Level = 1;
-    kit.Start(A8Scene::kSceneId, [](bool first) { return new A8Scene(first); });
+    kit.Start(game::SceneId::eTally, [](bool first) { return new A8Scene(first); });
     for (int frame = 0; frame < 12; ++frame) {
         if (frame % 2) kit.Kit().TapButtons(mw::BUTTON_A | mw::BUTTON_DPAD_LEFT);
         else kit.Kit().Tap(240, 136);

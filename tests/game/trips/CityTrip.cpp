@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "StoryTrips.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 
 namespace trips {
 
@@ -16,16 +18,19 @@ StoryCase CityTrip() {
     c.frames = 24000;
     c.theme = 1;
     // The tally ends the trip: the theme starts from its beginning next time.
-    c.lastStep = 0;
-    c.scenes = {9, 11, 12, 29, 35};
+    c.lastStep = game::GameFlowStep::eNoStep;
+    c.scenes = {game::SceneId::eTamoLogo, game::SceneId::eTitleCard, game::SceneId::eIntroVideo,
+                game::SceneId::eMainMenu, game::SceneId::eThemeSelect};
     // Up to the fireworks (step 33), which end into play again; its no takes the story on
     // to the closing story (34) and the tally (35), which leads to the theme menu.
-    for (std::uint32_t id : StoryScenes(c.theme, 33)) c.scenes.push_back(id);
-    for (std::uint32_t id : {32u, 27u, 28u, 35u}) c.scenes.push_back(id);
+    for (std::uint32_t id : StoryScenes(c.theme, game::GameFlowStep::eCityFireworks)) c.scenes.push_back(id);
+    for (std::uint32_t id : {game::SceneId::ePlayAgain, game::SceneId::eTripEnd, game::SceneId::eTally,
+                             game::SceneId::eThemeSelect}) c.scenes.push_back(id);
     // The fireworks judge taps but are no activity of the log.
-    c.unlogged = {13, 14, 15, 22};
+    c.unlogged = {game::SceneId::eParkSearch, game::SceneId::eCityMapSearch, game::SceneId::eDigSearch,
+                  game::SceneId::eFireworks};
     // Putting in order judges its finish once more with its answer records off.
-    c.lastUnlogged = {18};
+    c.lastUnlogged = {game::SceneId::ePutInOrder};
     c.log = {"TitleStart\t4242\tPN-FT-01\t1.0.0\t1", "AchievementEarned\t29"};
     for (const auto& part :
          {YesNo("1.2", {"CorrectAnswer\t109\t\t"}),
@@ -48,14 +53,18 @@ StoryCase CityTrip() {
     c.badges = {3, 11, 21};
     // Each scene counted once per completed visit: the trip's start twice, filling in the
     // blank twice, the world once a section; only the activities are marked completed.
-    c.counts = {{14, 1}, {16, 2}, {17, 1}, {18, 1}, {20, 1}, {22, 1}, {25, 2}, {26, 5}, {27, 1}, {28, 1}};
-    c.completed = {{16, 1}, {17, 1}, {18, 1}, {20, 1}, {22, 0}};
+    c.counts = {{game::SceneId::eCityMapSearch, 1}, {game::SceneId::eFillInTheBlank, 2}, {game::SceneId::eYesOrNo, 1},
+                {game::SceneId::ePutInOrder, 1}, {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eFireworks, 1},
+                {game::SceneId::eTripStart, 2}, {game::SceneId::eWorld, 5}, {game::SceneId::eTripEnd, 1},
+                {game::SceneId::eTally, 1}};
+    c.completed = {{game::SceneId::eFillInTheBlank, 1}, {game::SceneId::eYesOrNo, 1}, {game::SceneId::ePutInOrder, 1},
+                   {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eFireworks, 0}};
     // The trip's start by visit; the closing story once its view has panned to the last
     // of the crumbs; the tally by its board. The world's sections are checked by `worlds`.
-    c.visits = {{25, "A6_Background", "City0", 240, 24},
-                {25, "A6_Background", "City1", 240, 24},
-                {27, "A7_Background", "City3", 240, 24},
-                {28, "A7_Tally", "City", 240, 24}};
+    c.visits = {{game::SceneId::eTripStart, "A6_Background", "City0", 240, 24},
+                {game::SceneId::eTripStart, "A6_Background", "City1", 240, 24},
+                {game::SceneId::eTripEnd, "A7_Background", "City3", 240, 24},
+                {game::SceneId::eTally, "A7_Tally", "City", 240, 24}};
     c.worlds = {{"City_Level1", 150, 70}, {"City_Level2", 150, 70}, {"City_Level3", 300, 70},
                 {"City_Level4", 300, 70}, {"City_Level5", 300, 70}};
     c.more = [](const Trip& trip, const game::GameSaveGameData& save) {
@@ -74,7 +83,7 @@ StoryCase CityTrip() {
         EXPECT_EQ(1u, save.TripCount);
         EXPECT_EQ(2u, save.ThemeProgress[1]);
         EXPECT_EQ(1u, save.ThemeProgress[0]);
-        EXPECT_EQ(0u, save.ThemeLevelStep[1][1]);
+        EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[1][1]);
     };
     return c;
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "StoryTrips.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 
 namespace trips {
 
@@ -16,15 +18,18 @@ StoryCase DigTrip() {
     c.frames = 23520;
     c.theme = 2;
     // The tally ends the trip: the theme starts from its beginning next time.
-    c.lastStep = 0;
-    c.scenes = {9, 11, 12, 29, 35};
+    c.lastStep = game::GameFlowStep::eNoStep;
+    c.scenes = {game::SceneId::eTamoLogo, game::SceneId::eTitleCard, game::SceneId::eIntroVideo,
+                game::SceneId::eMainMenu, game::SceneId::eThemeSelect};
     // Up to fossil pairs (step 50), which end into play again; its no takes the story on
     // to the fifth section again (51), the closing story (52) and the tally (53), which
     // leads to the theme menu.
-    for (std::uint32_t id : StoryScenes(c.theme, 50)) c.scenes.push_back(id);
-    for (std::uint32_t id : {32u, 26u, 27u, 28u, 35u}) c.scenes.push_back(id);
+    for (std::uint32_t id : StoryScenes(c.theme, game::GameFlowStep::eDigFossilPairs)) c.scenes.push_back(id);
+    for (std::uint32_t id : {game::SceneId::ePlayAgain, game::SceneId::eWorld, game::SceneId::eTripEnd,
+                             game::SceneId::eTally, game::SceneId::eThemeSelect}) c.scenes.push_back(id);
     // Fossil pairs judge their digs but are no activity of the log.
-    c.unlogged = {13, 14, 15, 23};
+    c.unlogged = {game::SceneId::eParkSearch, game::SceneId::eCityMapSearch, game::SceneId::eDigSearch,
+                  game::SceneId::eFossilPairs};
     c.log = {"TitleStart\t4242\tPN-FT-01\t1.0.0\t1", "AchievementEarned\t30"};
     for (const auto& part :
          {YesNo("1.3", {"CorrectAnswer\t110\t\t"}),
@@ -48,15 +53,18 @@ StoryCase DigTrip() {
     // Each scene counted once per completed visit: the questions three times, the trip's
     // start twice, the world once a section (the fifth's first visit left for the mini
     // game is not counted); the activities done once each.
-    c.counts = {{15, 1}, {17, 3}, {19, 1}, {20, 1}, {23, 1}, {25, 2}, {26, 5}, {27, 1}, {28, 1}};
-    c.completed = {{17, 1}, {19, 1}, {20, 1}, {23, 0}};
+    c.counts = {{game::SceneId::eDigSearch, 1}, {game::SceneId::eYesOrNo, 3}, {game::SceneId::eSortIntoBins, 1},
+                {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eFossilPairs, 1}, {game::SceneId::eTripStart, 2},
+                {game::SceneId::eWorld, 5}, {game::SceneId::eTripEnd, 1}, {game::SceneId::eTally, 1}};
+    c.completed = {{game::SceneId::eYesOrNo, 1}, {game::SceneId::eSortIntoBins, 1},
+                   {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eFossilPairs, 0}};
     // The trip's start by visit, the closing story and the tally by the dig's panels. The
     // world has no look of one colour (its water's light changes from frame to frame):
     // its sections are checked by `worlds`.
-    c.visits = {{25, "A6_Background", "Dino0", 240, 24},
-                {25, "A6_Background", "Dino1", 240, 24},
-                {27, "A7_Background", "Dino", 240, 24},
-                {28, "A7_Tally", "Dino", 240, 24}};
+    c.visits = {{game::SceneId::eTripStart, "A6_Background", "Dino0", 240, 24},
+                {game::SceneId::eTripStart, "A6_Background", "Dino1", 240, 24},
+                {game::SceneId::eTripEnd, "A7_Background", "Dino", 240, 24},
+                {game::SceneId::eTally, "A7_Tally", "Dino", 240, 24}};
     c.worlds = {{"DinoDig_Level1", 150, 70}, {"DinoDig_Level2", 300, 70}, {"DinoDig_Level3", 300, 70},
                 {"DinoDig_Level4", 150, 70}, {"DinoDig_Level5", 150, 70}, {"DinoDig_Level5", 150, 70}};
     c.more = [](const Trip& trip, const game::GameSaveGameData& save) {
@@ -70,7 +78,7 @@ StoryCase DigTrip() {
         EXPECT_EQ(0u, save.ParkItemsSorted);
         EXPECT_EQ(2u, save.ThemeProgress[2]);
         EXPECT_EQ(0u, save.PathHandOver);
-        EXPECT_EQ(0u, save.ThemeLevelStep[2][1]);
+        EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[2][1]);
         // Every line of the tally heard: none refused for a clip still playing.
         EXPECT_EQ(std::string::npos, trip.Result().err.find("Lower priority sound skipped"));
     };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TripKit.h"
+#include "game/scenes/SceneIds.h"
 
 namespace trips {
 namespace {
@@ -32,17 +33,17 @@ struct MiniGameCase {
 TEST(MiniGameTripTest, EachMiniGameFromThePickerEarnsWhatItsPlaysDid) {
     const MiniGameCase cases[] = {
         // Five won plays of the shell game, two balls found in each: its badge with the fifth.
-        {"shells_five_plays.input", 7, 7800, 21, 5, 10, {kShellBadge},
+        {"shells_five_plays.input", 7, 7800, game::SceneId::eShellGame, 5, 10, {kShellBadge},
          [](const game::GameSaveGameData& s) { EXPECT_EQ(5u, s.ShellSpecialWins); }},
         // Two rounds of fireworks: the pops add up over both, the badge comes with the 25th.
-        {"fireworks_two_rounds.input", 5, 3800, 22, 2, 0, {kFireworksBadge},
+        {"fireworks_two_rounds.input", 5, 3800, game::SceneId::eFireworks, 2, 0, {kFireworksBadge},
          [](const game::GameSaveGameData& s) {
              EXPECT_GE(s.FireworksPops, 25u);
              EXPECT_LE(s.FireworksPops, 16u * 30u) << "more pops than two rounds' rockets";
          }},
         // Fossil pairs won at the first go, four pairs inside the first minute: the quick
         // badge, not yet the one for ten won games.
-        {"fossils_quick_win.input", 3, 2500, 23, 1, 4, {kFossilsQuickBadge},
+        {"fossils_quick_win.input", 3, 2500, game::SceneId::eFossilPairs, 1, 4, {kFossilsQuickBadge},
          [](const game::GameSaveGameData& s) { EXPECT_EQ(1u, s.FossilPairsGames); }},
     };
     // The plays side by side, each in its own folder.
@@ -63,12 +64,14 @@ TEST(MiniGameTripTest, EachMiniGameFromThePickerEarnsWhatItsPlaysDid) {
         ASSERT_EQ(0, trip.Result().exitCode) << trip.Result().err;
 
         // Start-up, main menu, picker; the game and play again in turn; no back to the picker.
-        std::vector<std::uint32_t> scenes = {9, 11, 12, 29, 30};
+        std::vector<std::uint32_t> scenes = {game::SceneId::eTamoLogo, game::SceneId::eTitleCard,
+                                             game::SceneId::eIntroVideo, game::SceneId::eMainMenu,
+                                             game::SceneId::eActivityPicker};
         for (std::uint32_t i = 0; i < c.plays; ++i) {
             scenes.push_back(c.game);
-            scenes.push_back(32);
+            scenes.push_back(game::SceneId::ePlayAgain);
         }
-        scenes.push_back(30);
+        scenes.push_back(game::SceneId::eActivityPicker);
         EXPECT_EQ(scenes, trip.SceneIds());
         EXPECT_EQ(c.correct, trip.CountLines("[Correct Answer]"));
         trip.ExpectNoMissingAsset();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "StoryTrips.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 
 namespace trips {
 
@@ -16,15 +18,18 @@ StoryCase ParkTrip() {
     c.frames = 30600;
     c.theme = 0;
     // The tally ends the trip: the theme starts from its beginning next time.
-    c.lastStep = 0;
-    c.scenes = {9, 11, 12, 29, 35};
+    c.lastStep = game::GameFlowStep::eNoStep;
+    c.scenes = {game::SceneId::eTamoLogo, game::SceneId::eTitleCard, game::SceneId::eIntroVideo,
+                game::SceneId::eMainMenu, game::SceneId::eThemeSelect};
     // Up to the shell game (step 15), which ends into play again; its no takes the story
     // on to the fifth section again (16), the closing story (17) and the tally (18), which
     // leads to the theme menu.
-    for (std::uint32_t id : StoryScenes(c.theme, 15)) c.scenes.push_back(id);
-    for (std::uint32_t id : {32u, 26u, 27u, 28u, 35u}) c.scenes.push_back(id);
+    for (std::uint32_t id : StoryScenes(c.theme, game::GameFlowStep::eParkShellGame)) c.scenes.push_back(id);
+    for (std::uint32_t id : {game::SceneId::ePlayAgain, game::SceneId::eWorld, game::SceneId::eTripEnd,
+                             game::SceneId::eTally, game::SceneId::eThemeSelect}) c.scenes.push_back(id);
     // The shell game judges its taps but is no activity of the log.
-    c.unlogged = {13, 14, 15, 21};
+    c.unlogged = {game::SceneId::eParkSearch, game::SceneId::eCityMapSearch, game::SceneId::eDigSearch,
+                  game::SceneId::eShellGame};
     c.log = {"TitleStart\t4242\tPN-FT-01\t1.0.0\t1", "AchievementEarned\t28"};
     for (const auto& part :
          {YesNo("1.1", {"CorrectAnswer\t1\t\t"}),
@@ -45,14 +50,18 @@ StoryCase ParkTrip() {
     // Each scene counted once per completed visit: the questions and the trip's start
     // twice, the world once a section (the fifth's first visit left for the mini game is
     // not counted); the activities done once each.
-    c.counts = {{13, 1}, {16, 1}, {17, 2}, {19, 1}, {20, 1}, {21, 1}, {25, 2}, {26, 5}, {27, 1}, {28, 1}};
-    c.completed = {{16, 1}, {17, 1}, {19, 1}, {20, 1}, {21, 0}};
+    c.counts = {{game::SceneId::eParkSearch, 1}, {game::SceneId::eFillInTheBlank, 1}, {game::SceneId::eYesOrNo, 2},
+                {game::SceneId::eSortIntoBins, 1}, {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eShellGame, 1},
+                {game::SceneId::eTripStart, 2}, {game::SceneId::eWorld, 5}, {game::SceneId::eTripEnd, 1},
+                {game::SceneId::eTally, 1}};
+    c.completed = {{game::SceneId::eFillInTheBlank, 1}, {game::SceneId::eYesOrNo, 1}, {game::SceneId::eSortIntoBins, 1},
+                   {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eShellGame, 0}};
     // The trip's start by visit, the tally by its board. The world has no look of one
     // colour (its water's light changes from frame to frame): its sections are checked
     // by `worlds`.
-    c.visits = {{25, "A6_Background", "Park0_bottle", 240, 24},
-                {25, "A6_Background", "Park1", 240, 24},
-                {28, "A7_Tally", "Park", 240, 24}};
+    c.visits = {{game::SceneId::eTripStart, "A6_Background", "Park0_bottle", 240, 24},
+                {game::SceneId::eTripStart, "A6_Background", "Park1", 240, 24},
+                {game::SceneId::eTally, "A7_Tally", "Park", 240, 24}};
     c.worlds = {{"Park_Level1", 150, 70}, {"Park_Level2", 300, 70}, {"Park_Level3", 150, 70},
                 {"Park_Level4", 300, 70}, {"Park_Level5", 300, 70}, {"Park_Level5", 300, 70}};
     c.more = [](const Trip&, const game::GameSaveGameData& save) {
@@ -65,7 +74,7 @@ StoryCase ParkTrip() {
         EXPECT_EQ(3u, save.ParkItemsSorted);
         EXPECT_EQ(2u, save.ThemeProgress[0]);
         EXPECT_EQ(0u, save.PathHandOver);
-        EXPECT_EQ(0u, save.ThemeLevelStep[0][1]);
+        EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[0][1]);
     };
     return c;
 }

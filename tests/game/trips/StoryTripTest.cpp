@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "StoryTrips.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneData.h"
+#include "game/scenes/SceneIds.h"
 
 namespace trips {
 
 std::vector<std::uint32_t> StoryScenes(std::uint32_t theme, std::uint32_t lastStep) {
     std::vector<std::uint32_t> scenes;
-    for (std::uint32_t step = game::GameSceneData::kThemeFirstStep[theme]; step <= lastStep; ++step)
+    for (std::uint32_t step = game::GameFlowStep::kThemeFirstStep[theme]; step <= lastStep; ++step)
         if (game::GameSceneData::StepScene(step) != 0) scenes.push_back(game::GameSceneData::StepScene(step));
     return scenes;
 }
@@ -37,7 +39,7 @@ namespace {
 void ExpectEveryWorldShown(const Trip& trip, const std::vector<WorldLook>& worlds) {
     std::size_t seen = 0;
     for (std::size_t i = 0; i < trip.Scenes().size(); ++i) {
-        if (trip.Scenes()[i].id != 26) continue;
+        if (trip.Scenes()[i].id != game::SceneId::eWorld) continue;
         ASSERT_LT(seen, worlds.size());
         const WorldLook& look = worlds[seen++];
         const long frame = trip.SettledFrame(i);

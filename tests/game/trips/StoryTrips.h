@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TripKit.h"
+#include "game/scenes/SceneIds.h"
 
 namespace trips {
 
@@ -36,7 +37,8 @@ struct StoryCase {
     std::map<std::uint32_t, std::uint32_t> completed; // the save's SceneCompleted, by scene id
     // Scenes whose answers are judged but not logged (the searches are not activities of
     // the log): their "[Correct Answer]" lines are left out of the match with the log.
-    std::set<std::uint32_t> unlogged = {13, 14, 15};
+    std::set<std::uint32_t> unlogged = {game::SceneId::eParkSearch, game::SceneId::eCityMapSearch,
+                                        game::SceneId::eDigSearch};
     // Scenes whose last judged answer is not logged (putting in order judges its finish once
     // more with its answer records off).
     std::set<std::uint32_t> lastUnlogged;

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/files/ByteReader.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/PngWriter.h"
 #include "tools/titlegen/Label.h"
 #include "tools/titlegen/Manifest.h"
@@ -163,18 +164,28 @@ const SceneLook* LookOf(std::uint32_t scene) {
     // opening video is the placeholder clip for a 480-pixel screen; the fireworks' sky is
     // their background, right of the tally's frame.
     static const SceneLook looks[] = {
-        {9, "TamoTitleLogo", "Idle", 240, 24},     {11, "GameTitleCard", "Idle", 240, 24},
-        {12, "pkol_open_hd_TABR", "", 240, 24},     {13, "Park_Background", "Idle", 240, 24},
-        {14, "City_Background", "Idle", 240, 24},   {15, "Rock_Background", "Idle", 240, 24},
-        {16, "A2_Background", "Idle", 240, 24},
-        {17, "A3_Background", "Item1", 240, 24},    {18, "A4a_Background", "Idle", 240, 24},
-        {19, "A4b_Background", "Idle", 240, 24},    {20, "A4c_Background", "Idle", 240, 24},
-        {21, "A5a_Background", "Idle", 240, 24},    {22, "A5b_Background", "Idle", 240, 24},
-        {23, "A5c_Background", "Idle3", 240, 24},   {25, "A6_Background", "Idle", 240, 24},
-        {27, "A7_Background", "Idle", 240, 24},     {29, "M1_Background", "Idle", 240, 24},
-        {30, "M2_Background", "Idle", 240, 24},     {31, "M3_Background", "Idle", 240, 24},
-        {32, "M5_Background", "Idle", 240, 24},     {33, "M4_Background", "Idle", 240, 24},
-        {35, "M7_Background", "Idle", 240, 24},
+        {game::SceneId::eTamoLogo, "TamoTitleLogo", "Idle", 240, 24},
+        {game::SceneId::eTitleCard, "GameTitleCard", "Idle", 240, 24},
+        {game::SceneId::eIntroVideo, "pkol_open_hd_TABR", "", 240, 24},
+        {game::SceneId::eParkSearch, "Park_Background", "Idle", 240, 24},
+        {game::SceneId::eCityMapSearch, "City_Background", "Idle", 240, 24},
+        {game::SceneId::eDigSearch, "Rock_Background", "Idle", 240, 24},
+        {game::SceneId::eFillInTheBlank, "A2_Background", "Idle", 240, 24},
+        {game::SceneId::eYesOrNo, "A3_Background", "Item1", 240, 24},
+        {game::SceneId::ePutInOrder, "A4a_Background", "Idle", 240, 24},
+        {game::SceneId::eSortIntoBins, "A4b_Background", "Idle", 240, 24},
+        {game::SceneId::eMatchOneOfThree, "A4c_Background", "Idle", 240, 24},
+        {game::SceneId::eShellGame, "A5a_Background", "Idle", 240, 24},
+        {game::SceneId::eFireworks, "A5b_Background", "Idle", 240, 24},
+        {game::SceneId::eFossilPairs, "A5c_Background", "Idle3", 240, 24},
+        {game::SceneId::eTripStart, "A6_Background", "Idle", 240, 24},
+        {game::SceneId::eTripEnd, "A7_Background", "Idle", 240, 24},
+        {game::SceneId::eMainMenu, "M1_Background", "Idle", 240, 24},
+        {game::SceneId::eActivityPicker, "M2_Background", "Idle", 240, 24},
+        {game::SceneId::eBadgeBook, "M3_Background", "Idle", 240, 24},
+        {game::SceneId::ePlayAgain, "M5_Background", "Idle", 240, 24},
+        {game::SceneId::eExtras, "M4_Background", "Idle", 240, 24},
+        {game::SceneId::eThemeSelect, "M7_Background", "Idle", 240, 24},
     };
     for (const SceneLook& look : looks)
         if (look.scene == scene) return &look;

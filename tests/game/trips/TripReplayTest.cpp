@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TripKit.h"
+#include "game/scenes/SceneIds.h"
 
 namespace trips {
 namespace {
@@ -18,12 +19,12 @@ TEST(TripReplayTest, OneTripTwiceIsTheSameByteForByte) {
     // The sanitizer build replays the short fossil game from the picker.
     options.script = "fossils_quick_win.input";
     options.frames = 2500;
-    const std::uint32_t lastScene = 30;
+    const std::uint32_t lastScene = game::SceneId::eActivityPicker;
     const std::size_t sceneCount = 8;
 #else
     options.script = "dig_trip.input";
     options.frames = 7850;
-    const std::uint32_t lastScene = 26;
+    const std::uint32_t lastScene = game::SceneId::eWorld;
     const std::size_t sceneCount = 10;
 #endif
     options.seed = 3;

@@ -10,7 +10,9 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "framework/sequencer/WaitSeqItem.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "game/world/Clickable.h"
 #include "game/world/FreeMoving.h"
 #include "game/world/SoundFNames.h"
@@ -55,7 +57,7 @@ bool TapAndFinish(PropsWorld& world, Clickable& prop, std::uint32_t x, std::uint
 }
 
 TEST(ClickableTest, TheSprinklerCyclesItsClicksAndNumberedIdlesAndAwardsItsBadgeAtTheFirstTap) {
-    PropsWorld world(0, 1, 8, {Clicky("Sprinkler", "Sprinkler", 400)});
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2, {Clicky("Sprinkler", "Sprinkler", 400)});
     WriteProps(world.kit);
     ASSERT_TRUE(world.Start());
     Clickable* sprinkler = world.Find<Clickable>("Sprinkler");
@@ -126,7 +128,7 @@ TEST(ClickableTest, PropsPlayTheirClicksAsTheirTypeAndAttributesSay) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         testsupport::TempDir dir;
-        PropsWorld world(0, 1, 8, {row.spawn}, propstest::WithPacks(dir, row.packs));
+        PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2, {row.spawn}, propstest::WithPacks(dir, row.packs));
         WriteProps(world.kit);
         // The art of a prop without a style.
         propstest::WriteArt(world.kit, "StarPickup", {{"Fence_Idle", 2, {}}, {"Fence_Click0", 3, {}}});
@@ -157,7 +159,7 @@ TEST(ClickableTest, PropsPlayTheirClicksAsTheirTypeAndAttributesSay) {
 
 TEST(ClickableTest, MarkersPlayEffectsAndCompanionsLinesAndTheCutSceneSilencesOnlyTheLines) {
     const std::uint32_t unknown = mw::HashString("NotInTheTable");
-    PropsWorld world(0, 1, 8, {Clicky("Fence", "Fence", 400)});
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2, {Clicky("Fence", "Fence", 400)});
     WriteProps(world.kit);
     propstest::WriteArt(world.kit, "Fence",
                         {{"Fence_Idle", 2, {}},
@@ -191,10 +193,12 @@ TEST(ClickableTest, MarkersPlayEffectsAndCompanionsLinesAndTheCutSceneSilencesOn
 
 TEST(ClickableTest, TheMiniGameLeavesWithReasonSixSavingThePlaceAndTalliesAndTheWorldResumesThere) {
     // The fifth section of the park, where the mini game's prop stands.
-    PropsWorld world(0, 2, 14, {Clicky("MiniGame", "Park_MiniGame", 400)});
+    PropsWorld world(0, 2, game::GameFlowStep::eParkWorld5, {Clicky("MiniGame", "Park_MiniGame", 400)});
     WriteProps(world.kit);
     testsupport::SceneLog log;
-    world.kit.Manager().RegisterScene(21, [&log](bool) -> mw::Scene* { return new testsupport::ProbeScene(&log, "ShellGame"); });
+    world.kit.Manager().RegisterScene(game::SceneId::eShellGame, [&log](bool) -> mw::Scene* {
+        return new testsupport::ProbeScene(&log, "ShellGame");
+    });
     world.Record().CollectibleTally[0][1] = 3;
     world.Record().FoamNibTally[0][1] = 8;
     ASSERT_TRUE(world.Start());
@@ -215,17 +219,19 @@ TEST(ClickableTest, TheMiniGameLeavesWithReasonSixSavingThePlaceAndTalliesAndThe
 
     // Reason 6, the bonus path: the shell game runs, and ends.
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return dynamic_cast<testsupport::ProbeScene*>(world.kit.Kit().CurrentScene()) != nullptr; }));
-    EXPECT_EQ(15u, world.kit.Manager().Story().m_GameFlowStep);
-    EXPECT_EQ(21u, world.kit.Manager().GetSceneId());
+    EXPECT_EQ(game::GameFlowStep::eParkShellGame, world.kit.Manager().Story().m_GameFlowStep);
+    EXPECT_EQ(game::SceneId::eShellGame, world.kit.Manager().GetSceneId());
     ASSERT_TRUE(world.kit.Manager().DoneScene(mwfw::ExitReason::eCompleted));
     // The offer to play again, declined: the story goes on to the fifth section again.
-    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return world.kit.Manager().GetSceneId() == 32 && !world.kit.Manager().IsChangePending(); }));
+    ASSERT_TRUE(world.kit.Kit().PumpUntil([&] {
+        return world.kit.Manager().GetSceneId() == game::SceneId::ePlayAgain && !world.kit.Manager().IsChangePending();
+    }));
     ASSERT_TRUE(world.kit.Manager().DoneScene(mwfw::ExitReason::eCompleted));
     ASSERT_TRUE(world.kit.Kit().PumpUntil([&] { return dynamic_cast<game::SideScrollerScene*>(world.kit.Kit().CurrentScene()) != nullptr; }));
     world.kit.Pump(2);
     game::SideScrollerScene* again = dynamic_cast<game::SideScrollerScene*>(world.kit.Kit().CurrentScene());
     ASSERT_NE(nullptr, again);
-    EXPECT_EQ(16u, world.kit.Manager().Story().m_GameFlowStep);
+    EXPECT_EQ(game::GameFlowStep::eParkWorld5AfterBonus, world.kit.Manager().Story().m_GameFlowStep);
     ASSERT_NE(nullptr, again->GetPlayer());
     EXPECT_EQ(412, again->GetPlayer()->GetPosition().x.ToInt());
     EXPECT_EQ(4u, again->GetCollectibleTally());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/anim/TileAnimation.h"
+#include "game/save/GameFlowStep.h"
 #include "game/world/Collectible.h"
 #include "tests/game/world/CollectibleWorld.h"
 #include "tests/support/GameActivityKit.h"
@@ -33,7 +34,7 @@ TEST(CollectibleTest, ItemTapsSayFirstFindsThenRemarksWithTheEveryThirdLineAndRe
     testsupport::ScriptedRandom random;
     // Both bags keep their written order at construction and at the reshuffle.
     random.Push({1, 2, 3, 1, 2, 3, 1, 2, 3});
-    PropsWorld world(0, 1, 8,
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2,
                      {Item("B0", "Bottle", 0, 340), Item("B1", "Bottle", 1, 360), Item("B2", "Bottle", 2, 380),
                       Item("B3", "Bottle", 3, 400), Item("B4", "Bottle", 4, 420), Item("A5", "AppleCore", 5, 440),
                       Item("B6", "Bottle", 6, 460)});
@@ -85,7 +86,7 @@ TEST(CollectibleTest, ItemTapsSayFirstFindsThenRemarksWithTheEveryThirdLineAndRe
 TEST(CollectibleTest, EveryThirdTreatOfTheRunSpeaksAlternatingAcrossVisitsAndThemes) {
     std::shared_ptr<game::WorldRunMemory> run;
     {
-        PropsWorld park(0, 1, 8,
+        PropsWorld park(0, 1, game::GameFlowStep::eParkWorld2,
                         {Treat("T0", 0, 340), Treat("T1", 1, 360), Treat("T2", 2, 380), Treat("T3", 3, 400),
                          Treat("T4", 4, 420), Treat("T5", 5, 440), Treat("T6", 6, 460)});
         ASSERT_TRUE(park.Start());
@@ -106,7 +107,7 @@ TEST(CollectibleTest, EveryThirdTreatOfTheRunSpeaksAlternatingAcrossVisitsAndThe
     }
     // The count goes on in the next world of the run: the 10th treat speaks, Pirra's
     // second line.
-    PropsWorld city(1, 1, 26, {Treat("T0", 0, 340), Treat("T1", 1, 360), Treat("T2", 2, 380)});
+    PropsWorld city(1, 1, game::GameFlowStep::eCityWorld2, {Treat("T0", 0, 340), Treat("T1", 1, 360), Treat("T2", 2, 380)});
     city.run = run;
     ASSERT_TRUE(city.Start());
     city.kit.Kit().ClearClips();
@@ -149,7 +150,7 @@ TEST(CollectibleTest, EntryShowsByLevelDownloadedSouvenirsAndEachKindsOwnBits) {
     for (const bool packs : {false, true}) {
         SCOPED_TRACE(packs ? "with packs" : "without packs");
         testsupport::TempDir dir;
-        PropsWorld world(0, 2, 16, spawns,
+        PropsWorld world(0, 2, game::GameFlowStep::eParkWorld5AfterBonus, spawns,
                          propstest::WithPacks(dir, packs ? std::vector<std::string>{"000003", "000004"}
                                                          : std::vector<std::string>{"000001"}));
         // The bonus path's re-entry keeps the section's bits.
@@ -180,7 +181,8 @@ TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
     auto souvenir = [](const char* name, std::int32_t index, std::int32_t x) {
         return Prop("Collectible", name, "Souvenirs", x).With("index", index).With("type", propstest::Hash("Souvenir1")).With("r", -1);
     };
-    PropsWorld world(0, 1, 8, {souvenir("S0", 0, 340), souvenir("S1", 1, 360), souvenir("S2", 2, 380)},
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2,
+                     {souvenir("S0", 0, 340), souvenir("S1", 1, 360), souvenir("S2", 2, 380)},
                      propstest::WithPacks(dir, {"000004"}));
     world.Record().Souvenir1Count = 3;
     ASSERT_TRUE(world.Start());
@@ -207,7 +209,8 @@ TEST(CollectibleTest, TheFifthSouvenirOneAwardsItsBadgeOnce) {
 // The placeholder title that scripts/run.sh plays holds every line a find can call on,
 // so that a played find is heard: here the kit's own clips are replaced by the title's.
 TEST(CollectibleTest, ThePlaceholderTitleHoldsEveryCompanionLineAFindCanSay) {
-    PropsWorld world(0, 1, 8, {Item("B0", "Bottle", 0, 340), Item("A1", "AppleCore", 1, 360), Treat("T2", 2, 380)});
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2,
+                     {Item("B0", "Bottle", 0, 340), Item("A1", "AppleCore", 1, 360), Treat("T2", 2, 380)});
     ASSERT_TRUE(world.Start());
     std::vector<std::string> lines = propstest::CompanionLines(false);
     for (const std::string& line : propstest::CompanionLines(true)) lines.push_back(line);

@@ -13,6 +13,7 @@
 
 #include "engine/core/HashString.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "game/world/AgentStyles.h"
 #include "game/world/FreeMoving.h"
 #include "game/world/SideScrollerScene.h"
@@ -120,7 +121,7 @@ struct PropsWorld {
     }
 
     bool Start() {
-        if (!kit.Start(game::SideScrollerScene::kSceneId, Factory())) return false;
+        if (!kit.Start(game::SceneId::eWorld, Factory())) return false;
         kit.Pump(2);
         scene = dynamic_cast<game::SideScrollerScene*>(kit.Scene());
         // The section's greeting is said before the props are touched; these tests wait

@@ -9,6 +9,7 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "framework/sequencer/WaitSeqItem.h"
+#include "game/save/GameFlowStep.h"
 #include "game/world/Collectible.h"
 #include "game/world/FreeMoving.h"
 #include "game/world/HiddenCollectible.h"
@@ -27,7 +28,7 @@ FunSpawn Hidden(const char* name, const char* type, std::int32_t index, std::int
 }
 
 TEST(HiddenCollectibleTest, TwoTapsUncoverThenCollectWithTheLineAtOnceAndTheStepsAfterTheWorldsOwn) {
-    PropsWorld world(0, 1, 8, {Hidden("H", "Bottle", 2, 400)});
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2, {Hidden("H", "Bottle", 2, 400)});
     ASSERT_TRUE(world.Start());
     HiddenCollectible* item = world.Find<HiddenCollectible>("H");
     ASSERT_NE(nullptr, item);
@@ -92,7 +93,7 @@ TEST(HiddenCollectibleTest, BitsAtEntryTheCitysEmptyPotAndIndexesWithoutABit) {
     std::vector<FunSpawn> spawns;
     for (const Row& row : rows) spawns.push_back(Hidden(row.name, "TrainTicket", row.index, 400, "City_HiddenCollectable"));
     // Step 51: the city's fifth section entered again, keeping the bits.
-    PropsWorld world(1, 1, 51, spawns);
+    PropsWorld world(1, 1, game::GameFlowStep::eDigWorld5AfterBonus, spawns);
     // Bit 1 is an ordinary item's, bit 26 a hidden item's ("index" 1).
     world.Record().CollectedItems = (1u << 25) | (1u << 31) | (1u << 1) | (1u << 7);
     ASSERT_TRUE(world.Start());
@@ -160,7 +161,7 @@ TEST(HiddenCollectibleTest, HiddenTreatsAlwaysSpeakTheParkOneLineTheCityAlternat
 }
 
 TEST(HiddenCollectibleTest, ItsMarkersSparkleOnlyWhileTheWorldMarksItInView) {
-    PropsWorld world(0, 1, 8, {Hidden("FirstHC", "Bottle", 0, 400)});
+    PropsWorld world(0, 1, game::GameFlowStep::eParkWorld2, {Hidden("FirstHC", "Bottle", 0, 400)});
     // The item's art with markers on two frames of its sequence, and a hotspot for the
     // world's view test.
     propstest::WriteArt(world.kit, "Park_HiddenCollectable",

@@ -10,7 +10,9 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "game/activities/CharacterBob.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "game/world/NISCharacter.h"
 #include "tests/game/world/SectionWorld.h"
 #include "tests/support/DebugCapture.h"
@@ -21,13 +23,19 @@ namespace {
 using sectiontest::SectionWorld;
 using testsupport::FunSpawn;
 
-const std::uint32_t kSteps[3][5] = {{6, 8, 10, 12, 14}, {24, 26, 28, 30, 32}, {41, 43, 45, 47, 49}};
+typedef game::GameFlowStep Step;
+const std::uint32_t kSteps[3][5] = {
+    {Step::eParkWorld1, Step::eParkWorld2, Step::eParkWorld3, Step::eParkWorld4, Step::eParkWorld5},
+    {Step::eCityWorld1, Step::eCityWorld2, Step::eCityWorld3, Step::eCityWorld4, Step::eCityWorld5},
+    {Step::eDigWorld1, Step::eDigWorld2, Step::eDigWorld3, Step::eDigWorld4, Step::eDigWorld5}};
 
 // Every scene the story may go on to, as a probe.
 void ProbeTheNextScenes(SectionWorld& world, testsupport::SceneLog& log) {
-    for (std::uint32_t id = 13; id <= 35; ++id)
-        if (id != game::SideScrollerScene::kSceneId)
-            world.kit.Manager().RegisterScene(id, [&log](bool) -> mw::Scene* { return new testsupport::ProbeScene(&log, "Next"); });
+    for (std::uint32_t id = game::SceneId::eParkSearch; id <= game::SceneId::eThemeSelect; ++id)
+        if (id != game::SceneId::eWorld)
+            world.kit.Manager().RegisterScene(id, [&log](bool) -> mw::Scene* {
+                return new testsupport::ProbeScene(&log, "Next");
+            });
 }
 
 std::vector<std::string> VoiceClips(SectionWorld& world) {
@@ -131,7 +139,7 @@ TEST(NISCharacterTest, EachSectionsConversationIsHeardThenTheTalliesAreSavedAndT
 TEST(NISCharacterTest, ASecondArrivalLocksAgainAndQueuesNothingAndTheTalkersAreReadAfreshLater) {
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        SectionWorld world(0, 1, 6, {sectiontest::Character("MrTrumbal", 2300, "MrTrumbal_NIS")});
+        SectionWorld world(0, 1, game::GameFlowStep::eParkWorld1, {sectiontest::Character("MrTrumbal", 2300, "MrTrumbal_NIS")});
         ASSERT_TRUE(world.Start());
         game::SideScrollerScene& scene = *world.scene;
         game::NISCharacter* character = scene.GetNISCharacter();
@@ -166,7 +174,8 @@ TEST(NISCharacterTest, TheIdlePoseComesFromTheArtAndTheSectionAndThePetWaitsAtIt
         {{"Pretzel_Idle", "IdleL"}, 2, "Pretzel_Idle", true},
         {{"Pretzel_Idle"}, 5, nullptr, false},
     };
-    const std::uint32_t steps[] = {0, 24, 26, 28, 30, 32};
+    const std::uint32_t steps[] = {Step::eNoStep,      Step::eCityWorld1, Step::eCityWorld2,
+                                   Step::eCityWorld3, Step::eCityWorld4, Step::eCityWorld5};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sequences.front() << " in section " << c.section);
         SectionWorld world(1, 1, steps[c.section], {sectiontest::Character("MrTrumbal", 450, "MrTrumbal_NIS")});
@@ -208,7 +217,7 @@ TEST(NISCharacterTest, MarkersOfItsAnimationSoundTheirEffectOrTheLastOfTheList) 
     EXPECT_STREQ("SFX_SlideSwish", game::NISCharacter::SoundName(mw::HashString("SFX_SlideSwish")));
     EXPECT_STREQ("SFX_BunnyTree_04", game::NISCharacter::SoundName(mw::HashString("PKQN0040")));
     EXPECT_STREQ("SFX_BunnyTree_04", game::NISCharacter::SoundName(0x12345u));
-    SectionWorld world(0, 1, 8, {sectiontest::Character("Pirra", 450)});
+    SectionWorld world(0, 1, game::GameFlowStep::eParkWorld2, {sectiontest::Character("Pirra", 450)});
     propstest::WriteArt(world.kit, "Pirra_NIS",
                         {{"Idle", 4, {mw::HashString("SFX_BigDogBark"), 0, mw::HashString("Nonsense"), 0}}});
     for (const char* effect : {"SFX_BigDogBark", "SFX_BunnyTree_04"}) world.kit.WriteEffect(effect, 100);
@@ -224,7 +233,7 @@ TEST(NISCharacterTest, MarkersOfItsAnimationSoundTheirEffectOrTheLastOfTheList) 
 
 TEST(NISCharacterTest, ASectionWithoutAnEndCharacterStillSavesAndEndsWhenThePlayerArrives) {
     testsupport::SceneLog log;
-    SectionWorld world(0, 1, 8, {});
+    SectionWorld world(0, 1, game::GameFlowStep::eParkWorld2, {});
     ProbeTheNextScenes(world, log);
     testsupport::DebugCapture debug;
     world.Record().FoamNibTally[0][0] = 5;
@@ -241,7 +250,7 @@ TEST(NISCharacterTest, ASectionWithoutAnEndCharacterStillSavesAndEndsWhenThePlay
     ASSERT_TRUE(world.kit.Kit().PumpUntil(
         [&] { return dynamic_cast<testsupport::ProbeScene*>(world.kit.Kit().CurrentScene()) != nullptr; }, 300));
     EXPECT_EQ(6u, world.Record().FoamNibTally[0][0]);
-    EXPECT_EQ(9u, world.kit.Manager().Story().m_GameFlowStep);
+    EXPECT_EQ(game::GameFlowStep::eParkSort, world.kit.Manager().Story().m_GameFlowStep);
     bool said = false;
     for (const std::string& line : debug.Lines()) said = said || line.find("no one to meet the player") != std::string::npos;
     EXPECT_TRUE(said);

@@ -14,7 +14,9 @@
 #include "engine/core/HashString.h"
 #include "engine/physics/collision/CollisionPool.h"
 #include "framework/level/PlatformerCharacter.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 #include "game/world/AgentStyles.h"
 #include "game/world/FreeMoving.h"
@@ -75,23 +77,26 @@ std::vector<std::string> ExpectedOpening(std::uint32_t theme, std::uint32_t sect
 
 TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalkersOpeningTalliesAndAgents) {
     const SectionCase cases[] = {
-        {0, 1, 6, 1, "MrTrumbal", "Pelo1", {"CollectibleBubble", "Eggs", "FirstBB", "FirstHC"}},
-        {0, 2, 8, 2, "Pirra", "Ysra1", {}},
-        {0, 3, 10, 3, "MrTrumbal", "Bezzo1", {"RabbitHideAway"}},
-        {0, 1, 12, 4, "Pirra", "Lumsa1", {}},
-        {0, 2, 14, 5, "Pirra", "Pelo1", {"MiniGame", "EndSlide"}},
-        {0, 1, 16, 5, "Pirra", "Pelo1", {"MiniGame", "EndSlide"}},
-        {1, 3, 24, 1, "MrTrumbal", "Pelo1", {"CollectibleBubble", "Flag", "FirstBB", "FirstHC"}},
-        {1, 1, 26, 2, "Quon", "Ysra1", {"Mailbox"}},
-        {1, 2, 28, 3, "MrTrumbal", "Bezzo1", {}},
-        {1, 3, 30, 4, "Quon", "Lumsa1", {}},
-        {1, 1, 32, 5, "Quon", "Pelo1", {"Pretzel"}},
-        {2, 2, 41, 1, "MrTrumbal", "Pelo1", {"CollectibleBubble", "PileOfBones0", "PileOfBones1", "PileOfBones2"}},
-        {2, 3, 43, 2, "Pirra", "Ysra1", {}},
-        {2, 1, 45, 3, "MrTrumbal", "Bezzo1", {}},
-        {2, 2, 47, 4, "Pirra", "Lumsa1", {}},
-        {2, 3, 49, 5, "Pirra", "Pelo1", {"MiniGame", "DinoDisco"}},
-        {2, 1, 51, 5, "Pirra", "Pelo1", {"MiniGame", "DinoDisco"}},
+        {0, 1, game::GameFlowStep::eParkWorld1, 1, "MrTrumbal", "Pelo1",
+         {"CollectibleBubble", "Eggs", "FirstBB", "FirstHC"}},
+        {0, 2, game::GameFlowStep::eParkWorld2, 2, "Pirra", "Ysra1", {}},
+        {0, 3, game::GameFlowStep::eParkWorld3, 3, "MrTrumbal", "Bezzo1", {"RabbitHideAway"}},
+        {0, 1, game::GameFlowStep::eParkWorld4, 4, "Pirra", "Lumsa1", {}},
+        {0, 2, game::GameFlowStep::eParkWorld5, 5, "Pirra", "Pelo1", {"MiniGame", "EndSlide"}},
+        {0, 1, game::GameFlowStep::eParkWorld5AfterBonus, 5, "Pirra", "Pelo1", {"MiniGame", "EndSlide"}},
+        {1, 3, game::GameFlowStep::eCityWorld1, 1, "MrTrumbal", "Pelo1",
+         {"CollectibleBubble", "Flag", "FirstBB", "FirstHC"}},
+        {1, 1, game::GameFlowStep::eCityWorld2, 2, "Quon", "Ysra1", {"Mailbox"}},
+        {1, 2, game::GameFlowStep::eCityWorld3, 3, "MrTrumbal", "Bezzo1", {}},
+        {1, 3, game::GameFlowStep::eCityWorld4, 4, "Quon", "Lumsa1", {}},
+        {1, 1, game::GameFlowStep::eCityWorld5, 5, "Quon", "Pelo1", {"Pretzel"}},
+        {2, 2, game::GameFlowStep::eDigWorld1, 1, "MrTrumbal", "Pelo1",
+         {"CollectibleBubble", "PileOfBones0", "PileOfBones1", "PileOfBones2"}},
+        {2, 3, game::GameFlowStep::eDigWorld2, 2, "Pirra", "Ysra1", {}},
+        {2, 1, game::GameFlowStep::eDigWorld3, 3, "MrTrumbal", "Bezzo1", {}},
+        {2, 2, game::GameFlowStep::eDigWorld4, 4, "Pirra", "Lumsa1", {}},
+        {2, 3, game::GameFlowStep::eDigWorld5, 5, "Pirra", "Pelo1", {"MiniGame", "DinoDisco"}},
+        {2, 1, game::GameFlowStep::eDigWorld5AfterBonus, 5, "Pirra", "Pelo1", {"MiniGame", "DinoDisco"}},
     };
     const char* const pools[] = {"Wall",        "PassThrough",  "PlayerBody", "PlayerCollision",
                                  "PlayerInteraction", "Collectible", "Clickable", "BubbleBlast",
@@ -121,14 +126,14 @@ TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalke
         record.WorldReentryX = 1500;
 
         testsupport::DebugCapture debug;
-        ASSERT_TRUE(kit.Start(26, [](bool first) { return new game::SideScrollerScene(first); }));
+        ASSERT_TRUE(kit.Start(game::SceneId::eWorld, [](bool first) { return new game::SideScrollerScene(first); }));
         kit.Pump(2);
         SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
         ASSERT_NE(nullptr, scene);
 
         // Files and pools.
-        EXPECT_EQ(level, scene->GetLevelFunFile(26));
-        EXPECT_EQ(background, scene->GetLevelBackgroundFile(26));
+        EXPECT_EQ(level, scene->GetLevelFunFile(game::SceneId::eWorld));
+        EXPECT_EQ(background, scene->GetLevelBackgroundFile(game::SceneId::eWorld));
         EXPECT_EQ(c.section, scene->GetSection());
         EXPECT_EQ(levelIndex, scene->GetLevelIndex());
         for (const char* pool : pools) EXPECT_NE(nullptr, scene->GetCollisionPoolMap().GetPool(mw::HashString(pool))) << pool;
@@ -209,7 +214,10 @@ TEST(PlaceholderSectionsTest, EveryThemeSectionAndReentryEntersWithItsFilesTalke
 // A touch held to the right of the player swims it from "PlayerOne" past every prop of
 // the section (the swim-by, the theme's prop, the way to the mini game) to the end.
 TEST(PlaceholderSectionsTest, ATouchHeldToTheRightSwimsEverySectionFromItsStartToItsEnd) {
-    const std::uint32_t steps[3][5] = {{6, 8, 10, 12, 14}, {24, 26, 28, 30, 32}, {41, 43, 45, 47, 49}};
+    typedef game::GameFlowStep S;
+    const std::uint32_t steps[3][5] = {{S::eParkWorld1, S::eParkWorld2, S::eParkWorld3, S::eParkWorld4, S::eParkWorld5},
+                                       {S::eCityWorld1, S::eCityWorld2, S::eCityWorld3, S::eCityWorld4, S::eCityWorld5},
+                                       {S::eDigWorld1, S::eDigWorld2, S::eDigWorld3, S::eDigWorld4, S::eDigWorld5}};
     for (std::uint32_t theme = 0; theme < 3; ++theme) {
         for (std::uint32_t section = 1; section <= 5; ++section) {
             const std::string level = kLevelFiles[theme] + std::to_string(section);
@@ -222,7 +230,7 @@ TEST(PlaceholderSectionsTest, ATouchHeldToTheRightSwimsEverySectionFromItsStartT
             kit.Manager().Story().m_Theme = theme;
             kit.Manager().Story().m_Level = 1;
             kit.Manager().Story().m_GameFlowStep = steps[theme][section - 1];
-            ASSERT_TRUE(kit.Start(26, [](bool first) { return new game::SideScrollerScene(first); }));
+            ASSERT_TRUE(kit.Start(game::SceneId::eWorld, [](bool first) { return new game::SideScrollerScene(first); }));
             kit.Pump(2);
             SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
             ASSERT_NE(nullptr, scene);
@@ -273,7 +281,7 @@ struct TargetsWorld {
         kit.WriteLevel("Park_Level2", fun);
         kit.Manager().Story().m_Theme = 0;
         kit.Manager().Story().m_Level = level;
-        kit.Manager().Story().m_GameFlowStep = 8;
+        kit.Manager().Story().m_GameFlowStep = game::GameFlowStep::eParkWorld2;
     }
     static testsupport::TileAnimSpec FishArt() {
         testsupport::TileAnimSpec spec;
@@ -286,7 +294,7 @@ struct TargetsWorld {
         return spec;
     }
     bool Start() {
-        if (!kit.Start(SideScrollerScene::kSceneId, [](bool first) { return new SideScrollerScene(first); })) return false;
+        if (!kit.Start(game::SceneId::eWorld, [](bool first) { return new SideScrollerScene(first); })) return false;
         kit.Pump(2);
         scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
         return scene != nullptr;

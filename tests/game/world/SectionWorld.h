@@ -13,6 +13,7 @@
 
 #include "engine/view/Camera.h"
 #include "framework/level/ScrollerView.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 #include "game/world/Clickable.h"
 #include "game/world/Collectible.h"
@@ -120,7 +121,7 @@ struct SectionWorld : propstest::PropsWorld {
 
     // Made and entered, its opening not yet played.
     bool Enter() {
-        if (!kit.Start(game::SideScrollerScene::kSceneId, Factory())) return false;
+        if (!kit.Start(game::SceneId::eWorld, Factory())) return false;
         kit.Pump(2);
         scene = dynamic_cast<game::SideScrollerScene*>(kit.Scene());
         return scene != nullptr;

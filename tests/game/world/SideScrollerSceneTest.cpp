@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/core/HashString.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 #include "game/world/AgentStyles.h"
 #include "game/world/FreeMoving.h"
@@ -59,9 +61,14 @@ TEST(SideScrollerSceneTest, LevelAndBackgroundNamesFollowThemeAndSection) {
     struct Step {
         std::uint32_t step, section;
     };
-    for (const Step s : {Step{6, 1}, Step{24, 1}, Step{41, 1}, Step{8, 2}, Step{26, 2}, Step{43, 2}, Step{10, 3},
-                         Step{28, 3}, Step{45, 3}, Step{12, 4}, Step{30, 4}, Step{47, 4}, Step{14, 5}, Step{16, 5},
-                         Step{32, 5}, Step{49, 5}, Step{51, 5}, Step{7, 4}, Step{0, 4}, Step{1000, 4}})
+    typedef game::GameFlowStep S;
+    for (const Step s : {Step{S::eParkWorld1, 1}, Step{S::eCityWorld1, 1}, Step{S::eDigWorld1, 1},
+                         Step{S::eParkWorld2, 2}, Step{S::eCityWorld2, 2}, Step{S::eDigWorld2, 2},
+                         Step{S::eParkWorld3, 3}, Step{S::eCityWorld3, 3}, Step{S::eDigWorld3, 3},
+                         Step{S::eParkWorld4, 4}, Step{S::eCityWorld4, 4}, Step{S::eDigWorld4, 4},
+                         Step{S::eParkWorld5, 5}, Step{S::eParkWorld5AfterBonus, 5}, Step{S::eCityWorld5, 5},
+                         Step{S::eDigWorld5, 5}, Step{S::eDigWorld5AfterBonus, 5}, Step{S::eParkYesOrNo2, 4},
+                         Step{S::eNoStep, 4}, Step{1000, 4}})
         EXPECT_EQ(s.section, SideScrollerScene::SectionOfStep(s.step)) << s.step;
     EXPECT_EQ(0u, SideScrollerScene::CountBits(0));
     EXPECT_EQ(5u, SideScrollerScene::CountBits(0x80000F00u));
@@ -85,7 +92,7 @@ struct SceneWorld {
     }
     game::GameSaveGameData& Record() { return game::GameSaveGame::s_pSaveGame->GetData(); }
     bool Start() {
-        if (!kit.Start(SideScrollerScene::kSceneId, [](bool first) { return new SideScrollerScene(first); })) return false;
+        if (!kit.Start(game::SceneId::eWorld, [](bool first) { return new SideScrollerScene(first); })) return false;
         kit.Pump(2);
         scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
         return scene != nullptr;
@@ -108,7 +115,7 @@ TEST(SideScrollerSceneTest, EntryPlacesThePlayerGivesItsTalkerAndHoldsInputThrou
         world.kit.WriteTalkerArt(c.theme == 1 ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap", {c.greeting}, 600);
         ASSERT_TRUE(world.Start());
         SideScrollerScene& scene = *world.scene;
-        EXPECT_EQ(c.file, scene.GetLevelFunFile(26));
+        EXPECT_EQ(c.file, scene.GetLevelFunFile(game::SceneId::eWorld));
         EXPECT_EQ(c.section, scene.GetSection());
         EXPECT_EQ(static_cast<std::int32_t>(c.level) - 1, scene.GetLevelIndex());
         EXPECT_EQ(2000, scene.GetEndX().ToInt());
@@ -137,7 +144,7 @@ TEST(SideScrollerSceneTest, TheCurrentSwimByAndPopUpAreFoundInNameOrder) {
     auto prop = [](const char* kind, const char* name, const char* style, std::int32_t r) {
         return FunSpawn::At(kind, 500, 150).With("id", Hash(name)).Style(game::FindAgentStyleId(style)).With("r", r);
     };
-    SceneWorld world(0, 2, 8, "Park_Level2",
+    SceneWorld world(0, 2, game::GameFlowStep::eParkWorld2, "Park_Level2",
                      {prop("SwimBy", "Pelo1", "Pelo", 0), prop("SwimBy", "Pelo2", "Pelo", 1),
                       prop("SwimBy", "Ysra1", "Ysra", -1), prop("FrothdogPopup", "Frothdog1", "Frothdog", 2),
                       prop("FrothdogPopup", "Frothdog3", "Frothdog", -1)});
@@ -150,7 +157,7 @@ TEST(SideScrollerSceneTest, TheCurrentSwimByAndPopUpAreFoundInNameOrder) {
 
 TEST(SideScrollerSceneTest, TripTalliesStartInSectionOneCarryOnLaterAndLeavingSetsTheSectionBits) {
     {
-        SceneWorld world(2, 2, 6, "DinoDig_Level1");
+        SceneWorld world(2, 2, game::GameFlowStep::eParkWorld1, "DinoDig_Level1");
         game::GameSaveGameData& record = world.Record();
         record.FoamNibTally[2][1] = 7;
         record.CollectibleTally[2][1] = 4;
@@ -166,7 +173,8 @@ TEST(SideScrollerSceneTest, TripTalliesStartInSectionOneCarryOnLaterAndLeavingSe
         EXPECT_EQ(1u, record.SectionsFoamNibs);
     }
     {
-        SceneWorld world(2, 2, 43, "DinoDig_Level2", {TreatOnLevel("T0", 0, 500, 1), TreatOnLevel("T1", 1, 600, 1)});
+        SceneWorld world(2, 2, game::GameFlowStep::eDigWorld2, "DinoDig_Level2",
+                         {TreatOnLevel("T0", 0, 500, 1), TreatOnLevel("T1", 1, 600, 1)});
         game::GameSaveGameData& record = world.Record();
         record.FoamNibTally[2][1] = 7;
         record.CollectibleTally[2][1] = 4;
@@ -187,7 +195,7 @@ TEST(SideScrollerSceneTest, TripTalliesStartInSectionOneCarryOnLaterAndLeavingSe
 }
 
 TEST(SideScrollerSceneTest, ReentryAfterTheBonusPathKeepsTheFoundBitsAndThePlayersPlace) {
-    SceneWorld world(0, 1, 16, "Park_Level5");
+    SceneWorld world(0, 1, game::GameFlowStep::eParkWorld5AfterBonus, "Park_Level5");
     game::GameSaveGameData& record = world.Record();
     record.CollectedItems = 0x13;
     record.CollectedFoamNibs = 0x2;
@@ -206,7 +214,7 @@ TEST(SideScrollerSceneTest, AThemeOrLevelOutsideTheRecordsTablesTouchesNoTally) 
     };
     for (const Case c : {Case{5, 1}, Case{0, 0}, Case{0, 7}}) {
         SCOPED_TRACE(testing::Message() << c.theme << "/" << c.level);
-        SceneWorld world(c.theme, c.level, 6, "Park_Level1");
+        SceneWorld world(c.theme, c.level, game::GameFlowStep::eParkWorld1, "Park_Level1");
         game::GameSaveGameData& record = world.Record();
         for (auto& row : record.FoamNibTally)
             for (std::uint32_t& v : row) v = 3;
@@ -262,7 +270,7 @@ TEST(WaterCausticsTest, TheClockSwaysDriftsAndWrapsWithoutAJump) {
 // The park's second section with a far layer of blue, a base layer of green along the
 // bottom and a foreground block of yellow at the top, with or without the water texture.
 struct LayeredWorld : SceneWorld {
-    explicit LayeredWorld(bool water) : SceneWorld(0, 1, 8, "Park_Level2") {
+    explicit LayeredWorld(bool water) : SceneWorld(0, 1, game::GameFlowStep::eParkWorld2, "Park_Level2") {
         const std::string levels = kit.Kit().TitlePath() + "/Levels";
         testsupport::TiledBackgroundSpec far;
         far.picture = TileAnimImage(960, 288, 0x0000F8FFu);
@@ -335,7 +343,7 @@ void WriteTallyArt(testsupport::GameWorldKit& kit, const std::string& name) {
 }
 
 TEST(SideScrollerSceneTest, AFoundTreatPopsUpTheTripsCountAndTicksItOn) {
-    SceneWorld world(0, 1, 14, "Park_Level5", {TreatOnLevel("T0", 0, 1500, 0)});
+    SceneWorld world(0, 1, game::GameFlowStep::eParkWorld5, "Park_Level5", {TreatOnLevel("T0", 0, 1500, 0)});
     WriteTallyArt(world.kit, "FoamNibs_Tally");
     WriteTallyArt(world.kit, "PuppyPark_Collectables_Tally");
     world.Record().FoamNibTally[0][0] = 3;
@@ -374,7 +382,8 @@ const std::vector<std::string>& kWorldArt = worldtest::PlaceholderWorldArt();
 TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelAndNothingMissing) {
     const char* const levels[] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
     const char* const backgrounds[] = {"Park_Level", "City_Level", "DinoDig_Level"};
-    const std::uint32_t steps[] = {6, 8, 10, 12, 14};
+    typedef game::GameFlowStep S;
+    const std::uint32_t steps[] = {S::eParkWorld1, S::eParkWorld2, S::eParkWorld3, S::eParkWorld4, S::eParkWorld5};
     for (std::uint32_t theme = 0; theme < 3; ++theme) {
         for (std::uint32_t section = 1; section <= 5; ++section) {
             const std::string level = levels[theme] + std::to_string(section);
@@ -388,7 +397,7 @@ TEST(SideScrollerSceneTest, EverySectionOfThePlaceholderTitleEntersWithItsLevelA
             kit.Manager().Story().m_Level = 1;
             kit.Manager().Story().m_GameFlowStep = steps[section - 1];
             testsupport::DebugCapture debug;
-            ASSERT_TRUE(kit.Start(26, [](bool first) { return new SideScrollerScene(first); }));
+            ASSERT_TRUE(kit.Start(game::SceneId::eWorld, [](bool first) { return new SideScrollerScene(first); }));
             kit.Pump(2);
             SideScrollerScene* scene = dynamic_cast<SideScrollerScene*>(kit.Scene());
             ASSERT_NE(nullptr, scene);
@@ -447,7 +456,7 @@ TEST(SideScrollerSceneTest, AnEndOfSectionCharacterThatIsThePlayersOwnKeepsATalk
     for (const Case c : {Case{0, "Quon", "Park_Level3"}, Case{1, "Pirra", "BigBubbleCity_Level3"},
                          Case{2, "MrTrumbal", "DinoDig_Level3"}}) {
         SCOPED_TRACE(c.character);
-        SceneWorld world(c.theme, 1, 10, c.file,
+        SceneWorld world(c.theme, 1, game::GameFlowStep::eParkWorld3, c.file,
                          {FunSpawn::At("NISCharacter", 2100, 150).With("id", Hash(c.character)).Style(game::FindAgentStyleId("Quon_NIS"))});
         world.kit.WriteTalkerArt(c.theme == 1 ? "Pirra_GestureLib" : "Quon_GestureLib", "LipFlap", {"PKQN0261"}, 300);
         ASSERT_TRUE(world.Start());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/scenes/SceneIds.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "tools/titlegen/Manifest.h"
@@ -42,9 +43,9 @@ TEST(WorldHostRunTest, EachThemesFirstSectionIsReachedFromTheStoryMenu) {
         int frames;       // some seconds past the world's entry
         const char* line; // the section's first line
     } cases[] = {
-        {"park_world.input", 13, 11200, "PKQN0001"},
-        {"city_world.input", 14, 9300, "PKPR0001"},
-        {"dig_world.input", 15, 7600, "PKQN0003"},
+        {"park_world.input", game::SceneId::eParkSearch, 11200, "PKQN0001"},
+        {"city_world.input", game::SceneId::eCityMapSearch, 9300, "PKPR0001"},
+        {"dig_world.input", game::SceneId::eDigSearch, 7600, "PKQN0003"},
     };
     const std::string folder = PlaceholderFolder();
     testsupport::TempDir dirs[3];
@@ -67,10 +68,15 @@ TEST(WorldHostRunTest, EachThemesFirstSectionIsReachedFromTheStoryMenu) {
         std::vector<int> order;
         long world = -1;
         for (const auto& scene : ScenesEntered(r.err)) {
-            if (scene.first == 29 || !order.empty()) order.push_back(scene.first);
-            if (scene.first == 26 && world < 0) world = scene.second;
+            const std::uint32_t id = static_cast<std::uint32_t>(scene.first);
+            if (id == game::SceneId::eMainMenu || !order.empty()) order.push_back(scene.first);
+            if (id == game::SceneId::eWorld && world < 0) world = scene.second;
         }
-        EXPECT_EQ((std::vector<int>{29, 35, c.search, 25, 17, 25, 26}), order) << r.err;
+        EXPECT_EQ((std::vector<int>{game::SceneId::eMainMenu, game::SceneId::eThemeSelect, c.search,
+                                    game::SceneId::eTripStart, game::SceneId::eYesOrNo, game::SceneId::eTripStart,
+                                    game::SceneId::eWorld}),
+                  order)
+            << r.err;
         ASSERT_GT(world, 0) << r.err;
         // The section's opening starts; nothing the run loads is missing.
         const std::size_t entry = r.err.find("scene 26 entered at frame ");

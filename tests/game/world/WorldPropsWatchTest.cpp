@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/anim/TileAnimation.h"
+#include "game/save/GameFlowStep.h"
 #include "game/world/SwimBy.h"
 #include "tests/game/world/SectionWorld.h"
 
@@ -30,7 +31,7 @@ void PutPlayer(SectionWorld& world, double x) {
 }
 
 TEST(WorldPropsWatchTest, TheFirstSectionsAutomaticPropPlaysEachTimeItComesWhollyIntoView) {
-    SectionWorld world(0, 1, 6, {sectiontest::Clicky("Eggs", "Fence", 1000)});
+    SectionWorld world(0, 1, game::GameFlowStep::eParkWorld1, {sectiontest::Clicky("Eggs", "Fence", 1000)});
     propstest::WriteArt(world.kit, "Fence", {{"Fence_Idle", 2, {}, true}, {"Fence_Click0", 3, {}, true}});
     ASSERT_TRUE(world.Enter());
     ASSERT_TRUE(Settled(world));
@@ -57,7 +58,7 @@ TEST(WorldPropsWatchTest, TheFirstSectionsAutomaticPropPlaysEachTimeItComesWholl
 }
 
 TEST(WorldPropsWatchTest, TheParksFifthSectionCallsOutTheMiniGameWhenItComesIntoView) {
-    SectionWorld world(0, 2, 14, {sectiontest::Clicky("MiniGame", "Park_MiniGame", 1000)});
+    SectionWorld world(0, 2, game::GameFlowStep::eParkWorld5, {sectiontest::Clicky("MiniGame", "Park_MiniGame", 1000)});
     propstest::WriteArt(world.kit, "Park_MiniGame",
                         {{"MiniGame_Idle", 2, {}, true}, {"MiniGame_Highlight", 2, {}, true}, {"MiniGame_Click0", 3, {}, true}});
     ASSERT_TRUE(world.Enter());
@@ -91,7 +92,7 @@ TEST(WorldPropsWatchTest, TheParksFifthSectionCallsOutTheMiniGameWhenItComesInto
 }
 
 TEST(WorldPropsWatchTest, ASwimByTakesThePlayerToItsPlaceAndHoldsItUntilItHasSwumPast) {
-    SectionWorld world(0, 1, 8, {propstest::Prop("SwimBy", "Pelo1", "Pelo", 800).With("r", -1)});
+    SectionWorld world(0, 1, game::GameFlowStep::eParkWorld2, {propstest::Prop("SwimBy", "Pelo1", "Pelo", 800).With("r", -1)});
     propstest::WriteArt(world.kit, "Pelo", {{"SwimBy", 12, {}}});
     ASSERT_TRUE(world.Enter());
     ASSERT_TRUE(Settled(world));

@@ -11,6 +11,7 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "framework/scene/ExitReason.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/world/BubbleBlast.h"
@@ -26,7 +27,7 @@ using sectiontest::SectionWorld;
 TEST(WorldSectionPlayTest, TheParksSecondSectionPlaysFromItsGreetingToItsEndCharacter) {
     testsupport::ScriptedRandom random(3);
     testsupport::SceneLog log; // outlives the scenes that write to it
-    SectionWorld world(0, 1, 8,
+    SectionWorld world(0, 1, game::GameFlowStep::eParkWorld2,
                        {sectiontest::Treat("T0", 0, 380, 0), sectiontest::Clicky("Sprinkler", "Sprinkler", 440),
                         sectiontest::Blast("BubbleBlast0", 700), sectiontest::PopUp("Frothdog1", 1000),
                         sectiontest::Character("Pirra", 2300)});
@@ -142,7 +143,7 @@ TEST(WorldSectionPlayTest, TheParksSecondSectionPlaysFromItsGreetingToItsEndChar
     EXPECT_EQ(5u, record.FoamNibTally[0][0]);
     ASSERT_TRUE(world.kit.Kit().PumpUntil(
         [&] { return dynamic_cast<testsupport::ProbeScene*>(world.kit.Kit().CurrentScene()) != nullptr; }, 300));
-    EXPECT_EQ(9u, world.kit.Manager().Story().m_GameFlowStep);
+    EXPECT_EQ(game::GameFlowStep::eParkSort, world.kit.Manager().Story().m_GameFlowStep);
     EXPECT_EQ(2u, record.SectionsFoamNibs & 2u);
     EXPECT_EQ(2u, record.SectionsCollected & 2u);
 }

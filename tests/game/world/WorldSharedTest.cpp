@@ -12,6 +12,8 @@
 
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 #include "game/world/HiddenCollectible.h"
 #include "game/world/SideScrollerScene.h"
 #include "tests/game/world/SectionWorld.h"
@@ -33,7 +35,7 @@ bool Said(const std::vector<std::string>& lines, const char* line) {
 // Made by the factory and entered, its opening and whatever the first view points out
 // played; the clips heard are kept.
 bool EnterAndSettle(SectionWorld& world, const testsupport::GameWorldKit::WorldFactory& factory) {
-    if (!world.kit.Start(SideScrollerScene::kSceneId, factory)) return false;
+    if (!world.kit.Start(game::SceneId::eWorld, factory)) return false;
     world.kit.Pump(2);
     world.scene = dynamic_cast<SideScrollerScene*>(world.kit.Scene());
     return world.scene && world.kit.Kit().PumpUntil(
@@ -64,7 +66,7 @@ TEST(WorldSharedTest, OneTitlesWorldsShareTheRunMemoryAndAnotherTitleStartsAfres
     const Factory title = SideScrollerScene::MakeFactory();
     {
         SCOPED_TRACE("the park's first section");
-        SectionWorld park(0, 1, 6, FirstFinds());
+        SectionWorld park(0, 1, game::GameFlowStep::eParkWorld1, FirstFinds());
         WriteHiddenArt(park);
         ASSERT_TRUE(EnterAndSettle(park, title));
         EXPECT_TRUE(Said(park.Lines(), "PKQN0027"));
@@ -75,7 +77,7 @@ TEST(WorldSharedTest, OneTitlesWorldsShareTheRunMemoryAndAnotherTitleStartsAfres
         // four lines, and the first draw is the one the first treat's pointing out allows.
         SCOPED_TRACE("the park's second section");
         testsupport::ScriptedRandom random(5);
-        SectionWorld park(0, 1, 8, {});
+        SectionWorld park(0, 1, game::GameFlowStep::eParkWorld2, {});
         ASSERT_TRUE(EnterAndSettle(park, title));
         park.kit.Kit().ClearClips();
         random.ClearLog();
@@ -90,7 +92,7 @@ TEST(WorldSharedTest, OneTitlesWorldsShareTheRunMemoryAndAnotherTitleStartsAfres
         // The next trip of the run: its first treat is pointed out again (each trip's first
         // section starts that over), the first hidden item is not.
         SCOPED_TRACE("the dig's first section");
-        SectionWorld dig(2, 1, 41, FirstFinds());
+        SectionWorld dig(2, 1, game::GameFlowStep::eDigWorld1, FirstFinds());
         WriteHiddenArt(dig);
         ASSERT_TRUE(EnterAndSettle(dig, title));
         EXPECT_TRUE(Said(dig.Lines(), "PKQN0028"));
@@ -99,7 +101,7 @@ TEST(WorldSharedTest, OneTitlesWorldsShareTheRunMemoryAndAnotherTitleStartsAfres
     {
         // Another title: nothing of the last one's run is remembered.
         SCOPED_TRACE("the dig's first section in another title");
-        SectionWorld dig(2, 1, 41, FirstFinds());
+        SectionWorld dig(2, 1, game::GameFlowStep::eDigWorld1, FirstFinds());
         WriteHiddenArt(dig);
         ASSERT_TRUE(EnterAndSettle(dig, SideScrollerScene::MakeFactory()));
         EXPECT_TRUE(Said(dig.Lines(), "PKQN0028"));
@@ -109,12 +111,14 @@ TEST(WorldSharedTest, OneTitlesWorldsShareTheRunMemoryAndAnotherTitleStartsAfres
 
 TEST(WorldSharedTest, TheWorldAfterTheBonusPathStartsFromAFreshRecordOnTheSameRunMemory) {
     testsupport::SceneLog log;
-    SectionWorld world(0, 2, 14,
+    SectionWorld world(0, 2, game::GameFlowStep::eParkWorld5,
                        {sectiontest::Treat("T0", 0, 380), sectiontest::Clicky("DinoDisco", "DinoDisco", 460),
                         sectiontest::Clicky("MiniGame", "Park_MiniGame", 520)});
     propstest::WriteArt(world.kit, "DinoDisco", {{"Finale_Idle", 2, {}}, {"Finale_Click0", 6, {}}});
     propstest::WriteArt(world.kit, "Park_MiniGame", {{"MiniGame_Idle", 2, {}}, {"MiniGame_Click0", 3, {}}});
-    world.kit.Manager().RegisterScene(21, [&log](bool) -> mw::Scene* { return new testsupport::ProbeScene(&log, "ShellGame"); });
+    world.kit.Manager().RegisterScene(game::SceneId::eShellGame, [&log](bool) -> mw::Scene* {
+        return new testsupport::ProbeScene(&log, "ShellGame");
+    });
     ASSERT_TRUE(EnterAndSettle(world, world.Factory()));
     SideScrollerScene& first = *world.scene;
 
@@ -132,14 +136,14 @@ TEST(WorldSharedTest, TheWorldAfterTheBonusPathStartsFromAFreshRecordOnTheSameRu
         [&] { return dynamic_cast<testsupport::ProbeScene*>(world.kit.Kit().CurrentScene()) != nullptr; }));
     ASSERT_TRUE(world.kit.Manager().DoneScene(mwfw::ExitReason::eCompleted));
     ASSERT_TRUE(world.kit.Kit().PumpUntil(
-        [&] { return world.kit.Manager().GetSceneId() == 32 && !world.kit.Manager().IsChangePending(); }));
+        [&] { return world.kit.Manager().GetSceneId() == game::SceneId::ePlayAgain && !world.kit.Manager().IsChangePending(); }));
     ASSERT_TRUE(world.kit.Manager().DoneScene(mwfw::ExitReason::eCompleted));
     ASSERT_TRUE(world.kit.Kit().PumpUntil(
         [&] { return dynamic_cast<SideScrollerScene*>(world.kit.Kit().CurrentScene()) != nullptr; }));
     world.kit.Pump(2);
     SideScrollerScene* again = dynamic_cast<SideScrollerScene*>(world.kit.Kit().CurrentScene());
     ASSERT_NE(nullptr, again);
-    ASSERT_EQ(16u, world.kit.Manager().Story().m_GameFlowStep);
+    ASSERT_EQ(game::GameFlowStep::eParkWorld5AfterBonus, world.kit.Manager().Story().m_GameFlowStep);
 
     const game::WorldShared& shared = again->GetShared();
     EXPECT_FALSE(shared.UnpauseHeld);

@@ -9,6 +9,7 @@
 #include "framework/level/ScrollerView.h"
 #include "framework/level/SpawnPoint.h"
 #include "framework/level/SpawnPointFactory.h"
+#include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 #include "game/world/BubbleBlast.h"
 #include "game/world/FreeMoving.h"
@@ -22,7 +23,7 @@ MW_DEFINE_RTTI(worldtest::WorldTestScene, "SideScrollerScene", mwfw::ScrollerSce
 namespace worldtest {
 
 WorldTestScene::WorldTestScene(const WorldOptions& options)
-    : mwfw::ScrollerScene(26), m_Options(options), m_pPlayer(nullptr), m_pPirraAnim(nullptr) {
+    : mwfw::ScrollerScene(game::SceneId::eWorld), m_Options(options), m_pPlayer(nullptr), m_pPirraAnim(nullptr) {
     m_pLineSequencer = &m_Sequencer;
     m_AgentFactoryManager.Register(new game::BubbleBlastFactory());
     m_AgentFactoryManager.Register(new game::SwimByFactory());
@@ -122,7 +123,7 @@ testsupport::FunWriter WorldLevel(std::int32_t playerX, const std::vector<testsu
 }
 
 WorldTestScene* StartWorld(testsupport::GameWorldKit& kit, const WorldOptions& options) {
-    if (!kit.Start(26, [options](bool) { return new WorldTestScene(options); })) return nullptr;
+    if (!kit.Start(game::SceneId::eWorld, [options](bool) { return new WorldTestScene(options); })) return nullptr;
     kit.Pump(2);
     return dynamic_cast<WorldTestScene*>(kit.Scene());
 }

@@ -10,7 +10,9 @@
 
 #include "engine/anim/TileAnimation.h"
 #include "engine/input/Buttons.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "game/world/BubbleBlast.h"
 #include "game/world/HiddenCollectible.h"
 #include "tests/game/world/SectionWorld.h"
@@ -56,7 +58,7 @@ void PutPlayer(SectionWorld& world, double x) {
 
 TEST(WorldUpdateTest, IdleHintsComeAfterTheFirstFourthAndSeventhStillPeriodAndTouchesPutThemOff) {
     testsupport::ScriptedRandom random(5);
-    SectionWorld world(0, 1, 8, {});
+    SectionWorld world(0, 1, game::GameFlowStep::eParkWorld2, {});
     // The run's first treat has been pointed out: the hint draws among all its lines.
     world.run->bFirstBBSighted = true;
     ASSERT_TRUE(Ready(world));
@@ -101,7 +103,8 @@ TEST(WorldUpdateTest, TheHintButtonPlaysItsSoundAndALineByTheDrawTheThemeAndTheF
     const Case cases[] = {{0, true, 0, "PKNA0096"}, {0, true, 1, "PKNA0095"}, {0, true, 2, "PKNA0097"},
                           {1, true, 2, "PKNA0098"}, {2, false, 0, "PKNA0095"}, {2, false, 1, "PKNA0097"},
                           {1, false, 1, "PKNA0098"}};
-    const std::uint32_t steps[] = {8, 26, 43};
+    const std::uint32_t steps[] = {game::GameFlowStep::eParkWorld2, game::GameFlowStep::eCityWorld2,
+                                   game::GameFlowStep::eDigWorld2};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "theme " << c.theme << (c.firstTreatShown ? " after" : " before")
                                         << " the first treat, draw " << c.draw);
@@ -127,7 +130,7 @@ TEST(WorldUpdateTest, TheHintButtonPlaysItsSoundAndALineByTheDrawTheThemeAndTheF
 }
 
 TEST(WorldUpdateTest, TheDPadRemindsOfTheStylusWithTheArrowInTheMiddleOfTheScreenThenClicks) {
-    SectionWorld world(0, 1, 8, {});
+    SectionWorld world(0, 1, game::GameFlowStep::eParkWorld2, {});
     ASSERT_TRUE(Ready(world));
     game::SideScrollerScene& scene = *world.scene;
     // Far into the section, where the camera's world x is nowhere near the screen.
@@ -161,7 +164,7 @@ TEST(WorldUpdateTest, ThePlayerAtTheLeftEdgeIsStoppedSaysItOnceAndIsPutBackJustI
     };
     for (const Case c : {Case{30 << 16, true}, Case{(30 << 16) + 1, false}}) {
         SCOPED_TRACE(c.raw);
-        SectionWorld world(0, 1, 8, {});
+        SectionWorld world(0, 1, game::GameFlowStep::eParkWorld2, {});
         ASSERT_TRUE(Ready(world));
         game::SideScrollerScene& scene = *world.scene;
         mw::Vector3 at = world.Player().GetPosition();
@@ -178,7 +181,7 @@ TEST(WorldUpdateTest, ThePlayerAtTheLeftEdgeIsStoppedSaysItOnceAndIsPutBackJustI
 
 TEST(WorldUpdateTest, BlastsAreWatchedInNameOrderUntilOneIsMissingAndFireAgainAfterThePlayerLeavesTheSpan) {
     testsupport::ScriptedRandom random(5);
-    SectionWorld world(2, 1, 43,
+    SectionWorld world(2, 1, game::GameFlowStep::eDigWorld2,
                        {sectiontest::Blast("BubbleBlast0", 700), sectiontest::Blast("BubbleBlast1", 900),
                         sectiontest::Blast("BubbleBlast3", 1100)});
     ASSERT_TRUE(Ready(world));
@@ -216,8 +219,10 @@ TEST(WorldUpdateTest, BlastsAreWatchedInNameOrderUntilOneIsMissingAndFireAgainAf
 TEST(WorldUpdateTest, ATappedPropIsGivenThePlayersWholeUnitX) {
     {
         testsupport::SceneLog log;
-        SectionWorld world(0, 2, 14, {sectiontest::Clicky("MiniGame", "Park_MiniGame", 520)});
-        world.kit.Manager().RegisterScene(21, [&log](bool) -> mw::Scene* { return new testsupport::ProbeScene(&log, "ShellGame"); });
+        SectionWorld world(0, 2, game::GameFlowStep::eParkWorld5, {sectiontest::Clicky("MiniGame", "Park_MiniGame", 520)});
+        world.kit.Manager().RegisterScene(game::SceneId::eShellGame, [&log](bool) -> mw::Scene* {
+            return new testsupport::ProbeScene(&log, "ShellGame");
+        });
         propstest::WriteArt(world.kit, "Park_MiniGame", {{"MiniGame_Idle", 2, {}}, {"MiniGame_Click0", 3, {}}});
         ASSERT_TRUE(Ready(world));
         mw::Vector3 at = world.Player().GetPosition();
@@ -230,13 +235,13 @@ TEST(WorldUpdateTest, ATappedPropIsGivenThePlayersWholeUnitX) {
         EXPECT_TRUE(world.scene->GetShared().bCollectibleClickHeld);
     }
     // The next world does not wait for it.
-    SectionWorld next(0, 1, 8, {});
+    SectionWorld next(0, 1, game::GameFlowStep::eParkWorld2, {});
     ASSERT_TRUE(next.Enter());
     EXPECT_FALSE(next.scene->GetShared().bCollectibleClickHeld);
 }
 
 TEST(WorldUpdateTest, TheFirstTreatAndTheFirstHiddenItemArePointedOutOnceWhenWhollyInView) {
-    SectionWorld world(0, 1, 6,
+    SectionWorld world(0, 1, game::GameFlowStep::eParkWorld1,
                        {sectiontest::Treat("FirstBB", 0, 700),
                         propstest::Prop("HiddenCollectible", "FirstHC", "Park_HiddenCollectable", 1300)
                             .With("index", 0)

@@ -7,6 +7,7 @@
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
+#include "game/save/GameFlowStep.h"
 #include "tests/game/yesno/YesNoKit.h"
 
 namespace yesnotest {
@@ -18,7 +19,7 @@ const int kSlot = 17 - 13;
 TEST(YesNoAnswerTest, AWrongTapKeepsTheQuestionAndTheHintCountThenYesEndsThePlay) {
     YesNoPlay play;
     testsupport::GameActivityKit& kit = play.kit;
-    game::A3Scene& scene = play.Start(4, 1);
+    game::A3Scene& scene = play.Start(game::GameFlowStep::eParkYesOrNo1, 1);
     ASSERT_TRUE(play.UntilInput());
     std::size_t before = play.Lines().size();
     kit.Kit().TapButtons(mw::BUTTON_HINT);
@@ -67,7 +68,7 @@ TEST(YesNoAnswerTest, ATapOnBothBubblesAnswersOnceWithNo) {
                                         .Point("Object0", {350, 110})
                                         .Point("Answer0", spot)
                                         .Point("Answer1", spot));
-    game::A3Scene& scene = play.Start(4, 1);
+    game::A3Scene& scene = play.Start(game::GameFlowStep::eParkYesOrNo1, 1);
     ASSERT_TRUE(play.UntilInput());
     ASSERT_EQ(scene.GetChoiceAnim(false)->GetPosition().x, scene.GetChoiceAnim(true)->GetPosition().x);
     const std::size_t before = play.Lines().size();
@@ -86,7 +87,7 @@ TEST(YesNoAnswerTest, ATapOnBothBubblesAnswersOnceWithNo) {
 TEST(YesNoAnswerTest, BetweenARightAnswerAndTheNextQuestionBubblesAndHintAreLetGo) {
     YesNoPlay play;
     testsupport::GameActivityKit& kit = play.kit;
-    game::A3Scene& scene = play.Start(7, 1);
+    game::A3Scene& scene = play.Start(game::GameFlowStep::eParkYesOrNo2, 1);
     ASSERT_TRUE(play.UntilInput());
     const mw::Vector3 yes = scene.GetChoiceAnim(true)->GetPosition();
     play.TapChoice(true);

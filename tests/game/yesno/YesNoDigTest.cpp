@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/scene/ExitReason.h"
+#include "game/save/GameFlowStep.h"
 #include "tests/game/yesno/YesNoKit.h"
 
 namespace yesnotest {
@@ -45,7 +46,7 @@ void Play(const DigPlay& row) {
         play.TapChoice(data.m_AnswerYes);
         ASSERT_TRUE(play.WaitUntil([&] { return scene.GetQuestionIndex() > i || !kit.DoneSceneReasons().empty(); }));
         Names expected;
-        if (row.step == 46 && i == 0) expected.push_back("PKMT0206");
+        if (row.step == game::GameFlowStep::eDigYesOrNo3 && i == 0) expected.push_back("PKMT0206");
         expected.push_back(a.question);
         if (a.set == 11) {
             expected.push_back("PKNA0204");
@@ -68,44 +69,44 @@ void Play(const DigPlay& row) {
 // a footprint); at level 3 it asks set 19 at least once.
 TEST(YesNoDigTest, StepFortyTwoAsksBothTraceSetsAtLevelTwoAndTheNoSetAtLevelThree) {
     const DigPlay rows[] = {
-        {"level 2, r 0 0 0", 42, 2, {0, 0, 0, 0},
+        {"level 2, r 0 0 0", game::GameFlowStep::eDigYesOrNo2, 2, {0, 0, 0, 0},
          {{15, "LeafFossil1", "PKMT0028", false, "PKMT0060"},
           {15, "LeafFossil2", "PKMT0028", false, "PKMT0060"},
           {14, "FootprintFossil1", "PKMT0028", true, "PKMT0057"}},
          "PKMT0071"},
-        {"level 2, r 1 1 1", 42, 2, {1, 2, 1, 2, 3, 1},
+        {"level 2, r 1 1 1", game::GameFlowStep::eDigYesOrNo2, 2, {1, 2, 1, 2, 3, 1},
          {{14, "NestFossil", "PKMT0028", true, "PKMT0058"},
           {14, "EggFossil", "PKMT0028", true, "PKMT0059"},
           {15, "LeafFossil1", "PKMT0028", false, "PKMT0060"}},
          "PKMT0071"},
-        {"level 2, r 1 0 1", 42, 2, {1, 0, 0, 1, 0, 1},
+        {"level 2, r 1 0 1", game::GameFlowStep::eDigYesOrNo2, 2, {1, 0, 0, 1, 0, 1},
          {{14, "FootprintFossil1", "PKMT0028", true, "PKMT0057"},
           {15, "LeafFossil1", "PKMT0028", false, "PKMT0060"},
           {14, "FootprintFossil2", "PKMT0028", true, "PKMT0057"}},
          "PKMT0071"},
-        {"level 2, r 0 1 0", 42, 2, {0, 1, 3, 0},
+        {"level 2, r 0 1 0", game::GameFlowStep::eDigYesOrNo2, 2, {0, 1, 3, 0},
          {{15, "LeafFossil1", "PKMT0028", false, "PKMT0060"},
           {14, "EggFossil", "PKMT0028", true, "PKMT0059"},
           {15, "LeafFossil2", "PKMT0028", false, "PKMT0060"}},
          "PKMT0071"},
-        {"level 3, r 1 1 1", 42, 3, {1, 1, 1},
+        {"level 3, r 1 1 1", game::GameFlowStep::eDigYesOrNo2, 3, {1, 1, 1},
          {{17, "ToothFossil1", "PKMT0029", true, "PKMT0061"},
           {17, "ToothFossil2", "PKMT0029", true, "PKMT0061"},
           {19, "Feather", "PKMT0029", false, "PKMT0062"}},
          "PKMT0071"},
-        {"level 3, r 0 1 1", 42, 3, {0, 1, 1},
+        {"level 3, r 0 1 1", game::GameFlowStep::eDigYesOrNo2, 3, {0, 1, 1},
          {{19, "Feather", "PKMT0029", false, "PKMT0062"},
           {17, "ToothFossil1", "PKMT0029", true, "PKMT0061"},
           {17, "ToothFossil2", "PKMT0029", true, "PKMT0061"}},
          "PKMT0071"},
-        {"level 3, r 1 0 0", 42, 3, {1, 0, 0},
+        {"level 3, r 1 0 0", game::GameFlowStep::eDigYesOrNo2, 3, {1, 0, 0},
          {{17, "ToothFossil1", "PKMT0029", true, "PKMT0061"},
           {19, "Feather", "PKMT0029", false, "PKMT0062"},
           {19, "CarrotTop", "PKMT0029", false, "PKMT0062"}},
          "PKMT0071"},
         // Level 1 draws r too, then set 12's answer and question: the leaves run out and
         // the third question shows the fallback tooth, asked the other way.
-        {"level 1", 42, 1, {0, 1, 0, 1, 1, 0, 0, 1, 0},
+        {"level 1", game::GameFlowStep::eDigYesOrNo2, 1, {0, 1, 0, 1, 1, 0, 0, 1, 0},
          {{12, "LeafFossil1", "PKMT0250", true, "PKMT0055"},
           {12, "LeafFossil2", "PKMT0250", true, "PKMT0055"},
           {12, "ToothFossil2", "PKMT0027", true, "PKMT0054"}},
@@ -117,7 +118,7 @@ TEST(YesNoDigTest, StepFortyTwoAsksBothTraceSetsAtLevelTwoAndTheNoSetAtLevelThre
 // Step 46 says "PKMT0206" before its first question only; its skulls run out into the
 // leg, which turns the answer round.
 TEST(YesNoDigTest, StepFortySixIntroducesTheFirstQuestionAndFallsBackToTheOtherBodyPart) {
-    Play({"level 1", 46, 1, {1, 1, 1, 1, 1, 1},
+    Play({"level 1", game::GameFlowStep::eDigYesOrNo3, 1, {1, 1, 1, 1, 1, 1},
           {{13, "DinoSkull1", "PKMT0019", true, "PKMT0063"},
            {13, "DinoSkull2", "PKMT0019", true, "PKMT0063"},
            {13, "DinoLeg1", "PKMT0019", false, "PKMT0068"}},
@@ -128,18 +129,20 @@ TEST(YesNoDigTest, StepFortySixIntroducesTheFirstQuestionAndFallsBackToTheOtherB
 // 1's own line instead of being handed an empty one. Step 39 asks set 11, thanked by level.
 TEST(YesNoDigTest, OddLevelsAtTheDigThankWithSetOnesLineAndStepThirtyNineByLevel) {
     const DigPlay rows[] = {
-        {"step 42, level 4", 42, 4, {1, 0, 1},
+        {"step 42, level 4", game::GameFlowStep::eDigYesOrNo2, 4, {1, 0, 1},
          {{1, "JuiceBottle", "PKMT0009", true, "PKMT0039"},
           {1, "JuiceBottle", "PKMT0009", true, "PKMT0039"},
           {1, "JuiceBottle", "PKMT0009", true, "PKMT0039"}},
          "PKMT0071"},
-        {"step 46, level 0", 46, 0, {},
+        {"step 46, level 0", game::GameFlowStep::eDigYesOrNo3, 0, {},
          {{1, "JuiceBottle", "PKMT0009", true, "PKMT0039"},
           {1, "JuiceBottle", "PKMT0009", true, "PKMT0039"},
           {1, "JuiceBottle", "PKMT0009", true, "PKMT0039"}},
          "PKMT0072"},
-        {"step 39, level 2", 39, 2, {}, {{11, "LeafFossil2", "PKMT0205", true, "PKMT0052"}}, nullptr},
-        {"step 39, level 3", 39, 3, {}, {{11, "LeafFossil2", "PKMT0205", true, "PKMT0053"}}, nullptr},
+        {"step 39, level 2", game::GameFlowStep::eDigYesOrNo1, 2, {},
+         {{11, "LeafFossil2", "PKMT0205", true, "PKMT0052"}}, nullptr},
+        {"step 39, level 3", game::GameFlowStep::eDigYesOrNo1, 3, {},
+         {{11, "LeafFossil2", "PKMT0205", true, "PKMT0053"}}, nullptr},
     };
     for (const DigPlay& row : rows) Play(row);
 }

@@ -15,7 +15,9 @@
 #include "game/activities/yesno/A3QuestionData.h"
 #include "game/activities/yesno/A3Scene.h"
 #include "game/app/GameSoundManager.h"
+#include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneManager.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/support/GameActivityKit.h"
 #include "tests/support/ScriptedRandom.h"
 
@@ -60,13 +62,13 @@ public:
         game::GameSceneManager::StoryState& story = kit.Manager().Story();
         story.m_GameFlowStep = step;
         story.m_Level = level;
-        story.m_Theme = step <= 19 ? 0 : step <= 35 ? 1 : 2;
+        story.m_Theme = step <= game::GameFlowStep::eSpareAfterPark ? 0 : step <= game::GameFlowStep::eCityTally ? 1 : 2;
         story.m_GameMode = game::GameSceneManager::GameMode::eStory;
     }
 
     game::A3Scene& Start(std::uint32_t step, std::uint32_t level) {
         SetStory(step, level);
-        EXPECT_TRUE(kit.Start(17, [](bool first) { return new game::A3Scene(first); }));
+        EXPECT_TRUE(kit.Start(game::SceneId::eYesOrNo, [](bool first) { return new game::A3Scene(first); }));
         return Scene();
     }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/HashString.h"
 #include "framework/scene/ExitReason.h"
+#include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGameData.h"
 #include "tests/game/yesno/YesNoKit.h"
 
@@ -22,7 +23,7 @@ TEST(YesNoPlayTest, StepFourAsksTheMilkIntroducesBothBubblesAndEndsAfterTheThank
         SCOPED_TRACE(testing::Message() << "level " << row.level);
         YesNoPlay play;
         testsupport::GameActivityKit& kit = play.kit;
-        game::A3Scene& scene = play.Start(4, row.level);
+        game::A3Scene& scene = play.Start(game::GameFlowStep::eParkYesOrNo1, row.level);
         ASSERT_TRUE(play.UntilInput());
         const game::A3QuestionData& data = *scene.GetQuestionData();
         EXPECT_EQ("Milk", data.m_Items[0]);
@@ -58,7 +59,7 @@ TEST(YesNoPlayTest, StepFourAsksTheMilkIntroducesBothBubblesAndEndsAfterTheThank
 TEST(YesNoPlayTest, StepSevenAtLevelTwoAsksSetsFourToSixThenTheFinale) {
     YesNoPlay play;
     testsupport::GameActivityKit& kit = play.kit;
-    game::A3Scene& scene = play.Start(7, 2);
+    game::A3Scene& scene = play.Start(game::GameFlowStep::eParkYesOrNo2, 2);
     const struct {
         std::uint32_t set;
         Names items;

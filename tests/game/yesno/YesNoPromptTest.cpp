@@ -6,6 +6,7 @@
 
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
+#include "game/save/GameFlowStep.h"
 #include "tests/game/yesno/YesNoKit.h"
 
 namespace yesnotest {
@@ -14,7 +15,7 @@ namespace {
 TEST(YesNoPromptTest, HintsRepeatTheQuestionThenPressBothBubblesAndCutWhatTheyQueued) {
     YesNoPlay play;
     testsupport::GameActivityKit& kit = play.kit;
-    game::A3Scene& scene = play.Start(7, 1);
+    game::A3Scene& scene = play.Start(game::GameFlowStep::eParkYesOrNo2, 1);
     ASSERT_TRUE(play.UntilInput());
     const auto hint = [&] {
         const std::size_t before = play.Lines().size();
@@ -50,7 +51,7 @@ TEST(YesNoPromptTest, HintsRepeatTheQuestionThenPressBothBubblesAndCutWhatTheyQu
 TEST(YesNoPromptTest, TheIdlePromptComesTenSecondsAfterTheFirstQuestionAndThirtyFiveAfterTheNext) {
     YesNoPlay play;
     testsupport::GameActivityKit& kit = play.kit;
-    play.Start(7, 1);
+    play.Start(game::GameFlowStep::eParkYesOrNo2, 1);
     ASSERT_TRUE(play.UntilInput());
     const struct {
         std::uint32_t ms;
@@ -77,7 +78,7 @@ TEST(YesNoPromptTest, TheIdlePromptComesTenSecondsAfterTheFirstQuestionAndThirty
 TEST(YesNoPromptTest, ATapOnTheTeacherRepeatsTheQuestionOnlyWhenNothingIsQueued) {
     YesNoPlay play;
     testsupport::GameActivityKit& kit = play.kit;
-    game::A3Scene& scene = play.Start(4, 1);
+    game::A3Scene& scene = play.Start(game::GameFlowStep::eParkYesOrNo1, 1);
     ASSERT_TRUE(play.UntilInput());
     const auto tapTeacher = [&] {
         const std::size_t before = play.Lines().size();

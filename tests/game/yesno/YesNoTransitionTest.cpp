@@ -7,6 +7,8 @@
 
 #include "engine/input/Buttons.h"
 #include "framework/scene/ExitReason.h"
+#include "game/save/GameFlowStep.h"
+#include "game/scenes/SceneIds.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "tests/game/yesno/YesNoKit.h"
 
@@ -27,9 +29,9 @@ bool BubblesShown() {
 // Scene 17 registered as the game registers it, and step 3's scene started.
 bool StartBefore(YesNoPlay& play) {
     testsupport::GameActivityKit& kit = play.kit;
-    kit.Manager().RegisterScene(17, [](bool first) -> mw::Scene* { return new game::A3Scene(first); });
-    play.SetStory(3, 1);
-    return kit.Start(25, [](bool first) { return new StepBefore(first); });
+    kit.Manager().RegisterScene(game::SceneId::eYesOrNo, [](bool first) -> mw::Scene* { return new game::A3Scene(first); });
+    play.SetStory(game::GameFlowStep::eParkTripStart1, 1);
+    return kit.Start(game::SceneId::eTripStart, [](bool first) { return new StepBefore(first); });
 }
 
 // From step 3's scene, left completed, to the moment scene 17 has been made (its first
@@ -38,7 +40,7 @@ bool StartBefore(YesNoPlay& play) {
 bool IntoYesNo(YesNoPlay& play) {
     testsupport::GameActivityKit& kit = play.kit;
     if (!play.WaitUntil([&] { return kit.SceneAs<StepBefore>() && !kit.Manager().IsChangePending(); })) return false;
-    play.SetStory(3, 1);
+    play.SetStory(game::GameFlowStep::eParkTripStart1, 1);
     kit.Manager().DoneScene(mwfw::ExitReason::eCompleted);
     return kit.PumpUntil([&] { return kit.SceneAs<game::A3Scene>() != nullptr; });
 }
@@ -54,7 +56,7 @@ TEST(YesNoTransitionTest, TheFirstItemPopsASecondAfterTheBubblesHaveUncoveredThe
     testsupport::GameActivityKit& kit = play.kit;
     ASSERT_TRUE(StartBefore(play));
     ASSERT_TRUE(IntoYesNo(play));
-    EXPECT_EQ(4u, kit.Manager().Story().m_GameFlowStep);
+    EXPECT_EQ(game::GameFlowStep::eParkYesOrNo1, kit.Manager().Story().m_GameFlowStep);
     ASSERT_TRUE(BubblesShown()) << "made under the bubbles";
     ASSERT_TRUE(kit.PumpUntil([] { return !BubblesShown(); }));
     const std::uint32_t uncovered = kit.Kit().Now();

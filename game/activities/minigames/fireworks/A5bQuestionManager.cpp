@@ -9,6 +9,7 @@
 #include "framework/sequencer/PlayInCategory.h"
 #include "game/activities/minigames/fireworks/A5bScene.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 
 namespace game {
@@ -36,7 +37,7 @@ const std::string& A5bDialogue::CountClip(std::uint32_t count) const {
 }
 
 A5bQuestionManager::A5bQuestionManager(A5bScene* scene)
-    : GameQuestionManager(kActivityId), m_pScene(scene), m_bNothingHitPlayed(false), m_bHintToggle(false) {
+    : GameQuestionManager(SceneId::eFireworks), m_pScene(scene), m_bNothingHitPlayed(false), m_bHintToggle(false) {
     SetCaLoggingActive(false);
     SetWaLoggingActive(false);
     for (const char* praise : {"PKPR0131b", "PKPR0131c", "PKMT0203", "PKMT0114", "PKQN0016", "PKQN0015"})

@@ -40,7 +40,6 @@ struct A5bDialogue {
 // are no questions and no answer records.
 class A5bQuestionManager : public GameQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 22;
     static constexpr std::uint32_t kHintItemId = 123;
 
     explicit A5bQuestionManager(A5bScene* scene);

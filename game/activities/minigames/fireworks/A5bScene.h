@@ -23,14 +23,13 @@ namespace game {
 // seconds; every tap on a rising rocket bursts it and adds one to the tally on the
 // screen. When the time is up every rocket bursts at once; with at least one pop the
 // tally is spoken, a big firework rises into a burst of shrimps and a closing line
-// follows. The scene ends with reason 2 either way. Pops add up in the save record over
+// follows. The scene ends with eCompleted either way. Pops add up in the save record over
 // all plays; badge 21 comes with the 25th.
 //
 // The introduction, voice lines and the end of the round run on the question manager's
 // sequencer, which the scene advances itself; nothing runs while the scene is paused.
 class A5bScene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kSceneId = 22;
     static constexpr std::uint32_t kRockets = 8;
     static constexpr std::uint32_t kRoundSeconds = 30;
     static constexpr std::uint32_t kBadge = 21;

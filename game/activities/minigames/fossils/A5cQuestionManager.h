@@ -13,7 +13,6 @@ namespace game {
 // not kept for this game.
 class A5cQuestionManager : public StandardQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 23;
     static constexpr const char* kHintSound = "h_TROM_HintButtonSfx_6";
 
     A5cQuestionManager();

@@ -19,13 +19,12 @@ namespace game {
 // The fossil pairs game (scene 23): 8 dig spots on levels 1 and 2, 16 on level 3, with
 // every fossil under two of them. The child digs one spot and then a second: a pair is
 // dug out for good, two different fossils are covered again. Finding every pair, or the
-// 240-second time limit, brings the pet out to dig and ends the scene (reason 2 after a
-// pair, else 3). A win counts a won game (badge 18 from the tenth on) and, within the
+// 240-second time limit, brings the pet out to dig and ends the scene (eCompleted after a
+// pair, else eNoCorrectAnswer). A win counts a won game (badge 18 from the tenth on) and, within the
 // first minute, gives badge 19. Everything the game does over time runs on the question
 // manager's sequencer, which Update advances once a frame.
 class A5cScene : public MiniGameScene {
 public:
-    static constexpr std::uint32_t kSceneId = 23;
     static constexpr std::uint32_t kMaxChoices = 16;
     static constexpr int kTimeLimitSeconds = 240;
     // Badge 19 needs the win with this much of the limit left.

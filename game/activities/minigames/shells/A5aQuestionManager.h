@@ -12,7 +12,6 @@ namespace game {
 // play's last find, which saves the round and ends the scene.
 class A5aQuestionManager : public StandardQuestionManager {
 public:
-    static constexpr std::uint32_t kActivityId = 21;
     static constexpr const char* kHintSound = "h_TROM_HintButtonSfx_6";
 
     A5aQuestionManager();

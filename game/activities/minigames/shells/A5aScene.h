@@ -17,11 +17,10 @@ namespace game {
 // background's swap sequences shuffle them, and the child taps the shell that now hides
 // the ball. A play is two questions; the second starts where the first ball was found
 // and its find counts a won play (badge 20 from the fifth on) and ends the scene with
-// reason 2. Wrong taps are unlimited. Everything the game does over time runs on the
+// eCompleted. Wrong taps are unlimited. Everything the game does over time runs on the
 // question manager's sequencer, which Update advances once a frame.
 class A5aScene : public MiniGameScene {
 public:
-    static constexpr std::uint32_t kSceneId = 21;
     static constexpr std::uint32_t kShells = A5aSequences::kPositions;
     static constexpr std::uint32_t kWinsForBadge = 5;
     static constexpr std::uint32_t kBadge = 20;
