@@ -83,11 +83,13 @@ void Logger::LogTutorialStart(const std::string& name) {
     AppendTutorialStart(name.c_str());
 }
 
+// The reasons are mwfw::ExitReason's values, written as numbers because the log sits
+// below the scene framework and may not include it.
 std::uint32_t Logger::TitleExitCode(std::uint32_t reason) {
     switch (reason) {
-    case 0:
+    case 0: // eExitConfirmed
         return 1;
-    case 4:
+    case 4: // eUnused
         return 2;
     default:
         return 3;
@@ -96,12 +98,12 @@ std::uint32_t Logger::TitleExitCode(std::uint32_t reason) {
 
 std::uint32_t Logger::ActivityExitCode(std::uint32_t reason) {
     switch (reason) {
-    case 2:
-    case 3:
+    case 2: // eCompleted
+    case 3: // eNoCorrectAnswer
         return 1;
-    case 4:
+    case 4: // eUnused
         return 4;
-    case 7:
+    case 7: // eLeaveTitle
         return 5;
     default:
         return 3;
