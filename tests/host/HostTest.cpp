@@ -71,10 +71,8 @@ protected:
         return args;
     }
     Image Capture(unsigned frame) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%04u.png", frame);
         Image img;
-        EXPECT_TRUE(testsupport::ReadPng(m_dir / name, img)) << name;
+        EXPECT_TRUE(testsupport::ReadCapture(m_dir.Path(), frame, img)) << "frame " << frame;
         return img;
     }
 
@@ -229,10 +227,8 @@ void RunInWindow(const std::string& videoDriver, const std::string& display, con
     EXPECT_EQ(lines.front(), "enter 160x120");
     EXPECT_EQ(lines.back(), "exit");
     for (unsigned n : {2u, 5u}) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%04u.png", n);
         Image img;
-        ASSERT_TRUE(testsupport::ReadPng(dir / name, img)) << name;
+        ASSERT_TRUE(testsupport::ReadCapture(dir.Path(), n, img)) << "frame " << n;
         ASSERT_EQ(img.width, 160);
         ExpectFrame(img, n);
     }

@@ -2,7 +2,6 @@
 // child must see or tap is not hidden under another piece of placeholder art.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,10 +68,8 @@ protected:
                                        {}, kRunTimeoutMs);
     }
     Image Capture(int frame) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%04d.png", frame);
         Image img;
-        EXPECT_TRUE(testsupport::ReadPng(m_dir / name, img)) << name;
+        EXPECT_TRUE(testsupport::ReadCapture(m_dir.Path(), static_cast<unsigned>(frame), img)) << "frame " << frame;
         return img;
     }
 

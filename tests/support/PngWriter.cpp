@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace testsupport {
@@ -39,6 +40,12 @@ bool ReadPng(const std::string& path, Image& img) {
     img.height = static_cast<std::uint16_t>(image.height);
     img.rgba.swap(pixels);
     return true;
+}
+
+bool ReadCapture(const std::string& dir, unsigned frame, Image& img) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame_%04u.png", frame);
+    return ReadPng(dir + name, img);
 }
 
 } // namespace testsupport

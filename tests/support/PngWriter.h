@@ -11,6 +11,8 @@ namespace testsupport {
 bool WritePng(const std::string& path, const Image& img);
 // Reads any PNG libpng understands into RGBA; false (img emptied) when it cannot.
 bool ReadPng(const std::string& path, Image& img);
+// The host's capture of a frame, as its --capture-dir holds it ("<dir>/frame_0007.png").
+bool ReadCapture(const std::string& dir, unsigned frame, Image& img);
 
 } // namespace testsupport
 

@@ -145,24 +145,29 @@ std::vector<unsigned char> WideSampleBytes(const std::vector<std::int16_t>& samp
     return out.Bytes();
 }
 
-std::vector<unsigned char> MakePipedPcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
-                                           std::uint32_t rate) {
+namespace {
+
+// A streaming writer's file: both sizes as it left them before the length was known.
+std::vector<unsigned char> MakeStreamedPcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
+                                              std::uint32_t rate, std::uint32_t sizes) {
     const std::uint16_t align = static_cast<std::uint16_t>(2 * channels);
     return WavBuilder()
         .Fmt(1, static_cast<std::uint16_t>(channels), rate, align, 16)
-        .Chunk("data", SampleBytes(samples), 0xFFFFFFFF)
-        .RiffSize(0xFFFFFFFF)
+        .Chunk("data", SampleBytes(samples), sizes)
+        .RiffSize(sizes)
         .Bytes();
+}
+
+} // namespace
+
+std::vector<unsigned char> MakePipedPcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
+                                           std::uint32_t rate) {
+    return MakeStreamedPcmWav(samples, channels, rate, 0xFFFFFFFF);
 }
 
 std::vector<unsigned char> MakeZeroSizedPcmWav(const std::vector<std::int16_t>& samples, unsigned channels,
                                                std::uint32_t rate) {
-    const std::uint16_t align = static_cast<std::uint16_t>(2 * channels);
-    return WavBuilder()
-        .Fmt(1, static_cast<std::uint16_t>(channels), rate, align, 16)
-        .Chunk("data", SampleBytes(samples), 0)
-        .RiffSize(0)
-        .Bytes();
+    return MakeStreamedPcmWav(samples, channels, rate, 0);
 }
 
 std::vector<unsigned char> MakePcmWav(const std::vector<std::int16_t>& samples, unsigned channels,

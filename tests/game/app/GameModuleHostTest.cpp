@@ -83,10 +83,8 @@ protected:
     static std::string Title() { return PlaceholderFolder() + "/Title"; }
     static std::string Shared() { return PlaceholderFolder() + "/Shared"; }
     Image Capture(unsigned frame) const {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame_%04u.png", frame);
         Image img;
-        EXPECT_TRUE(testsupport::ReadPng(m_dir / name, img)) << name;
+        EXPECT_TRUE(testsupport::ReadCapture(m_dir.Path(), frame, img)) << "frame " << frame;
         return img;
     }
 

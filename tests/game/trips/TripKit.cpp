@@ -133,9 +133,7 @@ std::map<std::string, std::vector<unsigned char>> Trip::Files() const {
 }
 
 bool Trip::Capture(long frame, testsupport::Image& out) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame_%04ld.png", frame);
-    return testsupport::ReadPng(m_dir / name, out);
+    return testsupport::ReadCapture(m_dir.Path(), static_cast<unsigned>(frame), out);
 }
 
 long Trip::SettledFrame(std::size_t entry) const {
