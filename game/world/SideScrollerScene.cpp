@@ -77,6 +77,12 @@ const char* const kGreetings[4][kThemes] = {{"PKQN0260", "PKPR0260", "PKQN0264"}
                                            {"PKQN0263", "PKPR0263", "PKQN0267"}};
 const char* const kSwimNames[] = {"Pelo", "Ysra", "Bezzo", "Lumsa"};
 const std::uint32_t kPirraTheme = 1;
+// The sequencer id of the narrator's lines and the hint click.
+const std::uint32_t kNarratorId = 123;
+
+mwfw::PlayStreamingSoundSeqItem* NarratorLine(const char* code) {
+    return new mwfw::PlayStreamingSoundSeqItem(code, SoundCategory::eVoice, kNarratorId, false, 100);
+}
 
 GameSaveGameData* SaveRecord() {
     GameSaveGame* save = GameSaveGame::s_pSaveGame;
@@ -362,7 +368,7 @@ void SideScrollerScene::QueueShow(mw::TileAnimation* animation, bool show) {
 }
 
 void SideScrollerScene::QueueNarrator(const char* code) {
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(code, SoundCategory::eVoice, 123, false, 100));
+    m_Sequencer.AppendItem(NarratorLine(code));
 }
 
 void SideScrollerScene::QueueArrowLesson(const char* first, const char* second) {
@@ -695,7 +701,6 @@ namespace {
 
 const std::uint32_t kHotspot = mw::HashConst("Hotspot0");
 const mw::FixedPoint kLeftEdge(30);
-const std::uint32_t kNarratorId = 123;
 const std::uint32_t kDpadMask = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_RIGHT | mw::BUTTON_DPAD_LEFT;
 const char* const kPromptSound = "h_TROM_PromptSfx_6";
 
@@ -703,10 +708,6 @@ const char* const kPromptSound = "h_TROM_PromptSfx_6";
 void PlayNow(const char* name, std::uint32_t category) {
     mw::StreamingSound sound(name, true);
     mwfw::PlayInCategory(sound, category, true, "SideScrollerScene");
-}
-
-mwfw::PlayStreamingSoundSeqItem* NarratorLine(const char* code) {
-    return new mwfw::PlayStreamingSoundSeqItem(code, SoundCategory::eVoice, kNarratorId, false, 100);
 }
 
 } // namespace

@@ -224,7 +224,7 @@ void DrawText(testsupport::TileAnimImage& image, int x, int y, const std::string
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::uint8_t* columns = testsupport::PlaceholderGlyphColumns(text[i]);
         if (!columns) continue;
-        const int left = x + static_cast<int>(i) * 6 * scale;
+        const int left = x + static_cast<int>(i) * LabelFace{false, scale}.Advance();
         for (int col = 0; col < 5; ++col)
             for (int row = 0; row < kGlyphRows; ++row) {
                 if (!(columns[col] & (1 << row))) continue;
