@@ -14,7 +14,8 @@
 #   - the include check (scripts/check-layers.sh, target mw_layer_check, run before any
 #     library compiles): it reads the walls file that mw_write_walls() writes from the
 #     libraries' published headers and links, and refuses a crossing in words, naming the
-#     file and line, the library's folder and what the library links.
+#     file and line, the library's folder and what the library links, or the private half
+#     the header belongs to.
 
 set(MW_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
 set(MW_LAYER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-layers.sh)
@@ -23,7 +24,9 @@ set(MW_WALLS_FILE ${PROJECT_BINARY_DIR}/layer-walls.txt)
 
 # mw_publish_headers(<target> <PUBLIC|INTERFACE|PRIVATE> <header>...)
 # Headers are given as absolute paths or relative to the current source folder. The paths
-# from the project root of those other targets see are kept in its MW_PUBLISHED_HEADERS.
+# from the project root of those other targets see are kept in its MW_PUBLISHED_HEADERS,
+# those of its private half in MW_PRIVATE_HEADERS: the walls file carries both, so the
+# include check and the include folders read one list.
 function(mw_publish_headers target scope)
   set(root ${MW_INCLUDE_ROOT}/${target}-${scope})
   file(REMOVE_RECURSE ${root})
@@ -38,17 +41,23 @@ function(mw_publish_headers target scope)
   endforeach()
   file(MAKE_DIRECTORY ${root})
   target_include_directories(${target} ${scope} ${root})
-  if(NOT scope STREQUAL "PRIVATE")
+  if(scope STREQUAL "PRIVATE")
+    set_property(TARGET ${target} APPEND PROPERTY MW_PRIVATE_HEADERS ${published})
+  else()
     set_property(TARGET ${target} APPEND PROPERTY MW_PUBLISHED_HEADERS ${published})
   endif()
 endfunction()
 
-# The include check runs whenever a file of engine/, framework/ or game/, the script or the
-# walls file changes; every library waits for it, so a crossing fails the build of any target.
-file(GLOB_RECURSE MW_LAYERED_FILES CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/engine/*.h ${PROJECT_SOURCE_DIR}/engine/*.cpp
-  ${PROJECT_SOURCE_DIR}/framework/*.h ${PROJECT_SOURCE_DIR}/framework/*.cpp
-  ${PROJECT_SOURCE_DIR}/game/*.h ${PROJECT_SOURCE_DIR}/game/*.cpp)
+# The include check runs whenever a file of engine/, framework/ or game/ (headers, sources
+# and the .inc fragments sources include beside them), the script or the walls file
+# changes; every library waits for it, so a crossing fails the build of any target.
+set(MW_LAYERED_GLOBS)
+foreach(folder engine framework game)
+  foreach(ext h cpp inc)
+    list(APPEND MW_LAYERED_GLOBS ${PROJECT_SOURCE_DIR}/${folder}/*.${ext})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE MW_LAYERED_FILES CONFIGURE_DEPENDS ${MW_LAYERED_GLOBS})
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layer-check.stamp
   COMMAND ${MW_LAYER_SCRIPT} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layer-check.stamp
@@ -102,11 +111,13 @@ endfunction()
 # mw_library(<name> <folder> [DEPS <target>...])
 # A static library from the .cpp files of <folder> and its sub-folders that publishes their
 # .h files; header-only folders give an interface library. Folders are relative to the
-# current source folder. The library stands behind the walls, headers checked on their own.
+# current source folder. The library stands behind the walls, headers checked on their own;
+# its .inc fragments, part of the sources that include them, are held to its walls too.
 function(mw_library name folder)
   cmake_parse_arguments(arg "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+  file(GLOB_RECURSE fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.inc)
   if(srcs)
     add_library(${name} STATIC ${srcs})
     target_link_libraries(${name} PUBLIC ${arg_DEPS})
@@ -116,7 +127,7 @@ function(mw_library name folder)
     target_link_libraries(${name} INTERFACE ${arg_DEPS})
     mw_publish_headers(${name} INTERFACE ${headers})
   endif()
-  mw_layer_files(${name} ${folder} ${srcs})
+  mw_layer_files(${name} ${folder} ${srcs} ${fragments})
   mw_header_check(${name})
 endfunction()
 
@@ -161,15 +172,33 @@ function(mw_layer_links target var)
   set(${var}_seen ${seen} PARENT_SCOPE)
 endfunction()
 
+# The header and private records of <target> appended to <var>.
+function(mw_append_headers var target)
+  set(text "${${var}}")
+  get_property(headers TARGET ${target} PROPERTY MW_PUBLISHED_HEADERS)
+  get_property(private TARGET ${target} PROPERTY MW_PRIVATE_HEADERS)
+  foreach(header ${headers})
+    string(APPEND text "header ${target} ${header}\n")
+  endforeach()
+  foreach(header ${private})
+    string(APPEND text "private ${target} ${header}\n")
+  endforeach()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
 # mw_write_walls(): once every library is defined, writes the walls file the include check
 # reads, one record a line:
 #   library <name> <folder> <libraries it links>...
 #   sees    <name> <libraries whose headers it sees, itself included>...
 #   header  <name> <published header, from the project root>
-#   source  <name> <source file, from the project root>
+#   private <name> <header of its private half, seen by its own sources only>
+#   source  <name> <source file or .inc fragment, from the project root>
+# The libraries behind the walls have all four; a library they link from outside the walls
+# (the platform) has its header and private records.
 function(mw_write_walls)
   get_property(targets GLOBAL PROPERTY MW_LAYERED_TARGETS)
   set(text "# The walls of engine/, framework/ and game/, written by cmake/Layers.cmake.\n")
+  set(outside)
   foreach(target ${targets})
     mw_layer_links(${target} links)
     get_target_property(folder ${target} MW_LAYER_FOLDER)
@@ -177,14 +206,17 @@ function(mw_write_walls)
     string(STRIP "${line}" line)
     string(REPLACE ";" " " seen "${links_seen}")
     string(APPEND text "${line}\nsees ${target} ${seen}\n")
-    get_property(headers TARGET ${target} PROPERTY MW_PUBLISHED_HEADERS)
+    mw_append_headers(text ${target})
     get_property(sources TARGET ${target} PROPERTY MW_LAYER_SOURCES)
-    foreach(header ${headers})
-      string(APPEND text "header ${target} ${header}\n")
-    endforeach()
     foreach(source ${sources})
       string(APPEND text "source ${target} ${source}\n")
     endforeach()
+    list(APPEND outside ${links_seen})
+  endforeach()
+  list(REMOVE_DUPLICATES outside)
+  list(REMOVE_ITEM outside ${targets})
+  foreach(target ${outside})
+    mw_append_headers(text ${target})
   endforeach()
   # Rewritten only when it changes, so a configure alone does not rerun the check.
   file(CONFIGURE OUTPUT ${MW_WALLS_FILE} CONTENT "${text}" @ONLY)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The include check on small generated trees: each case is one file with one include line,
-# and the refusal the check must print for it (empty: the check must pass it).
+# and the refusal the check must print for it (empty: the check must pass it). A ".inc"
+# fragment is named bare beside the source that includes it, and is checked like one.
 # Usage: check-layers-test.sh <check-layers.sh>
 set -u
 check=$1
@@ -27,6 +28,17 @@ cases=(
   'framework/scene/Probe.cpp|#include <EGL/egl.h>|window-system or device header'
   'engine/input/Probe.cpp|#include <linux/input.h>|window-system or device header'
   'engine/gl/Probe.cpp|#include <GLES/gl.h>|'
+  'game/world/Probe.cpp|#include "SDL2/SDL.h"|window-system or device header'
+  'engine/screen/Probe_pf.cpp|#include "SDL.h"|window-system or device header'
+  'engine/core/Probe.cpp|#include "EGL/egl.h"|window-system or device header'
+  'game/app/Probe.cpp|#include "termios.h"|window-system or device header'
+  'engine/input/Probe_pf.cpp|#include "sys/ioctl.h"|window-system or device header'
+  'game/talk/Probe.inc|#include "SDL2/SDL.h"|window-system or device header'
+  'game/world/Probe.cpp|#include "WorldShared.h"|header named without its root'
+  'game/activities/Probe.cpp|#include "minigames/shells/ShellScene.h"|header named without its root'
+  'engine/files/Probe.cpp|#include "zlib.h"|header named without its root'
+  'game/talk/Probe.cpp|#include "talk/Probe.inc"|header named without its root'
+  'game/talk/Probe.cpp|#include "Probe.inc"|'
 )
 
 for entry in "${cases[@]}"; do

@@ -2,7 +2,8 @@
 # The walls on a small generated project that builds its libraries with cmake/Layers.cmake
 # and the include check, as the real tree does: engine/math (headers only) <- engine/core
 # <- engine/scene <- framework/scene, where engine/scene/AgentContext.h is included by no
-# source. Each case writes one file over the clean tree and builds: the build must fail
+# source, and a device library under platform/, linked by framework/scene only, whose
+# driver header is in its private half. Each case writes one file over the clean tree and builds: the build must fail
 # with the expected words (an extended regex) and never reach the compiler's "No such file",
 # or, given no words, build. The file is put back after each case.
 # Usage: walls-test.sh <project root> <cmake generator> <c++ compiler>
@@ -29,7 +30,10 @@ include($root/cmake/Layers.cmake)
 mw_library(mw_math     engine/math)
 mw_library(mw_core     engine/core     DEPS mw_math)
 mw_library(mw_scene    engine/scene    DEPS mw_core)
-mw_library(mw_fw_scene framework/scene DEPS mw_scene)
+add_library(mw_device STATIC platform/Device.cpp)
+mw_publish_headers(mw_device PUBLIC platform/Device.h)
+mw_publish_headers(mw_device PRIVATE platform/DeviceDriver.h)
+mw_library(mw_fw_scene framework/scene DEPS mw_scene mw_device)
 mw_write_walls()
 "
 put engine/math/Limits.h '#pragma once\nconstexpr int kLimit = 4;\n'
@@ -39,6 +43,9 @@ put engine/scene/Scene.h '#pragma once\n#include "engine/core/Core.h"\nint Scene
 put engine/scene/Scene.cpp '#include "engine/scene/Scene.h"\nint Scene() { return Core() + 1; }\n'
 put engine/scene/AgentContext.h '#pragma once\nstruct AgentContext { int id; };\n'
 put framework/scene/SceneManager.h '#pragma once\n#include "engine/scene/Scene.h"\n#include "engine/math/Limits.h"\nint SceneManager();\n'
+put platform/Device.h '#pragma once\nint Device();\n'
+put platform/DeviceDriver.h '#pragma once\nconstexpr int kDriver = 1;\n'
+put platform/Device.cpp '#include "platform/Device.h"\n#include "platform/DeviceDriver.h"\nint Device() { return kDriver; }\n'
 put framework/scene/SceneManager.cpp '#include "framework/scene/SceneManager.h"\nint SceneManager() { return Scene() + kLimit; }\n'
 cp -r "$tree" "$tmp/clean"
 
@@ -70,6 +77,8 @@ fi
 build_as_expected "the clean tree" "" || exit 1
 grep -qx 'header mw_scene engine/scene/AgentContext.h' "$build/layer-walls.txt" ||
   { echo "FAIL: the walls file does not publish engine/scene/AgentContext.h"; exit 1; }
+grep -qx 'private mw_device platform/DeviceDriver.h' "$build/layer-walls.txt" ||
+  { echo "FAIL: the walls file does not hold platform/DeviceDriver.h private"; exit 1; }
 
 # file | contents | words the build must fail with, or nothing
 cases=(
@@ -80,6 +89,11 @@ cases=(
   'engine/math/Limits.h|#pragma once\n#include "engine/core/Core.h"\nconstexpr int kLimit = 4;\n|^engine/math/Limits\.h:2: engine/math may not include engine/core/Core\.h: mw_math links no other library, not mw_core$'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n#include "engine/scene/Scene.h"\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:2: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$'
   'framework/scene/SceneManager.cpp|#include "framework/scene/SceneManager.h"\n#include "engine/scene/Missing.h"\nint SceneManager() { return 0; }\n|^framework/scene/SceneManager\.cpp:2: framework/scene may not include engine/scene/Missing\.h: no library publishes it$'
+  'engine/scene/Scene.cpp|#include "Scene.h"\nint Scene() { return Core() + 1; }\n|^header named without its root .*: engine/scene/Scene\.cpp:1:#include "Scene\.h"$'
+  'engine/scene/Steps.inc|#include "framework/scene/SceneManager.h"\n|^engine/scene/Steps\.inc:1: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$'
+  'framework/scene/SceneManager_pf.cpp|#include "platform/Device.h"\nint DeviceReady() { return Device(); }\n|'
+  'framework/scene/SceneManager_pf.cpp|#include "platform/DeviceDriver.h"\nint DeviceReady() { return kDriver; }\n|^framework/scene/SceneManager_pf\.cpp:1: framework/scene may not include platform/DeviceDriver\.h: it is in the private half of mw_device, which only its own sources see$'
+  'engine/core/Core_pf.cpp|#include "platform/Device.h"\nint CoreDevice() { return Device(); }\n|^engine/core/Core_pf\.cpp:1: engine/core may not include platform/Device\.h: mw_core links only mw_math, not mw_device$'
 )
 
 for entry in "${cases[@]}"; do
