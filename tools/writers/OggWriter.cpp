@@ -1,6 +1,5 @@
 #include "tools/writers/OggWriter.h"
 
-#include "tools/writers/VorbisPackets.h"
 #include "tools/writers/WavWriter.h"
 
 namespace testsupport {
@@ -10,7 +9,7 @@ namespace {
 // Appends one whole logical stream: its headers, the first alone on its page, then pages
 // filled as libogg fills them. False when the encoder refuses the rate or channels.
 bool AppendStream(std::vector<unsigned char>& out, const std::vector<std::int16_t>& samples, unsigned channels,
-                  std::uint32_t rate, int serial) {
+                  std::uint32_t rate, int serial, float quality = kVorbisQuality) {
     ogg_stream_state stream;
     ogg_stream_init(&stream, serial);
     ogg_page page;
@@ -23,7 +22,7 @@ bool AppendStream(std::vector<unsigned char>& out, const std::vector<std::int16_
             return;
         }
         while (ogg_stream_pageout(&stream, &page) != 0) AppendOggPage(out, page);
-    });
+    }, quality);
     while (encoded && ogg_stream_flush(&stream, &page) != 0) AppendOggPage(out, page);
     ogg_stream_clear(&stream);
     return encoded;
@@ -56,12 +55,13 @@ std::vector<std::int16_t> HissingSineWave(std::size_t frames, unsigned channels,
     return samples;
 }
 
-std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links) {
+std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links, bool oneSerial) {
     std::vector<unsigned char> out;
     int serial = kFirstSerial;
     for (const OggLink& link : links) {
         // Each link its own serial: a chain may not reuse the one before.
-        if (!AppendStream(out, link.samples, link.channels, link.rate, serial++)) return {};
+        if (!AppendStream(out, link.samples, link.channels, link.rate, serial, link.quality)) return {};
+        if (!oneSerial) ++serial;
     }
     return out;
 }

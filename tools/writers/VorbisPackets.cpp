@@ -5,11 +5,11 @@
 namespace testsupport {
 
 bool EncodeVorbisPackets(const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate,
-                         const std::function<void(ogg_packet& packet, bool header)>& take) {
+                         const std::function<void(ogg_packet& packet, bool header)>& take, float quality) {
     if (channels == 0) return false;
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), static_cast<long>(rate), 0.1f) != 0) {
+    if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), static_cast<long>(rate), quality) != 0) {
         vorbis_info_clear(&info);
         return false;
     }
