@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -72,6 +73,105 @@ struct Scan {
         if (file) std::fclose(file);
     }
 };
+
+// How far the scans for a stream's headers read: the pages a hole came with, and from a
+// stream's first page on to its setup header (codebooks of a few kilobytes, other
+// streams' pages in between).
+const std::int64_t kHeaderScanBytes = 1 << 20;
+
+// A Vorbis stream's identification and setup headers as stored, and where its first
+// page starts.
+struct StreamHeaders {
+    std::int64_t bos = -1;
+    std::vector<unsigned char> id;
+    std::vector<unsigned char> setup;
+    bool complete = false;
+
+    // The fields of the identification header that decoding depends on.
+    unsigned Channels() const { return id.size() >= 30 ? id[11] : 0; }
+    std::uint32_t Rate() const {
+        return id.size() >= 30 ? static_cast<std::uint32_t>(id[12] | id[13] << 8 | id[14] << 16) |
+                                     static_cast<std::uint32_t>(id[15]) << 24
+                               : 0;
+    }
+    bool SameDecoding(const StreamHeaders& other) const {
+        return complete && other.complete && id.size() >= 30 && other.id.size() >= 30 &&
+               std::memcmp(id.data(), "\x01vorbis", 7) == 0 && Channels() == other.Channels() &&
+               Rate() == other.Rate() && id[28] == other.id[28] && setup == other.setup;
+    }
+};
+
+// "44100 Hz stereo", for the debug lines.
+std::string Format(std::uint32_t rate, unsigned channels) {
+    const std::string layout =
+        channels == 1 ? "mono" : channels == 2 ? "stereo" : std::to_string(channels) + " channels";
+    return std::to_string(rate) + " Hz " + layout;
+}
+
+// The headers of the first stream of this serial number whose first page starts in
+// [from, before); nothing found: bos -1. Reads at most kHeaderScanBytes from `from`.
+StreamHeaders FindStreamHeaders(const std::string& path, std::int64_t from, std::int64_t before, int serial) {
+    StreamHeaders found;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return found;
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    ogg_stream_state stream;
+    bool streamOpen = false;
+    int packets = 0;
+    std::int64_t at = from;
+    std::int64_t read = 0;
+    bool done = fseeko(file, static_cast<off_t>(from), SEEK_SET) != 0;
+    while (!done) {
+        ogg_page page;
+        const long step = ogg_sync_pageseek(&sync, &page);
+        if (step < 0) {
+            at += -step;
+            continue;
+        }
+        if (step == 0) {
+            char* buffer = read < kHeaderScanBytes ? ogg_sync_buffer(&sync, 4096) : nullptr;
+            const std::size_t got = buffer ? std::fread(buffer, 1, 4096, file) : 0;
+            if (got == 0) break;
+            ogg_sync_wrote(&sync, static_cast<long>(got));
+            read += static_cast<std::int64_t>(got);
+            continue;
+        }
+        const std::int64_t pageAt = at;
+        at += step;
+        if (ogg_page_serialno(&page) != serial) continue;
+        if (!streamOpen) {
+            if (pageAt >= before) break;
+            if (!ogg_page_bos(&page)) continue;
+            ogg_stream_init(&stream, serial);
+            streamOpen = true;
+            found.bos = pageAt;
+        } else if (ogg_page_bos(&page)) {
+            break; // begun again before its headers were whole
+        }
+        if (ogg_stream_pagein(&stream, &page) != 0) break;
+        ogg_packet packet;
+        int result;
+        while (!done && (result = ogg_stream_packetout(&stream, &packet)) != 0) {
+            if (result < 0) {
+                done = true; // a hole among the headers: not whole
+                break;
+            }
+            std::vector<unsigned char> bytes(packet.packet, packet.packet + packet.bytes);
+            if (packets == 0) found.id.swap(bytes);
+            if (packets == 2) {
+                found.setup.swap(bytes);
+                found.complete = true;
+                done = true;
+            }
+            ++packets;
+        }
+    }
+    if (streamOpen) ogg_stream_clear(&stream);
+    ogg_sync_clear(&sync);
+    std::fclose(file);
+    return found;
+}
 
 } // namespace
 
@@ -243,7 +343,9 @@ bool OggClipSource::BeginLink(int section) {
     if (!UseSection(section)) return false;
     if (rate > 0) m_linkStartMs += m_linkFrames * 1000u / rate;
     m_linkFrames = 0;
+    m_linkLeadIn = 0;
     m_linkPlaced = false;
+    m_linkDamaged = false;
     return true;
 }
 
@@ -255,8 +357,25 @@ bool OggClipSource::DecoderPlaced() const {
     return file.ready_state == INITSET && file.vd.granulepos != -1;
 }
 
-std::uint64_t OggClipSource::PlayedMs() const {
-    return m_rate > 0 ? m_linkStartMs + m_linkFrames * 1000u / m_rate : m_linkStartMs;
+std::uint64_t OggClipSource::PlayedMs(std::uint64_t moreFrames) const {
+    return m_rate > 0 ? m_linkStartMs + (m_linkFrames + moreFrames) * 1000u / m_rate : m_linkStartMs;
+}
+
+void OggClipSource::ReportShift(std::uint64_t moved, bool ahead, bool gap, std::uint64_t atMs) {
+    if (m_reports >= kMaxReports || m_rate == 0) return;
+    ++m_reports;
+    // Damaged positions may lie anywhere in 64 bits.
+    const std::uint64_t seconds = moved / m_rate;
+    const std::uint64_t movedMs =
+        seconds < (std::uint64_t(1) << 50) ? seconds * 1000u + moved % m_rate * 1000u / m_rate : ~std::uint64_t(0);
+    if (gap) {
+        platform::Report("OggClipSource: %s: %llu ms of sound lost at %llu ms; silence in its place", m_path.c_str(),
+                         static_cast<unsigned long long>(movedMs), static_cast<unsigned long long>(atMs));
+    } else {
+        platform::Report("OggClipSource: %s: the sound's positions %s by %llu ms at %llu ms; played on as it is",
+                         m_path.c_str(), ahead ? "jump" : "go back", static_cast<unsigned long long>(movedMs),
+                         static_cast<unsigned long long>(atMs));
+    }
 }
 
 std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uint64_t atMs) {
@@ -277,29 +396,84 @@ std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uin
     // Damaged positions may lie anywhere in 64 bits: the distance is taken unsigned.
     const std::uint64_t moved = ahead ? static_cast<std::uint64_t>(first) - static_cast<std::uint64_t>(previous)
                                       : static_cast<std::uint64_t>(previous) - static_cast<std::uint64_t>(first);
-    const std::uint64_t seconds = moved / m_rate;
-    const std::uint64_t movedMs =
-        seconds < (std::uint64_t(1) << 50) ? seconds * 1000u + moved % m_rate * 1000u / m_rate : ~std::uint64_t(0);
     const bool gap = ahead && moved <= static_cast<std::uint64_t>(m_rate) * kMaxGapSeconds;
+    if (!gap) m_linkDamaged = true;
+    ReportShift(moved, ahead, gap, atMs);
+    return gap ? moved : 0;
+}
+
+void OggClipSource::EndLink(bool hole, std::uint64_t holeMs) {
+    if (m_linkDamaged || m_section < 0 || m_rate == 0 || m_channels == 0) return;
+    // The decoder does not take the last page's position for its own, so a page lost just
+    // before it shows here only: the link came out shorter than its positions say.
+    const ogg_int64_t total = ov_pcm_total(&m_decoder->file, m_section);
+    if (total < 0) return; // read front to back: not known
+    const std::uint64_t buffered = m_bufferSamples / m_channels;
+    const std::uint64_t produced = m_linkFrames - m_linkLeadIn + buffered;
+    if (static_cast<std::uint64_t>(total) <= produced) return;
+    const std::uint64_t lost = static_cast<std::uint64_t>(total) - produced;
+    // After a hole the frames buffered are all from after it (read ahead to here): the
+    // silence goes before them, so the last page's sound ends where its position says.
+    const bool atHole = hole && buffered > 0;
+    const bool gap = lost <= static_cast<std::uint64_t>(m_rate) * kMaxGapSeconds;
+    ReportShift(lost, true, gap, atHole ? holeMs : PlayedMs(buffered));
+    if (!gap) return;
+    if (atHole)
+        m_silenceLeft = lost;
+    else
+        m_tailSilence = lost;
+}
+
+void OggClipSource::HoldNextLink(int section, std::size_t samples) {
+    const vorbis_info* info = ov_info(&m_decoder->file, section);
+    if (info == nullptr || info->channels < 1) return;
+    samples -= samples % static_cast<std::size_t>(info->channels);
+    if (m_held.size() < samples) m_held.resize(samples);
+    std::memcpy(m_held.data(), m_buffer.data() + m_bufferSamples, samples * sizeof(short));
+    m_heldSamples = samples;
+    m_heldSection = section;
+    m_heldPlaced = DecoderPlaced();
+    PlaceRead(samples / static_cast<std::size_t>(info->channels), false, 0);
+}
+
+OggClipSource::Restart OggClipSource::StreamRestart(std::int64_t before) {
+    OggVorbis_File& file = m_decoder->file;
+    const std::int64_t after = ov_raw_tell(&file);
+    if (before < 0 || after <= before) return kNoRestart;
+    const int serial = static_cast<int>(ov_serialnumber(&file, -1));
+    // Joining files that share a serial number resets the page count: a hole, on the page
+    // that begins the second file.
+    const StreamHeaders again =
+        FindStreamHeaders(m_path, std::max(before, after - kHeaderScanBytes), after, serial);
+    if (again.bos < 0) return kNoRestart;
+    std::int64_t linkStart = 0;
+    if (file.seekable && file.offsets && m_section >= 0 && m_section < file.links) linkStart = file.offsets[m_section];
+    const StreamHeaders own = FindStreamHeaders(m_path, linkStart, again.bos + 1, serial);
+    if (own.bos < 0 || own.bos == again.bos) return kNoRestart;
+    const std::uint64_t atMs = PlayedMs(m_channels ? m_bufferSamples / m_channels : 0);
+    const bool same = again.SameDecoding(own);
     if (m_reports < kMaxReports) {
         ++m_reports;
-        if (gap) {
-            platform::Report("OggClipSource: %s: %llu ms of sound lost at %llu ms; silence in its place",
-                             m_path.c_str(), static_cast<unsigned long long>(movedMs),
-                             static_cast<unsigned long long>(atMs));
+        if (same) {
+            platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number; "
+                             "played on as a new part",
+                             m_path.c_str(), static_cast<unsigned long long>(atMs));
         } else {
-            platform::Report("OggClipSource: %s: the sound's positions %s by %llu ms at %llu ms; played on as it is",
-                             m_path.c_str(), ahead ? "jump" : "go back", static_cast<unsigned long long>(movedMs),
-                             static_cast<unsigned long long>(atMs));
+            const std::string was = Format(own.Rate(), own.Channels());
+            const std::string now = Format(again.Rate(), again.Channels());
+            const std::string change = now == was ? "other codebooks at " + now : now + " after " + was;
+            platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number "
+                             "with other headers (%s); the clip ends there",
+                             m_path.c_str(), static_cast<unsigned long long>(atMs), change.c_str());
         }
     }
-    return gap ? moved : 0;
+    return same ? kSameHeaders : kOtherHeaders;
 }
 
 bool OggClipSource::Refill() {
     m_bufferSamples = 0;
     m_bufferPosition = 0;
-    if (!m_decoder) return false;
+    if (!m_decoder || m_stopped) return false;
     if (m_heldSamples > 0) {
         m_buffer.swap(m_held);
         m_bufferSamples = m_heldSamples;
@@ -312,16 +486,31 @@ bool OggClipSource::Refill() {
     // much was lost, so the silence goes where the sound went missing.
     bool hole = false;
     bool lapped = false; // the next frames lap a block from before a hole with one after it
+    bool dropLap = false; // the same, where a stream begins again
     std::uint64_t holeMs = 0;
     for (int empty = 0; empty < kMaxEmptyReads;) {
         if (m_buffer.size() < m_bufferSamples + kReadSamples) m_buffer.resize(m_bufferSamples + kReadSamples);
         const bool placed = m_linkPlaced;
         int section = 0;
         char* into = reinterpret_cast<char*>(m_buffer.data() + m_bufferSamples);
+        const std::int64_t before = ov_raw_tell(&m_decoder->file);
         const long bytes = ov_read(&m_decoder->file, into, static_cast<int>(kReadSamples * sizeof(short)),
                                    0 /* little endian */, 2, 1, &section);
         if (bytes == OV_HOLE) {
             ++empty;
+            const Restart restart = StreamRestart(before);
+            if (restart == kOtherHeaders) {
+                m_stopped = true;
+                break;
+            }
+            if (restart == kSameHeaders) {
+                // A new part: its positions count afresh, as at a new link.
+                hole = lapped = false;
+                dropLap = true;
+                m_linkPlaced = m_positionKnown = false;
+                m_linkDamaged = true;
+                continue;
+            }
             if (placed && m_positionKnown) {
                 if (!hole) holeMs = PlayedMs();
                 hole = true;
@@ -329,21 +518,17 @@ bool OggClipSource::Refill() {
             }
             continue;
         }
+        if (bytes == 0) EndLink(hole, holeMs);
         if (bytes <= 0) break;
         std::size_t samples = static_cast<std::size_t>(bytes) / sizeof(short);
-        if (section != m_section && m_bufferSamples > 0) {
-            // Read ahead into the next link (chained streams may change rate and channel
-            // count): held until this one is handed out.
-            const vorbis_info* info = ov_info(&m_decoder->file, section);
-            if (info == nullptr || info->channels < 1) return true;
-            samples -= samples % static_cast<std::size_t>(info->channels);
-            if (m_held.size() < samples) m_held.resize(samples);
-            std::memcpy(m_held.data(), m_buffer.data() + m_bufferSamples, samples * sizeof(short));
-            m_heldSamples = samples;
-            m_heldSection = section;
-            m_heldPlaced = DecoderPlaced();
-            PlaceRead(samples / static_cast<std::size_t>(info->channels), false, 0);
-            return true;
+        if (section != m_section && m_section >= 0) {
+            // The link before is over: what it lacks comes first, and what was read of the
+            // next one (chained streams may change rate and channel count) waits for it.
+            EndLink(hole, holeMs);
+            if (m_bufferSamples > 0 || m_silenceLeft > 0 || m_tailSilence > 0) {
+                HoldNextLink(section, samples);
+                return true;
+            }
         }
         const bool newLink = section != m_section;
         if (newLink) {
@@ -358,6 +543,12 @@ bool OggClipSource::Refill() {
             continue;
         }
         empty = 0;
+        if (dropLap) {
+            // The first packet of a stream begun again laps the last block of the one
+            // before: a decoder fresh at the join gives nothing for it, so neither do we.
+            dropLap = false;
+            continue;
+        }
         // The first packet after a hole overlaps the last one before it, two blocks that
         // were never neighbours: not sound, so it goes silent with what was lost.
         if (lapped) std::memset(m_buffer.data() + m_bufferSamples, 0, samples * sizeof(short));
@@ -371,7 +562,7 @@ bool OggClipSource::Refill() {
         }
         if (!hole || m_bufferSamples >= kMaxReadAheadSamples) return true;
     }
-    return m_bufferSamples > 0;
+    return m_bufferSamples > 0 || m_silenceLeft > 0 || m_tailSilence > 0;
 }
 
 bool OggClipSource::Next(std::int32_t& left, std::int32_t& right) {
@@ -379,12 +570,21 @@ bool OggClipSource::Next(std::int32_t& left, std::int32_t& right) {
     if (m_leadInLeft > 0) {
         --m_leadInLeft;
         ++m_linkFrames;
+        ++m_linkLeadIn;
         left = right = 0;
         return true;
     }
-    if (m_silenceLeft == 0 && m_bufferPosition >= m_bufferSamples && !Refill()) {
-        m_ended = true;
-        return false;
+    while (m_silenceLeft == 0 && m_bufferPosition >= m_bufferSamples) {
+        if (m_tailSilence > 0) {
+            --m_tailSilence;
+            ++m_linkFrames;
+            left = right = 0;
+            return true;
+        }
+        if (!Refill()) {
+            m_ended = true;
+            return false;
+        }
     }
     ++m_linkFrames;
     if (m_silenceLeft > 0) {
@@ -415,11 +615,15 @@ void OggClipSource::ResetReading() {
     m_bufferSamples = 0;
     m_bufferPosition = 0;
     m_silenceLeft = 0;
+    m_tailSilence = 0;
     m_heldSamples = 0;
     m_positionKnown = false;
     m_linkPlaced = false;
     m_linkFrames = 0;
     m_linkStartMs = 0;
+    m_linkLeadIn = 0;
+    m_linkDamaged = false;
+    m_stopped = false;
 }
 
 bool OggClipSource::Rewind() {

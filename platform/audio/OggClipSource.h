@@ -24,7 +24,16 @@ namespace audio {
 // them, with a debug line naming the file. A jump of more than kMaxGapSeconds, or
 // positions that go back, are damage, not a gap: played on as they are, with a line.
 // Until a link's first position is read nothing can be told lost (a missing first page
-// looks like a late start).
+// looks like a late start). The page before a link's last is the exception the decoder
+// leaves: the last page's position is not taken as the decoder's, so what is lost there
+// shows only as a link shorter than its length by its positions (ov_pcm_total); the
+// silence goes in at the hole, so the last page keeps its time and the next link starts
+// on time.
+//
+// Files joined end to end with one serial number (against the Ogg rules) read as one
+// stream whose headers come again in the middle. With the same headers the sound after
+// them is played on as a new part; with other ones (rate, channels or codebooks) the
+// decoder would make noise of it, so the clip ends there, with a line.
 //
 // A file whose seekable reading yields nothing (the library's seekable open reads no
 // audio from a multiplexed file whose whole Vorbis stream sits on one page) is read again
@@ -70,6 +79,17 @@ private:
     bool UseSection(int section);
     // UseSection for the link whose frames come next, on the clip's time line.
     bool BeginLink(int section);
+    // At the end of the link being read: when it came out shorter than its positions say,
+    // silence for the rest, at the hole the frames buffered follow (hole) or else after
+    // them.
+    void EndLink(bool hole, std::uint64_t holeMs);
+    // Moves the frames just read, of the link that begins with them, aside until the
+    // frames before them are handed out.
+    void HoldNextLink(int section, std::size_t samples);
+    // What a hole met by the read that began at byte before is: a stream beginning again
+    // under the serial number being read, with the headers it had or with others.
+    enum Restart { kNoRestart, kSameHeaders, kOtherHeaders };
+    Restart StreamRestart(std::int64_t before);
     // Whether the decoder knows its position by a granule position it read.
     bool DecoderPlaced() const;
     // Checks the decoder's position after a read of frames against where the frames
@@ -77,8 +97,11 @@ private:
     // them (0 when none, or when the read cannot be judged: !placed). atMs is where the
     // silence would go, for the debug line.
     std::uint64_t PlaceRead(std::size_t frames, bool placed, std::uint64_t atMs);
-    // Milliseconds of the clip handed out so far.
-    std::uint64_t PlayedMs() const;
+    // Milliseconds of the clip handed out so far, and with frames more of the link.
+    std::uint64_t PlayedMs(std::uint64_t moreFrames = 0) const;
+    // The debug line of positions that move by moved frames at atMs: a gap filled with
+    // silence, or damage played on as it is.
+    void ReportShift(std::uint64_t moved, bool ahead, bool gap, std::uint64_t atMs);
     void ResetReading();
 
     std::unique_ptr<Decoder> m_decoder;
@@ -93,6 +116,8 @@ private:
     std::size_t m_bufferSamples = 0;
     std::size_t m_bufferPosition = 0;
     std::uint64_t m_silenceLeft = 0;
+    // Silence after them: what a link lacks at its end where no hole says where it went.
+    std::uint64_t m_tailSilence = 0;
     // Samples read ahead past the end of a link, and the link they belong to.
     std::vector<short> m_held;
     std::size_t m_heldSamples = 0;
@@ -107,6 +132,13 @@ private:
     // The clip's time line: frames handed out of the current link, and where it began.
     std::uint64_t m_linkFrames = 0;
     std::uint64_t m_linkStartMs = 0;
+    // Frames of the lead-in among m_linkFrames: not the link's own.
+    std::uint64_t m_linkLeadIn = 0;
+    // The link's positions were found damaged, or it holds a stream begun again under its
+    // serial number: its length by the positions says nothing of what is missing.
+    bool m_linkDamaged = false;
+    // A stream begun again with other headers: nothing more is read until a rewind.
+    bool m_stopped = false;
     unsigned m_reports = 0;
     bool m_ended = false;
     std::string m_path;

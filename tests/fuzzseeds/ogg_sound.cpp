@@ -1,6 +1,7 @@
 // Seeds for fuzz_ogg_sound: Ogg Vorbis clips, mono and stereo, chained, videos with their sound
 // track on many pages or on one, sound that starts late, and a few damaged files, among
-// them pages lost from a clip, from a chain's second link and from a video's sound track.
+// them pages lost from a clip (in the middle and just before the last), from a chain's
+// second link and from a video's sound track, and files joined under one serial number.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/TheoraWriter.h"
@@ -72,6 +73,13 @@ MW_FUZZ_SEEDS(ogg_sound) {
     seeds.push_back(damaged(paged, 2, TheoraVideoSpec::kBadChecksum));
     seeds.push_back(damaged(paged, 2, TheoraVideoSpec::kDropped));
     seeds.push_back(damaged(chain, 2, TheoraVideoSpec::kDropped));
+    seeds.push_back(damaged(paged, 1, TheoraVideoSpec::kDropped));
+    seeds.push_back(damaged(paged, 1, TheoraVideoSpec::kBadChecksum));
+
+    // Files joined under one serial number: with the same headers, and with others.
+    const testsupport::OggLink lowHiss{testsupport::HissingSineWave(8000, 1, 8000, 440.0), 1, 8000};
+    seeds.push_back(testsupport::MakeChainedOggVorbis({lowHiss, lowHiss}, true));
+    seeds.push_back(testsupport::MakeChainedOggVorbis({stereo, lowMono}, true));
     TheoraVideoSpec lostSound = late;
     lostSound.soundOnOnePage = false;
     lostSound.soundPacketsPerPage = 1;

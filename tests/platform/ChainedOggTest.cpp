@@ -3,6 +3,7 @@
 // to the service's output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/CAudioKiv.h"
 #include "platform/audio/OggClipSource.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/ProfileScope.h"
@@ -32,6 +34,7 @@ struct LinkSpec {
     std::uint32_t rate;
     unsigned channels;
     std::uint32_t ms;
+    float quality = testsupport::kVorbisQuality;
 };
 
 // A 440 Hz tone in every link (both sides of a stereo link).
@@ -41,7 +44,7 @@ std::vector<OggLink> Links(const std::vector<LinkSpec>& specs) {
         const std::size_t frames = static_cast<std::size_t>(s.rate) * s.ms / 1000;
         std::vector<std::int16_t> tone = testsupport::SineWave(frames, s.channels, s.rate, kTone, 12000.0);
         for (std::size_t i = 1; i < tone.size() && s.channels == 2; i += 2) tone[i] = tone[i - 1];
-        links.push_back(OggLink{tone, s.channels, s.rate});
+        links.push_back(OggLink{tone, s.channels, s.rate, s.quality});
     }
     return links;
 }
@@ -51,6 +54,7 @@ std::string Describe(const std::vector<LinkSpec>& specs) {
     for (const LinkSpec& s : specs) {
         if (!text.empty()) text += " + ";
         text += std::to_string(s.ms) + " ms at " + std::to_string(s.rate) + " Hz " + (s.channels == 1 ? "mono" : "stereo");
+        if (s.quality != testsupport::kVorbisQuality) text += " of quality " + std::to_string(s.quality);
     }
     return text;
 }
@@ -170,6 +174,83 @@ TEST(AudioMixer, ChainedOggPlaysEveryLinkAtItsPitchForItsTime) {
                 if (looped) heard.insert(heard.end(), chain.begin(), chain.end());
                 ExpectChainPlayed(heard, out, rate);
             }
+        }
+    }
+}
+
+// Files joined end to end that share a serial number (against the Ogg rules) read as one
+// stream whose headers come again. With the same headers the second file plays on as a
+// new part; with others (rate, channels or codebooks) the first file's decoder would make
+// noise of it (bursts at full scale), so the clip ends where the first file ends, with a
+// line naming the file.
+TEST(AudioMixer, FilesJoinedUnderOneSerialNumberNeverPlayNoise) {
+    struct Case {
+        std::vector<LinkSpec> chain;
+        bool playsOn;
+        const char* line;
+    };
+    const char* const kOnAsNewPart = "begins again at 1000 ms under the same serial number; played on as a new part";
+    const Case cases[] = {
+        {{{44100, 2, 1000}, {8000, 1, 1000}}, false, "other headers (8000 Hz mono after 44100 Hz stereo)"},
+        {{{8000, 1, 1000}, {44100, 2, 1000}}, false, "other headers (44100 Hz stereo after 8000 Hz mono)"},
+        {{{44100, 1, 1000}, {44100, 2, 1000}}, false, "other headers (44100 Hz stereo after 44100 Hz mono)"},
+        {{{44100, 2, 1000}, {44100, 2, 1000, 0.9f}}, false, "other headers (other codebooks at 44100 Hz stereo)"},
+        {{{44100, 2, 1000}, {44100, 2, 1000}}, true, kOnAsNewPart},
+        {{{22050, 1, 1000}, {22050, 1, 1000}, {22050, 1, 500}}, true, kOnAsNewPart},
+    };
+    testsupport::TempDir dir;
+    // Every frame a file gives, left and right.
+    const auto frames = [](const std::string& file) {
+        std::vector<std::int32_t> all;
+        std::unique_ptr<OggClipSource> source = OggClipSource::Open(file);
+        std::int32_t left = 0, right = 0;
+        while (source && source->Next(left, right)) all.insert(all.end(), {left, right});
+        return all;
+    };
+    for (const Case& c : cases) {
+        const std::vector<OggLink> links = Links(c.chain);
+        const std::string path = dir.Write("joined.ogg", testsupport::MakeChainedOggVorbis(links, true));
+        {
+            // The frames of the files played one by one, as far as the clip goes.
+            SCOPED_TRACE(Describe(c.chain));
+            std::vector<std::int32_t> apart;
+            for (std::size_t k = 0; k < (c.playsOn ? links.size() : 1); ++k) {
+                const std::vector<std::int32_t> one =
+                    frames(dir.Write("one.ogg", testsupport::MakeChainedOggVorbis({links[k]})));
+                apart.insert(apart.end(), one.begin(), one.end());
+            }
+            EXPECT_TRUE(frames(path) == apart);
+        }
+        for (bool looped : {false, true}) {
+            SCOPED_TRACE(testing::Message() << Describe(c.chain) << (looped ? ", looped" : ""));
+            testsupport::DebugCapture debug;
+            AudioMixer mixer(44100);
+            std::vector<ClipEnd> ends;
+            ClipParams params;
+            if (looped) {
+                params.options |= Vornak::Tavi::kAudioOptionsLooped;
+                params.payload = 1;
+            }
+            ASSERT_NE(Vornak::Tavi::kNoAudioID, mixer.Start(OggClipSource::Open(path), params, ends));
+            std::vector<std::int16_t> out;
+            std::vector<std::int16_t> block(2 * 1000);
+            for (int i = 0; i < 1000 && mixer.ClipCount() > 0; ++i) {
+                mixer.Mix(block.data(), 1000, ends);
+                out.insert(out.end(), block.begin(), block.end());
+            }
+            EXPECT_EQ(1u, ends.size());
+            std::size_t loudest = 0;
+            for (std::int16_t sample : out) loudest = std::max<std::size_t>(loudest, std::abs(sample));
+            EXPECT_LT(loudest, 16000u);
+            std::vector<LinkSpec> heard = c.chain;
+            if (!c.playsOn) heard.resize(1);
+            const std::vector<LinkSpec> pass = heard;
+            if (looped) heard.insert(heard.end(), pass.begin(), pass.end());
+            ExpectChainPlayed(heard, out, 44100);
+            bool named = false;
+            for (const std::string& line : debug.Lines())
+                named = named || (line.find("OggClipSource: " + path + ": ") == 0 && line.find(c.line) != std::string::npos);
+            EXPECT_TRUE(named) << "no line naming the file and saying \"" << c.line << "\"";
         }
     }
 }

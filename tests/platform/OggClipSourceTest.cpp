@@ -135,6 +135,8 @@ std::vector<std::int32_t> Frames(OggClipSource& source) {
     return ::testing::AssertionSuccess();
 }
 
+const int kBeforeLast = -2;
+
 enum DamageExpect {
     kSame,    // the whole file's frames
     kFilled,  // silence for the lost page, then the whole file's frames in their places
@@ -145,7 +147,7 @@ struct DamageCase {
     const char* name;
     const std::vector<unsigned char>* whole;
     std::size_t link; // the stream damaged
-    int page;         // its audio page damaged; -1: none
+    int page;         // its audio page damaged, from 0; kBeforeLast: the page before its last; -1: none
     testsupport::TheoraVideoSpec::PageDamage damage;
     std::int64_t jump; // added to the positions of the stream's audio pages from the third on
     OggClipSource::Start start;
@@ -160,10 +162,10 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
     const std::vector<AudioStream> streams = AudioStreams(*c.whole);
     ASSERT_GT(streams.size(), c.link);
     const std::vector<AudioPage>& pages = streams[c.link].pages;
-    ASSERT_GT(pages.size(), 4u);
-    const std::size_t damaged = static_cast<std::size_t>(c.page);
+    ASSERT_GE(pages.size(), 2u);
+    const std::size_t damaged = static_cast<std::size_t>(c.page == kBeforeLast ? pages.size() - 2 : c.page);
     std::vector<unsigned char> bytes = *c.whole;
-    if (c.page >= 0) testsupport::DamageOggPage(bytes, pages[damaged].at, c.damage);
+    if (c.page != -1) testsupport::DamageOggPage(bytes, pages[damaged].at, c.damage);
     if (c.jump != 0) {
         for (std::size_t i = 2; i < pages.size(); ++i)
             for (int b = 0; b < 8; ++b)
@@ -209,13 +211,22 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
             EXPECT_EQ(whole.size(), got.size());
             const std::size_t from = base + static_cast<std::size_t>(pages[damaged - 1].granule);
             const std::size_t lostTo = base + static_cast<std::size_t>(pages[damaged].granule);
+            const std::size_t end = base + static_cast<std::size_t>(pages.back().granule);
             EXPECT_TRUE(SameFrames(got, 0, whole, 0, from));
             std::size_t to = from;
             while (to < frames && got[2 * to] == 0 && got[2 * to + 1] == 0) ++to;
-            EXPECT_GT(to, lostTo) << "silence from " << from;
-            EXPECT_LE(to, lostTo + 1024) << "silence from " << from;
-            ASSERT_LT(to, frames);
-            EXPECT_TRUE(SameFrames(got, to, whole, to, frames - to));
+            ASSERT_LT(to, end);
+            // After a hole the decoder cannot cut the stream's last packet to its position
+            // (it knows no position before it): with the stream still ending on time, the
+            // last page's sound may come up to a block early.
+            std::size_t early = 0;
+            if (damaged + 2 == pages.size())
+                while (early < 1024 && !SameFrames(got, to, whole, to + early, 64)) ++early;
+            EXPECT_GT(to + early, lostTo) << "silence from " << from;
+            EXPECT_LE(to + early, lostTo + 1024) << "silence from " << from;
+            EXPECT_TRUE(SameFrames(got, to, whole, to + early, end - to - early));
+            // What follows (the next link) as it was.
+            EXPECT_TRUE(SameFrames(got, end, whole, end, frames - end));
             break;
         }
         case kLate: {
@@ -224,15 +235,21 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
             std::unique_ptr<OggClipSource> placed = OggClipSource::Open(path, OggClipSource::kByGranule);
             ASSERT_TRUE(placed);
             const std::size_t late = static_cast<std::size_t>(placed->LeadIn());
-            EXPECT_GE(late, static_cast<std::size_t>(pages[0].granule));
-            EXPECT_LE(late, static_cast<std::size_t>(pages[0].granule) + 1024);
             const std::size_t silent = c.start == OggClipSource::kByGranule ? late : 0;
             ASSERT_EQ(whole.size() / 2 - late + silent, frames);
             for (std::size_t i = 0; i < 2 * silent; ++i) ASSERT_EQ(0, got[i]) << "frame " << i / 2;
-            EXPECT_TRUE(SameFrames(got, silent, whole, late, frames - silent));
+            // When the page left is the last, its last packet is not cut (as after a hole):
+            // its sound may come up to a block early.
+            std::size_t early = 0;
+            if (pages.size() == 2)
+                while (early < 1024 && !SameFrames(got, silent, whole, late + early, 64)) ++early;
+            EXPECT_GE(late + early, static_cast<std::size_t>(pages[0].granule));
+            EXPECT_LE(late + early, static_cast<std::size_t>(pages[0].granule) + 1024);
+            EXPECT_TRUE(SameFrames(got, silent, whole, late + early, frames - silent - early));
             break;
         }
         case kShifted: {
+            ASSERT_GE(pages.size(), 3u);
             // Silence as long as the jump, within the page that made it; the rest of the
             // file as it was, that much later.
             const std::size_t jump = static_cast<std::size_t>(c.jump);
@@ -275,8 +292,13 @@ TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
     const std::vector<std::int16_t> tone = testsupport::HissingSineWave(22050 * 5, 1, 22050, 440.0);
     const std::vector<unsigned char> plain = testsupport::MakeOggVorbis(tone, 1, 22050);
     const std::vector<unsigned char> chain = testsupport::MakeChainedOggVorbis(
-        {testsupport::OggLink{testsupport::HissingSineWave(44100, 2, 44100, 440.0), 2, 44100},
+        {testsupport::OggLink{testsupport::HissingSineWave(44100 * 2, 2, 44100, 440.0), 2, 44100},
          testsupport::OggLink{tone, 1, 22050}});
+    // Short clips have few pages: three, and two.
+    const std::vector<unsigned char> threePages =
+        testsupport::MakeOggVorbis(testsupport::HissingSineWave(44100 * 11 / 10, 2, 44100, 440.0), 2, 44100);
+    const std::vector<unsigned char> twoPages =
+        testsupport::MakeOggVorbis(testsupport::HissingSineWave(44100 * 7 / 10, 2, 44100, 440.0), 2, 44100);
     // A video's sound track that starts at 0.5 s, a page every ten packets.
     TheoraVideoSpec video;
     video.width = 16;
@@ -302,8 +324,20 @@ TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
         {"a page left out in the second link of a chain", &chain, 1, 2, kDropped, 0, kAtOnce, kFilled, kFilledLine},
         {"a page with a bad checksum in a track starting late", &track, 0, 3, kChecksum, 0, kByGranule, kFilled,
          kFilledLine},
+        {"the page before the last with a bad checksum", &plain, 0, kBeforeLast, kChecksum, 0, kAtOnce, kFilled,
+         kFilledLine},
+        {"the page before the last left out", &plain, 0, kBeforeLast, kDropped, 0, kAtOnce, kFilled, kFilledLine},
+        {"the page before the last of a chain's first link left out", &chain, 0, kBeforeLast, kDropped, 0, kAtOnce,
+         kFilled, kFilledLine},
+        {"the page before the last of a track starting late", &track, 0, kBeforeLast, kChecksum, 0, kByGranule,
+         kFilled, kFilledLine},
+        {"the page before the last of a short clip", &threePages, 0, kBeforeLast, kDropped, 0, kAtOnce, kFilled,
+         kFilledLine},
         {"the first page left out", &plain, 0, 0, kDropped, 0, kAtOnce, kLate, nullptr},
         {"the first page left out, placed by granule", &plain, 0, 0, kDropped, 0, kByGranule, kLate, nullptr},
+        // Of two pages the one before the last is the first: a late start.
+        {"the first of a short clip's two pages left out, placed by granule", &twoPages, 0, kBeforeLast, kDropped, 0,
+         kByGranule, kLate, nullptr},
         {"positions that jump 2 s", &plain, 0, -1, kChecksum, 22050 * 2, kAtOnce, kShifted, kFilledLine},
         {"positions that jump 20 s", &plain, 0, -1, kChecksum, 22050 * 20, kAtOnce, kSame, "positions jump"},
         {"positions that go back 1 s", &plain, 0, -1, kChecksum, -22050, kAtOnce, kSame, "positions go back"},

@@ -634,12 +634,14 @@ std::vector<std::pair<std::size_t, std::int64_t>> SoundDataPages(const std::vect
     return pages;
 }
 
-// One damaged page in the middle of a sound track (a bad checksum, or the page gone):
-// the packets on it are lost, and the sound after it keeps its time by the granule
-// positions, with silence for what was lost, to the picture's end; a debug line names
-// the track. The sound is placed to the sample: its edges in the mix within a few ms
-// (the mix is read in whole ms, and the codec's edges are soft), also across a pause,
-// though the clock moves in the title's 30 frames a second.
+// One damaged page of a sound track (a bad checksum, or the page gone), in the middle or
+// just before the last: the packets on it are lost, and the sound after it keeps its
+// time by the granule positions, with silence for what was lost, to the picture's end; a
+// debug line names the track. The sound is placed to the sample: its edges in the mix
+// within a few ms (the mix is read in whole ms, and the codec's edges are soft), also
+// across a pause, though the clock moves in the title's 30 frames a second. Only the last
+// page's sound may come up to a packet early: after a hole the decoder cannot cut the
+// stream's last packet to its position.
 TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
     const long kEdgeMs = 3;
     // The packet after the lost ones overlaps one from before them: it is silenced too.
@@ -658,6 +660,7 @@ TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
         bool separateTrack;
         TheoraVideoSpec::PageDamage damage;
         std::uint32_t pauseAtMs; // the video paused there for 500 ms; 0: never
+        bool beforeLast = false;  // the page before the track's last, not one in the middle
     };
     const Case cases[] = {
         {"a page with a bad checksum", false, TheoraVideoSpec::kBadChecksum, 0},
@@ -665,6 +668,9 @@ TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
         {"paused inside the gap", false, TheoraVideoSpec::kBadChecksum, 700}, // lost: 481 to 992 ms
         {"paused before the gap", false, TheoraVideoSpec::kDropped, 300},
         {"a separate sound track", true, TheoraVideoSpec::kBadChecksum, 0},
+        {"the page before the last with a bad checksum", false, TheoraVideoSpec::kBadChecksum, 0, true},
+        {"the page before the last left out", false, TheoraVideoSpec::kDropped, 0, true},
+        {"the page before the last of a separate sound track", true, TheoraVideoSpec::kDropped, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -676,18 +682,21 @@ TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
             pages = SoundDataPages(track);
             // The page holding the sound at 1.2 s.
             while (damaged + 1 < pages.size() && pages[damaged].second < 22050 * 12 / 10) ++damaged;
+            if (c.beforeLast) damaged = pages.size() - 2;
             testsupport::DamageOggPage(track, pages[damaged].first, c.damage);
         } else {
             TheoraVideoSpec damagedSpec = spec;
-            damagedSpec.damagedSoundPage = 1;
+            // Pages of 20 packets leave a last page of 372 ms, where those of 22 leave 1 ms.
+            if (c.beforeLast) damagedSpec.soundPacketsPerPage = 20;
+            pages = SoundDataPages(c.beforeLast ? testsupport::MakeOggTheora(damagedSpec) : whole);
+            if (c.beforeLast) damaged = pages.size() - 2;
+            damagedSpec.damagedSoundPage = static_cast<int>(damaged);
             damagedSpec.soundPageDamage = c.damage;
             track = testsupport::MakeOggTheora(damagedSpec);
-            pages = SoundDataPages(whole);
         }
         ASSERT_LT(damaged + 1, pages.size());
         const long lostFromMs = static_cast<long>(pages[damaged - 1].second * 1000 / 22050);
         const long lostToMs = static_cast<long>(pages[damaged].second * 1000 / 22050);
-        ASSERT_LT(lostToMs, 2400); // the mark comes after the gap
         const std::string trackPath = Write(c.separateTrack ? "track.ogg" : "damaged.ogg", track);
         const std::string videoPath = c.separateTrack ? silentPath : trackPath;
         At(0);
@@ -718,16 +727,24 @@ TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
         std::string heard;
         for (const auto& run : audible) heard += " " + std::to_string(run.first) + "-" + std::to_string(run.second);
         SCOPED_TRACE("heard:" + heard + " lost " + std::to_string(lostFromMs) + "-" + std::to_string(lostToMs));
-        // What should be heard, on the sound's own time line: up to the lost page, then
-        // (after silence for it and the packet after it) up to the mark, and on to the
-        // end. On the clock a pause splits a stretch and moves the rest on by its length.
+        // What should be heard, on the sound's own time line: the tone up to the mark and
+        // from it to the end, less the lost page (and the packet after it, silenced too).
+        // On the clock a pause splits a stretch and moves the rest on by its length.
         struct Stretch {
             long from, to;
             bool afterGap; // starts where the gap ends
         };
+        std::vector<Stretch> heardRuns;
+        for (const Stretch& run : {Stretch{0, 2500, false}, Stretch{2700, 4000, false}}) {
+            if (run.to <= lostFromMs || run.from >= lostToMs) {
+                heardRuns.push_back(run);
+                continue;
+            }
+            if (run.from < lostFromMs) heardRuns.push_back(Stretch{run.from, lostFromMs, false});
+            if (run.to > lostToMs) heardRuns.push_back(Stretch{lostToMs, run.to, true});
+        }
         std::vector<Stretch> expected;
-        for (const Stretch& run : {Stretch{0, lostFromMs, false}, Stretch{lostToMs, 2500, true},
-                                   Stretch{2700, 4000, false}}) {
+        for (const Stretch& run : heardRuns) {
             if (pausedAt < 0 || run.to <= pausedAt) {
                 expected.push_back(run);
             } else if (run.from >= pausedAt) {
@@ -739,13 +756,16 @@ TEST_F(VideoTest, SoundAfterADamagedPageKeepsItsTime) {
         }
         ASSERT_EQ(audible.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i) {
+            // The last page's sound, after a hole just before it, up to a packet early.
+            const long early = c.beforeLast && expected[i].afterGap ? kPacketMs : 0;
             if (expected[i].afterGap) {
-                EXPECT_GE(audible[i].first, expected[i].from - kEdgeMs) << "stretch " << i;
+                EXPECT_GE(audible[i].first, expected[i].from - early - kEdgeMs) << "stretch " << i;
                 EXPECT_LE(audible[i].first, expected[i].from + kPacketMs + kEdgeMs) << "stretch " << i;
             } else {
                 EXPECT_NEAR(audible[i].first, expected[i].from, kEdgeMs) << "stretch " << i;
             }
-            EXPECT_NEAR(audible[i].second, expected[i].to, kEdgeMs) << "stretch " << i;
+            EXPECT_GE(audible[i].second, expected[i].to - early - kEdgeMs) << "stretch " << i;
+            EXPECT_LE(audible[i].second, expected[i].to + kEdgeMs) << "stretch " << i;
         }
         const std::vector<platform::audio::ClipEvent> log = platform::audio::ClipLog();
         ASSERT_FALSE(log.empty());

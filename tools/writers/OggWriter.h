@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/writers/VorbisPackets.h"
+
 namespace testsupport {
 
 // An Ogg Vorbis file of the interleaved samples, encoded with libvorbisenc at low
@@ -22,12 +24,15 @@ struct OggLink {
     std::vector<std::int16_t> samples; // interleaved
     unsigned channels;
     std::uint32_t rate;
+    float quality = kVorbisQuality; // other qualities give other codebooks
 };
 
 // A chained Ogg Vorbis file, as joining files end to end gives: each link a complete
 // logical stream (its own headers and serial number, ended by its last page) after the
-// one before. Empty when the encoder refuses any link.
-std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links);
+// one before. Empty when the encoder refuses any link. With oneSerial every link keeps the
+// first one's serial number, as joining two files of a writer with a fixed serial gives:
+// against the Ogg rules, the links then read as one stream whose headers come again.
+std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links, bool oneSerial = false);
 
 } // namespace testsupport
 

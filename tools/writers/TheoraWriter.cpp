@@ -2,10 +2,11 @@
 
 #include <ogg/ogg.h>
 #include <theora/theoraenc.h>
-#include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "tools/writers/VorbisPackets.h"
 
 namespace testsupport {
 
@@ -23,8 +24,7 @@ struct Page {
 
 Page ToPage(const ogg_page& page, double endSeconds) {
     Page out;
-    out.bytes.assign(page.header, page.header + page.header_len);
-    out.bytes.insert(out.bytes.end(), page.body, page.body + page.body_len);
+    AppendOggPage(out.bytes, page);
     out.endSeconds = endSeconds;
     return out;
 }
@@ -210,69 +210,34 @@ bool EncodeTheora(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std:
 // a tenth of a second), so that they interleave with the frames as a muxer's would.
 bool EncodeVorbis(const TheoraVideoSpec& spec, std::vector<Page>& bosPages, std::vector<Page>& headerPages,
                   std::vector<Page>& dataPages) {
-    const unsigned channels = spec.soundChannels;
-    if (channels == 0) return false;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), static_cast<long>(spec.soundRate), 0.1f) != 0) {
-        vorbis_info_clear(&info);
-        return false;
-    }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
     ogg_stream_init(&stream, kVorbisSerial);
-
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
     ogg_page page;
-    ogg_stream_packetin(&stream, &header);
-    while (ogg_stream_flush(&stream, &page) != 0) bosPages.push_back(ToPage(page, 0));
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    while (ogg_stream_flush(&stream, &page) != 0) headerPages.push_back(ToPage(page, 0));
-
+    int headers = 0;
     std::uint32_t onPage = 0;
     const std::uint32_t perPage = spec.soundPacketsPerPage > 0 ? spec.soundPacketsPerPage : 1;
-    auto drain = [&]() {
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                if (packet.granulepos >= 0) packet.granulepos += spec.soundStartSample;
+    const bool encoded =
+        EncodeVorbisPackets(spec.sound, spec.soundChannels, spec.soundRate, [&](ogg_packet& packet, bool header) {
+            if (header) {
+                // The identification header opens the file with the other streams' first
+                // pages; the other two follow with the rest of the headers.
                 ogg_stream_packetin(&stream, &packet);
-                if (spec.soundOnOnePage && !packet.e_o_s) continue;
-                if (++onPage < perPage && !packet.e_o_s) continue;
-                onPage = 0;
-                const double end = static_cast<double>(packet.granulepos) / spec.soundRate;
-                while (ogg_stream_flush(&stream, &page) != 0) dataPages.push_back(ToPage(page, end));
+                ++headers;
+                if (headers == 1 || headers == 3)
+                    while (ogg_stream_flush(&stream, &page) != 0)
+                        (headers == 1 ? bosPages : headerPages).push_back(ToPage(page, 0));
+                return;
             }
-        }
-    };
-    const std::size_t frames = spec.sound.size() / channels;
-    const std::size_t kChunk = 1024;
-    for (std::size_t done = 0; done < frames; done += kChunk) {
-        const std::size_t n = frames - done < kChunk ? frames - done : kChunk;
-        float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-        for (std::size_t i = 0; i < n; ++i)
-            for (unsigned c = 0; c < channels; ++c) buffer[c][i] = spec.sound[(done + i) * channels + c] / 32768.0f;
-        vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-        drain();
-    }
-    vorbis_analysis_wrote(&dsp, 0); // end of stream
-    drain();
-
+            if (packet.granulepos >= 0) packet.granulepos += spec.soundStartSample;
+            ogg_stream_packetin(&stream, &packet);
+            if (spec.soundOnOnePage && !packet.e_o_s) return;
+            if (++onPage < perPage && !packet.e_o_s) return;
+            onPage = 0;
+            const double end = static_cast<double>(packet.granulepos) / spec.soundRate;
+            while (ogg_stream_flush(&stream, &page) != 0) dataPages.push_back(ToPage(page, end));
+        });
     ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return true;
+    return encoded;
 }
 
 void Append(std::vector<unsigned char>& out, const std::vector<Page>& pages) {
