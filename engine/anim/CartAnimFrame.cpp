@@ -34,11 +34,11 @@ CartAnimFrame::CartAnimFrame(TileAnimData& data)
 
 CartAnimFrame::~CartAnimFrame() { m_Texture.Free(); }
 
-bool CartAnimFrame::Refuse(const AnimFile::FrameEntry* entry, const char* fault, int code) {
+bool CartAnimFrame::Refuse(const AnimFile::FrameEntry* entry, TileAnimData::Blame blame, const char* fault, int code) {
     if (entry != m_pRefusedEntry) {
         m_pRefusedEntry = entry;
-        AutomationPrintf("CartAnimFrame::LoadFrame: %s.tex: block at %u (%u bytes): %s (%d)",
-                         m_Data.GetName().c_str(), entry ? entry->offset : 0u, entry ? entry->size : 0u, fault, code);
+        m_Data.RefuseStep("CartAnimFrame::LoadFrame", blame, "block at %u (%u bytes): %s (%d)",
+                          entry ? entry->offset : 0u, entry ? entry->size : 0u, fault, code);
     }
     return false;
 }
@@ -76,12 +76,13 @@ bool CartAnimFrame::LoadFrame(std::uint16_t sequence, std::uint16_t frame) {
     TexFile::FrameExtent extent = {0, 0};
     if (seq->layersPerFrame &&
         (!TexFile::MeasureFrameLayers(r, seq->layersPerFrame, extent) || extent.tiles > m_TilePositions.size()))
-        return Refuse(entry, "layer blocks run past the block");
+        return Refuse(entry, TileAnimData::eBlameTex, "layer blocks run past the block");
     const std::size_t pixelOffset =
         seq->layersPerFrame ? TexFile::AlignPixelStart(m_FrameAlignBase + extent.end) - m_FrameAlignBase : 0;
     const std::size_t pixelBytes = TADTexFormat::UploadBytes(entry->width, entry->height, m_Data.GetHeader().format);
     const bool pixelsThere = pixelBytes && r.Has(pixelOffset, pixelBytes);
-    if (extent.tiles && pixelBytes && !pixelsThere) return Refuse(entry, "pixels run past the block");
+    if (extent.tiles && pixelBytes && !pixelsThere)
+        return Refuse(entry, TileAnimData::eBlameTexAsAnimSays, "pixels run past the block");
 
     ByteReader blocks(m_pFrameData, m_InflatedSize);
     std::size_t tiles = 0;
@@ -106,22 +107,28 @@ bool CartAnimFrame::LoadToBuffer(std::uint16_t sequence, std::uint16_t frame) {
     const AnimFile::FrameEntry* entry = m_Data.GetFrameEntry(sequence, frame);
     if (!entry) return false;
     const AnimFile::Header& h = m_Data.GetHeader();
-    if (entry->size > h.maxStoredFrameSize || entry->size > m_Data.GetReadBufferSize())
-        return Refuse(entry, "larger than the largest stored block");
+    if (entry->size > h.maxStoredFrameSize)
+        return Refuse(entry, TileAnimData::eBlameAnim, "larger than the largest stored block");
+    // The read buffer is no larger than the pixel file: the block cannot be in it.
+    if (entry->size > m_Data.GetReadBufferSize())
+        return Refuse(entry, TileAnimData::eBlameTexAsAnimSays, "larger than the whole file");
     if (!TADTexFormat::IsCompressed(h.format)) {
         // A raw block goes straight into the frame buffer, which may be the smaller one.
-        if (entry->size > m_Data.GetFrameBufferSize()) return Refuse(entry, "larger than the frame buffer");
+        if (entry->size > m_Data.GetFrameBufferSize())
+            return Refuse(entry, TileAnimData::eBlameAnim, "larger than the frame buffer");
         InvalidateBuffer();
-        if (!m_Data.ReadTexBlock(entry->offset, entry->size, m_pFrameBuffer)) return Refuse(entry, "short read");
+        if (!m_Data.ReadTexBlock(entry->offset, entry->size, m_pFrameBuffer))
+            return Refuse(entry, TileAnimData::eBlameTexAsAnimSays, "short read");
         SetFrameData(m_pFrameBuffer, entry->size, 0, entry->offset);
         return true;
     }
-    if (!m_Data.ReadTexBlock(entry->offset, entry->size, m_ReadBuffer.data())) return Refuse(entry, "short read");
+    if (!m_Data.ReadTexBlock(entry->offset, entry->size, m_ReadBuffer.data()))
+        return Refuse(entry, TileAnimData::eBlameTexAsAnimSays, "short read");
     InvalidateBuffer();
     std::size_t length = 0;
     const int result =
         m_Data.Inflate(m_ReadBuffer.data(), entry->size, m_pFrameBuffer, m_Data.GetFrameBufferSize(), &length);
-    if (result != 0) return Refuse(entry, "uncompress failed", result);
+    if (result != 0) return Refuse(entry, TileAnimData::eBlameTex, "uncompress failed", result);
     SetFrameData(m_pFrameBuffer, static_cast<std::uint32_t>(length), 0, entry->offset);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/gl/GLTexture.h"
+#include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimFrame.h"
 
 namespace mw {
@@ -34,8 +35,9 @@ public:
     std::uint32_t GetBlockLoadCount() const { return m_BlockLoads; }
 
 protected:
-    // Prints one line per refused frame entry (drawing retries every frame) and answers false.
-    bool Refuse(const AnimFile::FrameEntry* entry, const char* fault, int code = 0);
+    // Prints one line per refused frame entry (drawing retries every frame), naming the
+    // file blamed, and answers false.
+    bool Refuse(const AnimFile::FrameEntry* entry, TileAnimData::Blame blame, const char* fault, int code = 0);
     // Where LoadToBuffer left the block: alignBase is the block's offset from a 16-byte
     // boundary of the image it sits in, so the pixel start can be rounded as in the file.
     void SetFrameData(const unsigned char* data, std::uint32_t size, std::size_t alignBase, std::uint32_t blockOffset);

@@ -110,17 +110,36 @@ void TileAnimData::LoadAnimFile() {
 void TileAnimData::ParseAnimImage(const void* bytes, std::size_t size) {
     m_AnimFile.Parse(bytes, size, m_Name.c_str());
     const AnimFile::Header& h = GetHeader();
+    // Such data keeps its sequences but gets no frame holder, so it never draws.
+    if (GetNumSequences() != 0 && h.storageKind != AnimFile::eWholeTexture && h.storageKind != AnimFile::ePerFrame)
+        RefuseStep("TileAnimData::LoadAnimFile", eBlameAnim,
+                   "storage kind %u is neither per frame (%u) nor whole texture (%u)", h.storageKind,
+                   AnimFile::ePerFrame, AnimFile::eWholeTexture);
     m_Texture.Initialize(TADTexFormat::GetUploadTextureFormat(h.format));
     const FixedPoint quarter = FixedPoint::FromRaw(0x4000);
     m_TexelInsetU = TileAnimFrame::TexelRatio(quarter, h.textureWidth);
     m_TexelInsetV = TileAnimFrame::TexelRatio(quarter, h.textureHeight);
 }
 
-bool TileAnimData::RefuseTex(const char* format, ...) {
+bool TileAnimData::RefuseStep(const char* where, Blame blame, const char* format, ...) const {
+    const std::string file = m_Name + (blame == eBlameAnim ? ".anim" : ".tex");
+    // A pixel file too short for the offsets it is read at may be cut short, or the
+    // control file's numbers may be damaged: the line names both.
+    const std::string source = blame == eBlameTexAsAnimSays ? "as " + m_Name + ".anim gives it" : std::string();
     va_list args;
     va_start(args, format);
-    RefuseFileV(("TileAnimData::LoadTexFile: " + m_Name + ".tex").c_str(), "", format, args);
+    RefuseFileV((std::string(where) + ": " + file).c_str(), source.c_str(), format, args);
     va_end(args);
+    return false;
+}
+
+bool TileAnimData::RefuseTex(Blame blame, const char* format, ...) {
+    char fault[200];
+    va_list args;
+    va_start(args, format);
+    if (std::vsnprintf(fault, sizeof fault, format, args) < 0) fault[0] = '\0';
+    va_end(args);
+    RefuseStep("TileAnimData::LoadTexFile", blame, "%s", fault);
     DropTexData();
     return false;
 }
@@ -147,7 +166,7 @@ void TileAnimData::LoadTexFile() {
     PathRegistry* paths = PathRegistry::sm_pInstance;
     std::string path;
     if (!paths || !paths->FindFile(paths->m_AnimDataPaths, m_Name + ".tex", path)) {
-        RefuseTex("not found");
+        RefuseTex(eBlameTex, "not found");
         return;
     }
     const std::uint8_t kind = GetHeader().storageKind;
@@ -155,7 +174,7 @@ void TileAnimData::LoadTexFile() {
         std::uint32_t size = 0;
         unsigned char* bytes = Loader::LoadFile(path, &size);
         if (!bytes) {
-            RefuseTex("cannot be read [%s]", path.c_str());
+            RefuseTex(eBlameTex, "cannot be read [%s]", path.c_str());
             return;
         }
         std::vector<unsigned char> stored(bytes, bytes + size);
@@ -165,7 +184,7 @@ void TileAnimData::LoadTexFile() {
         m_pTexFile = FileSystem::FileOpen(path, "rb");
         std::uint32_t size = 0;
         if (!m_pTexFile || !FileSystem::GetRegularFileSize(m_pTexFile, size)) {
-            RefuseTex("cannot be opened [%s]", path.c_str());
+            RefuseTex(eBlameTex, "cannot be opened [%s]", path.c_str());
             return;
         }
         SizeFrameBuffers(size);
@@ -176,7 +195,8 @@ bool TileAnimData::PrepareTexData(std::vector<unsigned char>& stored) {
     const AnimFile::Header& h = GetHeader();
     if (h.storageKind == AnimFile::eWholeTexture &&
         (h.textureWidth > kMaxTextureSide || h.textureHeight > kMaxTextureSide))
-        return RefuseTex("%u x %u pixels are more than a texture can hold", h.textureWidth, h.textureHeight);
+        return RefuseTex(eBlameAnim, "%u x %u pixels are more than a texture can hold", h.textureWidth,
+                         h.textureHeight);
     if (h.storageKind == AnimFile::eWholeTexture && TADTexFormat::IsCompressed(h.format)) {
         if (!InflateTexData(stored)) return false;
     } else {
@@ -188,8 +208,8 @@ bool TileAnimData::PrepareTexData(std::vector<unsigned char>& stored) {
         const std::size_t pixels = TADTexFormat::UploadBytes(h.textureWidth, h.textureHeight, h.format);
         ByteReader r(m_TexData.data(), m_TexData.size());
         if (!r.Has(h.texturePixelOffset, pixels))
-            return RefuseTex("%u x %u pixels at %u run past the data (%zu bytes)", h.textureWidth, h.textureHeight,
-                             h.texturePixelOffset, m_TexData.size());
+            return RefuseTex(eBlameTexAsAnimSays, "%u x %u pixels at %u run past the data (%zu bytes)", h.textureWidth,
+                             h.textureHeight, h.texturePixelOffset, m_TexData.size());
         m_WholePixelOffset = h.texturePixelOffset;
         m_bWholeTextureReady = true;
     } else if (h.storageKind == AnimFile::ePerFrame) {
@@ -201,11 +221,12 @@ bool TileAnimData::PrepareTexData(std::vector<unsigned char>& stored) {
 bool TileAnimData::InflateTexData(const std::vector<unsigned char>& stored) {
     const AnimFile::Header& h = GetHeader();
     if (h.texInflatedSize == 0 || h.texInflatedSize > MaxInflatedSize(stored.size()))
-        return RefuseTex("inflated size %u impossible for %zu stored bytes", h.texInflatedSize, stored.size());
+        return RefuseTex(eBlameTexAsAnimSays, "inflated size %u impossible for %zu stored bytes", h.texInflatedSize,
+                         stored.size());
     m_TexData.resize(h.texInflatedSize);
     std::size_t length = 0;
     const int result = Inflate(stored.data(), stored.size(), m_TexData.data(), m_TexData.size(), &length);
-    if (result != 0) return RefuseTex("uncompress failed (%d)", result);
+    if (result != 0) return RefuseTex(eBlameTex, "uncompress failed (%d)", result);
     m_TexData.resize(length);
     return true;
 }
@@ -281,10 +302,9 @@ void TileAnimData::DecodeWholeTextureFrames() {
         }
     }
     // Those frames alone draw nothing; the rest of the data stays.
-    if (refused) {
-        AutomationPrintf("TileAnimData::LoadTexFile: %s.tex: %u frames have layer blocks outside the data",
-                         m_Name.c_str(), refused);
-    }
+    if (refused)
+        RefuseStep("TileAnimData::LoadTexFile", eBlameTexAsAnimSays, "%u frames have layer blocks outside the data",
+                   refused);
 
     m_FrameLayers.assign(static_cast<std::size_t>(layers), TexFile::FrameLayer());
     m_TilePositions.assign(static_cast<std::size_t>(tiles), TexFile::TilePosition());
@@ -303,7 +323,8 @@ void TileAnimData::DecodeWholeTextureFrames() {
         if (frameBlock[i] != kNoLayers) m_FrameLayerStart[i] = blocks[frameBlock[i]].first;
 }
 
-bool TileAnimData::GetWholeFrameLayers(std::uint16_t sequence, std::uint16_t frame, const TexFile::FrameLayer*& first) const {
+bool TileAnimData::GetWholeFrameLayers(std::uint16_t sequence, std::uint16_t frame,
+                                       const TexFile::FrameLayer*& first) const {
     first = nullptr;
     if (!GetFrameEntry(sequence, frame)) return false;
     const std::uint32_t index = GetSequenceData(sequence).firstFrame + frame;

@@ -117,6 +117,13 @@ public:
     bool IsWholeTextureReady() const { return m_bWholeTextureReady; }
     // Inflates one whole zlib stream of stored bytes into at most capacity bytes of out;
     // 0 (and *inflated set) when it ends there and checks out, else the inflater's code.
+    // Which file a refused step names: the pixel file, the control file, or the pixel file
+    // read where the control file's numbers led (either of the two may be the damaged one).
+    enum Blame { eBlameTex, eBlameAnim, eBlameTexAsAnimSays };
+    // The one line of a refused step, "<where>: <name>.tex: <fault>" (".anim" for the
+    // control file; " [as <name>.anim gives it]" added when its numbers led there); false.
+    bool RefuseStep(const char* where, Blame blame, const char* format, ...) const
+        __attribute__((format(printf, 4, 5)));
     // One inflater, made on first use, serves the data and its frame holders.
     int Inflate(const unsigned char* stored, std::size_t size, unsigned char* out, std::size_t capacity,
                 std::size_t* inflated);
@@ -129,9 +136,9 @@ private:
     // The ".tex" reader's steps; each refusal goes through RefuseTex.
     bool PrepareTexData(std::vector<unsigned char>& stored);
     bool InflateTexData(const std::vector<unsigned char>& stored);
-    // Prints "TileAnimData::LoadTexFile: <name>.tex: <fault>", drops whatever of the ".tex"
-    // data was taken (the sequences stay, nothing draws) and answers false.
-    bool RefuseTex(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Prints "TileAnimData::LoadTexFile: <file>: <fault>" naming the file blamed, drops
+    // whatever of the ".tex" data was taken (the sequences stay, nothing draws); false.
+    bool RefuseTex(Blame blame, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void DropTexData();
     void DecodeWholeTextureFrames();
     void SizeFrameBuffers(std::uint64_t texFileSize);

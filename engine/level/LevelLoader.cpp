@@ -41,6 +41,7 @@ bool LevelLoader::BufferStream(const std::string& path) {
     Loader::UnloadFile(bytes);
     delete m_pStream;
     m_pStream = new std::istringstream(text);
+    LevelStream::SetFileName(*m_pStream, m_Path.c_str());
     return true;
 }
 
@@ -57,12 +58,20 @@ void LevelLoader::CreateElements() {
             if (!in.eof()) {
                 in.clear();
                 ReportFault(0, "not a chunk id");
+            } else if (m_ChunkCount == 0) {
+                // Loading an empty level is not a fault here, but every scene needs a chunk
+                // or two from it: say which file let it down.
+                AutomationPrintf("LevelLoader::Load: %s: the file holds no chunk\n", m_Path.c_str());
             }
             return;
         }
         // An id that ends the text without a separator is not delivered: a file cut
         // inside an id would otherwise deliver a shorter, wrong one.
-        if (in.eof()) return;
+        if (in.eof()) {
+            AutomationPrintf("LevelLoader::Load: %s: the text ends inside chunk id %u after chunk %u; not delivered\n",
+                             m_Path.c_str(), static_cast<unsigned>(id), static_cast<unsigned>(m_ChunkCount));
+            return;
+        }
         LoadElement(id);
         // A reader that met a short or malformed body leaves the stream failed. Going on
         // would read the rest of that body as chunk ids, so loading stops here and the

@@ -11,6 +11,11 @@ int FaultSlot() {
     return slot;
 }
 
+int NameSlot() {
+    static const int slot = std::ios_base::xalloc();
+    return slot;
+}
+
 } // namespace
 
 bool LevelStream::ReadU32(std::istream& in, std::uint32_t& value) {
@@ -29,7 +34,8 @@ bool LevelStream::SkipWord(std::istream& in) {
 }
 
 bool LevelStream::SkipUnknownChunk(std::istream& in, std::uint32_t chunkId) {
-    AutomationPrintf("LevelLoader: unknown chunk id %u: one word skipped\n", static_cast<unsigned>(chunkId));
+    AutomationPrintf("LevelLoader: %s: unknown chunk id %u: one word skipped\n", GetFileName(in),
+                     static_cast<unsigned>(chunkId));
     return SkipWord(in);
 }
 
@@ -47,6 +53,13 @@ bool LevelStream::CheckCount(std::istream& in, std::uint64_t count, std::uint32_
 void LevelStream::Refuse(std::istream& in, const char* fault) {
     if (!GetFault(in)) in.pword(FaultSlot()) = const_cast<char*>(fault);
     in.setstate(std::ios_base::failbit);
+}
+
+void LevelStream::SetFileName(std::ios_base& in, const char* name) { in.pword(NameSlot()) = const_cast<char*>(name); }
+
+const char* LevelStream::GetFileName(std::ios_base& in) {
+    const char* name = static_cast<const char*>(in.pword(NameSlot()));
+    return name ? name : "";
 }
 
 const char* LevelStream::GetFault(std::ios_base& in) { return static_cast<const char*>(in.pword(FaultSlot())); }

@@ -30,6 +30,10 @@ public:
     static bool CheckCount(std::istream& in, std::uint64_t count, std::uint32_t minTokens, const char* fault);
     // Puts the stream into its failed state and keeps the fault (a string literal).
     static void Refuse(std::istream& in, const char* fault);
+    // The level file the stream reads, for the lines a reader writes without refusing
+    // (the loader names it; name must outlive the stream). "" when none was named.
+    static void SetFileName(std::ios_base& in, const char* name);
+    static const char* GetFileName(std::ios_base& in);
     // The fault a reader gave, or null.
     static const char* GetFault(std::ios_base& in);
     static void ClearFault(std::ios_base& in);

@@ -98,6 +98,11 @@ bool TextureFile::LoadFromMemory(const unsigned char* bytes, std::uint32_t size,
             return Refuse(name, "Packed pixels too short for the image");
     }
 
+    // Such a file still loads, as an image without pixels (its upload is empty), but a
+    // texture that silently draws nothing is a damaged one as far as anyone can tell.
+    if (BytesPerPixel(format) == 0)
+        RefuseFile("TextureFile::Load", name, "Pixel format %u is unknown, so the image has no pixels", format);
+
     unsigned char* pixels = new (std::nothrow) unsigned char[count];
     if (!pixels) return Refuse(name, "Out of memory for the pixels");
     const unsigned char* stored = bytes + kHeaderSize;

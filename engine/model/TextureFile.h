@@ -12,8 +12,9 @@ namespace mw {
 // A stand-alone ".tex" texture in memory: the 16-byte header (pixel format, width,
 // height, packed size; little endian) and the pixels, read raw or inflated from one zlib
 // stream. Pixel format 0 is four bytes a pixel (8-bit RGBA), 1 to 3 two bytes (4-4-4-4,
-// 5-5-5-1, 5-6-5), 4 to 8 one byte; any other format has no pixel data (a format past 15
-// is kept as 15). The pixel files of tile animations share the extension, not the layout.
+// 5-5-5-1, 5-6-5), 4 to 8 one byte; any other format has no pixel data and says so in a
+// debug line (a format past 15 is kept as 15). The pixel files of tile animations share
+// the extension, not the layout.
 //
 // Callers read the members directly. A file that does not hold what its header announces
 // is refused with a debug line and leaves the texture file empty.

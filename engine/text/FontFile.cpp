@@ -14,6 +14,7 @@ FontFile::FontFile() : m_header(), m_bLoaded(false) {}
 void FontFile::Clear() {
     m_header = Header();
     m_entries.clear();
+    m_name.clear();
     m_bLoaded = false;
 }
 
@@ -40,6 +41,7 @@ bool FontFile::Parse(const void* bytes, std::size_t size, const char* name) {
     m_entries.reserve(h.glyphCount);
     for (std::uint32_t i = 0; i < h.glyphCount; ++i) m_entries.push_back(CharacterEntry::Read(r));
     m_header = h;
+    m_name = name ? name : "";
     m_bLoaded = true;
     return true;
 }
@@ -47,8 +49,8 @@ bool FontFile::Parse(const void* bytes, std::size_t size, const char* name) {
 bool FontFile::CheckTexture(std::size_t size, const char* name) const {
     const std::size_t need = static_cast<std::size_t>(m_header.textureWidth) * m_header.textureHeight;
     if (size < need)
-        return Refuse("CheckTexture", name, "%ux%u texture needs %zu bytes, %zu present", m_header.textureWidth,
-                      m_header.textureHeight, need, size);
+        return Refuse("CheckTexture", name, "%ux%u texture (as %s gives it) needs %zu bytes, %zu present",
+                      m_header.textureWidth, m_header.textureHeight, m_name.c_str(), need, size);
     return true;
 }
 

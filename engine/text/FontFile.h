@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/text/CharacterEntry.h"
@@ -29,7 +30,8 @@ public:
     // fault, leaves the object empty and answers false.
     bool Parse(const void* bytes, std::size_t size, const char* name);
     // True when an ".ftex" image of size bytes holds the whole texture the header names
-    // (one alpha byte per pixel); otherwise prints a line naming the file.
+    // (one alpha byte per pixel); otherwise prints a line naming the file, and the ".fdata"
+    // whose header gave the size (either may be the damaged one).
     bool CheckTexture(std::size_t size, const char* name) const;
     void Clear();
 
@@ -45,6 +47,7 @@ private:
 
     Header m_header;
     std::vector<CharacterEntry> m_entries;
+    std::string m_name; // of the ".fdata" decoded
     bool m_bLoaded;
 };
 

@@ -133,8 +133,10 @@ std::uint32_t TileResourceFile::GetTileKey(std::uint16_t x, std::uint16_t y) con
 }
 
 bool TileResourceFile::FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length,
-                                const char* fault, long long value) {
-    AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) %s %lld [%s]", x, y, fault, value,
+                                const char* fault, long long value, bool fromIndex) {
+    // A tile's place and size come from the index: either file may be the damaged one.
+    const std::string source = fromIndex ? " (as " + m_indexName + " gives it)" : std::string();
+    AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) %s %lld%s [%s]", x, y, fault, value, source.c_str(),
                      m_tileName.c_str());
     if (buffer && length) std::memset(buffer, 0, length);
     return false;
@@ -153,9 +155,10 @@ bool TileResourceFile::LoadTile(std::uint16_t x, std::uint16_t y, unsigned char*
         if (length) std::memset(buffer, 0, length);
         return false;
     }
-    if (e->compressedSize > kTileBytes) return FailTile(x, y, buffer, length, "stored size over 2048 bytes:", e->compressedSize);
+    if (e->compressedSize > kTileBytes)
+        return FailTile(x, y, buffer, length, "stored size over 2048 bytes:", e->compressedSize, true);
     if (e->offset > m_tileDataSize || e->compressedSize > m_tileDataSize - e->offset) {
-        return FailTile(x, y, buffer, length, "runs past the end of the tile data at offset", e->offset);
+        return FailTile(x, y, buffer, length, "runs past the end of the tile data at offset", e->offset, true);
     }
 
     // Straight into the caller's buffer when a whole tile fits there.

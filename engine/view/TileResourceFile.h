@@ -81,7 +81,7 @@ private:
     // The tile reader's one refusal: prints a line naming the tile, the fault and the tile
     // file, gives zeros and answers false.
     bool FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length, const char* fault,
-                  long long value);
+                  long long value, bool fromIndex = false);
 
     struct FreeTileData {
         void operator()(unsigned char* data) const;

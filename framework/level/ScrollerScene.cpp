@@ -95,16 +95,19 @@ ScrollerScene::~ScrollerScene() {
 void ScrollerScene::Enter() {
     SetupPhysics();
     RegisterFactories();
+    const std::string name = GetLevelFunFile(m_SceneId) + ".fun";
     std::string path;
     if (mw::PathRegistry::sm_pInstance) {
-        mw::PathRegistry::sm_pInstance->FindFile(mw::PathRegistry::sm_pInstance->m_LevelPaths,
-                                                 GetLevelFunFile(m_SceneId) + ".fun", path);
+        mw::PathRegistry::sm_pInstance->FindFile(mw::PathRegistry::sm_pInstance->m_LevelPaths, name, path);
     }
+    // The loader is handed no path then, so only this knows the name that was missing.
+    if (path.empty()) mw::AutomationPrintf("ScrollerScene::Enter: Cannot find [%s]\n", name.c_str());
     LoadLevel(path);
     mw::Camera& camera = m_View.GetCamera();
     const Arena* global = m_ArenaSet.GetGlobal();
     if (!global) {
-        mw::AutomationPrintf("ScrollerScene::Enter: level has no Global chunk: no world bounds\n");
+        mw::AutomationPrintf("ScrollerScene::Enter: level has no Global chunk: no world bounds [%s]\n",
+                             path.empty() ? name.c_str() : path.c_str());
         m_WorldBounds = mw::Rectangle();
         camera.SetClampBounds(m_WorldBounds, false);
         return;
@@ -129,7 +132,9 @@ mw::Window* ScrollerScene::GetView(std::uint32_t) { return &m_View; }
 void ScrollerScene::LoadLevel(const std::string& path) {
     if (m_bLevelLoaded) return;
     mw::LevelLoader loader(this, &mw::LevelLoaderCallback<ScrollerScene, &ScrollerScene::FunFileLoaderCallback>);
-    loader.Load(path);
+    // Without a path there is nothing to read, and Enter has named the file it could not
+    // find; the loader could only say that it was given none.
+    if (!path.empty()) loader.Load(path);
     // The numbered arenas stay unloaded: the subclass decides when their agents exist.
     m_ArenaSet.LoadStandingArenas();
     LoadBackgrounds(GetLevelBackgroundFile(m_SceneId));

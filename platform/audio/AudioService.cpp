@@ -70,7 +70,8 @@ bool AudioService::Open() {
     m_device.service = this;
     m_driver = kDrivers.Pick(Profile().backend);
     if (!m_driver->Open(&m_device) && m_driver != kDrivers.Fallback()) {
-        Report("audio: the %s output could not start; mixing %s", m_driver->name, kDrivers.Fallback()->name);
+        // The host says so to the user; the log keeps which output it was.
+        Note("audio: the %s output could not start; mixing %s", m_driver->name, kDrivers.Fallback()->name);
         m_device = AudioDevice();
         m_device.service = this;
         m_driver = kDrivers.Fallback();

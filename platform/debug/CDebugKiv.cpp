@@ -11,6 +11,22 @@
 namespace Vornak {
 namespace Tavi {
 
+CDebugKiv::CDebugKiv(std::uint16_t module) : m_module(module), m_level(kDefaultDebugLevel) {}
+
+void CDebugKiv::SetDebugLevel(std::uint16_t level) {
+    m_level = level;
+}
+
+void CDebugKiv::DebugOut(std::uint16_t level, const char* line) const {
+    if (level > m_level || line == nullptr) return;
+    platform::WriteDebugLine(line, true);
+}
+
+} // namespace Tavi
+} // namespace Vornak
+
+namespace platform {
+
 namespace {
 
 // Keeps lines from different threads whole, on the terminal and in the log file.
@@ -21,22 +37,17 @@ std::mutex& OutputMutex() {
 
 } // namespace
 
-CDebugKiv::CDebugKiv(std::uint16_t module) : m_module(module), m_level(kDefaultDebugLevel) {}
-
-void CDebugKiv::SetDebugLevel(std::uint16_t level) {
-    m_level = level;
-}
-
-void CDebugKiv::DebugOut(std::uint16_t level, const char* line) const {
-    if (level > m_level || line == nullptr) return;
+void WriteDebugLine(const char* line, bool toTerminal) {
+    if (line == nullptr) return;
     std::string text(line);
     if (text.empty() || text.back() != '\n') text.push_back('\n');
 
     std::lock_guard<std::mutex> lock(OutputMutex());
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
-
-    const std::string& logPath = platform::Profile().debugLogPath;
+    if (toTerminal) {
+        std::fwrite(text.data(), 1, text.size(), stderr);
+        std::fflush(stderr);
+    }
+    const std::string& logPath = Profile().debugLogPath;
     if (!logPath.empty()) {
         // Opened per line, so the file is complete on disk whenever someone reads it.
         if (FILE* log = std::fopen(logPath.c_str(), "ae")) {
@@ -44,8 +55,7 @@ void CDebugKiv::DebugOut(std::uint16_t level, const char* line) const {
             std::fclose(log);
         }
     }
-    platform::SendToDebugSink(text.c_str());
+    SendToDebugSink(text.c_str());
 }
 
-} // namespace Tavi
-} // namespace Vornak
+} // namespace platform

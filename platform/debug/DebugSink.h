@@ -17,6 +17,11 @@ DebugSink SetDebugSink(DebugSink sink);
 // Hands line to the installed sink, if any (used by CDebugKiv).
 void SendToDebugSink(const char* line);
 
+// Writes one debug line (a newline is added when it lacks one) to the profile's debug log
+// and the installed sink, and to standard error when toTerminal. The debug service and
+// Note (Report.h) write through it.
+void WriteDebugLine(const char* line, bool toTerminal);
+
 } // namespace platform
 
 #endif

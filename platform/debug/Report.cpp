@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/debug/CDebugKiv.h"
+#include "platform/debug/DebugSink.h"
 
 namespace platform {
 
@@ -17,5 +18,14 @@ void Report(const char* format, ...) {
 }
 
 void ReportLine(const std::string& line) { Vornak::Tavi::CDebugKiv(0).DebugOut(1, line.c_str()); }
+
+void Note(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    WriteDebugLine(line, false);
+}
 
 } // namespace platform

@@ -11,6 +11,10 @@ namespace platform {
 void Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The same for a line already made, whole whatever its length.
 void ReportLine(const std::string& line);
+// A line for the profile's debug log and an installed sink, kept off the terminal: the
+// reason behind something the user is told in other words (the host's one line for a
+// missing sound device).
+void Note(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace platform
 

@@ -196,12 +196,15 @@ TEST_F(GameRepeatTest, WindowWithoutASoundDeviceSaysSoInOneLine) {
         env.insert(c.audio.begin(), c.audio.end());
         const RunResult r = RunProgram(args, env, kRunTimeoutMs);
         ASSERT_EQ(0, r.exitCode) << r.err;
-        std::size_t silentLines = 0;
-        for (const std::string& line : testsupport::Lines(r.err)) {
-            if (line == kSilent) ++silentLines;
-            EXPECT_EQ(std::string::npos, line.find("ALSA lib")) << line;
-        }
-        EXPECT_EQ(c.silent ? 1u : 0u, silentLines) << r.err;
+        // Everything the terminal shows about the sound: the host's line, the platform's
+        // audio lines, and anything from SDL or ALSA.
+        std::vector<std::string> soundLines;
+        for (const std::string& text : {r.out, r.err})
+            for (const std::string& line : testsupport::Lines(text))
+                if (line.rfind("audio:", 0) == 0 || line.find("sound device") != std::string::npos ||
+                    line.find("ALSA") != std::string::npos || line.find("SDL") != std::string::npos)
+                    soundLines.push_back(line);
+        EXPECT_EQ(c.silent ? std::vector<std::string>{kSilent} : std::vector<std::string>{}, soundLines) << r.err;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/debug/CDebugKiv.h"
+#include "platform/debug/Report.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
@@ -74,6 +75,22 @@ TEST(DebugKiv, AppendsToTheProfilesLogFileOnlyWhenOneIsSet) {
     profile->debugLogPath.clear();
     WriteLine("not logged: path cleared");
     EXPECT_EQ("earlier run\nfirst\nsecond\n", ReadText(log));
+}
+
+// A reported line reaches the terminal; a noted one (a reason the user is told in other
+// words) only the log and the sink.
+TEST(DebugKiv, NotedLinesStayOffTheTerminal) {
+    testsupport::ProfileScope profile;
+    testsupport::TempDir dir;
+    profile->debugLogPath = dir / "debug.log";
+    testsupport::DebugCapture capture;
+    testing::internal::CaptureStderr();
+    platform::Report("reported %d", 1);
+    platform::Note("noted %d", 2);
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    EXPECT_EQ("reported 1\n", terminal);
+    EXPECT_EQ("reported 1\nnoted 2\n", ReadText(profile->debugLogPath));
+    EXPECT_EQ((std::vector<std::string>{"reported 1", "noted 2"}), capture.Lines());
 }
 
 TEST(DebugKiv, UnwritableLogPathStillReachesTheOtherOutputs) {

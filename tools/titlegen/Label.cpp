@@ -52,12 +52,6 @@ std::uint32_t Darker(std::uint32_t rgba) {
     return ((r / 2) << 24) | ((g / 2) << 16) | ((b / 2) << 8) | 0xFF;
 }
 
-// White on dark panels, black on light ones.
-std::uint32_t InkFor(std::uint32_t rgba) {
-    const std::uint32_t r = (rgba >> 24) & 0xFF, g = (rgba >> 16) & 0xFF, b = (rgba >> 8) & 0xFF;
-    return (r * 299 + g * 587 + b * 114) / 1000 > 140 ? 0x000000FFu : 0xFFFFFFFFu;
-}
-
 int BorderWidth(int width, int height) { return std::max(1, std::min(width, height) / 32); }
 
 bool HasFrameMark(int height, int frames, int edge) { return frames > 1 && height > 4 * edge; }
@@ -258,6 +252,11 @@ testsupport::TileAnimImage MakePanel(int width, int height, std::uint32_t rgba, 
         image.Fill(edge + frame * slot, height - 3 * edge, std::max(1, slot - 1), 2 * edge, ink);
     }
     return image;
+}
+
+std::uint32_t InkFor(std::uint32_t rgba) {
+    const std::uint32_t r = (rgba >> 24) & 0xFF, g = (rgba >> 16) & 0xFF, b = (rgba >> 8) & 0xFF;
+    return (r * 299 + g * 587 + b * 114) / 1000 > 140 ? 0x000000FFu : 0xFFFFFFFFu;
 }
 
 std::uint32_t ColourFor(const std::string& name) {

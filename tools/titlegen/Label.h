@@ -73,6 +73,9 @@ void DrawText(testsupport::TileAnimImage& image, int x, int y, const std::string
 
 // A colour picked from the name, so that each asset keeps its own; never too dark.
 std::uint32_t ColourFor(const std::string& name);
+// The colour a panel's label and frame mark are drawn in: white on dark panels, black on
+// light ones.
+std::uint32_t InkFor(std::uint32_t rgba);
 
 } // namespace titlegen
 

@@ -58,15 +58,17 @@ void SDLCALL SdlPull(void* userdata, Uint8* stream, int length) {
     service->MixFromDevice(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(length) / 4);
 }
 
+// Every refusal below ends in the service's fall-back to mixing headless, which the host
+// tells the user in one line of its own; the reasons go to the debug log only.
 bool SdlOpen(AudioDevice* device) {
     // A sound card plays in real time; a run on the manual clock mixes to that clock
     // instead (the service falls back to headless), so that it repeats.
     if (IsManualClock()) {
-        Report("audio: the manual clock is on; the window's sound is mixed to it, not played");
+        Note("audio: the manual clock is on; the window's sound is mixed to it, not played");
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Report("audio: SDL audio did not start: %s", SDL_GetError());
+        Note("audio: SDL audio did not start: %s", SDL_GetError());
         return false;
     }
     SDL_AudioSpec want;
@@ -85,7 +87,7 @@ bool SdlOpen(AudioDevice* device) {
         id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     }
     if (id == 0 || have.freq <= 0) {
-        Report("audio: no SDL audio device: %s", SDL_GetError());
+        Note("audio: no SDL audio device: %s", SDL_GetError());
         if (id != 0) SDL_CloseAudioDevice(id);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;

@@ -230,6 +230,7 @@ struct Damage {
     bool inMemory;
     void (*apply)(TileAnimFiles&);
     const char* line;            // expected in the debug output
+    const char* file;            // the file that line must name
     bool firstFrameLoads;        // frame 0 of "Idle"
     bool lastFrameLoads;         // frame 2 of "Walk"
 };
@@ -241,36 +242,51 @@ void Corrupt(std::vector<unsigned char>& bytes, std::size_t from, std::size_t co
 } // namespace
 
 TEST_F(TileAnimTest, DamagedFilesAreRefusedWithoutOverreads) {
+    // A fault read out of the control file's own numbers names "Hero.anim"; one in the
+    // pixel file, or found where the control file pointed into it, names "Hero.tex" (and
+    // then the control file as well).
     const Damage cases[] = {
         {"raw block larger than the frame buffer", 0, 22, false,
          [](TileAnimFiles& f) { PatchLE32(f.anim, 0x0C, f.frames.back().blockSize - 1); },
-         "larger than the frame buffer", false, false},
+         "larger than the frame buffer", "Hero.anim: block at", false, false},
+        {"block larger than the largest stored block", 0, 41, false,
+         [](TileAnimFiles& f) { PatchLE32(f.anim, 0x08, 16); }, "larger than the largest stored block",
+         "Hero.anim: block at", false, false},
         {"compressed block that does not inflate", 0, 41, false,
-         [](TileAnimFiles& f) { Corrupt(f.tex, f.frames.back().blockOffset + 2, 8); }, "uncompress failed", true, false},
+         [](TileAnimFiles& f) { Corrupt(f.tex, f.frames.back().blockOffset + 2, 8); }, "uncompress failed",
+         "Hero.tex: block at", true, false},
         {"same, in memory", 0, 41, true,
-         [](TileAnimFiles& f) { Corrupt(f.tex, f.frames.back().blockOffset + 2, 8); }, "uncompress failed", true, false},
+         [](TileAnimFiles& f) { Corrupt(f.tex, f.frames.back().blockOffset + 2, 8); }, "uncompress failed",
+         "Hero.tex: block at", true, false},
         {"block beyond the file", 0, 22, false,
-         [](TileAnimFiles& f) { PatchLE32(f.anim, f.frames.back().entryOffset, 0x7FFFFFF0u); }, "short read", true, false},
+         [](TileAnimFiles& f) { PatchLE32(f.anim, f.frames.back().entryOffset, 0x7FFFFFF0u); }, "short read",
+         "[as Hero.anim gives it]", true, false},
         {"same, in memory", 0, 22, true,
-         [](TileAnimFiles& f) { PatchLE32(f.anim, f.frames.back().entryOffset, 0xFFFFFFF0u); }, "outside the data", true,
-         false},
+         [](TileAnimFiles& f) { PatchLE32(f.anim, f.frames.back().entryOffset, 0xFFFFFFF0u); }, "outside the data",
+         "[as Hero.anim gives it]", true, false},
         {"tile count beyond the block", 0, 22, false,
          [](TileAnimFiles& f) { PatchLE32(f.tex, f.frames.back().blockOffset + 4, 1000); },
-         "layer blocks run past the block", true, false},
+         "layer blocks run past the block", "Hero.tex: block at", true, false},
         {"frame picture larger than the block", 0, 22, true,
          [](TileAnimFiles& f) { PatchLE16(f.anim, f.frames.back().entryOffset + 8, 4096); }, "pixels run past the block",
-         true, false},
+         "[as Hero.anim gives it]", true, false},
         {"whole texture that does not inflate", 2, 40, false, [](TileAnimFiles& f) { Corrupt(f.tex, 4, 16); },
-         "uncompress failed", false, false},
+         "uncompress failed", "Hero.tex: uncompress failed", false, false},
         {"whole texture claiming an impossible size", 2, 42, false,
-         [](TileAnimFiles& f) { PatchLE32(f.anim, 0x04, 0xFFFFFFF0u); }, "impossible", false, false},
+         [](TileAnimFiles& f) { PatchLE32(f.anim, 0x04, 0xFFFFFFF0u); }, "impossible", "[as Hero.anim gives it]", false,
+         false},
+        {"whole texture larger than GL takes", 2, 22, false, [](TileAnimFiles& f) { PatchLE16(f.anim, 0x1A, 5000); },
+         "more than a texture can hold", "Hero.anim: 5000 x", false, false},
+        {"whole-texture pixels placed past the data", 2, 22, false,
+         [](TileAnimFiles& f) { PatchLE32(f.anim, 0x14, 0x100000u); }, "run past the data", "[as Hero.anim gives it]",
+         false, false},
         {"whole texture cut short", 2, 22, false, [](TileAnimFiles& f) { f.tex.resize(f.tex.size() - 1); },
-         "run past the data", false, false},
+         "run past the data", "Hero.tex: ", false, false},
         {"whole-texture frame beyond the data", 2, 22, false,
          [](TileAnimFiles& f) { PatchLE32(f.anim, f.frames.back().entryOffset, 0x10000000u); },
-         "1 frames have layer blocks outside the data", true, false},
-        {"pixel file missing", 2, 22, false, [](TileAnimFiles& f) { f.tex.clear(); }, "Hero.tex: not found", false,
-         false},
+         "1 frames have layer blocks outside the data", "[as Hero.anim gives it]", true, false},
+        {"pixel file missing", 2, 22, false, [](TileAnimFiles& f) { f.tex.clear(); }, "Hero.tex: not found", "Hero.tex",
+         false, false},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,7 +313,11 @@ TEST_F(TileAnimTest, DamagedFilesAreRefusedWithoutOverreads) {
             sprite.Update(100);
             sprite.Draw();
         }
-        EXPECT_TRUE(capture.Contains(c.line)) << c.line;
+        std::vector<std::string> refusals;
+        for (const std::string& line : capture.Lines())
+            if (line.find(c.line) != std::string::npos) refusals.push_back(line);
+        EXPECT_FALSE(refusals.empty()) << c.line;
+        for (const std::string& line : refusals) EXPECT_NE(std::string::npos, line.find(c.file)) << line;
     }
 }
 
@@ -347,6 +367,7 @@ TEST_F(TileAnimTest, HeaderSizesAreBoundedByTheLargestTexture) {
 TEST_F(TileAnimTest, UnknownStorageKindHasNoFrameHolder) {
     TileAnimFiles files = WriteTileAnim(HeroSpec(2, 22));
     files.anim[0x23] = 1;
+    DebugCapture capture;
     mw::TileAnimData data("Odd", files.anim.data(), static_cast<std::uint32_t>(files.anim.size()), files.tex.data(),
                           static_cast<std::uint32_t>(files.tex.size()), false, false);
     EXPECT_EQ(nullptr, data.GetNewFrameHolder());
@@ -356,6 +377,12 @@ TEST_F(TileAnimTest, UnknownStorageKindHasNoFrameHolder) {
     sprite.Draw();
     EXPECT_FALSE(sprite.HitTest(mw::Vector2()));
     EXPECT_EQ(1, sprite.GetCurrentFrame());
+    // It never draws, so it says why once, naming its control file.
+    EXPECT_EQ((std::vector<std::string>{"Load animation: Odd",
+                                        "TileAnimData::LoadAnimFile: Odd.anim: storage kind 1 is neither per frame (0) "
+                                        "nor whole texture (2)",
+                                        "Load texture: Odd"}),
+              capture.Lines());
 }
 
 TEST_F(TileAnimTest, DeferredTextureHoldersMakeTheirOwnTextureOnFirstUpload) {

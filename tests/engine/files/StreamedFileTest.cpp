@@ -214,6 +214,8 @@ TEST_F(StreamedFileTest, BadFilesAreRefused) {
         EXPECT_EQ(nullptr, file.GetStaticData());
         EXPECT_TRUE(lines.Contains("StreamedFile::Load")) << "no debug line";
         EXPECT_TRUE(lines.Contains(c.line)) << (lines.Lines().empty() ? std::string() : lines.Lines().back());
+        // Each line names the file it refused.
+        for (const std::string& line : lines.Lines()) EXPECT_NE(std::string::npos, line.find(".render]")) << line;
     }
     // A folder is not a chunked file.
     testsupport::DebugCapture lines;

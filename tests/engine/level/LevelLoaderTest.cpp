@@ -19,12 +19,19 @@ using testsupport::FunWriter;
 
 namespace {
 
+const std::uint32_t kUnknownId = 99;
+
 // Reads every chunk body as one word and one u32 (the "name id" of the test format), so
 // each delivered id and what its body held can be checked; "Refuse" bodies refuse.
 class Recorder {
 public:
     bool OnChunk(mw::LevelLoader* loader, std::uint32_t id, std::istringstream& in) {
         EXPECT_EQ(&m_loader, loader);
+        // The dispatchers' way with an id they do not know.
+        if (id == kUnknownId) {
+            mw::LevelStream::SkipUnknownChunk(in, id);
+            return false;
+        }
         std::string word;
         std::uint32_t value = 0;
         in >> word;
@@ -74,7 +81,11 @@ TEST(LevelLoader, DeliversEveryChunkUntilTheTextEnds) {
         EXPECT_TRUE(r.Load(dir.Write("Level.fun", c.text)));
         EXPECT_EQ(c.chunks, r.chunks);
         EXPECT_EQ(c.fault, r.Loader().StoppedAtFault());
-        EXPECT_EQ(c.fault, debug.Contains("Level.fun"));
+        // A sound file loads without a word; a file that stops early, holds nothing or
+        // loses its last id says so, naming itself.
+        const bool whole = c.text.find_first_not_of(" \t\r\n") != std::string::npos && !c.fault &&
+                           std::string(" \t\r\n").find(c.text.back()) != std::string::npos;
+        EXPECT_EQ(!whole, debug.Contains("Level.fun"));
     }
 }
 
@@ -109,6 +120,37 @@ TEST(LevelLoader, AFileThatCannotBeReadDeliversNothing) {
     EXPECT_FALSE(r.Load(""));
     EXPECT_TRUE(r.chunks.empty());
     EXPECT_EQ(2u, debug.Lines().size());
+}
+
+// Every way a level file can let its scene down says so in a line that names the file.
+TEST(LevelLoader, EveryFaultOfAFileIsToldWithItsName) {
+    const struct {
+        const char* what;
+        std::string text;
+        const char* fault;
+        std::size_t delivered;
+    } cases[] = {
+        {"empty file", "", "the file holds no chunk", 0},
+        {"only blanks", " \r\n\t\n", "the file holds no chunk", 0},
+        {"cut inside an id", "7 a 1\n30428", "the text ends inside chunk id 30428 after chunk 1", 1},
+        {"a word for an id", "7 a 1\nArena 8 b 2\n", "not a chunk id", 1},
+        {"cut inside a chunk", "7 a 1\n8 b", "chunk ends early", 1},
+        {"reader refuses", "7 a 1\n8 Refuse\n9 c 3\n", "refused by the reader", 1},
+        {"unknown chunk id", "7 a 1\n99 junk\n8 b 2\n", "unknown chunk id 99", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const std::string path = dir.Write("Damaged.fun", c.text);
+        testsupport::DebugCapture debug;
+        Recorder r;
+        EXPECT_TRUE(r.Load(path));
+        EXPECT_EQ(c.delivered, r.chunks.size());
+        const std::vector<std::string> lines = debug.Lines();
+        ASSERT_EQ(1u, lines.size());
+        EXPECT_NE(std::string::npos, lines[0].find(path)) << lines[0];
+        EXPECT_NE(std::string::npos, lines[0].find(c.fault)) << lines[0];
+    }
 }
 
 TEST(LevelLoader, ChunkIdsAreTheNameHashesOfTheKinds) {

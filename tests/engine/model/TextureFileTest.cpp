@@ -110,8 +110,20 @@ TEST(TextureFileTest, PixelBytesFollowTheFormatRawAndPacked) {
             SCOPED_TRACE(testing::Message() << "format " << c.format << (packed ? " packed" : " raw"));
             const TextureFileSpec spec = testsupport::MakeTextureFileSpec(Quadrants(), c.format, packed);
             const std::string path = Write(dir, "t", testsupport::WriteTextureFile(spec));
+            testsupport::DebugCapture capture;
             TextureFile file;
             ASSERT_TRUE(file.Load(path));
+            // A format without pixels still loads, but never without a word: the line
+            // names the file and the format.
+            const std::string unknown = "Pixel format " + std::to_string(c.format) + " is unknown";
+            const std::vector<std::string> lines = capture.Lines();
+            if (c.bytes == 0) {
+                ASSERT_EQ(1u, lines.size());
+                EXPECT_NE(std::string::npos, lines[0].find(unknown)) << lines[0];
+                EXPECT_NE(std::string::npos, lines[0].find("t.tex")) << lines[0];
+            } else {
+                EXPECT_TRUE(lines.empty()) << lines[0];
+            }
             EXPECT_EQ(c.format, static_cast<std::uint32_t>(file.m_Format));
             EXPECT_EQ(2u, file.m_iWidth);
             EXPECT_EQ(2u, file.m_iHeight);

@@ -1,6 +1,8 @@
 // Fonts: glyph files, measuring and laying out one line, refusal of damaged files, and
 // the shared font cache.
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +289,39 @@ TEST_F(FontCacheTest, MissingOrDamagedFilesGiveAnEmptyFont) {
     mw::Font cut("Cut", 9);
     EXPECT_FALSE(cut.IsLoaded());
     EXPECT_TRUE(lines.Contains("FontFile::Parse: 1 glyphs need 24 bytes, 12 present"));
+}
+
+// Every damaged or missing font file is refused in one line that names it and the fault;
+// a texture too small for the size its glyph file gives names both files.
+TEST_F(FontCacheTest, EachDamagedFontFileIsNamedInItsLine) {
+    const FontFiles good = WriteFont(SpecOfHeight(9));
+    const struct {
+        const char* what;
+        std::function<void(FontFiles&)> damage;
+        std::vector<std::string> named; // in the line, with the fault
+    } cases[] = {
+        {"glyph file missing", [](FontFiles& f) { f.fdata.clear(); }, {"Cannot find [Bad_9.fdata]"}},
+        {"glyph file cut", [](FontFiles& f) { f.fdata.resize(5); }, {"Header cut short", "Bad_9.fdata"}},
+        {"glyph count past the file", [](FontFiles& f) { PatchLE16(f.fdata, 0, 500); },
+         {"500 glyphs need", "Bad_9.fdata"}},
+        {"texture missing", [](FontFiles& f) { f.ftex.clear(); }, {"Cannot find [Bad_9.ftex]"}},
+        {"texture cut", [](FontFiles& f) { f.ftex.resize(f.ftex.size() - 1); },
+         {"texture (as", "Bad_9.fdata gives it) needs", "Bad_9.ftex]"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FontFiles files = good;
+        c.damage(files);
+        SaveFontFiles(Fonts(), "Bad", 9, files);
+        if (files.fdata.empty()) std::remove((Fonts() + "/Bad_9.fdata").c_str());
+        if (files.ftex.empty()) std::remove((Fonts() + "/Bad_9.ftex").c_str());
+        DebugCapture lines;
+        mw::Font font("Bad", 9);
+        EXPECT_FALSE(font.IsLoaded());
+        ASSERT_EQ(1u, lines.Lines().size());
+        for (const std::string& part : c.named)
+            EXPECT_NE(std::string::npos, lines.Lines()[0].find(part)) << lines.Lines()[0];
+    }
 }
 
 } // namespace

@@ -202,6 +202,10 @@ TEST_F(TileResourceTest, DamagedTilesGiveZerosAndALine) {
         EXPECT_NE(std::string::npos, lines.Lines()[0].find("TileResourceFile::LoadTile: Tile (2,0)"));
         EXPECT_NE(std::string::npos, lines.Lines()[0].find(c.line)) << lines.Lines()[0];
         EXPECT_NE(std::string::npos, lines.Lines()[0].find("Bg-tiled.tex"));
+        // Where the index's numbers led past the data, the index may be the damaged file.
+        const bool fromIndex = std::strstr(c.line, "2048 bytes:") || std::strstr(c.line, "runs past");
+        EXPECT_EQ(fromIndex, lines.Lines()[0].find("(as " + Levels() + "/Bg.til gives it)") != std::string::npos)
+            << lines.Lines()[0];
         // The neighbours still load.
         EXPECT_TRUE(f.LoadTile(1, 0, tile.data(), 2048));
     }

@@ -283,6 +283,7 @@ TEST_F(WorldTest, DamagedWorldFilesAreRefused) {
         World world;
         EXPECT_FALSE(world.Load(path, 0));
         EXPECT_TRUE(debug.Contains(std::string("World::Load: ") + c.fault)) << (debug.Lines().empty() ? "" : debug.Lines()[0]);
+        for (const std::string& line : debug.Lines()) EXPECT_NE(std::string::npos, line.find("Bad.world]")) << line;
         EXPECT_FALSE(world.IsLoaded());
         EXPECT_EQ(0u, world.GetTileCount());
         EXPECT_EQ(nullptr, world.GetTileInstance(0, 0, 0));

@@ -417,6 +417,37 @@ TEST_F(ScrollerSceneTest, ReplacedChunksAndFaultyFilesLeaveNothingBehind) {
     }
 }
 
+// A level that is missing or holds nothing gives a scene without bounds, and every line
+// that says so names the level's file.
+TEST_F(ScrollerSceneTest, AMissingOrEmptyLevelIsNamedInEveryLineAboutIt) {
+    const struct {
+        const char* name;
+        bool write;
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"missing", false, {"Cannot find", "level has no Global chunk"}},
+        {"empty", true, {"the file holds no chunk", "level has no Global chunk"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::remove((kit.TitlePath() + "/Levels/Level26.fun").c_str());
+        if (c.write) WriteLevel("");
+        testsupport::DebugCapture debug;
+        Level level(ledger, log);
+        level.Enter();
+        EXPECT_EQ(nullptr, level.GetGlobalArena());
+        std::vector<std::string> about;
+        for (const std::string& line : debug.Lines())
+            if (line.find("Level") == 0 || line.find("ScrollerScene") == 0) about.push_back(line);
+        ASSERT_EQ(c.faults.size(), about.size());
+        for (std::size_t i = 0; i < about.size(); ++i) {
+            EXPECT_NE(std::string::npos, about[i].find(c.faults[i])) << about[i];
+            EXPECT_NE(std::string::npos, about[i].find("Level26.fun")) << about[i];
+        }
+        level.UnloadLevel();
+    }
+}
+
 // An agent that destroys the arena holding it: the agent engine deletes that arena after
 // its pass, and the scene forgets it there, so the physics hooks and the unload that
 // follow never reach it.

@@ -306,4 +306,28 @@ TEST_F(FireworksTest, TheSkyIsTheBackgroundBehindTheRocketsAndTheTally) {
                       kit.Kit().Pixel((r.left.Raw() >> 16) + 3, (r.top.Raw() >> 16) + 3)));
 }
 
+// The tally's count is written in the middle of its panel, 24 points high: the panel's
+// placeholder label must not stand under it, or the child reads "0" over letters.
+TEST_F(FireworksTest, TheTallysCountStandsClearOfItsPanelsLabel) {
+    ScriptConstruction(random);
+    A5bScene& scene = Start();
+    RunIntro(scene);
+    kit.Pump(2);
+    const mw::Vector3 tally = scene.TallyPoint();
+    const int cx = tally.x.Raw() >> 16, cy = tally.y.Raw() >> 16;
+    const std::uint32_t ink = titlegen::InkFor(titlegen::ColourFor("A5b_Tally"));
+    const testsupport::Rgba inkColour{std::uint8_t(ink >> 24), std::uint8_t(ink >> 16), std::uint8_t(ink >> 8), 255};
+    const testsupport::Rgba digit{0xF7, 0xC1, 0x60, 255};
+    // The count's box: a line of the face high, two of its digits wide.
+    int inkPixels = 0, digitPixels = 0;
+    for (int y = cy - 12; y < cy + 12; ++y)
+        for (int x = cx - 16; x < cx + 16; ++x) {
+            const testsupport::Rgba got = kit.Kit().Pixel(x, y);
+            inkPixels += Shows("", inkColour, got) ? 1 : 0;
+            digitPixels += Shows("", digit, got) ? 1 : 0;
+        }
+    EXPECT_GT(digitPixels, 0) << "the count is drawn";
+    EXPECT_EQ(0, inkPixels) << "label pixels under the count at " << cx << "," << cy;
+}
+
 } // namespace
