@@ -64,7 +64,7 @@ public:
             TakeImage(file);
             return true;
         }
-        Refuse(m_Path, "No stored record; a new game");
+        Refuse(File(), "No stored record; a new game");
         ResetData();
         return false;
     }
