@@ -124,8 +124,8 @@ bool BackupFile::Write() {
     if (ReadImage(m_Path, m_Cache)) {
         m_bPrimaryReadOk = true;
         m_bCacheOnDisk = true;
-        // The copy keeps the image being replaced, unless that image is damaged and the
-        // copy whole: one bad file must not cost the last good image.
+        // The copy keeps the image being replaced, unless that image fails the check and
+        // the copy passes it: one bad file must not cost the last good image.
         if (CopyOutranksMain()) Report("Write", m_Path, "The file fails its check; the copy is kept");
         else WriteBackupFile();
     }
