@@ -1,6 +1,7 @@
 // Feeds arbitrary "SaveGame.bin" and ".bak" files to game::GameSaveGame::ReadAllData, then
-// checks that the record in memory is one later code can use, and that what is written
-// reads back to the same bytes.
+// checks that the record in memory is one later code can use, that a whole copy read in
+// place of the main file is still the backup after the next save, and that what is
+// written reads back whole to the same bytes.
 //
 // Input: byte 0 says which files exist (bit 0 the main file, bit 1 the ".bak" copy) and
 // bit 2 runs without a player; byte 1 is the profile's grade; bytes 2-3 (little-endian)
@@ -96,6 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     game::GameSaveGame save;
     const bool read = save.ReadAllData();
+    const mw::BackupFile* file = save.GetBackupFile();
+    const bool wholeCopyTaken = file && file->BackupReadOk() && file->ReadImageState() == mw::BackupFile::eWhole;
     // The profile ignores a device grade past the highest (8), leaving the player without one.
     const std::uint8_t expectGrade = noPlayer || (grade > 8 && grade != 255) ? 255 : grade;
     CheckUsable(save, expectGrade);
@@ -111,18 +114,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Check(save.WriteAllData());
-    const std::vector<unsigned char> written = Load(main);
+    if (wholeCopyTaken) Check(Load(main + ".bak") == std::vector<unsigned char>(mainBytes + mainSize, data + size));
+    std::vector<unsigned char> written = Load(main);
     Check(written.size() == game::GameSaveGameData::kSize);
     game::GameSaveGame again;
     Check(again.ReadAllData());
+    Check(again.GetBackupFile()->PrimaryReadOk() && again.GetBackupFile()->ReadImageState() == mw::BackupFile::eWhole);
     CheckUsable(again, expectGrade);
-    // Read back and written again, only the changed field's bytes differ.
+    // Read back and written again, only the changed field's bytes and the checksum differ.
     again.SetData_PlayTime(again.GetData_PlayTime() ^ 0x80000001u);
     Check(again.WriteAllData());
     std::vector<unsigned char> rewritten = Load(main);
     Check(rewritten.size() == written.size());
     rewritten[344] ^= 0x01;
     rewritten[347] ^= 0x80;
+    for (std::size_t at : game::GameSaveGameData::kChecksumBytes) rewritten[at] = written[at] = 0;
     Check(rewritten == written);
     return 0;
 }

@@ -46,7 +46,7 @@ void BackupFile::CacheData() {
     if (HasCache() && m_Size != 0) std::memcpy(m_Cache.data(), m_pData, m_Size);
 }
 
-bool BackupFile::ReadImage(const std::string& path) {
+bool BackupFile::ReadImage(const std::string& path, std::vector<unsigned char>& image) const {
     SCOPEDMWFILE file(FileSystem::FileOpen(path, "rb"));
     if (!file.Get()) return false;
     std::uint32_t size = 0;
@@ -58,15 +58,26 @@ bool BackupFile::ReadImage(const std::string& path) {
         Report("Read", path, "File has %u bytes, expected %u", size, m_Size);
         return false;
     }
-    // Read aside first: a short read must not leave a half image in the private copy.
-    std::vector<unsigned char> image(m_Size);
-    std::uint32_t got = m_Size ? FileSystem::FileRead(image.data(), 1, m_Size, file) : 0;
+    // Read aside first: a short read must not leave a half image behind.
+    std::vector<unsigned char> bytes(m_Size);
+    std::uint32_t got = m_Size ? FileSystem::FileRead(bytes.data(), 1, m_Size, file) : 0;
     if (got != m_Size) {
         Report("Read", path, "Short read, %u of %u bytes", got, m_Size);
         return false;
     }
-    m_Cache.swap(image);
+    image.swap(bytes);
     return true;
+}
+
+BackupFile::eImage BackupFile::Judge(const std::vector<unsigned char>& image, const std::string& path) const {
+    return m_Check ? m_Check(image.data(), path) : eWhole;
+}
+
+bool BackupFile::CopyOutranksMain() const {
+    if (!m_Check || Judge(m_Cache, m_Path) == eWhole) return false;
+    const std::string path = m_Path + ".bak";
+    std::vector<unsigned char> copy;
+    return ReadImage(path, copy) && Judge(copy, path) == eWhole;
 }
 
 void BackupFile::WriteBackupFile() {
@@ -110,38 +121,61 @@ bool BackupFile::Write() {
     m_bWriteOk = false;
     m_bBackupWriteOk = false;
     m_bCacheOnDisk = false;
-    if (ReadImage(m_Path)) {
+    if (ReadImage(m_Path, m_Cache)) {
         m_bPrimaryReadOk = true;
         m_bCacheOnDisk = true;
-        // The copy keeps the image being replaced.
-        WriteBackupFile();
+        // The copy keeps the image being replaced, unless that image fails the check and
+        // the copy passes it: one bad file must not cost the last good image.
+        if (CopyOutranksMain()) Report("Write", m_Path, "The file fails its check; the copy is kept");
+        else WriteBackupFile();
     }
     WriteFile();
     if (m_bWriteOk) m_bCacheOnDisk = !IsCacheDirty();
     return m_bWriteOk;
 }
 
+bool BackupFile::TakeMain(std::vector<unsigned char>& image, eImage state) {
+    m_Cache.swap(image);
+    m_bPrimaryReadOk = true;
+    m_bCacheOnDisk = true;
+    m_ReadState = state;
+    if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
+    // The copy is refreshed from what was just read; a damaged main file is only taken
+    // when the copy is not whole either.
+    WriteBackupFile();
+    return true;
+}
+
+bool BackupFile::TakeCopy(std::vector<unsigned char>& image, eImage state) {
+    m_Cache.swap(image);
+    m_bBackupReadOk = true;
+    m_ReadState = state;
+    if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
+    // Rebuild the main file from the copy.
+    WriteFile();
+    m_bCacheOnDisk = m_bWriteOk;
+    return true;
+}
+
 bool BackupFile::Read() {
     m_bBackupReadOk = false;
     m_bPrimaryReadOk = false;
+    m_ReadState = eUnusable;
     if (!HasCache()) return false;
     m_bCacheOnDisk = false;
 
-    if (ReadImage(m_Path)) {
-        m_bPrimaryReadOk = true;
-        m_bCacheOnDisk = true;
-        if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
-        WriteBackupFile();
-        return true;
-    }
-    if (ReadImage(m_Path + ".bak")) {
-        m_bBackupReadOk = true;
-        if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
-        // Rebuild the main file from the copy.
-        WriteFile();
-        m_bCacheOnDisk = m_bWriteOk;
-    }
-    return m_bPrimaryReadOk || m_bBackupReadOk;
+    std::vector<unsigned char> main;
+    const eImage mainState = ReadImage(m_Path, main) ? Judge(main, m_Path) : eUnusable;
+    if (mainState == eWhole) return TakeMain(main, mainState);
+
+    const std::string copyPath = m_Path + ".bak";
+    std::vector<unsigned char> copy;
+    const eImage copyState = ReadImage(copyPath, copy) ? Judge(copy, copyPath) : eUnusable;
+    if (copyState == eWhole) return TakeCopy(copy, copyState);
+    // Nothing whole: a damaged image for the owner to repair, the newer one first.
+    if (mainState == eDamaged) return TakeMain(main, mainState);
+    if (copyState == eDamaged) return TakeCopy(copy, copyState);
+    return false;
 }
 
 } // namespace mw

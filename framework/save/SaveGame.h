@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,9 +13,9 @@
 #include "engine/core/GameHost.h"
 #include "engine/files/BackupFile.h"
 #include "engine/files/ByteReader.h"
-#include "engine/files/FileSystem.h"
 #include "engine/files/PathRegistry.h"
-#include "engine/files/SCOPEDMWFILE.h"
+#include "framework/save/RecordCheck.h"
+#include "framework/save/RecordChecksum.h"
 #include "framework/save/RecordWriter.h"
 #include "framework/save/SaveGameData.h"
 #include "framework/save/SaveGame_pf.h"
@@ -28,6 +29,12 @@ namespace mwfw {
 // player's data folder, kept with a ".bak" copy and replaced crash-safely, and written
 // only when it changed. Without a player profile nothing touches the disk: the record
 // lives in memory for the run.
+//
+// A stored record is whole when it has the title's ident, its checksum (where the title
+// keeps one) matches and every value passes the range checks. One that fails is damaged:
+// a whole copy is read in its place, and a damaged file never replaces a whole copy, so
+// that one damaged file costs at most the saves since the copy. With no whole copy the
+// damaged record is repaired field by field and played.
 //
 // Accessors take indexes the callers keep in range (activity 0 to Activities - 1, badge,
 // scene id, random slot); an index out of range is a caller's fault, asserted in debug
@@ -48,30 +55,16 @@ public:
             ResetData();
             return true;
         }
-        if (m_pBackupFile) {
-            // Reading the main file refreshes the copy from it, so a copy that may have to
-            // stand in for a main file of an unknown record is kept aside first.
-            std::vector<unsigned char> copy;
-            const bool copyUsable = LoadImage(m_Path + ".bak", copy) && IdentOf(copy) == GetSaveGameDataIdent();
-            if (m_pBackupFile->Read()) {
-                const std::uint32_t ident = IdentOf(m_Image);
-                if (ident == GetSaveGameDataIdent()) {
-                    TakeImage();
-                    return true;
-                }
-                mw::AutomationPrintf("SaveGame::ReadAllData: Unknown record ident 0x%08X [%s]", ident,
-                                     m_pBackupFile->PrimaryReadOk() ? m_Path.c_str() : (m_Path + ".bak").c_str());
-                if (m_pBackupFile->PrimaryReadOk() && copyUsable) {
-                    mw::AutomationPrintf("SaveGame::ReadAllData: Using the backup copy [%s.bak]", m_Path.c_str());
-                    m_Image = copy;
-                    TakeImage();
-                    // The main file goes back to a record that can be read.
-                    WriteAllData();
-                    return true;
-                }
-            }
+        m_pStep = "SaveGame::ReadAllData";
+        if (m_pBackupFile && m_pBackupFile->Read()) {
+            const std::string file = m_pBackupFile->BackupReadOk() ? m_Path + ".bak" : m_Path;
+            if (m_pBackupFile->BackupReadOk()) Refuse(file, "Using the backup copy");
+            if (m_pBackupFile->ReadImageState() != mw::BackupFile::eWhole)
+                Refuse(file, "No whole copy of the record; this one is repaired");
+            TakeImage(file);
+            return true;
         }
-        mw::AutomationPrintf("SaveGame::ReadAllData: No stored record; a new game [%s]", m_Path.c_str());
+        Refuse(File(), "No stored record; a new game");
         ResetData();
         return false;
     }
@@ -80,17 +73,20 @@ public:
     // a player; false when it could not be written (the next call tries again).
     virtual bool WriteAllData() {
         if (m_bNoSave) return true;
+        m_pStep = "SaveGame::WriteAllData";
         if (!ValidateData()) {
-            mw::AutomationPrintf("SaveGame::WriteAllData: Record ident 0x%08X is not 0x%08X; not written", m_pData->Ident,
-                                 GetSaveGameDataIdent());
+            Refuse(File(), "Record ident 0x%08X is not 0x%08X; not written", m_pData->Ident, GetSaveGameDataIdent());
             return false;
         }
         if (!m_pBackupFile) {
-            mw::AutomationPrintf("SaveGame::WriteAllData: No data folder for the player; not written");
+            Refuse(File(), "No data folder for the player; not written");
             return false;
         }
         RecordWriter out(m_Image.data(), m_Image.size());
-        WriteRecord(out);
+        WriteRecord(out, *m_pData);
+        if (const RecordChecksum::Bytes* at = ChecksumBytes())
+            RecordChecksum::Store(m_Image.data(), m_Image.size(), *at,
+                                  RecordChecksum::Compute(m_Image.data(), m_Image.size(), *at));
         return m_pBackupFile->Write();
     }
 
@@ -227,7 +223,7 @@ protected:
     // record: the title's whole record, recordSize bytes when stored, the framework's part
     // first; it must outlive this object. fileName is appended to the player's data folder.
     SaveGame(Data* record, std::uint32_t recordSize, const char* fileName)
-        : m_pData(record), m_bNoSave(false), m_Image(recordSize, 0) {
+        : m_pData(record), m_bNoSave(false), m_Image(recordSize, 0), m_FileName(fileName) {
         assert(recordSize >= Data::kSize);
         if (SaveGame_pf::IsNoPlayer(SaveGame_pf::GetCurrentPlayerID())) {
             m_bNoSave = true;
@@ -243,48 +239,33 @@ protected:
         }
         m_Path = folder + fileName;
         m_pBackupFile.reset(new mw::BackupFile(m_Path, recordSize, m_Image.data()));
+        m_pBackupFile->SetImageCheck(
+            [this](const unsigned char* image, const std::string& path) { return JudgeImage(image, path); });
     }
 
     // The stored record to and from the fields; a title with its own part extends both.
-    virtual void ReadRecord(mw::ByteReader& image) { m_pData->ReadFrom(image); }
-    virtual void WriteRecord(RecordWriter& image) const { m_pData->WriteTo(image); }
+    // record is this object's own or one of NewRecord's.
+    virtual void ReadRecord(mw::ByteReader& image, Data& record) { record.ReadFrom(image); }
+    virtual void WriteRecord(RecordWriter& image, const Data& record) const { record.WriteTo(image); }
+    // A record of the title's whole type, to judge a file in without touching the one played.
+    virtual std::shared_ptr<Data> NewRecord() const { return std::make_shared<Data>(); }
+    // Where the title keeps the record's checksum; none by default.
+    virtual const RecordChecksum::Bytes* ChecksumBytes() const { return nullptr; }
 
     // A record read from a file is checked before use: each part holding a value that
-    // later code would take as a level or an index is put back to its new-game value.
-    virtual void CheckDataRanges() {
-        Data& d = *m_pData;
+    // later code would take as a level or an index is put back to its new-game value and
+    // counted in check (which says so in a line when the record is the one played).
+    virtual void CheckDataRanges(Data& d, RecordCheck& check) {
         for (unsigned int i = 0; i < Activities; ++i) {
             if (d.ActivityLevel[i] >= 1 && d.ActivityLevel[i] <= kMaxLevel && d.ActivitySublevel[i] >= 1) continue;
-            mw::AutomationPrintf("SaveGame::ReadAllData: Activity %u level %u sublevel %u out of range, reset [%s]", i,
-                                 d.ActivityLevel[i], d.ActivitySublevel[i], m_Path.c_str());
+            check.Fault("Activity %u level %u sublevel %u out of range", i, d.ActivityLevel[i], d.ActivitySublevel[i]);
             ResetActivityLevelData(d, i, DefaultLevel(d.Grade, m_bNoSave));
         }
-        CheckFlags("ActivityPlayedTutorial", d.ActivityPlayedTutorial);
-        CheckFlags("SceneUnlocked", d.SceneUnlocked);
-        CheckFlags("SceneCompleted", d.SceneCompleted);
-        CheckFlags("Badge", d.Badge);
-        CheckFlag("FirstActivation", -1, d.FirstActivation);
-    }
-
-    // The debug line for one field found out of range.
-    // index -1: a field of one element.
-    void ReportReset(const char* field, int index, std::uint32_t value) const {
-        if (index < 0) {
-            mw::AutomationPrintf("SaveGame::ReadAllData: %s out of range (%u), reset [%s]", field, value, m_Path.c_str());
-            return;
-        }
-        mw::AutomationPrintf("SaveGame::ReadAllData: %s[%d] out of range (%u), reset [%s]", field, index, value,
-                             m_Path.c_str());
-    }
-    // A flag holds 0 or 1; any other value is taken as set.
-    void CheckFlag(const char* field, int index, std::uint8_t& flag) const {
-        if (flag <= 1) return;
-        ReportReset(field, index, flag);
-        flag = 1;
-    }
-    template <std::size_t N>
-    void CheckFlags(const char* field, std::uint8_t (&flags)[N]) const {
-        for (std::size_t i = 0; i < N; ++i) CheckFlag(field, static_cast<int>(i), flags[i]);
+        check.Flags("ActivityPlayedTutorial", d.ActivityPlayedTutorial);
+        check.Flags("SceneUnlocked", d.SceneUnlocked);
+        check.Flags("SceneCompleted", d.SceneCompleted);
+        check.Flags("Badge", d.Badge);
+        check.Flag("FirstActivation", -1, d.FirstActivation);
     }
 
     static void ResetActivityLevelData(Data& record, unsigned int activity, std::uint8_t level) {
@@ -314,26 +295,52 @@ private:
     static unsigned int Scene(int i) { return Index(i, Scenes); }
     static unsigned int Slot(int i) { return Index(i, RandomSlots); }
 
-    static std::uint32_t IdentOf(const std::vector<unsigned char>& image) {
-        mw::ByteReader in(image.data(), image.size());
-        return in.U32At(Data::kIdent);
+    // The debug line of a read or write step, naming the file.
+    void Refuse(const std::string& file, const char* format, ...) const __attribute__((format(printf, 3, 4))) {
+        va_list args;
+        va_start(args, format);
+        mw::RefuseFileV(m_pStep, file.c_str(), format, args);
+        va_end(args);
+    }
+    // The file named in a line when there is no path to name.
+    std::string File() const { return m_Path.empty() ? m_FileName : m_Path; }
+
+    // What a file's image is worth (exactly the record's size): another layout's ident
+    // makes it no record of this title; a checksum that does not match, or a value out of
+    // range, a damaged one. Judged in a scratch record: the one played stays as it is.
+    mw::BackupFile::eImage JudgeImage(const unsigned char* image, const std::string& file) {
+        mw::ByteReader in(image, m_Image.size());
+        const std::uint32_t ident = in.U32At(Data::kIdent);
+        if (ident != GetSaveGameDataIdent()) {
+            Refuse(file, "Unknown record ident 0x%08X", ident);
+            return mw::BackupFile::eUnusable;
+        }
+        if (const RecordChecksum::Bytes* at = ChecksumBytes()) {
+            const std::uint32_t stored = RecordChecksum::Stored(image, m_Image.size(), *at);
+            const std::uint32_t computed = RecordChecksum::Compute(image, m_Image.size(), *at);
+            // A record written before records carried a checksum is judged by its values.
+            if (stored != 0 && stored != computed) {
+                Refuse(file, "Damaged record: checksum 0x%08X, its bytes give 0x%08X", stored, computed);
+                return mw::BackupFile::eDamaged;
+            }
+        }
+        const std::shared_ptr<Data> scratch = NewRecord();
+        ReadRecord(in, *scratch);
+        RecordCheck check(file, false);
+        CheckDataRanges(*scratch, check);
+        if (check.Faults() == 0) return mw::BackupFile::eWhole;
+        Refuse(file, "Damaged record (%u value%s out of range): %s", check.Faults(), check.Faults() == 1 ? "" : "s",
+               check.FirstFault().c_str());
+        return mw::BackupFile::eDamaged;
     }
 
-    // The fields from the image just read, checked, with the grade brought up to date.
-    void TakeImage() {
+    // The fields from the image just read from file, checked, with the grade brought up to date.
+    void TakeImage(const std::string& file) {
         mw::ByteReader in(m_Image.data(), m_Image.size());
-        ReadRecord(in);
-        CheckDataRanges();
+        ReadRecord(in, *m_pData);
+        RecordCheck check(file, true);
+        CheckDataRanges(*m_pData, check);
         InitializeLevelData(m_pData, m_bNoSave);
-    }
-
-    // A whole file of exactly the record's size, or false.
-    bool LoadImage(const std::string& path, std::vector<unsigned char>& image) const {
-        mw::SCOPEDMWFILE file(mw::FileSystem::FileOpen(path, "rb"));
-        std::uint32_t size = 0;
-        if (!file.Get() || !mw::FileSystem::GetRegularFileSize(file, size) || size != m_Image.size()) return false;
-        image.assign(size, 0);
-        return mw::FileSystem::FileRead(image.data(), 1, size, file) == size;
     }
 
     static bool SameStoredBytes(const Data& a, const Data& b) {
@@ -349,6 +356,9 @@ private:
     // The record as stored: what the backup file reads and writes.
     std::vector<unsigned char> m_Image;
     std::string m_Path;
+    std::string m_FileName;
+    // The step whose lines the file's judge writes.
+    const char* m_pStep = "SaveGame::ReadAllData";
 };
 
 } // namespace mwfw

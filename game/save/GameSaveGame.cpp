@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "engine/core/AutomationPrintf.h"
 #include "game/save/GameFlowStep.h"
 
 namespace game {
@@ -48,31 +47,37 @@ void GameSaveGame::InitializeData(Data* record, bool reset, bool noSave) {
     Base::InitializeData(record, reset, noSave);
 }
 
-void GameSaveGame::ReadRecord(mw::ByteReader& image) {
-    m_Record.ReadFrom(image);
-    m_Record.ReadTitlePart(image);
+void GameSaveGame::ReadRecord(mw::ByteReader& image, Data& record) {
+    GameSaveGameData& d = static_cast<GameSaveGameData&>(record);
+    d.ReadFrom(image);
+    d.ReadTitlePart(image);
 }
 
-void GameSaveGame::WriteRecord(mwfw::RecordWriter& image) const {
-    m_Record.WriteTo(image);
-    m_Record.WriteTitlePart(image);
+void GameSaveGame::WriteRecord(mwfw::RecordWriter& image, const Data& record) const {
+    const GameSaveGameData& d = static_cast<const GameSaveGameData&>(record);
+    d.WriteTo(image);
+    d.WriteTitlePart(image);
 }
 
-void GameSaveGame::CheckDataRanges() {
-    GameSaveGameData& d = m_Record;
+std::shared_ptr<GameSaveGame::Data> GameSaveGame::NewRecord() const { return std::make_shared<GameSaveGameData>(); }
+
+const mwfw::RecordChecksum::Bytes* GameSaveGame::ChecksumBytes() const { return &GameSaveGameData::kChecksumBytes; }
+
+void GameSaveGame::CheckDataRanges(Data& record, mwfw::RecordCheck& check) {
+    GameSaveGameData& d = static_cast<GameSaveGameData&>(record);
     // The scene table's row when the table yields scene 0.
     if (d.FallbackSceneId >= GameSaveGameData::kScenes) {
-        ReportReset("FallbackSceneId", -1, d.FallbackSceneId);
+        check.Reset("FallbackSceneId", -1, d.FallbackSceneId);
         d.FallbackSceneId = 0;
     }
-    CheckFlag("ModContentEnabled", -1, d.ModContentEnabled);
-    CheckFlag("MainMenuTourDone", -1, d.MainMenuTourDone);
-    CheckFlags("AchievementEarned", d.AchievementEarned);
+    check.Flag("ModContentEnabled", -1, d.ModContentEnabled);
+    check.Flag("MainMenuTourDone", -1, d.MainMenuTourDone);
+    check.Flags("AchievementEarned", d.AchievementEarned);
     for (unsigned int theme = 0; theme < GameSaveGameData::kThemes; ++theme) {
         // Levels 1 to 3 unlocked, 4 once the third is finished.
         std::uint32_t& progress = d.ThemeProgress[theme];
         if (progress < 1 || progress > GameSaveGameData::kLevels + 1) {
-            ReportReset("ThemeProgress", static_cast<int>(theme), progress);
+            check.Reset("ThemeProgress", static_cast<int>(theme), progress);
             progress = 1;
         }
         for (unsigned int level = 0; level < GameSaveGameData::kLevels; ++level) {
@@ -81,18 +86,17 @@ void GameSaveGame::CheckDataRanges() {
             if (step == GameFlowStep::eNoStep ||
                 (step >= GameFlowStep::kThemeFirstStep[theme] && step <= GameFlowStep::kThemeLastStep[theme]))
                 continue;
-            ReportReset("ThemeLevelStep", static_cast<int>(theme * GameSaveGameData::kLevels + level), step);
+            check.Reset("ThemeLevelStep", static_cast<int>(theme * GameSaveGameData::kLevels + level), step);
             step = GameFlowStep::eNoStep;
         }
     }
     // The deck and its cursor go together: a new deck starts at 0 and is shuffled there.
     if (!IsDeckUsable(d)) {
-        mw::AutomationPrintf("SaveGame::ReadAllData: A1BDeck out of range or not each place once (cursor %u), reset [%s]", d.A1BDeckCursor,
-                             GetPath().c_str());
+        check.Fault("A1BDeck out of range or not each place once (cursor %u)", d.A1BDeckCursor);
         d.A1BDeckCursor = 0;
         for (unsigned int i = 0; i < GameSaveGameData::kDeckSize; ++i) d.A1BDeck[i] = i;
     }
-    Base::CheckDataRanges();
+    Base::CheckDataRanges(record, check);
 }
 
 } // namespace game

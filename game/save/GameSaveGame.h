@@ -2,6 +2,7 @@
 #define GAME_GAMESAVEGAME_H
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/HashString.h"
 #include "framework/save/SaveGame.h"
@@ -38,9 +39,12 @@ public:
     const GameSaveGameData& GetData() const { return m_Record; }
 
 protected:
-    void ReadRecord(mw::ByteReader& image) override;
-    void WriteRecord(mwfw::RecordWriter& image) const override;
-    void CheckDataRanges() override;
+    // The record passed is always a GameSaveGameData: this object's own or NewRecord's.
+    void ReadRecord(mw::ByteReader& image, Data& record) override;
+    void WriteRecord(mwfw::RecordWriter& image, const Data& record) const override;
+    std::shared_ptr<Data> NewRecord() const override;
+    const mwfw::RecordChecksum::Bytes* ChecksumBytes() const override;
+    void CheckDataRanges(Data& record, mwfw::RecordCheck& check) override;
 
 private:
     GameSaveGameData m_Record;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/files/ByteReader.h"
+#include "framework/save/RecordChecksum.h"
 #include "framework/save/RecordWriter.h"
 #include "framework/save/SaveGameData.h"
 
@@ -55,6 +56,9 @@ struct GameSaveGameData : public mwfw::SaveGameData<17, 25, 36, 1> {
     static constexpr std::size_t kCollectedItems = 592;
     static constexpr std::size_t kCollectedFoamNibs = 596;
     static constexpr std::size_t kSize = 600;
+    // The record's checksum (mwfw::RecordChecksum) in spare bytes of the framework's
+    // part: the three after the badges and the one before PlayTime.
+    static constexpr mwfw::RecordChecksum::Bytes kChecksumBytes = {{329, 330, 331, 343}};
 
     std::uint32_t FallbackSceneId;
     // A finished trip's hand-over to the theme menu, kept until the menu has opened the
@@ -116,6 +120,15 @@ static_assert(GameSaveGameData::Framework::kFirstActivation == 342, "FirstActiva
 static_assert(GameSaveGameData::Framework::kPlayTime == 344, "PlayTime");
 static_assert(GameSaveGameData::Framework::kModCount == 348, "ModCount");
 static_assert(GameSaveGameData::Framework::kSize == 352, "framework part");
+// The checksum's bytes are alignment gaps that no field covers.
+static_assert(GameSaveGameData::kChecksumBytes[0] == GameSaveGameData::Framework::kBadge + GameSaveGameData::kBadges &&
+                  GameSaveGameData::kChecksumBytes[1] == GameSaveGameData::kChecksumBytes[0] + 1 &&
+                  GameSaveGameData::kChecksumBytes[2] == GameSaveGameData::kChecksumBytes[1] + 1 &&
+                  GameSaveGameData::kChecksumBytes[2] + 1 == GameSaveGameData::Framework::kRandomExhaustSeed,
+              "checksum after the badges");
+static_assert(GameSaveGameData::kChecksumBytes[3] == GameSaveGameData::Framework::kFirstActivation + 1 &&
+                  GameSaveGameData::kChecksumBytes[3] + 1 == GameSaveGameData::Framework::kPlayTime,
+              "checksum before PlayTime");
 
 // The title's fields follow each other at their natural alignment, with no overlap.
 static_assert(GameSaveGameData::kFallbackSceneId == GameSaveGameData::Framework::kSize, "FallbackSceneId");

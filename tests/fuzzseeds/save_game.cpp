@@ -42,6 +42,12 @@ MW_FUZZ_SEEDS(save_game) {
         Seed(0, 3, {}, {}),
         Seed(5, 3, good, {}), // no player
     };
+    // With a checksum: whole, damaged where only the checksum sees it, beside a whole copy.
+    const Bytes sealed = SaveRecord(busy).Seal().Bytes();
+    seeds.push_back(Seed(1, 3, sealed, {}));
+    const Bytes older = SaveRecord(busy).Set("TripCount", 6).Seal().Bytes();
+    seeds.push_back(Seed(3, 3, SaveRecord(busy).Seal().Flip(160, 7).Bytes(), older));
+    seeds.push_back(Seed(3, 3, SaveRecord(busy).Set("FallbackSceneId", 0x800).Bytes(), good));
     for (const testsupport::SaveRangeFault& fault : testsupport::SaveRangeFaults())
         seeds.push_back(Seed(1, 3, SaveRecord(busy).Set(fault.field, fault.index, fault.value).Bytes(), {}));
     return seeds;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include <zlib.h>
+
 namespace testsupport {
 
 const std::vector<SaveFieldInfo>& SaveRecordFields() {
@@ -97,8 +99,34 @@ SaveRecord& SaveRecord::FillGaps(unsigned char value) {
     std::vector<bool> covered(kSaveRecordSize, false);
     for (const SaveFieldInfo& f : SaveRecordFields())
         for (std::size_t i = 0; i < std::size_t(f.width) * f.count; ++i) covered[f.offset + i] = true;
+    for (std::size_t at : kSaveChecksumBytes) covered[at] = true;
     for (std::size_t i = 0; i < kSaveRecordSize; ++i)
         if (!covered[i]) m_bytes[i] = value;
+    return *this;
+}
+
+SaveRecord& SaveRecord::Seal() {
+    std::vector<unsigned char> bytes = m_bytes;
+    for (std::size_t at : kSaveChecksumBytes) bytes[at] = 0;
+    const uLong start = crc32(0L, Z_NULL, 0);
+    std::uint32_t crc = static_cast<std::uint32_t>(crc32(start, bytes.data(), static_cast<uInt>(bytes.size())));
+    if (crc == 0) crc = 0xFFFFFFFFu;
+    for (unsigned i = 0; i < 4; ++i) m_bytes[kSaveChecksumBytes[i]] = static_cast<unsigned char>(crc >> (8 * i));
+    return *this;
+}
+
+std::uint32_t SaveRecord::Checksum() const {
+    std::uint32_t value = 0;
+    for (unsigned i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(m_bytes[kSaveChecksumBytes[i]]) << (8 * i);
+    return value;
+}
+
+SaveRecord& SaveRecord::Flip(std::size_t offset, unsigned bit) {
+    if (offset >= m_bytes.size() || bit > 7) {
+        std::fprintf(stderr, "SaveGameWriter: no bit %u of byte %zu\n", bit, offset);
+        std::abort();
+    }
+    m_bytes[offset] ^= static_cast<unsigned char>(1u << bit);
     return *this;
 }
 

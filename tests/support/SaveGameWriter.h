@@ -13,11 +13,16 @@ namespace testsupport {
 // the game writes with what it should write.
 //
 //   SaveRecord rec = FreshSaveRecord(3, 1234);     // a new game for a grade-3 profile
-//   rec.Set("ThemeLevelStep", 4, 26).Set("Badge", 7, 1);
+//   rec.Set("ThemeLevelStep", 4, 26).Set("Badge", 7, 1).Seal();
 //   dir.Write("Data/2/LP-TITLE-0001/SaveGame.bin", rec.Bytes());
+//
+// A record carries a checksum once the game has written it (Seal); one without (the four
+// checksum bytes zero, as every record written before had them) is read by its values.
 
 constexpr std::size_t kSaveRecordSize = 600;
 constexpr std::uint32_t kSaveRecordIdent = 0xDCBEA1E0u; // the stored bytes E0 A1 BE DC
+// The checksum's four bytes, low byte first: alignment gaps of the field table.
+constexpr std::size_t kSaveChecksumBytes[4] = {329, 330, 331, 343};
 
 // One field of the record: width in bytes (1, 2 or 4) and element count; tables of theme
 // x level are flat, element = 3 x theme + (level - 1).
@@ -43,8 +48,14 @@ public:
     // Every element of the field.
     SaveRecord& Fill(const std::string& field, std::uint32_t value);
     std::uint32_t Get(const std::string& field, unsigned index = 0) const;
-    // Every gap byte.
+    // Every gap byte but the checksum's.
     SaveRecord& FillGaps(unsigned char value);
+    // Stores the checksum: the CRC-32 (zlib's) of the 600 bytes with the checksum's four
+    // read as zero; a CRC of 0 is stored as 0xFFFFFFFF. Call it after the last change.
+    SaveRecord& Seal();
+    std::uint32_t Checksum() const;
+    // Bit (0 to 7) of a byte flipped, as damage on the way to or on the disk does.
+    SaveRecord& Flip(std::size_t offset, unsigned bit);
 
     const std::vector<unsigned char>& Bytes() const { return m_bytes; }
 

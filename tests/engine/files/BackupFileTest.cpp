@@ -89,6 +89,86 @@ TEST_F(BackupFileTest, ReadScenarios) {
     }
 }
 
+// An owner's check: byte 0 of an image says what it is ('W' whole, 'D' damaged, anything
+// else not the owner's); byte 1 tells the images apart.
+BackupFile::eImage StateOf(const unsigned char* image, const std::string&) {
+    return image[0] == 'W' ? BackupFile::eWhole : image[0] == 'D' ? BackupFile::eDamaged : BackupFile::eUnusable;
+}
+
+Bytes Judged(char state, unsigned char tag) {
+    Bytes image = Image(tag);
+    image[0] = static_cast<unsigned char>(state);
+    return image;
+}
+
+// With a check, a whole image is read before a damaged one, the main file before the
+// copy, and an image the owner does not know never; what was read is put on both files,
+// except that a damaged main file never replaces a whole copy.
+TEST_F(BackupFileTest, WithACheckReadTakesTheBestImage) {
+    struct Case {
+        char main, bak; // 'W', 'D', 'U' as the check judges; '-' no file; 'S' one byte short
+        char taken;     // 'M' main, 'B' copy, '-' nothing
+        BackupFile::eImage state;
+        char mainAfter, bakAfter; // 'M', 'B', '-' (no file)
+    };
+    const Case cases[] = {
+        {'W', 'W', 'M', BackupFile::eWhole, 'M', 'M'},   {'W', 'D', 'M', BackupFile::eWhole, 'M', 'M'},
+        {'D', 'W', 'B', BackupFile::eWhole, 'B', 'B'},   {'U', 'W', 'B', BackupFile::eWhole, 'B', 'B'},
+        {'S', 'W', 'B', BackupFile::eWhole, 'B', 'B'},   {'D', 'D', 'M', BackupFile::eDamaged, 'M', 'M'},
+        {'D', 'U', 'M', BackupFile::eDamaged, 'M', 'M'}, {'D', '-', 'M', BackupFile::eDamaged, 'M', 'M'},
+        {'U', 'D', 'B', BackupFile::eDamaged, 'B', 'B'}, {'-', 'D', 'B', BackupFile::eDamaged, 'B', 'B'},
+        {'U', 'U', '-', BackupFile::eUnusable, 'M', 'B'}, {'U', '-', '-', BackupFile::eUnusable, 'M', '-'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "main " << c.main << ", copy " << c.bak);
+        std::filesystem::remove(Main());
+        std::filesystem::remove(Bak());
+        Bytes main = Judged(c.main, 0xA1), bak = Judged(c.bak, 0xB2);
+        if (c.main == 'S') main.pop_back();
+        if (c.main != '-') dir.Write("SaveGame.bin", main);
+        if (c.bak != '-') dir.Write("SaveGame.bin.bak", bak);
+        const auto bytesOf = [&](char which) { return which == 'M' ? main : which == 'B' ? bak : Bytes(); };
+        Fill(block, 0xEE);
+        BackupFile file(Main(), kSize, block.data());
+        file.SetImageCheck(StateOf);
+        EXPECT_EQ(c.taken != '-', file.Read());
+        EXPECT_EQ(c.taken == '-' ? Image(0xEE) : bytesOf(c.taken), block);
+        EXPECT_EQ(c.taken == 'M', file.PrimaryReadOk());
+        EXPECT_EQ(c.taken == 'B', file.BackupReadOk());
+        EXPECT_EQ(c.state, file.ReadImageState());
+        EXPECT_EQ(bytesOf(c.mainAfter), ReadFileBytes(Main()));
+        EXPECT_EQ(bytesOf(c.bakAfter), ReadFileBytes(Bak()));
+    }
+}
+
+// A write moves the main file's image to the copy unless that image fails the check and
+// the copy passes it.
+TEST_F(BackupFileTest, WithACheckWriteNeverMovesAFailingImageOverAWholeCopy) {
+    struct Case {
+        char main, bak;
+        bool kept; // the copy stays as it was
+    } cases[] = {
+        {'W', 'W', false}, {'W', 'D', false}, {'D', 'D', false}, {'D', '-', false},
+        {'U', 'U', false}, {'D', 'W', true},  {'U', 'W', true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "main " << c.main << ", copy " << c.bak);
+        std::filesystem::remove(Bak());
+        const Bytes main = Judged(c.main, 0xA1), bak = Judged(c.bak, 0xB2);
+        dir.Write("SaveGame.bin", main);
+        if (c.bak != '-') dir.Write("SaveGame.bin.bak", bak);
+        block = Judged('W', 0xC3);
+        BackupFile file(Main(), kSize, block.data());
+        file.SetImageCheck(StateOf);
+        testsupport::DebugCapture lines;
+        EXPECT_TRUE(file.Write());
+        EXPECT_EQ(block, ReadFileBytes(Main()));
+        EXPECT_EQ(c.kept ? bak : main, ReadFileBytes(Bak()));
+        EXPECT_EQ(c.kept,
+                  lines.Contains("BackupFile::Write: The file fails its check; the copy is kept [" + Main() + "]"));
+    }
+}
+
 TEST_F(BackupFileTest, NeitherFileExists) {
     BackupFile file(Main(), kSize, block.data());
     EXPECT_FALSE(file.Read());

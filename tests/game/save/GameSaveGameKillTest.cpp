@@ -29,7 +29,7 @@ TEST_F(GameSaveGameKillTest, AKilledWriterLeavesTheOldOrTheNewRecord) {
     const int kRounds = 30;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE(round);
-        WriteMain(Generation(0).Bytes());
+        WriteMain(Generation(0).Seal().Bytes());
         int ready[2];
         int done[2];
         ASSERT_EQ(0, pipe(ready));
@@ -74,7 +74,7 @@ TEST_F(GameSaveGameKillTest, AKilledWriterLeavesTheOldOrTheNewRecord) {
         const std::uint32_t found = save->GetData_PlayTime();
         ASSERT_TRUE(found == finished || found == finished + 1) << "found " << found << " after " << finished;
         EXPECT_EQ(Generation(found).Bytes(), savetest::RecordOf(save->GetData()).Bytes());
-        EXPECT_EQ(Generation(found).Bytes(), MainBytes());
+        EXPECT_EQ(Generation(found).Seal().Bytes(), MainBytes());
     }
 }
 

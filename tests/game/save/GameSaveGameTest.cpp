@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,13 @@ protected:
         }
         return ::testing::AssertionSuccess();
     }
+    std::vector<unsigned char> BakBytes() const { return testsupport::ReadFileBytes(Bak()); }
+    // A debug line holding what and naming the file, as "... [file]".
+    static bool Said(const testsupport::DebugCapture& lines, const std::string& what, const std::string& file) {
+        for (const std::string& line : lines.Lines())
+            if (line.find(what) != std::string::npos && line.find("[" + file + "]") != std::string::npos) return true;
+        return false;
+    }
     // The files under the data root, with their sizes.
     std::set<std::string> FilesOnDisk() const {
         std::set<std::string> files;
@@ -65,7 +73,7 @@ TEST_F(GameSaveGameTest, ANewGameForGradeThreeIsTheGoldenRecord) {
     EXPECT_FALSE(testsupport::FileExists(Main())) << "only the next write replaces the file";
 
     ASSERT_TRUE(save->WriteAllData());
-    EXPECT_EQ(FreshSaveRecord(3, seed).Bytes(), MainBytes());
+    EXPECT_EQ(FreshSaveRecord(3, seed).Seal().Bytes(), MainBytes());
     EXPECT_TRUE(save->IsNewGame());
     EXPECT_EQ(5u, save->GetData_ActivityLevel(16));
     EXPECT_EQ(1u, save->GetData_ActivitySublevel(0));
@@ -88,7 +96,7 @@ TEST_F(GameSaveGameTest, EveryFieldIsReadFromItsOffset) {
 }
 
 TEST_F(GameSaveGameTest, AGoldenFileRoundTripsByteForByte) {
-    const Bytes golden = SaveRecord(BusySaveRecord(3)).FillGaps(0x77).Bytes();
+    const Bytes golden = SaveRecord(BusySaveRecord(3)).FillGaps(0x77).Seal().Bytes();
     WriteMain(golden);
     auto save = Make();
     ASSERT_TRUE(save->ReadAllData());
@@ -100,10 +108,11 @@ TEST_F(GameSaveGameTest, AGoldenFileRoundTripsByteForByte) {
     EXPECT_FALSE(testsupport::FileExists(Bak()));
     EXPECT_EQ(golden, MainBytes());
 
-    // One field changed: exactly its bytes change, gaps and the reserved words included.
+    // One field changed: exactly its bytes and the checksum change, gaps and the reserved
+    // words included.
     save->SetData_PlayTime(0x01020304u);
     ASSERT_TRUE(save->WriteAllData());
-    EXPECT_EQ(SaveRecord(golden).Set("PlayTime", 0x01020304u).Bytes(), MainBytes());
+    EXPECT_EQ(SaveRecord(golden).Set("PlayTime", 0x01020304u).Seal().Bytes(), MainBytes());
     EXPECT_EQ(golden, testsupport::ReadFileBytes(Bak())) << "the copy keeps the record it replaced";
 
     auto again = Make();
@@ -210,7 +219,7 @@ TEST_F(GameSaveGameTest, UnusableFilesGiveANewGame) {
             EXPECT_EQ(file, MainBytes()) << "the file stays until the next write";
         }
         ASSERT_TRUE(save->WriteAllData());
-        EXPECT_EQ(fresh.Bytes(), MainBytes());
+        EXPECT_EQ(SaveRecord(fresh).Seal().Bytes(), MainBytes());
     }
 }
 
@@ -236,6 +245,166 @@ TEST_F(GameSaveGameTest, TheCopyStandsInForAnUnusableMainFile) {
         EXPECT_TRUE(SameFields(good, save->GetData()));
         EXPECT_EQ(good.Bytes(), MainBytes()) << "the main file is rebuilt from the copy";
     }
+}
+
+// Damage to a record whose size and ident are right: found by a range check or, where no
+// range check can see it, by the checksum. The whole copy is read instead, the main file
+// goes back to it, and the next save keeps it as the backup.
+TEST_F(GameSaveGameTest, ADamagedRecordGivesWayToTheWholeCopyAndTheNextSaveKeepsIt) {
+    const struct Case {
+        const char* what;
+        bool sealed; // written with a checksum; false: as records were before they had one
+        std::function<void(SaveRecord&)> damage;
+        const char* line;
+    } cases[] = {
+        {"FallbackSceneId 2048", false, [](SaveRecord& r) { r.Set("FallbackSceneId", 0x800); },
+         "Damaged record (1 value out of range): FallbackSceneId out of range (2048)"},
+        {"theme progress 0", false, [](SaveRecord& r) { r.Set("ThemeProgress", 1, 0); },
+         "ThemeProgress[1] out of range (0)"},
+        {"an activity level 0", false, [](SaveRecord& r) { r.Set("ActivityLevel", 4, 0); },
+         "Activity 4 level 0 sublevel"},
+        {"a scene count 128 higher", true, [](SaveRecord& r) { r.Flip(160 + 2 * 11, 7); }, "Damaged record: checksum"},
+        {"a bit of byte 21", true, [](SaveRecord& r) { r.Flip(21, 1); }, "Damaged record: checksum"},
+        {"a bit of byte 54", true, [](SaveRecord& r) { r.Flip(54, 3); }, "Damaged record: checksum"},
+        {"a bit of byte 88", true, [](SaveRecord& r) { r.Flip(88, 0); }, "Damaged record: checksum"},
+        {"a bit of an alignment gap", true, [](SaveRecord& r) { r.Flip(39, 6); }, "Damaged record: checksum"},
+        {"a bit of the checksum", true, [](SaveRecord& r) { r.Flip(343, 5); }, "Damaged record: checksum"},
+        {"a badge of 2 under its own checksum", true, [](SaveRecord& r) { r.Set("Badge", 2, 2).Seal(); },
+         "): Badge[2] out of range (2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SaveRecord good = BusySaveRecord(3);
+        // Saved after the copy: one more trip and badge, which the damage costs.
+        SaveRecord newer = SaveRecord(good).Set("TripCount", 8).Set("Badge", 1, 1);
+        if (c.sealed) {
+            good.Seal();
+            newer.Seal();
+        }
+        c.damage(newer);
+        WriteMain(newer.Bytes());
+        WriteBak(good.Bytes());
+
+        testsupport::DebugCapture lines;
+        auto save = Make();
+        EXPECT_TRUE(save->ReadAllData());
+        EXPECT_TRUE(SameFields(good, save->GetData()));
+        EXPECT_TRUE(Said(lines, c.line, Main()));
+        EXPECT_TRUE(Said(lines, "Using the backup copy", Bak()));
+        EXPECT_FALSE(lines.Contains(", reset")) << "nothing was repaired";
+        EXPECT_EQ(good.Bytes(), MainBytes()) << "the main file goes back to the copy";
+        EXPECT_EQ(good.Bytes(), BakBytes());
+
+        save->SetData_PlayTime(123);
+        ASSERT_TRUE(save->WriteAllData());
+        EXPECT_EQ(good.Bytes(), BakBytes()) << "the whole record stays the backup";
+        EXPECT_EQ(SaveRecord(good).Set("PlayTime", 123).Seal().Bytes(), MainBytes());
+    }
+}
+
+// Which file is read for each pair of main file and copy, what the read leaves on disk,
+// and what the next save moves to the copy: always what the main file held after the
+// read, so that a whole copy is never lost to a damaged file.
+TEST_F(GameSaveGameTest, EachPairOfFilesIsReadFromTheBestOne) {
+    enum Kind { eWhole, eOld, eDamaged, eForeign, eMissing };
+    const struct Case {
+        Kind main, bak;
+        char taken;    // 'M' main file, 'B' copy, '-' a new game
+        bool repaired; // taken though damaged, and repaired field by field
+        char mainAfter, bakAfter; // what each file holds after the read: 'M', 'B', '-' none
+    } cases[] = {
+        {eWhole, eWhole, 'M', false, 'M', 'M'},       {eWhole, eDamaged, 'M', false, 'M', 'M'},
+        {eWhole, eMissing, 'M', false, 'M', 'M'},     {eOld, eWhole, 'M', false, 'M', 'M'},
+        {eDamaged, eWhole, 'B', false, 'B', 'B'},     {eDamaged, eOld, 'B', false, 'B', 'B'},
+        {eForeign, eWhole, 'B', false, 'B', 'B'},     {eMissing, eWhole, 'B', false, 'B', 'B'},
+        {eDamaged, eDamaged, 'M', true, 'M', 'M'},    {eDamaged, eMissing, 'M', true, 'M', 'M'},
+        {eDamaged, eForeign, 'M', true, 'M', 'M'},    {eForeign, eDamaged, 'B', true, 'B', 'B'},
+        {eMissing, eDamaged, 'B', true, 'B', 'B'},    {eForeign, eForeign, '-', false, 'M', 'B'},
+        {eMissing, eMissing, '-', false, '-', '-'},
+    };
+    const char* const names[] = {"whole", "whole, without a checksum", "damaged", "another ident", "missing"};
+    // The two files differ, so that the record read tells which one it came from.
+    const auto make = [](Kind kind, std::uint32_t trips) {
+        SaveRecord r = BusySaveRecord(3).Set("TripCount", trips);
+        if (kind != eOld) r.Seal();
+        if (kind == eDamaged) r.Flip(160 + 2 * 30, 7); // no range check sees it
+        if (kind == eForeign) r.Flip(0, 0);
+        return r;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "main " << names[c.main] << ", copy " << names[c.bak]);
+        std::filesystem::remove(Main());
+        std::filesystem::remove(Bak());
+        const SaveRecord main = make(c.main, 8), bak = make(c.bak, 7);
+        if (c.main != eMissing) WriteMain(main.Bytes());
+        if (c.bak != eMissing) WriteBak(bak.Bytes());
+        const auto bytesOf = [&](char which) {
+            return which == 'M' ? main.Bytes() : which == 'B' ? bak.Bytes() : Bytes();
+        };
+
+        testsupport::DebugCapture lines;
+        auto save = Make();
+        EXPECT_EQ(c.taken != '-', save->ReadAllData());
+        const std::string file = c.taken == 'B' ? Bak() : Main();
+        if (c.taken == '-') {
+            EXPECT_TRUE(SameFields(FreshSaveRecord(3, save->GetData_RandomExhaustSeed(0)), save->GetData()));
+            EXPECT_TRUE(Said(lines, "No stored record; a new game", Main()));
+        } else {
+            EXPECT_TRUE(SameFields(c.taken == 'M' ? main : bak, save->GetData()));
+        }
+        EXPECT_EQ(c.taken == 'B', Said(lines, "Using the backup copy", Bak()));
+        EXPECT_EQ(c.repaired, Said(lines, "No whole copy of the record; this one is repaired", file));
+        EXPECT_EQ(bytesOf(c.mainAfter), MainBytes());
+        EXPECT_EQ(bytesOf(c.bakAfter), BakBytes());
+
+        save->SetData_PlayTime(123);
+        ASSERT_TRUE(save->WriteAllData());
+        EXPECT_EQ(bytesOf(c.mainAfter), BakBytes());
+        EXPECT_EQ(RecordOf(save->GetData()).Seal().Bytes(), MainBytes());
+    }
+}
+
+// The main file damaged on disk while the title runs: the next save does not move it over
+// the whole copy, and what it writes reads back whole.
+TEST_F(GameSaveGameTest, AMainFileDamagedDuringTheRunNeverReplacesTheWholeCopy) {
+    const SaveRecord good = SaveRecord(BusySaveRecord(3)).Seal();
+    WriteMain(good.Bytes());
+    auto save = Make();
+    ASSERT_TRUE(save->ReadAllData());
+    ASSERT_EQ(good.Bytes(), BakBytes());
+    WriteMain(SaveRecord(good).Flip(500, 2).Bytes());
+
+    testsupport::DebugCapture lines;
+    save->SetData_PlayTime(123);
+    ASSERT_TRUE(save->WriteAllData());
+    EXPECT_EQ(good.Bytes(), BakBytes());
+    EXPECT_TRUE(Said(lines, "SaveGame::WriteAllData: Damaged record: checksum", Main()));
+    EXPECT_TRUE(Said(lines, "BackupFile::Write: The file fails its check; the copy is kept", Main()));
+    const SaveRecord written = SaveRecord(good).Set("PlayTime", 123).Seal();
+    EXPECT_EQ(written.Bytes(), MainBytes());
+
+    lines.Clear();
+    auto again = Make();
+    ASSERT_TRUE(again->ReadAllData());
+    EXPECT_TRUE(lines.Lines().empty()) << lines.Lines().front();
+    EXPECT_EQ(written.Bytes(), BakBytes());
+}
+
+// Records written before records carried a checksum (its bytes zero) are read by their
+// values as before, and carry one from the next save on.
+TEST_F(GameSaveGameTest, ARecordWithoutAChecksumIsReadAsBeforeAndGetsOneWhenSaved) {
+    const SaveRecord old = SaveRecord(BusySaveRecord(3)).FillGaps(0x77);
+    ASSERT_EQ(0u, old.Checksum());
+    WriteMain(old.Bytes());
+    testsupport::DebugCapture lines;
+    auto save = Make();
+    ASSERT_TRUE(save->ReadAllData());
+    EXPECT_TRUE(SameFields(old, save->GetData()));
+    EXPECT_TRUE(lines.Lines().empty()) << lines.Lines().front();
+
+    ASSERT_TRUE(save->WriteAllData());
+    EXPECT_EQ(SaveRecord(old).Seal().Bytes(), MainBytes()) << "only the checksum is new";
+    EXPECT_EQ(old.Bytes(), BakBytes());
 }
 
 TEST_F(GameSaveGameTest, OutOfRangeValuesAreResetWithADebugLine) {
@@ -353,7 +522,7 @@ TEST_F(GameSaveGameTest, IsNewGameAndTheFullReset) {
     // What the next scene leave writes after "Erase Save Game".
     save->ResetData();
     ASSERT_TRUE(save->WriteAllData());
-    EXPECT_EQ(FreshSaveRecord(3, save->GetData_RandomExhaustSeed(0)).Set("Reserved408", 0xDEADBEEFu).Bytes(),
+    EXPECT_EQ(FreshSaveRecord(3, save->GetData_RandomExhaustSeed(0)).Set("Reserved408", 0xDEADBEEFu).Seal().Bytes(),
               MainBytes());
 }
 
@@ -370,7 +539,7 @@ TEST_F(GameSaveGameTest, AFailedWriteKeepsTheRecordAndTriesAgain) {
     std::filesystem::remove(Folder());
     std::filesystem::rename(away, Folder());
     ASSERT_TRUE(save->WriteAllData());
-    EXPECT_EQ(RecordOf(save->GetData()).Bytes(), MainBytes());
+    EXPECT_EQ(RecordOf(save->GetData()).Seal().Bytes(), MainBytes());
 }
 
 TEST_F(GameSaveGameTest, ARecordWithoutItsIdentIsNotWritten) {
@@ -380,7 +549,7 @@ TEST_F(GameSaveGameTest, ARecordWithoutItsIdentIsNotWritten) {
     EXPECT_FALSE(save->ValidateData());
     testsupport::DebugCapture lines;
     EXPECT_FALSE(save->WriteAllData());
-    EXPECT_TRUE(lines.Contains("SaveGame::WriteAllData: Record ident 0x00000000 is not 0xDCBEA1E0"));
+    EXPECT_TRUE(Said(lines, "SaveGame::WriteAllData: Record ident 0x00000000 is not 0xDCBEA1E0", Main()));
     EXPECT_FALSE(testsupport::FileExists(Main()));
 }
 
@@ -393,7 +562,9 @@ TEST_F(GameSaveGameTest, WithoutADataFolderNothingIsSaved) {
     EXPECT_TRUE(save->GetPath().empty());
     EXPECT_FALSE(save->ReadAllData());
     EXPECT_EQ(5u, save->GetData_ActivityLevel(0)) << "a new game for the profile's grade";
+    lines.Clear();
     EXPECT_FALSE(save->WriteAllData());
+    EXPECT_TRUE(Said(lines, "SaveGame::WriteAllData: No data folder for the player; not written", "/SaveGame.bin"));
     mw::PathRegistry::Create();
 }
 
