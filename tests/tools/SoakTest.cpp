@@ -97,16 +97,12 @@ TEST(SoakMemoryTest, SceneFiguresComeFromTheEntriesAfterTheWarmUp) {
             {Entry(21, 9000, 80, 16, 20), Entry(29, 9300, 81, 14, 20), Entry(21, 9600, 82, 16.5, 20.5)}),
     };
     const std::string report = MemoryReport(runs, 9000);
-    EXPECT_TRUE(Has(report, "scene 21, 4 entries: first to last entry +5.0, +0.5, +2.5 MB; on entering it +5.0 MB "
-                            "rss, +2.5 MB held\n"))
+    EXPECT_TRUE(Has(report, "\n   21       4 |                   +5.0    +0.5    +2.5 |                 +5.0    +2.5\n"
+                            "   29       3 |                   +3.0    +0.0    +2.0 |                 +2.0    +1.0\n"
+                            "from each run's first scene entry to its last: rss +7.0 MB, heap in use +2.5 MB, heap "
+                            "held +3.5 MB (free in the heap +1.0 MB)\n"))
         << report;
-    EXPECT_TRUE(Has(report, "scene 29, 3 entries: first to last entry +3.0, +0.0, +2.0 MB; on entering it +2.0 MB "
-                            "rss, +1.0 MB held\n"))
-        << report;
-    EXPECT_FALSE(Has(report, "scene 9,")) << report;
-    EXPECT_TRUE(Has(report, "from each run's first scene entry to its last: +7.0 MB rss, +2.5 MB heap in use, "
-                            "+3.5 MB heap held\n"))
-        << report;
+    EXPECT_FALSE(Has(report, "\n    9 ")) << report;
 
     const std::vector<RunMemory> early = {HostRun(0, 20000, {}, {Entry(9, 0, 50, 5, 6), Entry(29, 400, 90, 15, 20)})};
     EXPECT_TRUE(Has(MemoryReport(early, 9000),
@@ -157,8 +153,8 @@ TEST_F(SoakTest, MemoryIsReportedOnlyFromPastTheWarmUp) {
     ASSERT_EQ(0, played.exitCode) << played.out << played.err;
     EXPECT_TRUE(Has(played.out, "largest growth after warm-up: ")) << played.out;
     // The title card follows the logo at about frame 80; every later entry is measured.
-    EXPECT_TRUE(Has(played.out, "memory at scene entries after the warm-up (rss, heap in use, heap held):\nscene "))
-        << played.out;
+    EXPECT_TRUE(Has(played.out, "memory at scene entries after the warm-up, MB")) << played.out;
+    EXPECT_TRUE(Has(played.out, "from each run's first scene entry to its last: rss ")) << played.out;
 
     const testsupport::RunResult restarted =
         Soak({"--frames", "300", "--restart-every", "100", "--warm-up", "150", "--sample", "50"});

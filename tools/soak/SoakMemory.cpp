@@ -116,16 +116,18 @@ std::string SceneLines(const std::vector<RunMemory>& runs, std::uint32_t warmUp)
         return anyLine ? "memory at scene entries not measured: no scene was entered after the warm-up\n"
                        : "memory at scene entries not measured: the host wrote no memory lines\n";
     }
-    std::string text = "memory at scene entries after the warm-up (rss, heap in use, heap held):\n";
+    std::string text =
+        "memory at scene entries after the warm-up, MB: from a scene's first entry of a run to its last (summed\n"
+        "over the runs), and on entering it (from the entry before, summed over its entries)\n"
+        "scene entries | first to last:     rss  in use    held | on entering:     rss    held\n";
     for (const auto& e : scenes) {
         const SceneGrowth& g = e.second;
-        text += Format("scene %u, %u entries: first to last entry %+.1f, %+.1f, %+.1f MB; on entering it %+.1f MB rss, "
-                       "%+.1f MB held\n",
-                       e.first, g.entries, Mb(g.rss), Mb(g.inUse), Mb(g.held), Mb(g.rssOnEntry), Mb(g.heldOnEntry));
+        text += Format("%5u %7u | %14s %+7.1f %+7.1f %+7.1f | %12s %+7.1f %+7.1f\n", e.first, g.entries, "", Mb(g.rss),
+                       Mb(g.inUse), Mb(g.held), "", Mb(g.rssOnEntry), Mb(g.heldOnEntry));
     }
-    text += Format("from each run's first scene entry to its last: %+.1f MB rss, %+.1f MB heap in use, %+.1f MB heap "
-                   "held\n",
-                   Mb(total.rss), Mb(total.inUse), Mb(total.held));
+    text += Format("from each run's first scene entry to its last: rss %+.1f MB, heap in use %+.1f MB, heap held %+.1f "
+                   "MB (free in the heap %+.1f MB)\n",
+                   Mb(total.rss), Mb(total.inUse), Mb(total.held), Mb(total.held - total.inUse));
     return text;
 }
 
