@@ -58,8 +58,8 @@ TEST(SoakMemoryTest, NoRunPastTheWarmUpIsReportedAsNotMeasured) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string report = MemoryReport(c.runs, 9000);
-        EXPECT_TRUE(Has(report, "memory not measured: no run played past the warm-up (frame 9000; the longest run "
-                                "played " + std::to_string(c.longest) + " frames)"))
+        EXPECT_TRUE(Has(report, "memory not measured: no run played past the warm-up (frame 9000) to a later "
+                                "sample; the longest played " + std::to_string(c.longest) + " frames\n"))
             << report;
         EXPECT_FALSE(Has(report, "growth")) << report;
         EXPECT_FALSE(Has(report, "rss, seed")) << report;
@@ -160,8 +160,8 @@ TEST_F(SoakTest, MemoryIsReportedOnlyFromPastTheWarmUp) {
         Soak({"--frames", "300", "--restart-every", "100", "--warm-up", "150", "--sample", "50"});
     ASSERT_EQ(0, restarted.exitCode) << restarted.out << restarted.err;
     EXPECT_TRUE(Has(restarted.out, "seed 1 run 2: frames 201-300")) << restarted.out;
-    EXPECT_TRUE(Has(restarted.out, "memory not measured: no run played past the warm-up (frame 150; the longest run "
-                                   "played 100 frames)\n"))
+    EXPECT_TRUE(Has(restarted.out, "memory not measured: no run played past the warm-up (frame 150) to a later "
+                                   "sample; the longest played 100 frames\n"))
         << restarted.out;
     EXPECT_FALSE(Has(restarted.out, "growth")) << restarted.out;
 }

@@ -53,8 +53,8 @@ std::string RssLines(const std::vector<RunMemory>& runs, std::uint32_t warmUp) {
                        run.seed, run.index, Mb(warm), warmFrame, Mb(peak), Mb(last), lastFrame, Mb(peak - warm));
     }
     if (measured == 0) {
-        return Format("memory not measured: no run played past the warm-up (frame %u; the longest run played %u "
-                      "frames)\n",
+        return Format("memory not measured: no run played past the warm-up (frame %u) to a later sample; the "
+                      "longest played %u frames\n",
                       warmUp, longest);
     }
     return text + Format("largest growth after warm-up: %.1f MB (%u of %zu runs played past frame %u)\n",
