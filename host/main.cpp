@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::unique_ptr<host::SceneMemory> sceneMemory;
-    if (options.sceneMemory) sceneMemory.reset(new host::SceneMemory());
+    if (options.sceneMemory) sceneMemory = std::make_unique<host::SceneMemory>();
     host::HostRunner runner(options);
     return runner.Run();
 }
