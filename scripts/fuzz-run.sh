@@ -21,11 +21,11 @@ status=$?
 read -r real user sys < <(tail -1 "$times")
 inputs=$(awk '/stat::number_of_executed_units:/ { print $2 }' "$log")
 if [ -n "$inputs" ]; then
-  awk -v name="$name" -v inputs="$inputs" -v real="$real" -v user="$user" -v sys="$sys" 'BEGIN {
+  awk -v name="$name" -v inputs="$inputs" -v real="$real" -v user="$user" -v sys="$sys" -v status="$status" 'BEGIN {
     rate = real > 0 ? int(inputs / real) : 0
     per = user + sys > 0 ? int(inputs / (user + sys)) : 0
-    printf "-- %s: %d inputs, %d exec/s, %d inputs per second of CPU time%s\n", name, inputs, rate, per,
-      per < 1000 ? " (under 1000)" : ""
+    printf "-- %s: %d inputs, %d exec/s, %d inputs per second of CPU time%s%s\n", name, inputs, rate, per,
+      per < 1000 ? " (under 1000)" : "", status != 0 ? "; failed, status " status : ""
   }'
 else
   echo "-- $name: no final figures (status $status)"
