@@ -74,12 +74,6 @@ void Check(bool ok) {
 
 } // namespace
 
-// Each input allocates and frees well under a megabyte, mostly the file buffers of the
-// progress file's reads and writes; a use after free within an input is still caught with
-// a 16 MiB quarantine, while the default 256 MiB keeps handing out untouched memory, whose
-// page faults cost more than the input itself. ASAN_OPTIONS still overrides this.
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16"; }
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
     Folders& folders = Folders::Get();

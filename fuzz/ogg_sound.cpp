@@ -29,11 +29,12 @@ const std::string& FilePath() {
 
 // libvorbisfile's seekable open loses its list of stream serial numbers (16 bytes), and
 // for a damaged chain the headers of the link it was reading, when it gives up with a
-// read error; that is the library's, not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\n"; }
-// The suppression needs libvorbisfile in the allocation's stack, which the fast unwinder
-// loses inside libvorbis (built without frame pointers).
-extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=0:malloc_context_size=8"; }
+// read error; that is the library's, not ours. Both libraries are built without frame
+// pointers, so the sanitizer's fast unwinder sees only the allocating library: the list is
+// libvorbisfile's, the headers libvorbis's (vorbis_info_init, vorbis_synthesis_headerin).
+// Our own libvorbis calls (the granule scan) are held to their frees by the sanitizer
+// build's tests, which suppress nothing of these libraries.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libvorbisfile.so\nleak:libvorbis.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzsupport::PutFile(FilePath(), data, size);

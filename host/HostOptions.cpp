@@ -1,21 +1,12 @@
 #include "host/HostOptions.h"
 
-#include <cstdlib>
+#include "tools/cmdline/CommandLine.h"
 
 namespace host {
 
 namespace {
 
-bool ParseU32(const std::string& text, std::uint32_t& value) {
-    if (text.empty() || text.size() > 10) return false;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-    }
-    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
-    if (v > 0xFFFFFFFFull) return false;
-    value = static_cast<std::uint32_t>(v);
-    return true;
-}
+using cmdline::ParseU32;
 
 bool ParseS32(const std::string& text, std::int32_t& value) {
     const bool negative = !text.empty() && text[0] == '-';
@@ -90,6 +81,8 @@ const char* HostOptions::Usage() {
            "  --content-pack <folder> a downloaded-content pack of the player (repeatable)\n"
            "  --seed <n>             the device's time of day at the start, in seconds, which\n"
            "                         seeds the title's random numbers (headless default 1)\n"
+           "  --scene-memory         a line of the host's memory at each scene's entry: resident,\n"
+           "                         heap in use and heap held, in kB\n"
            "  F9 suspends and resumes the title in the window.\n";
 }
 
@@ -108,9 +101,13 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
             manualClock = true;
             continue;
         }
+        if (option == "--scene-memory") {
+            sceneMemory = true;
+            continue;
+        }
         if (i + 1 >= argc) {
-            error = option.compare(0, 2, "--") == 0 ? "missing value for " + option : "unknown option " + option;
-            return false;
+            return option.compare(0, 2, "--") == 0 ? cmdline::MissingValue(option, error)
+                                                   : cmdline::UnknownOption(option, error);
         }
         const std::string value = argv[++i];
         bool ok = true;
@@ -154,13 +151,9 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
             ok = ParseU32(value, seed);
             seedGiven = ok;
         } else {
-            error = "unknown option " + option;
-            return false;
+            return cmdline::UnknownOption(option, error);
         }
-        if (!ok) {
-            error = "bad value for " + option + ": " + value;
-            return false;
-        }
+        if (!ok) return cmdline::BadValue(option, value, error);
     }
     if (modulePath.empty()) {
         error = "--module is required";

@@ -31,6 +31,7 @@ struct HostOptions {
     bool drawCapturesOnly = false;         // --draw captures: other frames are not rasterised
     bool seedGiven = false;
     std::uint32_t seed = 0;                // the time of day at the start, in seconds
+    bool sceneMemory = false;              // --scene-memory: memory lines at scene entries
     bool help = false;
 
     // The headless host's time of day when no --seed is given, so its runs repeat.

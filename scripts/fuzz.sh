@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A longer fuzz run of one target: scripts/fuzz.sh <name> [runs]   (names: ls fuzz/)
-# Expects scripts/test.sh to have built build/ and build-fuzz/ once.
+# Expects scripts/test.sh to have built build/ and build-fuzz/ once. The output is also kept
+# in build-fuzz/<name>.long.log; the last line is the target's rate.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 name=${1:?usage: scripts/fuzz.sh <name> [runs]}
@@ -9,4 +10,4 @@ cmake --build build-fuzz --target "fuzz_$name"
 cmake --build build --target mw_fuzz_seeds
 ./build/tests/mw_fuzz_seeds build-fuzz/corpus >/dev/null
 mkdir -p "build-fuzz/corpus/$name"
-exec "./build-fuzz/fuzz/fuzz_$name" -runs="$runs" -max_len=65536 -jobs=1 "build-fuzz/corpus/$name"
+exec ./scripts/fuzz-run.sh "./build-fuzz/fuzz/fuzz_$name" "build-fuzz/corpus/$name" "$runs" "build-fuzz/$name.long.log" --show

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build (warnings as errors), the
-# sanitizer build (address + undefined), then each fuzz target briefly on its seeds.
+# sanitizer build (address + undefined), then each fuzz target briefly on its seeds, with
+# its rate (scripts/fuzz-run.sh).
 # Each suite binary is one ctest test here (all its cases in one process); configure a build
 # without -DMW_TEST_PER_SUITE=ON to get one ctest test per case.
 # Usage: scripts/test.sh            (everything)
@@ -40,8 +41,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target"); name=${name#fuzz_}
   mkdir -p "build-fuzz/corpus/$name"
-  echo "-- $name: $FUZZ_RUNS runs"
-  "$target" -runs="$FUZZ_RUNS" -max_len=65536 "build-fuzz/corpus/$name" >"build-fuzz/$name.log" 2>&1 \
+  ./scripts/fuzz-run.sh "$target" "build-fuzz/corpus/$name" "$FUZZ_RUNS" "build-fuzz/$name.log" \
     || { tail -50 "build-fuzz/$name.log"; exit 1; }
 done
 echo "== all tests passed"

@@ -26,6 +26,8 @@
 #include "game/save/GameSaveGameData.h"
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/SceneIds.h"
+#include "tools/cmdline/CommandLine.h"
+#include "tools/soak/SoakMemory.h"
 #include "tools/soak/SoakScript.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
@@ -68,18 +70,12 @@ struct Run {
     std::string ending;           // how it ended
     bool crashed = false;
     std::vector<std::string> findings;
-    std::vector<std::pair<std::uint32_t, long>> rss; // (frame of the run, kB)
+    soak::RunMemory memory;
     std::string scriptPath;
     std::string errPath;
 };
 
-bool ParseU32(const std::string& text, std::uint32_t& value) {
-    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
-    if (v > 0xFFFFFFFFull) return false;
-    value = static_cast<std::uint32_t>(v);
-    return true;
-}
+using cmdline::ParseU32;
 
 // "3", "1,5,9" or "1-4".
 bool ParseList(const std::string& text, std::vector<std::uint32_t>& out) {
@@ -117,10 +113,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "";
             return false;
         }
-        if (i + 1 >= argc) {
-            error = "missing value for " + option;
-            return false;
-        }
+        if (i + 1 >= argc) return cmdline::MissingValue(option, error);
         const std::string value = argv[++i];
         bool ok = true;
         std::vector<std::uint32_t> list;
@@ -146,13 +139,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             ok = value == "all" || value == "captures";
             o.drawAll = value == "all";
         } else {
-            error = "unknown option " + option;
-            return false;
+            return cmdline::UnknownOption(option, error);
         }
-        if (!ok) {
-            error = "bad value for " + option + ": " + value;
-            return false;
-        }
+        if (!ok) return cmdline::BadValue(option, value, error);
     }
     if (o.host.empty() || o.module.empty()) error = "--host and --module are required";
     else if (o.manifest.empty() && o.title.empty()) error = "--manifest or --title is required";
@@ -289,7 +278,7 @@ private:
                                          m_title,      "--shared-audio", m_shared,  "--data",
                                          data,         "--headless",   "--frames",  std::to_string(frames),
                                          "--input",    run.scriptPath, "--seed",    std::to_string(clock),
-                                         "--frame-hashes", m_fifo};
+                                         "--frame-hashes", m_fifo, "--scene-memory"};
         if (!m_o.drawAll) {
             args.push_back("--draw");
             args.push_back("captures");
@@ -342,7 +331,7 @@ private:
                 for (std::size_t eol; (eol = pending.find('\n', start)) != std::string::npos; start = eol + 1) {
                     run.frames = static_cast<std::uint32_t>(std::strtoul(pending.c_str() + start, nullptr, 10));
                     if (!done && run.frames >= nextSample) {
-                        run.rss.push_back({run.frames, ReadRssKb(pid)});
+                        run.memory.rss.push_back({run.frames, ReadRssKb(pid)});
                         nextSample = (run.frames / m_o.sampleEvery + 1) * m_o.sampleEvery;
                     }
                 }
@@ -365,8 +354,16 @@ private:
     }
 
     void ReadOutput(Run& run) {
+        run.memory.seed = run.seed;
+        run.memory.index = run.index;
+        run.memory.frames = run.frames;
         std::istringstream lines(ReadFile(run.errPath));
         for (std::string line; std::getline(lines, line);) {
+            soak::SceneMemorySample sample;
+            if (soak::ReadSceneMemoryLine(line, sample)) {
+                run.memory.scenes.push_back(sample);
+                continue;
+            }
             const std::size_t at = line.find(" entered at frame ");
             if (line.compare(0, 6, "scene ") == 0 && at != std::string::npos) {
                 const std::uint32_t id = static_cast<std::uint32_t>(std::atoi(line.c_str() + 6));
@@ -404,29 +401,9 @@ private:
         for (std::uint32_t id = 0; id < game::SceneId::kCount; ++id)
             if (IsGameScene(id) && m_entries.count(id) == 0) std::printf(" %u", id);
         std::printf("\n");
-        // Resident memory of each run long enough to warm up: at the warm-up frame, its
-        // highest after that and at its last sample.
-        long worstGrowth = 0;
-        for (const Run& run : m_runs) {
-            long warm = -1;
-            long peak = -1;
-            long last = -1;
-            std::uint32_t lastFrame = 0;
-            for (const auto& s : run.rss) {
-                if (s.second < 0) continue;
-                if (s.first < m_o.warmUp) continue;
-                if (warm < 0) warm = s.second;
-                peak = std::max(peak, s.second);
-                last = s.second;
-                lastFrame = s.first;
-            }
-            if (warm < 0) continue;
-            worstGrowth = std::max(worstGrowth, peak - warm);
-            std::printf("rss, seed %u run %u: %.1f MB at frame %u, peak %.1f MB, %.1f MB at frame %u; growth %.1f MB\n",
-                        run.seed, run.index, warm / 1024.0, m_o.warmUp, peak / 1024.0, last / 1024.0, lastFrame,
-                        (peak - warm) / 1024.0);
-        }
-        std::printf("largest growth after warm-up: %.1f MB\n", worstGrowth / 1024.0);
+        std::vector<soak::RunMemory> memory;
+        for (const Run& run : m_runs) memory.push_back(run.memory);
+        std::fputs(soak::MemoryReport(memory, m_o.warmUp).c_str(), stdout);
         bool missing = false;
         for (std::uint32_t id : m_o.expectScenes) {
             if (m_entries.count(id) == 0) {
@@ -461,11 +438,7 @@ private:
 int main(int argc, char** argv) {
     Options options;
     std::string error;
-    if (!ParseOptions(argc, argv, options, error)) {
-        if (!error.empty()) std::fprintf(stderr, "mw_soak: %s\n", error.c_str());
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (!ParseOptions(argc, argv, options, error)) return cmdline::RefuseCommandLine("mw_soak", error, kUsage, 2);
     signal(SIGPIPE, SIG_IGN);
     return Soak(options).Main();
 }

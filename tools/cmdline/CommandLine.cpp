@@ -1,0 +1,38 @@
+#include "tools/cmdline/CommandLine.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace cmdline {
+
+bool ParseU32(const std::string& text, std::uint32_t& value) {
+    // strtoull alone would take signs, blanks and "0x".
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (v > 0xFFFFFFFFull) return false;
+    value = static_cast<std::uint32_t>(v);
+    return true;
+}
+
+bool MissingValue(const std::string& option, std::string& error) {
+    error = "missing value for " + option;
+    return false;
+}
+
+bool UnknownOption(const std::string& option, std::string& error) {
+    error = "unknown option " + option;
+    return false;
+}
+
+bool BadValue(const std::string& option, const std::string& value, std::string& error) {
+    error = "bad value for " + option + ": " + value;
+    return false;
+}
+
+int RefuseCommandLine(const char* program, const std::string& error, const char* usage, int status) {
+    if (!error.empty()) std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    std::fputs(usage, stderr);
+    return status;
+}
+
+} // namespace cmdline

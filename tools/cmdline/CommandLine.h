@@ -1,0 +1,26 @@
+#ifndef TOOLS_CMDLINE_COMMANDLINE_H
+#define TOOLS_CMDLINE_COMMANDLINE_H
+
+#include <cstdint>
+#include <string>
+
+// What the project's programs (mwhost, mw_soak) share in reading their command lines: the
+// words of a refusal, and how a refused command line ends the program.
+namespace cmdline {
+
+// A decimal number 0..4294967295, digits only.
+bool ParseU32(const std::string& text, std::uint32_t& value);
+
+// Each sets error to its refusal and returns false, so a parser ends with one of them:
+// "missing value for <option>", "unknown option <option>", "bad value for <option>: <value>".
+bool MissingValue(const std::string& option, std::string& error);
+bool UnknownOption(const std::string& option, std::string& error);
+bool BadValue(const std::string& option, const std::string& value, std::string& error);
+
+// Writes "<program>: <error>" (unless error is empty, as for a plain --help) and then the
+// usage to stderr, and returns status for the program to exit with.
+int RefuseCommandLine(const char* program, const std::string& error, const char* usage, int status);
+
+} // namespace cmdline
+
+#endif
