@@ -15,9 +15,6 @@ const char* const ActivityPicker::kGreeting = "PKNA0020";
 
 namespace {
 
-const char* const kSelectSound = sounds::kMenuSelect;
-const char* const kBackSound = sounds::kBack;
-const char* const kHintSound = sounds::kHintButton;
 const char* const kNothingSelectedHint = "PKNA0018";
 const char* const kHintFollowUp = "PKNA0019";
 
@@ -82,7 +79,7 @@ bool ActivityPicker::HandleInput() {
 
 void ActivityPicker::Hint() {
     m_Sequencer.TerminateItemID(kHintItemId, true);
-    PlayNow(kHintSound, SoundCategory::eMenuEffect);
+    PlayNow(sounds::kHintButton, SoundCategory::eMenuEffect);
     if (const char* name = GameName(GetSelectedId())) {
         QueueLine(name, SoundCategory::eMenuVoice, true, kHintItemId);
         QueueLine(kHintFollowUp, SoundCategory::eMenuVoice, false, kHintItemId);
@@ -99,10 +96,10 @@ void ActivityPicker::Activate() {
     if (!BeginLeaving()) return;
     m_Sequencer.Empty();
     if (const char* name = GameName(selected)) {
-        QueueLine(kSelectSound, SoundCategory::eEffect, false);
+        QueueLine(sounds::kMenuSelect, SoundCategory::eEffect, false);
         QueueLine(name, SoundCategory::eMenuVoice, false);
     }
-    if (selected == ActivityPickerButton::eBack) QueueLine(kBackSound, SoundCategory::eEffect, false);
+    if (selected == ActivityPickerButton::eBack) QueueLine(sounds::kBack, SoundCategory::eEffect, false);
     // Nothing queued waits: the scene starts ending while the name is spoken.
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }

@@ -23,11 +23,6 @@ namespace {
 
 const char* const kFirstVisitLine = "PKNA0022";
 const char* const kAllBadgesLine = "PKNA0073";
-const char* const kSelectSound = sounds::kMenuSelect;
-const char* const kClickSound = sounds::kDefaultClick;
-const char* const kHintSound = sounds::kHintButton;
-const char* const kHomeSound = sounds::kHome;
-const char* const kBackSound = sounds::kBack;
 
 const mw::FixedPoint kButtonDepth(10);
 const mw::FixedPoint kBadgeDepth(20);
@@ -116,11 +111,11 @@ bool BadgeMenu::HandleInput() {
     const mw::Screen::MultiTouchState* touch = FirstTouch();
 
     if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, SoundCategory::eSystem);
+        PlayNow(sounds::kHome, SoundCategory::eSystem);
         return Menu::HandleInput();
     }
     if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, SoundCategory::eSystem);
+        PlayNow(sounds::kBack, SoundCategory::eSystem);
         return Menu::HandleInput();
     }
     if (touch && touch->m_bPressed) {
@@ -141,7 +136,7 @@ bool BadgeMenu::HandleInput() {
                 return true;
             }
         }
-        PlayNow(kClickSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kDefaultClick, SoundCategory::eMenuEffect);
         return true;
     }
     if ((touch && touch->m_bReleased) || (released & mw::BUTTON_DPAD_RIGHT)) {
@@ -163,11 +158,11 @@ bool BadgeMenu::HandleInput() {
         return true;
     }
     if (pressed & kClickKeys) {
-        PlayNow(kClickSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kDefaultClick, SoundCategory::eMenuEffect);
         return true;
     }
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kHintButton, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -177,7 +172,7 @@ void BadgeMenu::Activate() {
     Menu::Activate();
     switch (GetSelectedId()) {
     case kBackId:
-        PlayNow(kBackSound, SoundCategory::eSystem);
+        PlayNow(sounds::kBack, SoundCategory::eSystem);
         Back();
         break;
     case kPageTurnId:
@@ -195,7 +190,7 @@ void BadgeMenu::TurnPage(bool forward) {
     // A description being spoken goes on.
     if (forward) m_Page = m_Page >= m_PageCount ? 1 : m_Page + 1;
     else m_Page = m_Page <= 1 ? m_PageCount : m_Page - 1;
-    PlayNow(kSelectSound, SoundCategory::eMenuEffect);
+    PlayNow(sounds::kMenuSelect, SoundCategory::eMenuEffect);
     ShowPage();
 }
 

@@ -20,9 +20,6 @@ const char* const LevelSelect::kGreeting = "PKNA0015";
 
 namespace {
 
-const char* const kSelectSound = sounds::kMenuSelect;
-const char* const kBackSound = sounds::kBack;
-const char* const kHintSound = sounds::kHintButton;
 const char* const kUnlockAllGames = "Unlock All Games";
 const char* const kLevelArt[LevelSelect::kLevels] = {"M6_A1Button", "M6_A2Button", "M6_A3Button"};
 const char* const kLevelPoints[LevelSelect::kLevels] = {"A1", "A2", "A3"};
@@ -41,7 +38,8 @@ LevelSelect::LevelSelect(const char*, const char*)
         // Locked until ApplyLocks opens what the theme's progress allows.
         m_pLevelButtons[i]->Disable();
     }
-    m_pBackButton = MakeButton(backArt, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth), LevelSelectButton::eBack);
+    m_pBackButton =
+        MakeButton(backArt, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth), LevelSelectButton::eBack);
 
     mwfw::Button* l1 = m_pLevelButtons[0];
     mwfw::Button* l2 = m_pLevelButtons[1];
@@ -88,7 +86,7 @@ bool LevelSelect::HandleInput() {
     if (FirstMoveSelects(pressed, m_pLevelButtons[0])) return true;
     if (HomeOrBGoesBack(pressed, SoundCategory::eSystem, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kHintButton, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -100,11 +98,11 @@ void LevelSelect::Activate() {
     Menu::Activate();
     const int id = GetSelectedId();
     m_Sequencer.Empty();
-    QueueLine(kSelectSound, SoundCategory::eClick, true);
+    QueueLine(sounds::kMenuSelect, SoundCategory::eClick, true);
     // A level button's id is its level.
     if (id >= LevelSelectButton::eLevel1 && id <= LevelSelectButton::eLevel3)
         QueueLine(kLevelLines[id - 1], SoundCategory::eMenuVoice, false);
-    if (id == LevelSelectButton::eBack) QueueLine(kBackSound, SoundCategory::eClick, false);
+    if (id == LevelSelectButton::eBack) QueueLine(sounds::kBack, SoundCategory::eClick, false);
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
 

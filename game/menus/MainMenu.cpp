@@ -23,10 +23,6 @@ const char* const MainMenu::kModContentKey = "000005";
 
 namespace {
 
-const char* const kHintSound = sounds::kHintButton;
-const char* const kSelectSound = sounds::kMenuSelect;
-const char* const kClickSound = sounds::kDefaultClick;
-const char* const kBadgeSound = sounds::kAchievement;
 const char* const kNewContentLine = "PKNA0006";
 const char* const kGreetingLine = "PKNA0007";
 const char* const kExtrasHintLine = "PKNA0002";
@@ -88,8 +84,8 @@ void MainMenu::Open() {
             QueueLine(kNewContentLine, SoundCategory::eMenuVoice, true);
         } else if (m_bNewBadge) {
             Select(m_pBadgeBookButton);
-            m_Sequencer.AppendItem(new mwfw::PlaySoundSeqItem(kBadgeSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
-                                                              false, kBadgeSoundVolume));
+            m_Sequencer.AppendItem(new mwfw::PlaySoundSeqItem(sounds::kAchievement, SoundCategory::eClick,
+                                                              mwfw::kSeqIdUntagged, false, kBadgeSoundVolume));
         }
         return;
     }
@@ -132,7 +128,7 @@ bool MainMenu::HandleInput() {
     }
     if (pressed & (mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN)) {
         m_Sequencer.Empty();
-        QueueLine(kSelectSound, SoundCategory::eClick, false);
+        QueueLine(sounds::kMenuSelect, SoundCategory::eClick, false);
         if (!m_pSelected) {
             Select(m_pActivitiesButton);
             return true;
@@ -142,14 +138,14 @@ bool MainMenu::HandleInput() {
     if (pressed & kSideKeys) {
         // Left, right and the shoulders never move the selection.
         if (!m_pSelected) Select(m_pActivitiesButton);
-        PlayNow(kClickSound, SoundCategory::eClick);
+        PlayNow(sounds::kDefaultClick, SoundCategory::eClick);
         return true;
     }
     const mw::Screen::MultiTouchState* touch = FirstTouch();
     if (touch && touch->m_bPressed) {
         mwfw::Button* button = FindButton(touch->m_DownPosition);
         if (!button) {
-            PlayNow(kClickSound, SoundCategory::eClick);
+            PlayNow(sounds::kDefaultClick, SoundCategory::eClick);
             return true;
         }
         if (button->IsEnabled()) Select(button);
@@ -167,7 +163,7 @@ void MainMenu::Hint() {
     // The tour's closing deselect (id 1) stays queued ahead of the hint.
     const int selected = GetSelectedId();
     m_Sequencer.TerminateItemID(mwfw::kSeqIdUntagged, true);
-    QueueLine(kHintSound, SoundCategory::eEffect, false);
+    QueueLine(sounds::kHintButton, SoundCategory::eEffect, false);
     if (selected == MainMenuButton::eExtras) QueueLine(kExtrasHintLine, SoundCategory::eMenuVoice, true);
     else if (selected == MainMenuButton::eBadgeBook) QueueLine(kBadgeBookHintLine, SoundCategory::eMenuVoice, true);
     else QueueLine(m_Dialogue.Get(M1Dialogue::kHint), SoundCategory::eVoice, false);
@@ -197,7 +193,7 @@ void MainMenu::Activate() {
     }
     if (!BeginLeaving()) return;
     m_Sequencer.Empty();
-    QueueLine(kSelectSound, SoundCategory::eClick, true);
+    QueueLine(sounds::kMenuSelect, SoundCategory::eClick, true);
     QueueLine(m_Dialogue.Get(entry), SoundCategory::eVoice, true);
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }

@@ -29,8 +29,6 @@ const char* const kNothingDownloadedLine = "PKNA0075";
 const char* const kLockedFollowUp = "PKNA0076";
 const char* const kSwitchedOnLine = "PKNA0090";
 const char* const kSwitchedOffLine = "PKNA0091";
-const char* const kBackSound = sounds::kBack;
-const char* const kHintSound = sounds::kHintButton;
 
 const mw::FixedPoint kExtraDepth(20);
 const mw::FixedPoint kSwitchDepth(10);
@@ -95,7 +93,7 @@ bool MicroModMenu::HandleInput() {
         return Menu::HandleInput();
     }
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kHintButton, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -105,7 +103,7 @@ void MicroModMenu::Activate() {
     Menu::Activate();
     m_Sequencer.Empty();
     if (m_pSelected == m_pBackButton) {
-        PlayNow(kBackSound, SoundCategory::eSystem);
+        PlayNow(sounds::kBack, SoundCategory::eSystem);
         Back();
     }
 }

@@ -103,7 +103,8 @@ ThemeSelect::ThemeSelect(bool firstVisit, const char*, const char*)
         if (level) level->Hold(kSlideOn, 0, level->GetHFlip(), level->GetVFlip());
         m_pLevelButtons[i] = level;
     }
-    m_pBackButton = MakeButton(backArt, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth), ThemeSelectButton::eBack);
+    m_pBackButton =
+        MakeButton(backArt, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth), ThemeSelectButton::eBack);
 
     mwfw::Button* t1 = m_pThemeButtons[0];
     mwfw::Button* t2 = m_pThemeButtons[1];
