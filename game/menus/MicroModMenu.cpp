@@ -87,8 +87,7 @@ bool MicroModMenu::HandleInput() {
                 if (i == kExtras - 1 && m_bDownloaded[i]) SayMenuMod();
                 else SayMod(i);
             }
-            if (hit == m_pYesSwitch) SwitchOn();
-            else if (hit == m_pNoSwitch) SwitchOff();
+            if (hit == m_pYesSwitch || hit == m_pNoSwitch) SetSwitch(hit == m_pYesSwitch);
         }
         return Menu::HandleInput();
     }
@@ -143,23 +142,16 @@ void MicroModMenu::SayMenuMod() {
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mwfw::Menu::UnlockInput>(this, kKeepItemId));
 }
 
-void MicroModMenu::SwitchOn() {
-    if (GameSceneManager* manager = GameSceneManager::Get()) manager->AwardAchievement(GameBadge::eExtrasVisited);
-    if (GameSaveGameData* record = SaveRecord()) record->ModContentEnabled = 1;
-    m_bSwitchOn = true;
+void MicroModMenu::SetSwitch(bool on) {
+    if (on) {
+        if (GameSceneManager* manager = GameSceneManager::Get()) manager->AwardAchievement(GameBadge::eExtrasVisited);
+    }
+    if (GameSaveGameData* record = SaveRecord()) record->ModContentEnabled = on ? 1 : 0;
+    m_bSwitchOn = on;
     CutQueue();
-    QueueHold(m_pYesSwitch, kLitY, mwfw::kSeqIdUntagged);
-    QueueHold(m_pNoSwitch, kUnlitX, mwfw::kSeqIdUntagged);
-    QueueDescription(kSwitchedOnLine);
-}
-
-void MicroModMenu::SwitchOff() {
-    if (GameSaveGameData* record = SaveRecord()) record->ModContentEnabled = 0;
-    m_bSwitchOn = false;
-    CutQueue();
-    QueueHold(m_pYesSwitch, kUnlitY, mwfw::kSeqIdUntagged);
-    QueueHold(m_pNoSwitch, kLitX, mwfw::kSeqIdUntagged);
-    QueueDescription(kSwitchedOffLine);
+    QueueHold(m_pYesSwitch, on ? kLitY : kUnlitY, mwfw::kSeqIdUntagged);
+    QueueHold(m_pNoSwitch, on ? kUnlitX : kLitX, mwfw::kSeqIdUntagged);
+    QueueDescription(on ? kSwitchedOnLine : kSwitchedOffLine);
 }
 
 void MicroModMenu::CutQueue() { m_Sequencer.TerminateItemID(mwfw::kSeqIdUntagged, true); }

@@ -50,8 +50,8 @@ public:
     const M4Dialogue& GetDialogue() const { return m_Dialogue; }
 
 private:
-    void SwitchOn();
-    void SwitchOff();
+    // On: the yes switch lit, the content on and achievement 4; off: the no switch lit.
+    void SetSwitch(bool on);
     void CutQueue();
     void QueueDescription(const char* name);
     void QueueHold(mw::TileAnimation* animation, std::uint32_t sequence, std::uint32_t id);
