@@ -8,9 +8,6 @@
 #include "engine/math/Vector3.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/ScreenManager.h"
-#include "framework/scene/CutSceneSteps.h"
-#include "framework/scene/SceneManager.h"
-#include "framework/sequencer/ClassFuncSeqItem.h"
 
 namespace mwfw {
 
@@ -32,8 +29,7 @@ mw::TileAnimation* LoadAnimation(const char* name, mw::TileAnimData*& data, int 
 } // namespace
 
 NisScene::NisScene(const char* animData, const char* secondAnimData)
-    : m_View(*this), m_pAnimData(nullptr), m_pAnim(nullptr), m_pSecondAnimData(nullptr), m_pSecondAnim(nullptr),
-      m_bSkippable(true), m_bComplete(false) {
+    : m_View(*this), m_pAnimData(nullptr), m_pAnim(nullptr), m_pSecondAnimData(nullptr), m_pSecondAnim(nullptr) {
     m_View.SetScreen(mw::ScreenManager::Get());
     m_pAnim = LoadAnimation(animData ? animData : "", m_pAnimData, 2, "Black");
     if (secondAnimData) m_pSecondAnim = LoadAnimation(secondAnimData, m_pSecondAnimData, 1, "Idle");
@@ -54,14 +50,7 @@ NisScene::~NisScene() {
     }
 }
 
-void NisScene::Update(std::uint32_t ms) {
-    m_Sequencer.Update(ms);
-    m_Engine.Update(ms);
-}
-
 void NisScene::Enter() { m_Engine.AddAnimation(m_pAnim); }
-
-void NisScene::Leave() {}
 
 void NisScene::Play() {
     if (!m_Sequencer.IsEmpty()) m_Sequencer.Empty();
@@ -70,11 +59,7 @@ void NisScene::Play() {
     SeqComplete();
 }
 
-std::uint32_t NisScene::GetNumViews() { return 1; }
-
 mw::Window* NisScene::GetView(std::uint32_t) { return &m_View; }
-
-void NisScene::Skip() { Complete(); }
 
 void NisScene::Draw(NisView&) {
     glMatrixMode(GL_MODELVIEW);
@@ -83,42 +68,6 @@ void NisScene::Draw(NisView&) {
     glPopMatrix();
 }
 
-bool NisScene::HandleInput(NisView&) {
-    if (m_bSkippable && CutSceneSkipPressed()) Skip();
-    return true;
-}
-
-bool NisScene::IsComplete() { return m_bComplete; }
-
-void NisScene::Complete() {
-    if (m_bComplete) return;
-    // Spent only when the manager took the request; a refused one may be made again.
-    SceneManager* manager = SceneManager::sm_pInstance;
-    m_bComplete = !manager || manager->DoneScene(ExitReason::eCompleted);
-}
-
-bool NisScene::IsSkippable() const { return m_bSkippable; }
-
-void NisScene::SetSkippable(bool skippable) { m_bSkippable = skippable; }
-
-void NisScene::SeqAnim(mw::TileAnimation* animation, std::uint32_t sequence, bool noWait) {
-    AppendCutSceneAnim(m_Sequencer, animation, sequence, noWait);
-}
-
-void NisScene::SeqWait(int ms) { AppendCutSceneWait(m_Sequencer, ms); }
-
-void NisScene::SeqSound(const std::string& name, bool noWait, std::uint32_t category) {
-    AppendCutSceneSound(m_Sequencer, name, noWait, category);
-}
-
-void NisScene::SeqStreamingSound(const std::string& name, bool noWait, std::uint32_t category) {
-    AppendCutSceneStreamingSound(m_Sequencer, name, noWait, category);
-}
-
-void NisScene::SeqMemorySound(const std::string& name, bool noWait, std::uint32_t category) {
-    AppendCutSceneMemorySound(m_Sequencer, name, noWait, category);
-}
-
-void NisScene::SeqComplete() { m_Sequencer.AppendItem(NewClassFuncSeqItem<&NisScene::Complete>(this)); }
+bool NisScene::HandleInput(NisView&) { return TakeSkipInput(); }
 
 } // namespace mwfw

@@ -6,9 +6,6 @@
 #include "engine/files/PathRegistry.h"
 #include "engine/screen/Screen.h"
 #include "engine/screen/ScreenManager.h"
-#include "framework/scene/CutSceneSteps.h"
-#include "framework/scene/SceneManager.h"
-#include "framework/sequencer/ClassFuncSeqItem.h"
 
 namespace mwfw {
 
@@ -37,8 +34,7 @@ std::string FindVideoFile(const std::string& name) {
 } // namespace
 
 VideoNisScene::VideoNisScene(const char* video, const char* audio)
-    : m_View(*this), m_pPlaceholderData(nullptr), m_pPlaceholder(nullptr), m_bSkippable(true), m_bComplete(false),
-      m_bVideoStarted(false) {
+    : m_View(*this), m_pPlaceholderData(nullptr), m_pPlaceholder(nullptr), m_bVideoStarted(false) {
     m_View.SetScreen(mw::ScreenManager::Get());
     m_pPlaceholderData = new mw::TileAnimData("VideoPlaceholder", false, false);
     m_pPlaceholder = m_pPlaceholderData->CreateCellAnimation();
@@ -80,8 +76,7 @@ std::string VideoNisScene::VideoFileName(const std::string& video, std::uint32_t
 }
 
 void VideoNisScene::Update(std::uint32_t ms) {
-    m_Sequencer.Update(ms);
-    m_Engine.Update(ms);
+    CutScene::Update(ms);
     if (m_bVideoStarted && !IsPlaybackPlaying()) {
         Complete();
         mw::AutomationPrintf("Video Finished\n");
@@ -90,57 +85,17 @@ void VideoNisScene::Update(std::uint32_t ms) {
 
 void VideoNisScene::Enter() {}
 
-void VideoNisScene::Leave() {}
-
 void VideoNisScene::Play() {}
-
-std::uint32_t VideoNisScene::GetNumViews() { return 1; }
 
 mw::Window* VideoNisScene::GetView(std::uint32_t) { return &m_View; }
 
 void VideoNisScene::Skip() {
     if (m_bVideoStarted) PausePlayback();
-    Complete();
+    CutScene::Skip();
 }
 
 void VideoNisScene::Draw(VideoNisView&) { m_Engine.Draw(); }
 
-bool VideoNisScene::HandleInput(VideoNisView&) {
-    if (m_bSkippable && CutSceneSkipPressed()) Skip();
-    return true;
-}
-
-bool VideoNisScene::IsComplete() { return m_bComplete; }
-
-void VideoNisScene::Complete() {
-    if (m_bComplete) return;
-    // Spent only when the manager took the request; a refused one may be made again.
-    SceneManager* manager = SceneManager::sm_pInstance;
-    m_bComplete = !manager || manager->DoneScene(ExitReason::eCompleted);
-}
-
-bool VideoNisScene::IsSkippable() const { return m_bSkippable; }
-
-void VideoNisScene::SetSkippable(bool skippable) { m_bSkippable = skippable; }
-
-void VideoNisScene::SeqAnim(mw::TileAnimation* animation, std::uint32_t sequence, bool noWait) {
-    AppendCutSceneAnim(m_Sequencer, animation, sequence, noWait);
-}
-
-void VideoNisScene::SeqWait(int ms) { AppendCutSceneWait(m_Sequencer, ms); }
-
-void VideoNisScene::SeqSound(const std::string& name, bool noWait, std::uint32_t category) {
-    AppendCutSceneSound(m_Sequencer, name, noWait, category);
-}
-
-void VideoNisScene::SeqStreamingSound(const std::string& name, bool noWait, std::uint32_t category) {
-    AppendCutSceneStreamingSound(m_Sequencer, name, noWait, category);
-}
-
-void VideoNisScene::SeqMemorySound(const std::string& name, bool noWait, std::uint32_t category) {
-    AppendCutSceneMemorySound(m_Sequencer, name, noWait, category);
-}
-
-void VideoNisScene::SeqComplete() { m_Sequencer.AppendItem(NewClassFuncSeqItem<&VideoNisScene::Complete>(this)); }
+bool VideoNisScene::HandleInput(VideoNisView&) { return TakeSkipInput(); }
 
 } // namespace mwfw

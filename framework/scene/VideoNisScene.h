@@ -4,11 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/anim/AnimationEngine.h"
-#include "engine/scene/Scene.h"
+#include "framework/scene/CutScene.h"
 #include "framework/scene/VideoNisScene_pf.h"
 #include "framework/scene/VideoNisView.h"
-#include "framework/sequencer/Sequencer.h"
 
 namespace mw {
 class TileAnimData;
@@ -26,42 +24,27 @@ namespace mwfw {
 // all input while in front. When either file is missing nothing starts, the animation
 // "VideoPlaceholder" stays on the screen and only a skip ends the scene. Its sequencer
 // runs whatever a subclass queues beside the video.
-class VideoNisScene : public mw::Scene, public VideoNisScene_pf {
+class VideoNisScene : public CutScene, public VideoNisScene_pf {
     MW_DECLARE_RTTI
 public:
     // The video's and the sound track's names without folder or extension.
     VideoNisScene(const char* video, const char* audio);
     ~VideoNisScene() override;
 
-    // The sequencer, the animations, then the end of the video.
+    // The script, the animations, then the end of the video.
     void Update(std::uint32_t ms) override;
     // The video runs from construction: these do nothing.
     void Enter() override;
-    void Leave() override;
     void Play() override;
-    std::uint32_t GetNumViews() override;
     // The view, whatever the index.
     mw::Window* GetView(std::uint32_t index) override;
 
     // Pauses a started video, then completes.
-    virtual void Skip();
+    void Skip() override;
     virtual void Draw(VideoNisView& view);
     // Skips on a pressed A, B or shoulder button or a new touch while skippable; always
     // true.
     virtual bool HandleInput(VideoNisView& view);
-    virtual bool IsComplete();
-    // DoneScene(eCompleted) on the scene manager, until the manager has taken it once.
-    virtual void Complete();
-    virtual bool IsSkippable() const;
-    virtual void SetSkippable(bool skippable);
-
-    // Script builders: each appends one untagged step.
-    void SeqAnim(mw::TileAnimation* animation, std::uint32_t sequence, bool noWait);
-    void SeqWait(int ms);
-    void SeqSound(const std::string& name, bool noWait, std::uint32_t category);
-    void SeqStreamingSound(const std::string& name, bool noWait, std::uint32_t category);
-    void SeqMemorySound(const std::string& name, bool noWait, std::uint32_t category);
-    void SeqComplete();
 
     // The file name looked up for a video on a screen of that width in virtual pixels.
     static std::string VideoFileName(const std::string& video, std::uint32_t screenWidth);
@@ -71,18 +54,12 @@ public:
     const std::string& GetVideoPath() const { return m_VideoPath; }
     const std::string& GetAudioPath() const { return m_AudioPath; }
     mw::TileAnimation* GetPlaceholder() const { return m_pPlaceholder; }
-    mw::AnimationEngine& GetAnimationEngine() { return m_Engine; }
-    Sequencer& GetSequencer() { return m_Sequencer; }
 
 protected:
     VideoNisView m_View;
-    mw::AnimationEngine m_Engine;
     mw::TileAnimData* m_pPlaceholderData;
     mw::TileAnimation* m_pPlaceholder;
-    bool m_bSkippable;
-    bool m_bComplete;
     bool m_bVideoStarted;
-    Sequencer m_Sequencer;
 
 private:
     void FindFiles(const std::string& video, const std::string& audio);

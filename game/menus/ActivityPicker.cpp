@@ -1,15 +1,7 @@
 #include "game/menus/ActivityPicker.h"
 
-#include "engine/anim/TileAnimData.h"
-#include "engine/anim/TileAnimation.h"
-#include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
-#include "engine/input/Controller.h"
-#include "engine/input/Input.h"
-#include "engine/sound/SoundManager.h"
-#include "engine/sound/StreamingSound.h"
 #include "framework/scene/ExitReason.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
@@ -23,42 +15,25 @@ const char* const ActivityPicker::kGreeting = "PKNA0020";
 
 namespace {
 
-const char* const kBubbles = "M1_AmbientBubbles";
-const char* const kSelectSound = sounds::kMenuSelect;
-const char* const kBackSound = sounds::kBack;
-const char* const kHintSound = sounds::kHintButton;
 const char* const kNothingSelectedHint = "PKNA0018";
 const char* const kHintFollowUp = "PKNA0019";
 
 const mw::FixedPoint kGameButtonDepth(100);
 const mw::FixedPoint kBackButtonDepth(10);
-const std::uint32_t kIdle = mw::HashConst("Idle");
-
-const std::uint32_t kMoveKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
-                                mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
 
 } // namespace
 
 ActivityPicker::ActivityPicker(bool, const char*, const char*)
-    : Menu(nullptr, kBackground), m_pGame1Button(nullptr), m_pGame1Data(nullptr), m_pGame2Button(nullptr),
-      m_pGame2Data(nullptr), m_pGame3Button(nullptr), m_pGame3Data(nullptr), m_pBackButton(nullptr),
-      m_pBackData(nullptr), m_pBubbles(nullptr) {
-    CentreBackground();
-    if (mw::TileAnimData* bubbles = m_AnimDataMap.GetAnimData(kBubbles)) {
-        m_pBubbles = bubbles->CreateCellAnimation();
-        m_AnimEngine.AddAnimation(m_pBubbles);
-        m_pBubbles->Play(kIdle, 0);
-        m_pBubbles->SetLoop(true);
-    }
-    m_pGame1Button = MakeButton("M2_A1Button", GetBackgroundPoint("A1", kGameButtonDepth),
-                                ActivityPickerButton::eShellGame, m_pGame1Data);
-    m_pGame2Button = MakeButton("M2_A2Button", GetBackgroundPoint("A2", kGameButtonDepth),
-                                ActivityPickerButton::eFireworks, m_pGame2Data);
-    m_pGame3Button = MakeButton("M2_A3Button", GetBackgroundPoint("A3", kGameButtonDepth),
-                                ActivityPickerButton::eFossilPairs, m_pGame3Data);
+    : GameMenu(kBackground), m_pGame1Button(nullptr), m_pGame2Button(nullptr), m_pGame3Button(nullptr),
+      m_pBackButton(nullptr), m_pBubbles(MakeBubbles()) {
+    m_pGame1Button =
+        MakeButton("M2_A1Button", GetBackgroundPoint("A1", kGameButtonDepth), ActivityPickerButton::eShellGame);
+    m_pGame2Button =
+        MakeButton("M2_A2Button", GetBackgroundPoint("A2", kGameButtonDepth), ActivityPickerButton::eFireworks);
+    m_pGame3Button =
+        MakeButton("M2_A3Button", GetBackgroundPoint("A3", kGameButtonDepth), ActivityPickerButton::eFossilPairs);
     m_pBackButton = MakeButton("BackButton", mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackButtonDepth),
-                               ActivityPickerButton::eBack, m_pBackData);
-    m_pBackButton->Enable();
+                               ActivityPickerButton::eBack);
 
     mwfw::Button* a1 = m_pGame1Button;
     mwfw::Button* a2 = m_pGame2Button;
@@ -68,29 +43,9 @@ ActivityPicker::ActivityPicker(bool, const char*, const char*)
     AddButton(a2, a1, a3, a1, a3, back, back);
     AddButton(a3, a2, back, a2, back, back, back);
     AddButton(back, a3, a1, a3, a1, a1, a1);
-    Enable(a1);
-    Enable(a2);
-    Enable(a3);
 
     // Plays as soon as the menu first updates.
-    QueueLine(kGreeting, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged, false);
-}
-
-ActivityPicker::~ActivityPicker() {
-    m_Sequencer.Empty();
-    m_pSelected = nullptr;
-    delete m_pGame1Button;
-    delete m_pGame1Data;
-    delete m_pGame2Button;
-    delete m_pGame2Data;
-    delete m_pGame3Button;
-    delete m_pGame3Data;
-    delete m_pBackButton;
-    delete m_pBackData;
-    if (m_pBubbles) {
-        m_AnimEngine.RemoveAnimation(m_pBubbles);
-        delete m_pBubbles;
-    }
+    QueueLine(kGreeting, SoundCategory::eMenuVoice, false);
 }
 
 SceneMenu* ActivityPicker::CreateSceneMenu(const GameSceneManager::MenuFlags& flags) {
@@ -110,25 +65,10 @@ mwfw::Button* ActivityPicker::GetGameButton(int game) const {
     }
 }
 
-mwfw::Button* ActivityPicker::MakeButton(const char* file, const mw::Vector3& at, std::uint32_t id,
-                                         mw::TileAnimData*& data) {
-    data = new mw::TileAnimData(file, false, false);
-    mwfw::Button* button = new mwfw::Button(data, m_AnimEngine, at);
-    button->m_Id = id;
-    return button;
-}
-
 bool ActivityPicker::HandleInput() {
     if (IsLeaving()) return false;
     const std::uint32_t pressed = PressedThisFrame();
-    if (pressed & kMoveKeys) {
-        PlayNow(kSelectSound, SoundCategory::eMenuEffect);
-        // The first press only selects; it does not move further.
-        if (!m_pSelected) {
-            Select(m_pGame1Button);
-            return true;
-        }
-    }
+    if (FirstMoveSelects(pressed, m_pGame1Button)) return true;
     if (HomeOrBGoesBack(pressed, SoundCategory::eSystem, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         Hint();
@@ -139,12 +79,12 @@ bool ActivityPicker::HandleInput() {
 
 void ActivityPicker::Hint() {
     m_Sequencer.TerminateItemID(kHintItemId, true);
-    PlayNow(kHintSound, SoundCategory::eMenuEffect);
+    PlayNow(sounds::kHintButton, SoundCategory::eMenuEffect);
     if (const char* name = GameName(GetSelectedId())) {
-        QueueLine(name, SoundCategory::eMenuVoice, kHintItemId, true);
-        QueueLine(kHintFollowUp, SoundCategory::eMenuVoice, kHintItemId, false);
+        QueueLine(name, SoundCategory::eMenuVoice, true, kHintItemId);
+        QueueLine(kHintFollowUp, SoundCategory::eMenuVoice, false, kHintItemId);
     } else {
-        QueueLine(kNothingSelectedHint, SoundCategory::eMenuVoice, kHintItemId, true);
+        QueueLine(kNothingSelectedHint, SoundCategory::eMenuVoice, true, kHintItemId);
     }
 }
 
@@ -156,10 +96,10 @@ void ActivityPicker::Activate() {
     if (!BeginLeaving()) return;
     m_Sequencer.Empty();
     if (const char* name = GameName(selected)) {
-        QueueLine(kSelectSound, SoundCategory::eEffect, mwfw::kSeqIdUntagged, false);
-        QueueLine(name, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged, false);
+        QueueLine(sounds::kMenuSelect, SoundCategory::eEffect, false);
+        QueueLine(name, SoundCategory::eMenuVoice, false);
     }
-    if (selected == ActivityPickerButton::eBack) QueueLine(kBackSound, SoundCategory::eEffect, mwfw::kSeqIdUntagged, false);
+    if (selected == ActivityPickerButton::eBack) QueueLine(sounds::kBack, SoundCategory::eEffect, false);
     // Nothing queued waits: the scene starts ending while the name is spoken.
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
@@ -180,10 +120,6 @@ const char* ActivityPicker::GameName(int id) {
     default:
         return nullptr;
     }
-}
-
-void ActivityPicker::QueueLine(const char* name, std::uint32_t category, std::uint32_t id, bool waits) {
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, category, id, !waits, kSoundPriority));
 }
 
 } // namespace game

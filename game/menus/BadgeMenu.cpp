@@ -8,12 +8,9 @@
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
-#include "engine/sound/SoundManager.h"
-#include "engine/sound/StreamingSound.h"
 #include "framework/log/BadgeManager.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneManager.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/sound/SoundCategory.h"
@@ -26,15 +23,9 @@ namespace {
 
 const char* const kFirstVisitLine = "PKNA0022";
 const char* const kAllBadgesLine = "PKNA0073";
-const char* const kSelectSound = sounds::kMenuSelect;
-const char* const kClickSound = sounds::kDefaultClick;
-const char* const kHintSound = sounds::kHintButton;
-const char* const kHomeSound = sounds::kHome;
-const char* const kBackSound = sounds::kBack;
 
 const mw::FixedPoint kButtonDepth(10);
 const mw::FixedPoint kBadgeDepth(20);
-const std::uint32_t kOrigin = mw::HashConst("Origin");
 const std::uint32_t kHotspot = mw::HashConst("Hotspot0");
 const std::uint32_t kAchieved = mw::HashConst("Achieved");
 const std::uint32_t kUnachieved = mw::HashConst("Unachieved");
@@ -53,24 +44,17 @@ mw::Controller* PlayerController() {
 } // namespace
 
 BadgeMenu::BadgeMenu(bool firstVisit, const char*, const char*)
-    : Menu(nullptr, kBackground), m_pBackButton(nullptr), m_pBackData(nullptr), m_pSlots(),
-      m_pBadgeData(nullptr), m_pTally(nullptr), m_pTallyData(nullptr), m_pPageTurnButton(nullptr),
-      m_pPageTurnData(nullptr), m_pPreviousButton(nullptr), m_pPreviousData(nullptr), m_Page(1),
-      m_PageCount(kPageCount), m_bFirstVisit(firstVisit), m_bDone(false) {
-    CentreBackground();
+    : GameMenu(kBackground), m_pBackButton(nullptr), m_pSlots(), m_pTally(nullptr), m_pPageTurnButton(nullptr),
+      m_pPreviousButton(nullptr), m_Page(1), m_PageCount(kPageCount), m_bFirstVisit(firstVisit), m_bDone(false) {
     if (m_pBackground && IsEarned(M3Dialogue::kBadges - 1))
         m_pBackground->Hold(kWithStar, 0, m_pBackground->GetHFlip(), m_pBackground->GetVFlip());
 
-    m_pBackButton = MakeButton("BackButton", mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kButtonDepth), kBackId,
-                               m_pBackData);
-    m_pBadgeData = new mw::TileAnimData("M3_Badge", false, false);
-    for (int i = 0; i < kSlots; ++i) m_pSlots[i] = MakeAnimation(m_pBadgeData, kSlotPoints[i]);
-    m_pTallyData = new mw::TileAnimData("M3_BadgeTally", false, false);
-    m_pTally = MakeAnimation(m_pTallyData, "Tally");
-    m_pPageTurnButton =
-        MakeButton("M3_PageTurn", GetBackgroundPoint("PageTurn", kButtonDepth), kPageTurnId, m_pPageTurnData);
-    m_pPreviousButton =
-        MakeButton("M3_Previous", GetBackgroundPoint("Previous", kButtonDepth), kPreviousId, m_pPreviousData);
+    m_pBackButton = MakeButton("BackButton", mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kButtonDepth), kBackId);
+    mw::TileAnimData* badges = LoadArt("M3_Badge");
+    for (int i = 0; i < kSlots; ++i) m_pSlots[i] = MakeAnimation(badges, kSlotPoints[i], kBadgeDepth);
+    m_pTally = MakeAnimation(LoadArt("M3_BadgeTally"), "Tally", kBadgeDepth);
+    m_pPageTurnButton = MakeButton("M3_PageTurn", GetBackgroundPoint("PageTurn", kButtonDepth), kPageTurnId);
+    m_pPreviousButton = MakeButton("M3_Previous", GetBackgroundPoint("Previous", kButtonDepth), kPreviousId);
 
     mwfw::Button* back = m_pBackButton;
     mwfw::Button* turn = m_pPageTurnButton;
@@ -83,44 +67,8 @@ BadgeMenu::BadgeMenu(bool firstVisit, const char*, const char*)
     ShowPage();
 }
 
-BadgeMenu::~BadgeMenu() {
-    m_Sequencer.Empty();
-    m_pSelected = nullptr;
-    if (m_pTally) m_AnimEngine.RemoveAnimation(m_pTally);
-    for (mw::TileAnimation* slot : m_pSlots) {
-        if (slot) m_AnimEngine.RemoveAnimation(slot);
-    }
-    delete m_pBackButton;
-    delete m_pPageTurnButton;
-    delete m_pPreviousButton;
-    delete m_pTally;
-    for (mw::TileAnimation* slot : m_pSlots) delete slot;
-    delete m_pBackData;
-    delete m_pBadgeData;
-    delete m_pTallyData;
-    delete m_pPageTurnData;
-    delete m_pPreviousData;
-}
-
 SceneMenu* BadgeMenu::CreateSceneMenu(const GameSceneManager::MenuFlags& flags) {
     return MakeSceneMenu(new BadgeMenu(flags.firstVisit, nullptr, nullptr));
-}
-
-mwfw::Button* BadgeMenu::MakeButton(const char* file, const mw::Vector3& at, std::uint32_t id,
-                                    mw::TileAnimData*& data) {
-    data = new mw::TileAnimData(file, false, false);
-    mwfw::Button* button = new mwfw::Button(data, m_AnimEngine, at);
-    button->Enable();
-    button->m_Id = id;
-    return button;
-}
-
-mw::TileAnimation* BadgeMenu::MakeAnimation(mw::TileAnimData* data, const char* point) {
-    mw::TileAnimation* animation = data->CreateCellAnimation();
-    animation->SetAnchor(kOrigin);
-    animation->SetPosition(GetBackgroundPoint(point, kBadgeDepth));
-    m_AnimEngine.AddAnimation(animation);
-    return animation;
 }
 
 bool BadgeMenu::IsEarned(std::uint32_t badge) {
@@ -151,12 +99,8 @@ void BadgeMenu::ShowPage() {
 void BadgeMenu::Open() {
     Menu::Open();
     m_Sequencer.Empty();
-    if (m_bFirstVisit)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kFirstVisitLine, SoundCategory::eMenuVoice,
-                                                                   mwfw::kSeqIdUntagged, false, kSoundPriority));
-    if (HeldBadges() >= M3Dialogue::kBadges)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kAllBadgesLine, SoundCategory::eMenuVoice,
-                                                                   mwfw::kSeqIdUntagged, false, kSoundPriority));
+    if (m_bFirstVisit) QueueLine(kFirstVisitLine, SoundCategory::eMenuVoice, true);
+    if (HeldBadges() >= M3Dialogue::kBadges) QueueLine(kAllBadgesLine, SoundCategory::eMenuVoice, true);
 }
 
 bool BadgeMenu::HandleInput() {
@@ -167,11 +111,11 @@ bool BadgeMenu::HandleInput() {
     const mw::Screen::MultiTouchState* touch = FirstTouch();
 
     if (pressed & mw::BUTTON_HOME) {
-        PlayNow(kHomeSound, SoundCategory::eSystem);
+        PlayNow(sounds::kHome, SoundCategory::eSystem);
         return Menu::HandleInput();
     }
     if (pressed & mw::BUTTON_B) {
-        PlayNow(kBackSound, SoundCategory::eSystem);
+        PlayNow(sounds::kBack, SoundCategory::eSystem);
         return Menu::HandleInput();
     }
     if (touch && touch->m_bPressed) {
@@ -192,7 +136,7 @@ bool BadgeMenu::HandleInput() {
                 return true;
             }
         }
-        PlayNow(kClickSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kDefaultClick, SoundCategory::eMenuEffect);
         return true;
     }
     if ((touch && touch->m_bReleased) || (released & mw::BUTTON_DPAD_RIGHT)) {
@@ -214,11 +158,11 @@ bool BadgeMenu::HandleInput() {
         return true;
     }
     if (pressed & kClickKeys) {
-        PlayNow(kClickSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kDefaultClick, SoundCategory::eMenuEffect);
         return true;
     }
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kHintButton, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -228,7 +172,7 @@ void BadgeMenu::Activate() {
     Menu::Activate();
     switch (GetSelectedId()) {
     case kBackId:
-        PlayNow(kBackSound, SoundCategory::eSystem);
+        PlayNow(sounds::kBack, SoundCategory::eSystem);
         Back();
         break;
     case kPageTurnId:
@@ -246,16 +190,14 @@ void BadgeMenu::TurnPage(bool forward) {
     // A description being spoken goes on.
     if (forward) m_Page = m_Page >= m_PageCount ? 1 : m_Page + 1;
     else m_Page = m_Page <= 1 ? m_PageCount : m_Page - 1;
-    PlayNow(kSelectSound, SoundCategory::eMenuEffect);
+    PlayNow(sounds::kMenuSelect, SoundCategory::eMenuEffect);
     ShowPage();
 }
 
 void BadgeMenu::SayBadge(std::uint8_t slot) {
     const std::uint32_t badge = static_cast<std::uint32_t>(slot + (m_Page - 1) * kSlots);
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_Dialogue.ForBadge(badge, IsEarned(badge)),
-                                                               SoundCategory::eMenuDescription, mwfw::kSeqIdUntagged, false,
-                                                               kSoundPriority));
+    QueueLine(m_Dialogue.ForBadge(badge, IsEarned(badge)), SoundCategory::eMenuDescription, true);
 }
 
 void BadgeMenu::Back() {

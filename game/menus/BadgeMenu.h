@@ -3,19 +3,10 @@
 
 #include <cstdint>
 
-#include "framework/ui/Menu.h"
+#include "game/menus/GameMenu.h"
 #include "game/menus/M3Dialogue.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/SceneMenu.h"
-
-namespace mw {
-class TileAnimData;
-class TileAnimation;
-} // namespace mw
-
-namespace mwfw {
-class Button;
-}
 
 namespace game {
 
@@ -24,19 +15,17 @@ namespace game {
 // held, page-turn (2) and previous-page (3) buttons that wrap, and a back button (1).
 // Touching a badge speaks what it is for, or what it was earned for. The book leaves only
 // by Back, with eExitConfirmed, once; it never locks its own input.
-class BadgeMenu : public mwfw::Menu {
+class BadgeMenu : public GameMenu {
 public:
     static constexpr std::uint32_t kBackId = 1;
     static constexpr std::uint32_t kPageTurnId = 2;
     static constexpr std::uint32_t kPreviousId = 3;
     static constexpr std::uint8_t kPageCount = 5;
     static constexpr std::uint8_t kSlots = 5;
-    static constexpr std::uint32_t kSoundPriority = 100;
     static const char* const kBackground;
 
     // The names are not used.
     BadgeMenu(bool firstVisit, const char* dataFile, const char* background);
-    ~BadgeMenu() override;
 
     // The menu of scene 31 as the game's scene manager hosts it.
     static SceneMenu* CreateSceneMenu(const GameSceneManager::MenuFlags& flags);
@@ -67,22 +56,15 @@ public:
     static bool IsEarned(std::uint32_t badge);
 
 private:
-    mwfw::Button* MakeButton(const char* file, const mw::Vector3& at, std::uint32_t id, mw::TileAnimData*& data);
-    mw::TileAnimation* MakeAnimation(mw::TileAnimData* data, const char* point);
     void TurnPage(bool forward);
     static std::uint32_t HeldBadges();
 
     M3Dialogue m_Dialogue;
     mwfw::Button* m_pBackButton;
-    mw::TileAnimData* m_pBackData;
     mw::TileAnimation* m_pSlots[kSlots];
-    mw::TileAnimData* m_pBadgeData;
     mw::TileAnimation* m_pTally;
-    mw::TileAnimData* m_pTallyData;
     mwfw::Button* m_pPageTurnButton;
-    mw::TileAnimData* m_pPageTurnData;
     mwfw::Button* m_pPreviousButton;
-    mw::TileAnimData* m_pPreviousData;
     std::uint8_t m_Page;
     std::uint8_t m_PageCount;
     bool m_bFirstVisit;

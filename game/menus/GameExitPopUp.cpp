@@ -1,6 +1,5 @@
 #include "game/menus/GameExitPopUp.h"
 
-#include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/input/Buttons.h"
@@ -11,8 +10,8 @@
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/FunctionSeqItem.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
+#include "game/menus/MenuKeys.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
@@ -29,36 +28,21 @@ const char* const GameExitPopUp::kBackSound = sounds::kBack;
 namespace {
 
 const mw::FixedPoint kDepth(10);
-const std::uint32_t kOrigin = mw::HashConst("Origin");
 const std::uint32_t kMainText = mw::HashConst("Main");
 const std::uint32_t kExitText = mw::HashConst("Exit");
-const std::uint32_t kDpadAndShoulders = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
-                                        mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
 
 } // namespace
 
 GameExitPopUp::GameExitPopUp()
     : YesNoMenu(kBackground), m_pPromptSound(nullptr), m_TargetScene(0),
-      m_pTextData(new mw::TileAnimData(kTextData, false, false)), m_pTextAnim(nullptr) {
-    m_pTextAnim = m_pTextData->CreateCellAnimation();
-    m_pTextAnim->SetPosition(GetBackgroundPoint("Text", kDepth));
-    m_pTextAnim->SetAnchor(kOrigin);
-    m_AnimEngine.AddAnimation(m_pTextAnim);
-
+      m_pTextAnim(MakeAnimation(LoadArt(kTextData), "Text", kDepth)) {
     mwfw::Button* yes = m_pYesButton;
     mwfw::Button* no = m_pNoButton;
     AddButton(yes, yes, yes, no, no, no, no);
     AddButton(no, no, no, yes, yes, yes, yes);
 }
 
-GameExitPopUp::~GameExitPopUp() {
-    // The steps point at this pop-up and its buttons.
-    m_Sequencer.Empty();
-    m_AnimEngine.RemoveAnimation(m_pTextAnim);
-    delete m_pTextAnim;
-    delete m_pTextData;
-    StopPrompt();
-}
+GameExitPopUp::~GameExitPopUp() { StopPrompt(); }
 
 bool GameExitPopUp::IsSceneEnding() {
     if (const GameSceneManager* game = GameSceneManager::Get())
@@ -106,7 +90,7 @@ bool GameExitPopUp::HandleInput() {
     // Leaving or resuming: every input stops here.
     if (IsInputLocked()) return true;
     // The d-pad and shoulders go on to the windows below; the menu key reaches Back.
-    if (TakeAnswer(kDpadAndShoulders, mw::BUTTON_HINT, SoundCategory::eSystem) == ePassed) return false;
+    if (TakeAnswer(kMenuMoveKeys, mw::BUTTON_HINT, SoundCategory::eSystem) == ePassed) return false;
     return Menu::HandleInput();
 }
 
@@ -117,7 +101,7 @@ void GameExitPopUp::Activate() {
     const int choice = GetSelectedId();
     if (choice == static_cast<int>(kYesId)) {
         if (!BeginLeaving()) return;
-        QueueSound(kSelectSound);
+        QueueLine(kSelectSound, SoundCategory::eSystem, true);
         if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) {
             sounds->StopBackgroundMusic();
             for (std::uint32_t category = SoundCategory::eVoice; category <= SoundCategory::eEffect; ++category)
@@ -132,7 +116,7 @@ void GameExitPopUp::Activate() {
         m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eExitConfirmed));
         QueueClose();
     } else if (choice == static_cast<int>(kNoId)) {
-        QueueSound(kBackSound);
+        QueueLine(kBackSound, SoundCategory::eSystem, true);
         QueueResumeScene();
         QueueClose();
     }
@@ -151,11 +135,6 @@ void GameExitPopUp::StopPrompt() {
     m_pPromptSound->Stop();
     delete m_pPromptSound;
     m_pPromptSound = nullptr;
-}
-
-void GameExitPopUp::QueueSound(const char* name) {
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, SoundCategory::eSystem, mwfw::kSeqIdUntagged, false,
-                                                               kSoundPriority));
 }
 
 void GameExitPopUp::QueueResumeScene() {

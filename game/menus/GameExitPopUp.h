@@ -11,8 +11,6 @@
 
 namespace mw {
 class StreamingSound;
-class TileAnimData;
-class TileAnimation;
 } // namespace mw
 
 namespace game {
@@ -31,7 +29,6 @@ namespace game {
 // scene enters, so a home press during the change cannot end a scene a second time.
 class GameExitPopUp : public YesNoMenu, public ExitPopUp, public GameExitPopUp_pf {
 public:
-    static constexpr std::uint32_t kSoundPriority = 100;
     static const char* const kBackground;
     static const char* const kTextData;
     static const char* const kSelectSound;
@@ -65,14 +62,12 @@ public:
 
 private:
     void StopPrompt();
-    void QueueSound(const char* name);
     void QueueResumeScene();
     void QueueClose();
 
     ExitPopUpDialogue m_Dialogue;
     mw::StreamingSound* m_pPromptSound;
     std::uint32_t m_TargetScene;
-    mw::TileAnimData* m_pTextData;
     mw::TileAnimation* m_pTextAnim;
 };
 

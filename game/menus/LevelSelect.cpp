@@ -1,16 +1,11 @@
 #include "game/menus/LevelSelect.h"
 
-#include "engine/anim/TileAnimData.h"
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Buttons.h"
-#include "engine/input/Controller.h"
-#include "engine/input/Input.h"
 #include "engine/sound/SoundManager.h"
-#include "engine/sound/StreamingSound.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneManager.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
@@ -25,9 +20,6 @@ const char* const LevelSelect::kGreeting = "PKNA0015";
 
 namespace {
 
-const char* const kSelectSound = sounds::kMenuSelect;
-const char* const kBackSound = sounds::kBack;
-const char* const kHintSound = sounds::kHintButton;
 const char* const kUnlockAllGames = "Unlock All Games";
 const char* const kLevelArt[LevelSelect::kLevels] = {"M6_A1Button", "M6_A2Button", "M6_A3Button"};
 const char* const kLevelPoints[LevelSelect::kLevels] = {"A1", "A2", "A3"};
@@ -35,25 +27,19 @@ const char* const kLevelLines[LevelSelect::kLevels] = {"PKNA0016", "PKNA0016b", 
 const mw::FixedPoint kLevelDepth(100);
 const mw::FixedPoint kBackDepth(10);
 
-const std::uint32_t kDirectionKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
-                                     mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
-
 } // namespace
 
 LevelSelect::LevelSelect(const char*, const char*)
-    : Menu(nullptr, kBackground), m_pLevelButtons(), m_pLevelData(), m_pBackButton(nullptr),
-      m_pBackData(new mw::TileAnimData("BackButton", false, false)) {
-    CentreBackground();
+    : GameMenu(kBackground), m_pLevelButtons(), m_pBackButton(nullptr) {
+    mw::TileAnimData* backArt = LoadArt("BackButton");
     for (std::uint32_t i = 0; i < kLevels; ++i) {
-        m_pLevelData[i] = new mw::TileAnimData(kLevelArt[i], false, false);
         m_pLevelButtons[i] =
-            new mwfw::Button(m_pLevelData[i], m_AnimEngine, GetBackgroundPoint(kLevelPoints[i], kLevelDepth));
+            MakeButton(kLevelArt[i], GetBackgroundPoint(kLevelPoints[i], kLevelDepth), LevelSelectButton::eLevel1 + i);
+        // Locked until ApplyLocks opens what the theme's progress allows.
         m_pLevelButtons[i]->Disable();
-        m_pLevelButtons[i]->m_Id = LevelSelectButton::eLevel1 + i;
     }
-    m_pBackButton = new mwfw::Button(m_pBackData, m_AnimEngine, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth));
-    m_pBackButton->Enable();
-    m_pBackButton->m_Id = LevelSelectButton::eBack;
+    m_pBackButton =
+        MakeButton(backArt, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth), LevelSelectButton::eBack);
 
     mwfw::Button* l1 = m_pLevelButtons[0];
     mwfw::Button* l2 = m_pLevelButtons[1];
@@ -65,19 +51,7 @@ LevelSelect::LevelSelect(const char*, const char*)
     AddButton(back, l1, l1, l1, l1, l1, l1);
 
     ApplyLocks();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kGreeting, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged,
-                                                               true, kSoundPriority));
-}
-
-LevelSelect::~LevelSelect() {
-    m_Sequencer.Empty();
-    for (std::uint32_t i = 0; i < kLevels; ++i) {
-        delete m_pLevelButtons[i];
-        delete m_pLevelData[i];
-    }
-    delete m_pBackButton;
-    delete m_pBackData;
-    m_pSelected = nullptr;
+    QueueLine(kGreeting, SoundCategory::eMenuVoice, false);
 }
 
 SceneMenu* LevelSelect::CreateSceneMenu(const GameSceneManager::MenuFlags&) {
@@ -109,16 +83,10 @@ void LevelSelect::ApplyLocks() {
 bool LevelSelect::HandleInput() {
     if (IsInputLocked()) return false;
     const std::uint32_t pressed = PressedThisFrame();
-    if (pressed & kDirectionKeys) {
-        PlayNow(kSelectSound, SoundCategory::eMenuEffect);
-        if (!m_pSelected) {
-            Select(m_pLevelButtons[0]);
-            return true;
-        }
-    }
+    if (FirstMoveSelects(pressed, m_pLevelButtons[0])) return true;
     if (HomeOrBGoesBack(pressed, SoundCategory::eSystem, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kHintButton, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -130,15 +98,11 @@ void LevelSelect::Activate() {
     Menu::Activate();
     const int id = GetSelectedId();
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
-                                                               false, kSoundPriority));
+    QueueLine(sounds::kMenuSelect, SoundCategory::eClick, true);
     // A level button's id is its level.
     if (id >= LevelSelectButton::eLevel1 && id <= LevelSelectButton::eLevel3)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kLevelLines[id - 1], SoundCategory::eMenuVoice,
-                                                                   mwfw::kSeqIdUntagged, true, kSoundPriority));
-    if (id == LevelSelectButton::eBack)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
-                                                                   true, kSoundPriority));
+        QueueLine(kLevelLines[id - 1], SoundCategory::eMenuVoice, false);
+    if (id == LevelSelectButton::eBack) QueueLine(sounds::kBack, SoundCategory::eClick, false);
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
 

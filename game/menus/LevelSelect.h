@@ -3,18 +3,10 @@
 
 #include <cstdint>
 
-#include "framework/ui/Menu.h"
+#include "game/menus/GameMenu.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
-
-namespace mw {
-class TileAnimData;
-}
-
-namespace mwfw {
-class Button;
-}
 
 namespace game {
 
@@ -25,16 +17,14 @@ namespace game {
 // current step; the back button leads to the main menu); B and home end it at once
 // with eBack. The story picks its level in the theme select, so only the debug settings
 // and tests reach this menu today.
-class LevelSelect : public mwfw::Menu {
+class LevelSelect : public GameMenu {
 public:
     static constexpr std::uint32_t kLevels = 3;
     static const char* const kBackground;
     static const char* const kGreeting;
-    static constexpr std::uint32_t kSoundPriority = 100;
 
     // Both names are not used.
     LevelSelect(const char* dataFile, const char* background);
-    ~LevelSelect() override;
 
     // The menu of scene 34 as the game's scene manager hosts it.
     static SceneMenu* CreateSceneMenu(const GameSceneManager::MenuFlags& flags);
@@ -54,9 +44,7 @@ private:
     void ApplyLocks();
 
     mwfw::Button* m_pLevelButtons[kLevels];
-    mw::TileAnimData* m_pLevelData[kLevels];
     mwfw::Button* m_pBackButton;
-    mw::TileAnimData* m_pBackData;
 };
 
 } // namespace game

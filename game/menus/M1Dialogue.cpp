@@ -2,8 +2,12 @@
 
 namespace game {
 
-M1Dialogue::M1Dialogue() : m_Lines{"PKNA0021", "PKNA0007b", "PKNA0007", "PKNA0074", "PKNA0001"} {}
+namespace {
 
-const char* M1Dialogue::Get(std::size_t entry) const { return entry < kLineCount ? m_Lines[entry].c_str() : ""; }
+const char* const kCodes[] = {"PKNA0021", "PKNA0007b", "PKNA0007", "PKNA0074", "PKNA0001"};
+
+} // namespace
+
+M1Dialogue::M1Dialogue() : VoiceLines(kCodes) {}
 
 } // namespace game

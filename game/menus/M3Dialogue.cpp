@@ -12,8 +12,6 @@ M3Dialogue::M3Dialogue() {
     }
 }
 
-const char* M3Dialogue::Get(std::size_t entry) const { return entry < kLineCount ? m_Lines[entry].c_str() : ""; }
-
 const char* M3Dialogue::ForBadge(std::size_t badge, bool earned) const {
     return badge < kBadges ? Get(earned ? kBadges + badge : badge) : "";
 }

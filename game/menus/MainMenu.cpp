@@ -1,20 +1,14 @@
 #include "game/menus/MainMenu.h"
 
-#include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
 #include "engine/files/DownloadManager.h"
 #include "engine/input/Buttons.h"
-#include "engine/input/Controller.h"
-#include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
-#include "engine/sound/SoundManager.h"
-#include "engine/sound/StreamingSound.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlaySoundSeqItem.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
@@ -29,10 +23,6 @@ const char* const MainMenu::kModContentKey = "000005";
 
 namespace {
 
-const char* const kHintSound = sounds::kHintButton;
-const char* const kSelectSound = sounds::kMenuSelect;
-const char* const kClickSound = sounds::kDefaultClick;
-const char* const kBadgeSound = sounds::kAchievement;
 const char* const kNewContentLine = "PKNA0006";
 const char* const kGreetingLine = "PKNA0007";
 const char* const kExtrasHintLine = "PKNA0002";
@@ -40,35 +30,25 @@ const char* const kBadgeBookHintLine = "PKNA0003";
 
 const std::uint32_t kBadgeSoundVolume = 100;
 
-const std::uint32_t kIdle = mw::HashConst("Idle");
 const std::uint32_t kMod = mw::HashConst("Mod");
 const std::uint32_t kOrigin = mw::HashConst("Origin");
 
 const std::uint32_t kSideKeys =
     mw::BUTTON_DPAD_LEFT | mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
 
-GameSaveGameData* Record() {
-    return GameSaveGame::s_pSaveGame ? &GameSaveGame::s_pSaveGame->GetData() : nullptr;
-}
-
 } // namespace
 
 MainMenu::MainMenu(bool firstVisit, bool newBadge, bool newContent, const char*, const char*)
-    : Menu(nullptr, kBackground), m_pActivitiesButton(nullptr), m_pActivitiesData(nullptr), m_pStoryButton(nullptr),
-      m_pStoryData(nullptr), m_pExtrasButton(nullptr), m_pExtrasData(nullptr), m_pBadgeBookButton(nullptr),
-      m_pBadgeBookData(nullptr), m_pBubbles(nullptr), m_bFirstVisit(firstVisit), m_bNewBadge(newBadge),
+    : GameMenu(kBackground), m_pActivitiesButton(nullptr), m_pStoryButton(nullptr), m_pExtrasButton(nullptr),
+      m_pBadgeBookButton(nullptr), m_pBubbles(nullptr), m_bFirstVisit(firstVisit), m_bNewBadge(newBadge),
       m_bNewContent(newContent) {
-    CentreBackground();
-    m_pActivitiesButton = MakeButton("M1_ActivityButton", "Activity", MainMenuButton::eActivities, m_pActivitiesData);
-    m_pStoryButton = MakeButton("M1_StoryButton", "Story", MainMenuButton::eStory, m_pStoryData);
-    m_pExtrasButton = MakeButton("M1_MicroModButton", "MicroMod", MainMenuButton::eExtras, m_pExtrasData);
-    m_pBadgeBookButton = MakeButton("M1_BadgeButton", "Badge", MainMenuButton::eBadgeBook, m_pBadgeBookData);
+    m_pActivitiesButton = MakeButton("M1_ActivityButton", "Activity", MainMenuButton::eActivities);
+    m_pStoryButton = MakeButton("M1_StoryButton", "Story", MainMenuButton::eStory);
+    m_pExtrasButton = MakeButton("M1_MicroModButton", "MicroMod", MainMenuButton::eExtras);
+    m_pBadgeBookButton = MakeButton("M1_BadgeButton", "Badge", MainMenuButton::eBadgeBook);
 
-    if (mw::TileAnimData* bubbles = m_AnimDataMap.GetAnimData(kBubbles)) {
-        m_pBubbles = bubbles->CreateCellAnimation();
-        m_AnimEngine.AddAnimation(m_pBubbles);
-        m_pBubbles->Play(kIdle, 0);
-        m_pBubbles->SetLoop(true);
+    m_pBubbles = MakeBubbles();
+    if (m_pBubbles) {
         m_pBubbles->SetAnchor(kOrigin);
         m_pBubbles->SetPosition(mw::Vector3(GetScreenCentre(), mw::FixedPoint()));
     }
@@ -83,39 +63,17 @@ MainMenu::MainMenu(bool firstVisit, bool newBadge, bool newContent, const char*,
     AddButton(badge, activities, extras, extras, extras, extras, extras);
 }
 
-MainMenu::~MainMenu() {
-    // Queued steps point at the buttons.
-    m_Sequencer.Empty();
-    m_pSelected = nullptr;
-    delete m_pActivitiesButton;
-    delete m_pActivitiesData;
-    delete m_pStoryButton;
-    delete m_pStoryData;
-    delete m_pExtrasButton;
-    delete m_pExtrasData;
-    delete m_pBadgeBookButton;
-    delete m_pBadgeBookData;
-    if (m_pBubbles) {
-        m_AnimEngine.RemoveAnimation(m_pBubbles);
-        delete m_pBubbles;
-    }
-}
-
 SceneMenu* MainMenu::CreateSceneMenu(const GameSceneManager::MenuFlags& flags) {
     return MakeSceneMenu(new MainMenu(flags.firstVisit, flags.newBadge, flags.newContent, nullptr, nullptr));
 }
 
-mwfw::Button* MainMenu::MakeButton(const char* file, const char* point, std::uint32_t id, mw::TileAnimData*& data) {
-    data = new mw::TileAnimData(file, false, false);
-    mwfw::Button* button = new mwfw::Button(data, m_AnimEngine, GetBackgroundPoint(point, mw::FixedPoint()));
-    button->Enable();
-    button->m_Id = id;
-    return button;
+mwfw::Button* MainMenu::MakeButton(const char* file, const char* point, std::uint32_t id) {
+    return GameMenu::MakeButton(file, GetBackgroundPoint(point, mw::FixedPoint()), id);
 }
 
 void MainMenu::Open() {
     Menu::Open();
-    GameSaveGameData* record = Record();
+    GameSaveGameData* record = SaveRecord();
     const mw::DownloadManager* downloads = mw::DownloadManager::Get();
     if (m_pBackground && record && record->ModContentEnabled && downloads && downloads->IsDownloaded(kModContentKey))
         m_pBackground->Hold(kMod, 0, m_pBackground->GetHFlip(), m_pBackground->GetVFlip());
@@ -126,8 +84,8 @@ void MainMenu::Open() {
             QueueLine(kNewContentLine, SoundCategory::eMenuVoice, true);
         } else if (m_bNewBadge) {
             Select(m_pBadgeBookButton);
-            m_Sequencer.AppendItem(new mwfw::PlaySoundSeqItem(kBadgeSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
-                                                              false, kBadgeSoundVolume));
+            m_Sequencer.AppendItem(new mwfw::PlaySoundSeqItem(sounds::kAchievement, SoundCategory::eClick,
+                                                              mwfw::kSeqIdUntagged, false, kBadgeSoundVolume));
         }
         return;
     }
@@ -170,7 +128,7 @@ bool MainMenu::HandleInput() {
     }
     if (pressed & (mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN)) {
         m_Sequencer.Empty();
-        QueueLine(kSelectSound, SoundCategory::eClick, false);
+        QueueLine(sounds::kMenuSelect, SoundCategory::eClick, false);
         if (!m_pSelected) {
             Select(m_pActivitiesButton);
             return true;
@@ -180,14 +138,14 @@ bool MainMenu::HandleInput() {
     if (pressed & kSideKeys) {
         // Left, right and the shoulders never move the selection.
         if (!m_pSelected) Select(m_pActivitiesButton);
-        PlayClick();
+        PlayNow(sounds::kDefaultClick, SoundCategory::eClick);
         return true;
     }
     const mw::Screen::MultiTouchState* touch = FirstTouch();
     if (touch && touch->m_bPressed) {
         mwfw::Button* button = FindButton(touch->m_DownPosition);
         if (!button) {
-            PlayClick();
+            PlayNow(sounds::kDefaultClick, SoundCategory::eClick);
             return true;
         }
         if (button->IsEnabled()) Select(button);
@@ -205,7 +163,7 @@ void MainMenu::Hint() {
     // The tour's closing deselect (id 1) stays queued ahead of the hint.
     const int selected = GetSelectedId();
     m_Sequencer.TerminateItemID(mwfw::kSeqIdUntagged, true);
-    QueueLine(kHintSound, SoundCategory::eEffect, false);
+    QueueLine(sounds::kHintButton, SoundCategory::eEffect, false);
     if (selected == MainMenuButton::eExtras) QueueLine(kExtrasHintLine, SoundCategory::eMenuVoice, true);
     else if (selected == MainMenuButton::eBadgeBook) QueueLine(kBadgeBookHintLine, SoundCategory::eMenuVoice, true);
     else QueueLine(m_Dialogue.Get(M1Dialogue::kHint), SoundCategory::eVoice, false);
@@ -235,27 +193,15 @@ void MainMenu::Activate() {
     }
     if (!BeginLeaving()) return;
     m_Sequencer.Empty();
-    QueueLine(kSelectSound, SoundCategory::eClick, true);
+    QueueLine(sounds::kMenuSelect, SoundCategory::eClick, true);
     QueueLine(m_Dialogue.Get(entry), SoundCategory::eVoice, true);
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
 
 void MainMenu::Back() {}
 
-void MainMenu::QueueLine(const char* name, std::uint32_t category, bool waits) {
-    m_Sequencer.AppendItem(
-        new mwfw::PlayStreamingSoundSeqItem(name, category, mwfw::kSeqIdUntagged, !waits, kSoundPriority));
-}
-
 void MainMenu::QueueSelect(mwfw::Button* button) {
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&mwfw::Menu::Select>(this, button));
-}
-
-void MainMenu::PlayClick() {
-    mw::SoundManager* sounds = mw::SoundManager::sm_pInstance;
-    if (!sounds) return;
-    mw::StreamingSound click(kClickSound, true);
-    sounds->Play(&click, SoundCategory::eClick, true);
 }
 
 } // namespace game

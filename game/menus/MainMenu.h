@@ -3,20 +3,11 @@
 
 #include <cstdint>
 
-#include "framework/ui/Menu.h"
+#include "game/menus/GameMenu.h"
 #include "game/menus/M1Dialogue.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
-
-namespace mw {
-class TileAnimData;
-class TileAnimation;
-} // namespace mw
-
-namespace mwfw {
-class Button;
-}
 
 namespace game {
 
@@ -27,18 +18,16 @@ namespace game {
 // or at the badge book when a badge was won. A choice speaks the button's name and ends
 // the scene with eCompleted; the game's scene manager reads the chosen id. There is no way
 // back: B speaks the hint.
-class MainMenu : public mwfw::Menu {
+class MainMenu : public GameMenu {
 public:
     // The tour's last step, which survives a hint's cut of the queue.
     static constexpr std::uint32_t kTourEndItemId = 1;
-    static constexpr std::uint32_t kSoundPriority = 100;
     static const char* const kBackground;
     static const char* const kBubbles;
     static const char* const kModContentKey;
 
     // The two names are not used.
     MainMenu(bool firstVisit, bool newBadge, bool newContent, const char* dataFile, const char* background);
-    ~MainMenu() override;
 
     // The menu of scene 29 as the game's scene manager hosts it.
     static SceneMenu* CreateSceneMenu(const GameSceneManager::MenuFlags& flags);
@@ -59,22 +48,16 @@ public:
     const M1Dialogue& GetDialogue() const { return m_Dialogue; }
 
 private:
-    mwfw::Button* MakeButton(const char* file, const char* point, std::uint32_t id, mw::TileAnimData*& data);
-    void QueueLine(const char* name, std::uint32_t category, bool waits);
+    mwfw::Button* MakeButton(const char* file, const char* point, std::uint32_t id);
     void QueueSelect(mwfw::Button* button);
     void QueueTour();
     void Hint();
-    static void PlayClick();
 
     M1Dialogue m_Dialogue;
     mwfw::Button* m_pActivitiesButton;
-    mw::TileAnimData* m_pActivitiesData;
     mwfw::Button* m_pStoryButton;
-    mw::TileAnimData* m_pStoryData;
     mwfw::Button* m_pExtrasButton;
-    mw::TileAnimData* m_pExtrasData;
     mwfw::Button* m_pBadgeBookButton;
-    mw::TileAnimData* m_pBadgeBookData;
     mw::TileAnimation* m_pBubbles;
     bool m_bFirstVisit;
     bool m_bNewBadge;

@@ -5,17 +5,12 @@
 #include "engine/core/HashString.h"
 #include "engine/files/DownloadManager.h"
 #include "engine/input/Buttons.h"
-#include "engine/input/Controller.h"
-#include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
-#include "engine/sound/SoundManager.h"
-#include "engine/sound/StreamingSound.h"
 #include "framework/scene/ExitReason.h"
 #include "framework/scene/SceneManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/HoldAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
@@ -34,12 +29,9 @@ const char* const kNothingDownloadedLine = "PKNA0075";
 const char* const kLockedFollowUp = "PKNA0076";
 const char* const kSwitchedOnLine = "PKNA0090";
 const char* const kSwitchedOffLine = "PKNA0091";
-const char* const kBackSound = sounds::kBack;
-const char* const kHintSound = sounds::kHintButton;
 
 const mw::FixedPoint kExtraDepth(20);
 const mw::FixedPoint kSwitchDepth(10);
-const std::uint32_t kOrigin = mw::HashConst("Origin");
 const std::uint32_t kDownloaded = mw::HashConst("Downloaded");
 const std::uint32_t kLocked = mw::HashConst("Locked");
 const std::uint32_t kLitY = mw::HashConst("LitY");
@@ -48,80 +40,38 @@ const std::uint32_t kLitX = mw::HashConst("LitX");
 const std::uint32_t kUnlitX = mw::HashConst("UnlitX");
 const char* const kExtraPoints[MicroModMenu::kExtras] = {"Mod1", "Mod2", "Mod3", "Mod4", "Mod5"};
 
-GameSaveGameData* Record() {
-    return GameSaveGame::s_pSaveGame ? &GameSaveGame::s_pSaveGame->GetData() : nullptr;
-}
-
 } // namespace
 
 MicroModMenu::MicroModMenu(bool firstVisit, const char*, const char*)
-    : Menu(nullptr, kBackground), m_pBackButton(nullptr), m_pBackData(nullptr), m_bDownloaded(), m_bSwitchOn(false),
-      m_pYesSwitch(nullptr), m_pYesData(nullptr), m_pNoSwitch(nullptr), m_pNoData(nullptr), m_pExtras(),
-      m_pExtraData(nullptr), m_bFirstVisit(firstVisit), m_bDone(false) {
-    CentreBackground();
-    m_pExtraData = new mw::TileAnimData("M4_Mod", false, false);
+    : GameMenu(kBackground), m_pBackButton(nullptr), m_bDownloaded(), m_bSwitchOn(false), m_pYesSwitch(nullptr),
+      m_pNoSwitch(nullptr), m_pExtras(), m_bFirstVisit(firstVisit), m_bDone(false) {
+    mw::TileAnimData* extras = LoadArt("M4_Mod");
     const mw::DownloadManager* downloads = mw::DownloadManager::Get();
     bool anyDownloaded = false;
     for (int i = 0; i < kExtras; ++i) {
         m_bDownloaded[i] = downloads && downloads->IsDownloaded(kContentIds[i]);
         anyDownloaded = anyDownloaded || m_bDownloaded[i];
-        m_pExtras[i] = MakeAnimation(m_pExtraData, kExtraPoints[i], kExtraDepth);
+        m_pExtras[i] = MakeAnimation(extras, kExtraPoints[i], kExtraDepth);
         m_pExtras[i]->Hold(m_bDownloaded[i] ? kDownloaded : kLocked, i, false, false);
     }
     if (m_bDownloaded[kExtras - 1]) {
-        m_pYesData = new mw::TileAnimData("M4_CheckCross", false, false);
-        m_pNoData = new mw::TileAnimData("M4_CheckCross", false, false);
-        m_pYesSwitch = MakeAnimation(m_pYesData, "MenuCross", kSwitchDepth);
-        m_pNoSwitch = MakeAnimation(m_pNoData, "MenuCheck", kSwitchDepth);
-        const GameSaveGameData* record = Record();
+        m_pYesSwitch = MakeAnimation(LoadArt("M4_CheckCross"), "MenuCross", kSwitchDepth);
+        m_pNoSwitch = MakeAnimation(LoadArt("M4_CheckCross"), "MenuCheck", kSwitchDepth);
+        const GameSaveGameData* record = SaveRecord();
         m_bSwitchOn = record && record->ModContentEnabled;
         m_pYesSwitch->Hold(m_bSwitchOn ? kLitY : kUnlitY, 0, false, false);
         m_pNoSwitch->Hold(m_bSwitchOn ? kUnlitX : kLitX, 0, false, false);
         m_pYesSwitch->SetLoop(true);
         m_pNoSwitch->SetLoop(true);
     }
-    m_pBackData = new mw::TileAnimData("BackButton", false, false);
-    m_pBackButton = new mwfw::Button(m_pBackData, m_AnimEngine, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kSwitchDepth));
-    m_pBackButton->Enable();
-    m_pBackButton->m_Id = kBackId;
+    m_pBackButton = MakeButton("BackButton", mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kSwitchDepth), kBackId);
     AddButton(m_pBackButton, m_pBackButton, m_pBackButton, m_pBackButton, m_pBackButton, m_pBackButton, m_pBackButton);
 
-    if (m_bFirstVisit && !anyDownloaded)
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kNothingDownloadedLine, SoundCategory::eMenuVoice,
-                                                                   mwfw::kSeqIdUntagged, false, kSoundPriority));
-}
-
-MicroModMenu::~MicroModMenu() {
-    // Queued steps point at the switch.
-    m_Sequencer.Empty();
-    m_pSelected = nullptr;
-    delete m_pBackButton;
-    delete m_pBackData;
-    for (mw::TileAnimation* animation : {m_pYesSwitch, m_pNoSwitch}) {
-        if (!animation) continue;
-        m_AnimEngine.RemoveAnimation(animation);
-        delete animation;
-    }
-    for (mw::TileAnimation* extra : m_pExtras) {
-        if (!extra) continue;
-        m_AnimEngine.RemoveAnimation(extra);
-        delete extra;
-    }
-    delete m_pExtraData;
-    delete m_pYesData;
-    delete m_pNoData;
+    if (m_bFirstVisit && !anyDownloaded) QueueLine(kNothingDownloadedLine, SoundCategory::eMenuVoice, true);
 }
 
 SceneMenu* MicroModMenu::CreateSceneMenu(const GameSceneManager::MenuFlags& flags) {
     return MakeSceneMenu(new MicroModMenu(flags.firstVisit, nullptr, nullptr));
-}
-
-mw::TileAnimation* MicroModMenu::MakeAnimation(mw::TileAnimData* data, const char* point, mw::FixedPoint depth) {
-    mw::TileAnimation* animation = data->CreateCellAnimation();
-    animation->SetAnchor(kOrigin);
-    animation->SetPosition(GetBackgroundPoint(point, depth));
-    m_AnimEngine.AddAnimation(animation);
-    return animation;
 }
 
 bool MicroModMenu::HandleInput() {
@@ -137,13 +87,12 @@ bool MicroModMenu::HandleInput() {
                 if (i == kExtras - 1 && m_bDownloaded[i]) SayMenuMod();
                 else SayMod(i);
             }
-            if (hit == m_pYesSwitch) SwitchOn();
-            else if (hit == m_pNoSwitch) SwitchOff();
+            if (hit == m_pYesSwitch || hit == m_pNoSwitch) SetSwitch(hit == m_pYesSwitch);
         }
         return Menu::HandleInput();
     }
     if (pressed & mw::BUTTON_HINT) {
-        PlayNow(kHintSound, SoundCategory::eMenuEffect);
+        PlayNow(sounds::kHintButton, SoundCategory::eMenuEffect);
         return true;
     }
     return Menu::HandleInput();
@@ -153,7 +102,7 @@ void MicroModMenu::Activate() {
     Menu::Activate();
     m_Sequencer.Empty();
     if (m_pSelected == m_pBackButton) {
-        PlayNow(kBackSound, SoundCategory::eSystem);
+        PlayNow(sounds::kBack, SoundCategory::eSystem);
         Back();
     }
 }
@@ -167,10 +116,10 @@ void MicroModMenu::SayMod(std::uint8_t index) {
     if (index >= kExtras) return;
     CutQueue();
     if (m_bDownloaded[index]) {
-        QueueLine(m_Dialogue.Get(index + M4Dialogue::kExtras));
+        QueueDescription(m_Dialogue.Get(index + M4Dialogue::kExtras));
     } else {
-        QueueLine(m_Dialogue.Get(index));
-        QueueLine(kLockedFollowUp);
+        QueueDescription(m_Dialogue.Get(index));
+        QueueDescription(kLockedFollowUp);
     }
 }
 
@@ -182,10 +131,10 @@ void MicroModMenu::SayMenuMod() {
     const char* const noLine = british ? "PKNA0089" : "PKNA0088";
     CutQueue();
     m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pYesSwitch, kLitY, 0, true));
-    QueueLine(yesLine);
+    QueueDescription(yesLine);
     QueueHold(m_pYesSwitch, kUnlitY, kKeepItemId);
     m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pNoSwitch, kLitX, 0, true));
-    QueueLine(noLine);
+    QueueDescription(noLine);
     // The switch always ends showing its state, and the input unlocked.
     QueueHold(m_pNoSwitch, kUnlitX, kKeepItemId);
     if (m_bSwitchOn) QueueHold(m_pYesSwitch, kLitY, kKeepItemId);
@@ -193,31 +142,21 @@ void MicroModMenu::SayMenuMod() {
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&mwfw::Menu::UnlockInput>(this, kKeepItemId));
 }
 
-void MicroModMenu::SwitchOn() {
-    if (GameSceneManager* manager = GameSceneManager::Get()) manager->AwardAchievement(GameBadge::eExtrasVisited);
-    if (GameSaveGameData* record = Record()) record->ModContentEnabled = 1;
-    m_bSwitchOn = true;
+void MicroModMenu::SetSwitch(bool on) {
+    if (on) {
+        if (GameSceneManager* manager = GameSceneManager::Get()) manager->AwardAchievement(GameBadge::eExtrasVisited);
+    }
+    if (GameSaveGameData* record = SaveRecord()) record->ModContentEnabled = on ? 1 : 0;
+    m_bSwitchOn = on;
     CutQueue();
-    QueueHold(m_pYesSwitch, kLitY, mwfw::kSeqIdUntagged);
-    QueueHold(m_pNoSwitch, kUnlitX, mwfw::kSeqIdUntagged);
-    QueueLine(kSwitchedOnLine);
-}
-
-void MicroModMenu::SwitchOff() {
-    if (GameSaveGameData* record = Record()) record->ModContentEnabled = 0;
-    m_bSwitchOn = false;
-    CutQueue();
-    QueueHold(m_pYesSwitch, kUnlitY, mwfw::kSeqIdUntagged);
-    QueueHold(m_pNoSwitch, kLitX, mwfw::kSeqIdUntagged);
-    QueueLine(kSwitchedOffLine);
+    QueueHold(m_pYesSwitch, on ? kLitY : kUnlitY, mwfw::kSeqIdUntagged);
+    QueueHold(m_pNoSwitch, on ? kUnlitX : kLitX, mwfw::kSeqIdUntagged);
+    QueueDescription(on ? kSwitchedOnLine : kSwitchedOffLine);
 }
 
 void MicroModMenu::CutQueue() { m_Sequencer.TerminateItemID(mwfw::kSeqIdUntagged, true); }
 
-void MicroModMenu::QueueLine(const char* name) {
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(name, SoundCategory::eMenuDescription, mwfw::kSeqIdUntagged,
-                                                               false, kSoundPriority));
-}
+void MicroModMenu::QueueDescription(const char* name) { QueueLine(name, SoundCategory::eMenuDescription, true); }
 
 void MicroModMenu::QueueHold(mw::TileAnimation* animation, std::uint32_t sequence, std::uint32_t id) {
     m_Sequencer.AppendItem(new mwfw::HoldAnimSequenceSeqItem(animation, sequence, 0, id));

@@ -3,20 +3,11 @@
 
 #include <cstdint>
 
-#include "framework/ui/Menu.h"
+#include "game/menus/GameMenu.h"
 #include "game/menus/M4Dialogue.h"
 #include "game/menus/MicroModMenu_pf.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/SceneMenu.h"
-
-namespace mw {
-class TileAnimData;
-class TileAnimation;
-} // namespace mw
-
-namespace mwfw {
-class Button;
-}
 
 namespace game {
 
@@ -25,19 +16,17 @@ namespace game {
 // touched. With the fifth downloaded, a yes/no switch stores whether its content is on
 // (the save's ModContentEnabled, which the main menu's "Mod" look reads); switching it on
 // earns achievement 4. The menu leaves only by Back, with eExitConfirmed, once.
-class MicroModMenu : public mwfw::Menu {
+class MicroModMenu : public GameMenu {
 public:
     static constexpr std::uint32_t kBackId = 1;
     static constexpr std::uint8_t kExtras = 5;
     // The switch explanation's closing steps, which a touch's cut leaves queued.
     static constexpr std::uint32_t kKeepItemId = 123;
-    static constexpr std::uint32_t kSoundPriority = 100;
     static const char* const kBackground;
     static const char* const kContentIds[kExtras];
 
     // The names are not used.
     MicroModMenu(bool firstVisit, const char* dataFile, const char* background);
-    ~MicroModMenu() override;
 
     // The menu of scene 33 as the game's scene manager hosts it.
     static SceneMenu* CreateSceneMenu(const GameSceneManager::MenuFlags& flags);
@@ -61,24 +50,19 @@ public:
     const M4Dialogue& GetDialogue() const { return m_Dialogue; }
 
 private:
-    mw::TileAnimation* MakeAnimation(mw::TileAnimData* data, const char* point, mw::FixedPoint depth);
-    void SwitchOn();
-    void SwitchOff();
+    // On: the yes switch lit, the content on and achievement 4; off: the no switch lit.
+    void SetSwitch(bool on);
     void CutQueue();
-    void QueueLine(const char* name);
+    void QueueDescription(const char* name);
     void QueueHold(mw::TileAnimation* animation, std::uint32_t sequence, std::uint32_t id);
 
     M4Dialogue m_Dialogue;
     mwfw::Button* m_pBackButton;
-    mw::TileAnimData* m_pBackData;
     bool m_bDownloaded[kExtras];
     bool m_bSwitchOn;
     mw::TileAnimation* m_pYesSwitch;
-    mw::TileAnimData* m_pYesData;
     mw::TileAnimation* m_pNoSwitch;
-    mw::TileAnimData* m_pNoData;
     mw::TileAnimation* m_pExtras[kExtras];
-    mw::TileAnimData* m_pExtraData;
     bool m_bFirstVisit;
     bool m_bDone;
 };

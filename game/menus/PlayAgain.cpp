@@ -2,8 +2,8 @@
 
 #include "engine/input/Buttons.h"
 #include "framework/scene/SceneManager.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
+#include "game/menus/MenuKeys.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/DeviceSounds.h"
 #include "game/sound/SoundCategory.h"
@@ -17,9 +17,7 @@ const char* const PlayAgain::kSelectSound = sounds::kMenuSelect;
 
 namespace {
 
-const std::uint32_t kClickKeys = mw::BUTTON_HINT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER |
-                                 mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
-                                 mw::BUTTON_DPAD_RIGHT;
+const std::uint32_t kClickKeys = mw::BUTTON_HINT | kMenuMoveKeys;
 
 } // namespace
 
@@ -36,10 +34,8 @@ SceneMenu* PlayAgain::CreateSceneMenu(const GameSceneManager::MenuFlags&) {
 
 void PlayAgain::Open() {
     Menu::Open();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kPromptSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
-                                                               false, kSoundPriority));
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(m_Question.c_str(), SoundCategory::eVoice,
-                                                               mwfw::kSeqIdUntagged, false, kSoundPriority));
+    QueueLine(kPromptSound, SoundCategory::eClick, true);
+    QueueLine(m_Question.c_str(), SoundCategory::eVoice, true);
 }
 
 bool PlayAgain::HandleInput() {
@@ -53,8 +49,7 @@ void PlayAgain::Activate() {
     if (!BeginLeaving()) return;
     Menu::Activate();
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
-                                                               true, kSoundPriority));
+    QueueLine(kSelectSound, SoundCategory::eClick, false);
     const int choice = GetSelectedId();
     if (choice == static_cast<int>(kYesId)) m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eBonus));
     else if (choice == static_cast<int>(kNoId)) m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eBack));

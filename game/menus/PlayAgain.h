@@ -22,7 +22,6 @@ public:
     static const char* const kQuestion;
     static const char* const kPromptSound;
     static const char* const kSelectSound;
-    static constexpr std::uint32_t kSoundPriority = 100;
 
     // Both arguments are not used.
     PlayAgain(const char* dataFile, const char* background);

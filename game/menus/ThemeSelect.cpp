@@ -7,17 +7,12 @@
 #include "engine/core/Settings.h"
 #include "engine/core/AutomationPrintf.h"
 #include "engine/input/Buttons.h"
-#include "engine/input/Controller.h"
-#include "engine/input/Input.h"
 #include "engine/math/Rectangle.h"
 #include "engine/screen/Screen.h"
-#include "engine/sound/SoundManager.h"
-#include "engine/sound/StreamingSound.h"
 #include "framework/scene/SceneManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlaySoundSeqItem.h"
-#include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/ui/Button.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
@@ -39,8 +34,6 @@ const char* const ThemeSelect::kNewLevelLine = "PKNA0017";
 
 namespace {
 
-const std::uint32_t kOrigin = mw::HashConst("Origin");
-const std::uint32_t kIdle = mw::HashConst("Idle");
 const std::uint32_t kIdleDark = mw::HashConst("IdleDark");
 const std::uint32_t kSlideOn = mw::HashConst("SlideOn");
 const std::uint32_t kInactive = mw::HashConst("Inactive");
@@ -69,9 +62,6 @@ const char* const kOpenedLines[ThemeSelect::kThemes] = {"PKNA0108", "PKNA0109", 
 // After a third level: the first theme still to finish.
 const char* const kUnfinishedLines[ThemeSelect::kThemes] = {"PKNA0111", "PKNA0112", "PKNA0113"};
 
-const std::uint32_t kDirectionKeys = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_LEFT |
-                                     mw::BUTTON_DPAD_RIGHT | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
-
 bool SettingOn(const char* name) {
     const mw::Settings* settings = mw::Settings::s_pSettings;
     return settings && settings->GetBoolValue(name);
@@ -93,47 +83,28 @@ std::uint32_t* SavedHandOver() {
 } // namespace
 
 ThemeSelect::ThemeSelect(bool firstVisit, const char*, const char*)
-    : Menu(nullptr, kBackground), m_pThemeButtons(), m_pThemeData(), m_pLevelButtons(), m_bPanelShown(false),
-      m_bPathFinished(false), m_bLevelUnlocked(), m_pChosenTheme(nullptr), m_pBackButton(nullptr),
-      m_pBackData(new mw::TileAnimData("BackButton", false, false)), m_pBubbles(nullptr), m_pDarkOverlay(nullptr),
-      m_bFirstVisit(firstVisit), m_bDone(false), m_FinishedLevel(0), m_FinishedTheme(0) {
-    CentreBackground();
-
-    if (mw::TileAnimData* data = m_AnimDataMap.GetAnimData("M1_AmbientBubbles")) {
-        m_pBubbles = data->CreateCellAnimation();
-        m_pBubbles->SetPosition(mw::Vector3());
-        m_AnimEngine.AddAnimation(m_pBubbles);
-        m_pBubbles->SetLoop(true);
-        m_pBubbles->Play(kIdle, 0);
-    }
-    if (mw::TileAnimData* data = m_AnimDataMap.GetAnimData(kBackground)) {
-        m_pDarkOverlay = data->CreateCellAnimation();
-        m_pDarkOverlay->SetPosition(mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kOverlayDepth));
-        m_AnimEngine.AddAnimation(m_pDarkOverlay);
+    : GameMenu(kBackground), m_pThemeButtons(), m_pLevelButtons(), m_bPanelShown(false), m_bPathFinished(false),
+      m_bLevelUnlocked(), m_pChosenTheme(nullptr), m_pBackButton(nullptr), m_pBubbles(nullptr),
+      m_pDarkOverlay(nullptr), m_bFirstVisit(firstVisit), m_bDone(false), m_FinishedLevel(0), m_FinishedTheme(0) {
+    mw::TileAnimData* backArt = LoadArt("BackButton");
+    m_pBubbles = MakeBubbles();
+    m_pDarkOverlay = AddAnimation(m_AnimDataMap.GetAnimData(kBackground),
+                                  mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kOverlayDepth));
+    if (m_pDarkOverlay) {
         m_pDarkOverlay->Play(kIdleDark, 0);
         m_pDarkOverlay->SetVisible(false);
     }
 
-    for (std::uint32_t i = 0; i < kThemes; ++i) {
-        m_pThemeData[i] = new mw::TileAnimData(kThemeArt[i], false, false);
-        m_pThemeButtons[i] =
-            new mwfw::Button(m_pThemeData[i], m_AnimEngine, GetBackgroundPoint(kThemePoints[i], kButtonDepth));
-        m_pThemeButtons[i]->Enable();
-        m_pThemeButtons[i]->m_Id = ThemeSelectButton::ePark + i;
-    }
+    for (std::uint32_t i = 0; i < kThemes; ++i)
+        m_pThemeButtons[i] = MakeButton(kThemeArt[i], GetBackgroundPoint(kThemePoints[i], kButtonDepth),
+                                        ThemeSelectButton::ePark + i);
     for (std::uint32_t i = 0; i < kLevels; ++i) {
-        mw::TileAnimData* data = m_AnimDataMap.GetAnimData(kLevelArt[i]);
-        if (!data) continue;
-        mw::TileAnimation* level = data->CreateCellAnimation();
-        level->SetAnchor(kOrigin);
-        level->SetPosition(GetBackgroundPoint(kLevelPoints[i], kLevelDepth));
-        m_AnimEngine.AddAnimation(level);
-        level->Hold(kSlideOn, 0, level->GetHFlip(), level->GetVFlip());
+        mw::TileAnimation* level = MakeAnimation(m_AnimDataMap.GetAnimData(kLevelArt[i]), kLevelPoints[i], kLevelDepth);
+        if (level) level->Hold(kSlideOn, 0, level->GetHFlip(), level->GetVFlip());
         m_pLevelButtons[i] = level;
     }
-    m_pBackButton = new mwfw::Button(m_pBackData, m_AnimEngine, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth));
-    m_pBackButton->Enable();
-    m_pBackButton->m_Id = ThemeSelectButton::eBack;
+    m_pBackButton =
+        MakeButton(backArt, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kBackDepth), ThemeSelectButton::eBack);
 
     mwfw::Button* t1 = m_pThemeButtons[0];
     mwfw::Button* t2 = m_pThemeButtons[1];
@@ -150,28 +121,8 @@ ThemeSelect::ThemeSelect(bool firstVisit, const char*, const char*)
         m_pChosenTheme = m_pSelected;
         m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&ThemeSelect::LevelSelect>(this));
     } else if (m_bFirstVisit) {
-        QueueLine(kIntroLine, false);
+        QueueVoice(kIntroLine, false);
     }
-}
-
-ThemeSelect::~ThemeSelect() {
-    // The steps point at the buttons and animations deleted here.
-    m_Sequencer.Empty();
-    for (std::uint32_t i = 0; i < kThemes; ++i) {
-        delete m_pThemeButtons[i];
-        delete m_pThemeData[i];
-    }
-    delete m_pBackButton;
-    delete m_pBackData;
-    mw::TileAnimation* animations[] = {m_pLevelButtons[0], m_pLevelButtons[1], m_pLevelButtons[2], m_pBubbles,
-                                       m_pDarkOverlay};
-    for (mw::TileAnimation* animation : animations) {
-        if (!animation) continue;
-        m_AnimEngine.RemoveAnimation(animation);
-        delete animation;
-    }
-    m_pSelected = nullptr;
-    m_pChosenTheme = nullptr;
 }
 
 SceneMenu* ThemeSelect::CreateSceneMenu(const GameSceneManager::MenuFlags& flags) {
@@ -210,21 +161,12 @@ std::uint32_t ThemeSelect::ChosenTheme() const {
     return static_cast<std::uint32_t>(id - ThemeSelectButton::ePark);
 }
 
-void ThemeSelect::QueueLine(const char* name, bool wait) {
-    m_Sequencer.AppendItem(
-        new mwfw::PlayStreamingSoundSeqItem(name, SoundCategory::eMenuVoice, mwfw::kSeqIdUntagged, !wait, kSoundPriority));
-}
+void ThemeSelect::QueueVoice(const char* name, bool wait) { QueueLine(name, SoundCategory::eMenuVoice, wait); }
 
 bool ThemeSelect::HandleInput() {
     if (m_bDone) return false;
     const std::uint32_t pressed = PressedThisFrame();
-    if (pressed & kDirectionKeys) {
-        PlayNow(kSelectSound, SoundCategory::eMenuEffect);
-        if (!m_pSelected) {
-            Select(m_pThemeButtons[0]);
-            return true;
-        }
-    }
+    if (FirstMoveSelects(pressed, m_pThemeButtons[0])) return true;
     if (HomeOrBGoesBack(pressed, SoundCategory::eSystem, [this] { Back(); })) return true;
     if (pressed & mw::BUTTON_HINT) {
         if (IsInputLocked()) return false;
@@ -232,11 +174,11 @@ bool ThemeSelect::HandleInput() {
         m_Sequencer.Empty();
         const int id = GetSelectedId();
         if (id >= ThemeSelectButton::ePark && id <= ThemeSelectButton::eDig) {
-            QueueLine(kThemeLines[id - ThemeSelectButton::ePark][0], true);
-            QueueLine(kThemeLines[id - ThemeSelectButton::ePark][1], true);
-            QueueLine(kHintTail, true);
+            QueueVoice(kThemeLines[id - ThemeSelectButton::ePark][0], true);
+            QueueVoice(kThemeLines[id - ThemeSelectButton::ePark][1], true);
+            QueueVoice(kHintTail, true);
         } else {
-            QueueLine(kIntroLine, true);
+            QueueVoice(kIntroLine, true);
         }
         return true;
     }
@@ -275,9 +217,8 @@ bool ThemeSelect::ChooseLevel(std::uint32_t level) {
     LockInput();
     if (mw::TileAnimation* button = m_pLevelButtons[level - 1]) button->Play(kTriggerLook, 0);
     m_Sequencer.Empty();
-    m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
-                                                               false, kSoundPriority));
-    QueueLine(kLevelLines[level - 1], false);
+    QueueLine(kSelectSound, SoundCategory::eClick, true);
+    QueueVoice(kLevelLines[level - 1], false);
     m_bDone = true;
     BeginLeaving();
     m_Sequencer.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
@@ -299,14 +240,12 @@ void ThemeSelect::Activate() {
     m_Sequencer.Empty();
     const int id = GetSelectedId();
     if (id >= ThemeSelectButton::ePark && id <= ThemeSelectButton::eDig) {
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kSelectSound, SoundCategory::eEffect,
-                                                                   mwfw::kSeqIdUntagged, true, kSoundPriority));
-        QueueLine(kThemeLines[id - ThemeSelectButton::ePark][0], true);
-        QueueLine(kThemeLines[id - ThemeSelectButton::ePark][1], true);
+        QueueLine(kSelectSound, SoundCategory::eEffect, false);
+        QueueVoice(kThemeLines[id - ThemeSelectButton::ePark][0], true);
+        QueueVoice(kThemeLines[id - ThemeSelectButton::ePark][1], true);
         m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&ThemeSelect::LevelSelect>(this));
     } else if (id == ThemeSelectButton::eBack) {
-        m_Sequencer.AppendItem(new mwfw::PlayStreamingSoundSeqItem(kBackSound, SoundCategory::eClick, mwfw::kSeqIdUntagged,
-                                                                   false, kSoundPriority));
+        QueueLine(kBackSound, SoundCategory::eClick, true);
         Back();
     }
     m_pChosenTheme = m_pSelected;
@@ -354,7 +293,7 @@ void ThemeSelect::LevelSelect() {
 
     if (m_bPathFinished) QueueHandOver();
 
-    QueueLine(kPanelLine, false);
+    QueueVoice(kPanelLine, false);
     if (GameSceneManager* manager = GameSceneManager::Get()) manager->Story().m_PathFinished = 0;
     if (std::uint32_t* saved = SavedHandOver()) *saved = 0;
     m_bPathFinished = false;
@@ -373,15 +312,15 @@ void ThemeSelect::QueueHandOver() {
             new mwfw::PlaySoundSeqItem(kFanfare, SoundCategory::eEffect, mwfw::kSeqIdUntagged, true, kFanfareVolume));
         if (m_pLevelButtons[level])
             m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pLevelButtons[level], kPromptLook, 0, false));
-        QueueLine(kNewLevelLine, true);
-        QueueLine(kOpenedLines[theme], true);
+        QueueVoice(kNewLevelLine, true);
+        QueueVoice(kOpenedLines[theme], true);
         return;
     }
     // Without a record there is nothing to tell finished themes from the others.
     if (!ThemeProgress(0)) return;
     for (std::uint32_t t = 0; t < kThemes; ++t) {
         if (*ThemeProgress(t) <= kLevels) {
-            QueueLine(kUnfinishedLines[t], true);
+            QueueVoice(kUnfinishedLines[t], true);
             return;
         }
     }

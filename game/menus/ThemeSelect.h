@@ -4,19 +4,10 @@
 #include <cstdint>
 
 #include "framework/scene/ExitReason.h"
-#include "framework/ui/Menu.h"
+#include "game/menus/GameMenu.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/MenuButtonIds.h"
 #include "game/scenes/SceneMenu.h"
-
-namespace mw {
-class TileAnimData;
-class TileAnimation;
-} // namespace mw
-
-namespace mwfw {
-class Button;
-}
 
 namespace game {
 
@@ -30,7 +21,7 @@ namespace game {
 // After a trip the manager's m_PathFinished hands over to this menu: it opens the finished
 // theme's panel at once, raises the theme's progress and celebrates the level just opened,
 // or, after a third level, names a theme still to finish or awards badge 9.
-class ThemeSelect : public mwfw::Menu {
+class ThemeSelect : public GameMenu {
 public:
     static constexpr std::uint32_t kThemes = 3;
     static constexpr std::uint32_t kLevels = 3;
@@ -44,13 +35,11 @@ public:
     static const char* const kIntroLine;
     static const char* const kPanelLine;
     static const char* const kNewLevelLine;
-    static constexpr std::uint32_t kSoundPriority = 100;
     static constexpr std::uint32_t kFanfareVolume = 100;
 
     // firstVisit: the first creation of scene 35 in this run (the intro line). The two
     // names are not used.
     ThemeSelect(bool firstVisit, const char* dataFile, const char* background);
-    ~ThemeSelect() override;
 
     // The menu of scene 35 as the game's scene manager hosts it.
     static SceneMenu* CreateSceneMenu(const GameSceneManager::MenuFlags& flags);
@@ -87,17 +76,15 @@ private:
     bool InsideLevelButton(std::uint32_t index, const mw::Vector2& point) const;
     bool ChooseLevel(std::uint32_t level);
     bool BackFromPanel();
-    void QueueLine(const char* name, bool wait);
+    void QueueVoice(const char* name, bool wait);
 
     mwfw::Button* m_pThemeButtons[kThemes];
-    mw::TileAnimData* m_pThemeData[kThemes];
     mw::TileAnimation* m_pLevelButtons[kLevels];
     bool m_bPanelShown;
     bool m_bPathFinished;
     bool m_bLevelUnlocked[kLevels];
     mwfw::Button* m_pChosenTheme;
     mwfw::Button* m_pBackButton;
-    mw::TileAnimData* m_pBackData;
     mw::TileAnimation* m_pBubbles;
     mw::TileAnimation* m_pDarkOverlay;
     bool m_bFirstVisit;

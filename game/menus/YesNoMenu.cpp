@@ -1,6 +1,5 @@
 #include "game/menus/YesNoMenu.h"
 
-#include "engine/anim/TileAnimData.h"
 #include "engine/input/Buttons.h"
 #include "engine/screen/Screen.h"
 #include "framework/ui/Button.h"
@@ -17,26 +16,10 @@ const mw::FixedPoint kButtonDepth(10);
 } // namespace
 
 YesNoMenu::YesNoMenu(const char* background)
-    : Menu(nullptr, background), m_pYesButton(nullptr), m_pNoButton(nullptr),
-      m_pYesData(new mw::TileAnimData(kYesData, false, false)), m_pNoData(new mw::TileAnimData(kNoData, false, false)) {
-    CentreBackground();
-    // Each button stands at the point named for the other one.
-    m_pYesButton = new mwfw::Button(m_pYesData, m_AnimEngine, GetBackgroundPoint(kNoData, kButtonDepth));
-    m_pYesButton->m_Id = kYesId;
-    m_pYesButton->Enable();
-    m_pNoButton = new mwfw::Button(m_pNoData, m_AnimEngine, GetBackgroundPoint(kYesData, kButtonDepth));
-    m_pNoButton->m_Id = kNoId;
-    m_pNoButton->Enable();
-}
-
-YesNoMenu::~YesNoMenu() {
-    m_Sequencer.Empty();
-    delete m_pYesButton;
-    delete m_pYesData;
-    delete m_pNoButton;
-    delete m_pNoData;
-    m_pSelected = nullptr;
-}
+    : GameMenu(background),
+      // Each button stands at the point named for the other one.
+      m_pYesButton(MakeButton(kYesData, GetBackgroundPoint(kNoData, kButtonDepth), kYesId)),
+      m_pNoButton(MakeButton(kNoData, GetBackgroundPoint(kYesData, kButtonDepth), kNoId)) {}
 
 YesNoMenu::eAnswerInput YesNoMenu::TakeAnswer(std::uint32_t passKeys, std::uint32_t clickKeys,
                                               std::uint32_t clickCategory) {

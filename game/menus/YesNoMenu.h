@@ -3,15 +3,7 @@
 
 #include <cstdint>
 
-#include "framework/ui/Menu.h"
-
-namespace mw {
-class TileAnimData;
-}
-
-namespace mwfw {
-class Button;
-}
+#include "game/menus/GameMenu.h"
 
 namespace game {
 
@@ -19,7 +11,7 @@ namespace game {
 // centred background stand a yes button (data "YesButton", id 1) and a no button (data
 // "NoButton", id 2), each at the background's point named for the other one, at depth
 // 10 and enabled. The subclass links them (AddButton) and acts on the answer in Activate.
-class YesNoMenu : public mwfw::Menu {
+class YesNoMenu : public GameMenu {
 public:
     static constexpr std::uint32_t kYesId = 1;
     static constexpr std::uint32_t kNoId = 2;
@@ -29,8 +21,6 @@ public:
 
 protected:
     explicit YesNoMenu(const char* background);
-    // Empties the sequencer (its steps may point at the buttons), then deletes the buttons.
-    ~YesNoMenu() override;
 
     // What TakeAnswer made of the frame.
     enum eAnswerInput { eAnswered, ePassed, eClicked, eNoInput };
@@ -42,10 +32,6 @@ protected:
 
     mwfw::Button* m_pYesButton;
     mwfw::Button* m_pNoButton;
-
-private:
-    mw::TileAnimData* m_pYesData;
-    mw::TileAnimData* m_pNoData;
 };
 
 } // namespace game
