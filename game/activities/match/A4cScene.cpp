@@ -13,11 +13,11 @@
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
-#include "game/activities/CharacterBob.h"
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
+#include "game/talk/CharacterBob.h"
 #include "game/talk/Talker.h"
 #include "game/talk/TalkerCast.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "engine/anim/TileAnimation.h"
-#include "game/activities/CharacterBob.h"
 #include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/SceneIds.h"
+#include "game/talk/CharacterBob.h"
 #include "game/world/NISCharacter.h"
 #include "tests/game/world/SectionWorld.h"
 #include "tests/support/DebugCapture.h"

@@ -1,4 +1,4 @@
-#include "game/world/A6Scene.h"
+#include "game/trip/A6Scene.h"
 
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
@@ -11,7 +11,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/TalkerCast.h"
-#include "game/world/StoryCast.h"
+#include "game/trip/StoryCast.h"
 
 namespace game {
 

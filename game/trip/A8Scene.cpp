@@ -1,4 +1,4 @@
-#include "game/world/A8Scene.h"
+#include "game/trip/A8Scene.h"
 
 #include <cstdio>
 

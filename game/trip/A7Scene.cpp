@@ -1,4 +1,4 @@
-#include "game/world/A7Scene.h"
+#include "game/trip/A7Scene.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/TalkerCast.h"
-#include "game/world/StoryCast.h"
+#include "game/trip/StoryCast.h"
 
 namespace game {
 
