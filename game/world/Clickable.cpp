@@ -16,8 +16,8 @@
 #include "game/talk/Talker.h"
 #include "game/world/Collectible.h"
 #include "game/world/FreeMoving.h"
-#include "game/world/WorldStage.h"
 #include "game/world/SoundFNames.h"
+#include "game/world/WorldStage.h"
 #include "game/world/WorldTalkers.h"
 #include "game/world/WorldVoice.h"
 
