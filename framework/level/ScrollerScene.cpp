@@ -29,8 +29,6 @@ MW_DEFINE_RTTI(mwfw::ScrollerScene, "ScrollerScene", mw::Scene)
 namespace {
 
 const ScrollerSceneInitData kDefaults = {100, 100, 400, 0x0101, 5, 0, 0};
-const std::uint32_t kLeftShoulder = 0x40;
-const std::uint32_t kDpadRight = 0x4;
 
 // The smallest path: its point count, one point of six values and its trigger count.
 const std::uint32_t kMinPathTokens = 8;
@@ -205,8 +203,8 @@ bool ScrollerScene::HandleInput(ScrollerView& view) {
         }
     }
     mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
-    if (controller && mw::Cheats_pf::AreEnabled() && controller->GetHeldButtons(kLeftShoulder) != 0 &&
-        controller->GetTriggeredButtons(kDpadRight) != 0) {
+    if (controller && mw::Cheats_pf::AreEnabled() && controller->GetHeldButtons(mw::BUTTON_LEFT_SHOULDER) != 0 &&
+        controller->GetTriggeredButtons(mw::BUTTON_DPAD_RIGHT) != 0) {
         if (SceneManager::sm_pInstance) SceneManager::sm_pInstance->DoneScene(ExitReason::eCompleted);
         return true;
     }

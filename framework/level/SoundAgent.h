@@ -27,7 +27,8 @@ public:
     static constexpr std::uint32_t kKeyStop = 0x7C9E1B4Bu;
     static constexpr std::uint32_t kKeyPause = 0x1020EA43u;
     static constexpr std::uint32_t kKeyResume = 0x192FD716u;
-    static const std::uint32_t kCategory = 4;
+    // The sound category its sound plays in; a title keeps this one for the level sounds.
+    static constexpr std::uint32_t kCategory = 4;
 
     explicit SoundAgent(mw::ContextPool& pool);
     ~SoundAgent() override;

@@ -1,5 +1,6 @@
 #include "framework/scene/CutSceneSteps.h"
 
+#include "engine/input/Buttons.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/screen/Screen.h"
@@ -15,7 +16,8 @@ namespace mwfw {
 
 namespace {
 
-const std::uint32_t kSkipButtons = 0x30 | 0xC0; // A, B and the shoulders
+const std::uint32_t kSkipButtons = mw::BUTTON_A | mw::BUTTON_B | mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
+static_assert(kSkipButtons == 0xF0, "the skip keys are A, B and the shoulders");
 const std::uint32_t kSoundPriority = 100;
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationEngine.h"
 #include "engine/core/Cheats_pf.h"
 #include "engine/files/PathRegistry.h"
+#include "engine/input/Buttons.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/level/LevelLoader.h"
@@ -32,9 +33,6 @@ MW_DEFINE_RTTI(mwfw::WorldScene, "WorldScene", mw::Scene)
 
 namespace {
 
-const std::uint32_t kLeftShoulder = 0x40;
-const std::uint32_t kDpadRight = 0x4;
-const std::uint32_t kDpadLeft = 0x8;
 // Alpha test threshold of the foreground: 655 / 65536, about 0.01.
 const std::int32_t kForegroundAlphaRef = 655;
 
@@ -175,14 +173,14 @@ void WorldScene::UnloadLevel() {
 
 bool WorldScene::HandleInput(WorldSceneView&) {
     mw::Controller* controller = mw::Input::s_pInput ? mw::Input::s_pInput->GetController(0) : nullptr;
-    if (!controller || !mw::Cheats_pf::AreEnabled() || controller->GetHeldButtons(kLeftShoulder) == 0) {
+    if (!controller || !mw::Cheats_pf::AreEnabled() || controller->GetHeldButtons(mw::BUTTON_LEFT_SHOULDER) == 0) {
         return false;
     }
-    if (controller->GetTriggeredButtons(kDpadRight) != 0) {
+    if (controller->GetTriggeredButtons(mw::BUTTON_DPAD_RIGHT) != 0) {
         FinishWorld();
         return true;
     }
-    if (controller->GetTriggeredButtons(kDpadLeft) != 0) {
+    if (controller->GetTriggeredButtons(mw::BUTTON_DPAD_LEFT) != 0) {
         GotoNextArena();
         return true;
     }

@@ -14,9 +14,6 @@
 #include "game/activities/minigames/fireworks/A5bScene.h"
 #include "game/activities/minigames/fossils/A5cScene.h"
 #include "game/scenes/SceneIds.h"
-#include "game/world/A6Scene.h"
-#include "game/world/A7Scene.h"
-#include "game/world/A8Scene.h"
 #include "game/menus/ActivityPicker.h"
 #include "game/menus/BadgeMenu.h"
 #include "game/menus/GameExitPopUp.h"
@@ -30,6 +27,9 @@
 #include "game/scenes/GameVideoNis.h"
 #include "game/scenes/LegalNis.h"
 #include "game/scenes/TamoLogoNis.h"
+#include "game/trip/A6Scene.h"
+#include "game/trip/A7Scene.h"
+#include "game/trip/A8Scene.h"
 #include "game/world/SideScrollerScene.h"
 
 namespace game {

@@ -1,9 +1,14 @@
 #include "game/app/GameSoundManager.h"
 
 #include "engine/sound/MemorySound.h"
+#include "framework/level/SoundAgent.h"
 #include "framework/sound/FrameworkSoundType.h"
 
 namespace game {
+
+// The framework's level sound agents cannot name the title's categories: they play in the
+// one kept for them.
+static_assert(mwfw::SoundAgent::kCategory == SoundCategory::eLevelSound, "the level sound agents' category");
 
 namespace {
 

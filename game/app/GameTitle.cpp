@@ -24,6 +24,7 @@
 #include "game/scenes/SceneIds.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "game/sound/SoundCategory.h"
+#include "game/world/FreeMoving.h"
 
 namespace game {
 
@@ -212,7 +213,7 @@ void GameTitle::RegisterSettings() {
     settings->RegisterBool("Unlock All Games", false, kGlobal);
     settings->RegisterBool("Unlock All Unlockables", false, kGlobal);
     settings->RegisterS32("Skip to Game Flow", -1, -1, GameFlowStep::eDigTally, 1, kGlobal);
-    settings->RegisterReal("Set Speed Multiplier", mw::FixedPoint(1), mw::FixedPoint(1), mw::FixedPoint(3),
+    settings->RegisterReal(FreeMoving::kSpeedSetting, mw::FixedPoint(1), mw::FixedPoint(1), mw::FixedPoint(3),
                            mw::FixedPoint::FromRaw(0x1999), kGlobal);
     settings->RegisterU32("Activity Game Level", 1, 1, 3, 1, kGlobal);
     mwfw::Title::RegisterSettings();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/save/Theme.h"
+
 namespace game {
 
 // The story's steps 0 to 53: the game scene manager's m_GameFlowStep, which the scene
@@ -77,9 +79,8 @@ struct GameFlowStep {
     };
 
     static constexpr std::uint32_t kCount = 54;
-    static constexpr std::uint32_t kThemes = 3;
-    // Where each theme's path starts and the tally that ends it, by theme (0 park, 1 city,
-    // 2 dinosaur dig).
+    static constexpr std::uint32_t kThemes = Theme::kCount;
+    // Where each theme's path starts and the tally that ends it, by theme.
     static constexpr std::uint32_t kThemeFirstStep[kThemes] = {eParkSearch, eCityMapSearch, eDigSearch};
     static constexpr std::uint32_t kThemeLastStep[kThemes] = {eParkTally, eCityTally, eDigTally};
 };

@@ -8,6 +8,7 @@
 #include "framework/save/RecordChecksum.h"
 #include "framework/save/RecordWriter.h"
 #include "framework/save/SaveGameData.h"
+#include "game/save/Theme.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ struct GameSaveGameData : public mwfw::SaveGameData<17, 25, 36, 1> {
     static constexpr unsigned int kBadges = 25;
     static constexpr unsigned int kScenes = 36;
     static constexpr unsigned int kRandomSlots = 1;
-    static constexpr unsigned int kThemes = 3;
+    static constexpr unsigned int kThemes = Theme::kCount;
     static constexpr unsigned int kLevels = 3;
     static constexpr unsigned int kAchievements = 10;
     static constexpr unsigned int kDeckSize = 9;

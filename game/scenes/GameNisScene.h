@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/input/Buttons.h"
 #include "framework/scene/NisScene.h"
 
 namespace game {
@@ -15,7 +16,9 @@ class GameNisScene : public mwfw::NisScene {
 public:
     static constexpr const char* kClickSound = "h_TROM_DefaultClickSfx_6.ogg";
     // The d-pad, B and hint: these click.
-    static constexpr std::uint32_t kClickButtons = 0x3 | 0xC | 0x220;
+    static constexpr std::uint32_t kClickButtons = mw::BUTTON_DPAD_UP | mw::BUTTON_DPAD_DOWN | mw::BUTTON_DPAD_RIGHT |
+                                                   mw::BUTTON_DPAD_LEFT | mw::BUTTON_B | mw::BUTTON_HINT;
+    static_assert(kClickButtons == 0x22F, "the d-pad, B and hint");
 
     explicit GameNisScene(const char* animData);
     ~GameNisScene() override;

@@ -5,6 +5,7 @@
 
 #include "framework/scene/SceneData.h"
 #include "game/save/GameFlowStep.h"
+#include "game/save/Theme.h"
 #include "game/scenes/SceneData.h"
 
 namespace game {
@@ -17,7 +18,7 @@ struct GameSceneData {
     static constexpr std::uint32_t kGameDataCount = 23;
     static constexpr std::uint32_t kStoryModeCount = 27;
     static constexpr std::uint32_t kActivityModeCount = 12;
-    static constexpr std::uint32_t kThemes = 3;
+    static constexpr std::uint32_t kThemes = Theme::kCount;
 
     // Music and activity-log code per scene id; 9, 10, 11 and 32 have none.
     static const SceneData GameData[kGameDataCount];

@@ -415,13 +415,13 @@ std::int32_t GameSceneManager::SelectedId() const { return m_pCurrentMenu ? m_pC
 mwfw::SceneData GameSceneManager::PlayCorrectScene(std::uint32_t step) {
     if (step <= GameFlowStep::eSpareAfterPark) {
         AwardAchievement(GameBadge::eParkPathStarted);
-        m_Story.m_Theme = 0;
+        m_Story.m_Theme = Theme::ePark;
     } else if (step <= GameFlowStep::eCityTally) {
         AwardAchievement(GameBadge::eCityPathStarted);
-        m_Story.m_Theme = 1;
+        m_Story.m_Theme = Theme::eCity;
     } else {
         AwardAchievement(GameBadge::eDigPathStarted);
-        m_Story.m_Theme = 2;
+        m_Story.m_Theme = Theme::eDig;
     }
     const std::uint32_t scene = GameSceneData::StepScene(step);
     if (scene == 0) return TableRow(SceneId::eMainMenu);

@@ -9,6 +9,7 @@
 #include "engine/screen/Window.h"
 #include "framework/scene/SceneManager.h"
 #include "game/save/GameFlowStep.h"
+#include "game/save/Theme.h"
 #include "game/scenes/ExitPopUp.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameRewardPopUp.h"
@@ -59,7 +60,7 @@ public:
         std::uint8_t m_PathTimed = 0;
         std::uint8_t m_FirstScene = 1;
         std::uint32_t m_GameFlowStep = GameFlowStep::eNoStep;
-        std::uint32_t m_Theme = 1;
+        std::uint32_t m_Theme = Theme::eCity;
         std::uint32_t m_PlayAgainReturnScene = 0;
         std::uint32_t m_Level = 1;
         GameMode::eGameMode m_GameMode = GameMode::eStory;

@@ -16,8 +16,8 @@
 #include "game/talk/Talker.h"
 #include "game/world/Collectible.h"
 #include "game/world/FreeMoving.h"
-#include "game/world/SideScrollerScene.h"
 #include "game/world/SoundFNames.h"
+#include "game/world/WorldStage.h"
 #include "game/world/WorldTalkers.h"
 #include "game/world/WorldVoice.h"
 
@@ -85,10 +85,10 @@ void Clickable::OnType(std::uint32_t value) {
 void Clickable::OnLevelIndex(std::int32_t) { ShowForCurrentLevel(); }
 
 void Clickable::LeaveForMiniGame(std::uint32_t playerX) {
-    SideScrollerScene* scene = WorldSceneOf(m_Pool);
-    if (scene) scene->GetSequencer().Empty();
+    WorldStage* stage = WorldStage::Find(m_Pool);
+    if (stage) stage->GetSequencer().Empty();
     if (GameSaveGame* save = GameSaveGame::s_pSaveGame) save->GetData().WorldReentryX = playerX;
-    if (scene) scene->SaveTallies();
+    if (stage) stage->SaveTallies();
     if (GameSceneManager* scenes = GameSceneManager::Get()) scenes->DoneScene(mwfw::ExitReason::eBonus);
 }
 
@@ -137,9 +137,9 @@ void Clickable::OnSoundFXCallback(std::uint32_t soundHash) {
         if (sounds) sounds->Play(name, SoundCategory::eVoice, 100);
         return;
     }
-    const SideScrollerScene* scene = WorldSceneOf(m_Pool);
+    const WorldStage* stage = WorldStage::Find(m_Pool);
     // The end-of-section scene speaks for itself.
-    if (scene && scene->IsEndOfSection()) return;
+    if (stage && stage->IsEndOfSection()) return;
     WorldTalkers* talkers = WorldTalkers::Find(m_Pool);
     Talker* talker = nullptr;
     if (talkers) {
@@ -147,7 +147,7 @@ void Clickable::OnSoundFXCallback(std::uint32_t soundHash) {
         if (speaker == WorldVoice::ePirra) talker = talkers->GetPirraTalker();
         if (speaker == WorldVoice::eMrTrumbal) talker = talkers->GetMrTrumbalTalker();
     }
-    const FreeMoving* player = scene ? scene->GetPlayer() : nullptr;
+    const FreeMoving* player = stage ? stage->GetPlayer() : nullptr;
     WorldVoice::Say(talker, name, !player || player->IsRightFacing(), talkers ? talkers->GetLineSequencer() : nullptr);
 }
 

@@ -9,11 +9,12 @@
 #include "engine/sound/SoundManager.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "game/save/GameSaveGame.h"
+#include "game/save/Theme.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/world/FreeMoving.h"
-#include "game/world/SideScrollerScene.h"
+#include "game/world/WorldStage.h"
 #include "game/world/WorldVoice.h"
 
 namespace game {
@@ -25,7 +26,6 @@ namespace {
 
 const std::uint32_t kFlourishIdle = mw::HashConst("Idle");
 const std::uint32_t kSparklesIdle = mw::HashConst("Idle0");
-const std::uint32_t kCityTheme = 1;
 
 GameSaveGameData* SaveRecord() {
     GameSaveGame* save = GameSaveGame::s_pSaveGame;
@@ -37,24 +37,24 @@ bool IsDownloaded(const char* key) {
     return downloads && downloads->IsDownloaded(key);
 }
 
-bool FacingRight(const SideScrollerScene& scene) {
-    const FreeMoving* player = scene.GetPlayer();
+bool FacingRight(const WorldStage& stage) {
+    const FreeMoving* player = stage.GetPlayer();
     return !player || player->IsRightFacing();
 }
 
-Talker* TalkerOf(const SideScrollerScene& scene, const char* code) {
+Talker* TalkerOf(const WorldStage& stage, const char* code) {
     switch (WorldVoice::SpeakerOf(code)) {
-    case WorldVoice::eQuon: return scene.GetQuonTalker();
-    case WorldVoice::ePirra: return scene.GetPirraTalker();
+    case WorldVoice::eQuon: return stage.GetQuonTalker();
+    case WorldVoice::ePirra: return stage.GetPirraTalker();
     default: return nullptr;
     }
 }
 
 // Only the two companions comment on finds.
-void SayCompanionLine(SideScrollerScene& scene, const char* code) {
+void SayCompanionLine(WorldStage& stage, const char* code) {
     const WorldVoice::Speaker speaker = WorldVoice::SpeakerOf(code);
     if (speaker != WorldVoice::eQuon && speaker != WorldVoice::ePirra) return;
-    WorldVoice::Say(TalkerOf(scene, code), code, FacingRight(scene), scene.GetLineSequencer());
+    WorldVoice::Say(TalkerOf(stage, code), code, FacingRight(stage), stage.GetLineSequencer());
 }
 
 void PlaceOverlay(mw::TileAnimation* overlay, const mw::Vector3& at) {
@@ -62,10 +62,6 @@ void PlaceOverlay(mw::TileAnimation* overlay, const mw::Vector3& at) {
 }
 
 } // namespace
-
-SideScrollerScene* WorldSceneOf(const mw::ContextPool& pool) {
-    return pool.m_pScene ? mw::TypeCast<SideScrollerScene>(pool.m_pScene) : nullptr;
-}
 
 mw::TileAnimation* NewWorldOverlay(mw::ContextPool& pool, const char* dataName) {
     mw::AnimationContext* context = pool.m_pWorldAnimationContext;
@@ -85,26 +81,26 @@ void DeleteWorldOverlay(mw::ContextPool& pool, mw::TileAnimation*& overlay) {
     overlay = nullptr;
 }
 
-void SayItemLine(SideScrollerScene& scene, CollectibleRow* rows, std::size_t count, std::uint32_t type) {
+void SayItemLine(WorldStage& stage, CollectibleRow* rows, std::size_t count, std::uint32_t type) {
     for (std::size_t i = 0; i < count; ++i) {
         CollectibleRow& row = rows[i];
         if (mw::HashString(row.name) != type) continue;
         if (row.firstFind) {
             row.firstFind = 0;
-            SayCompanionLine(scene, row.code);
+            SayCompanionLine(stage, row.code);
             return;
         }
         break;
     }
-    const bool city = scene.GetWorldTheme() == kCityTheme;
-    mw::RandomExhaustiveList<const char*>& bag = city ? scene.GetPirraHints() : scene.GetQuonHints();
+    const bool city = stage.GetWorldTheme() == Theme::eCity;
+    mw::RandomExhaustiveList<const char*>& bag = city ? stage.GetPirraHints() : stage.GetQuonHints();
     const char* remark = bag.GetNext();
     // A fresh order for the next pass as soon as this one is used up.
     if (bag.IsExhausted()) bag.Shuffle();
-    if (remark) SayCompanionLine(scene, remark);
-    if (scene.GetCollectibleTally() % 3 == 2) {
-        const std::uint32_t theme = scene.GetWorldTheme();
-        SayCompanionLine(scene, theme == kCityTheme ? "PKPR0013" : (theme == 2 ? "PKQN0019" : "PKQN0018"));
+    if (remark) SayCompanionLine(stage, remark);
+    if (stage.GetCollectibleTally() % 3 == 2) {
+        const std::uint32_t theme = stage.GetWorldTheme();
+        SayCompanionLine(stage, theme == Theme::eCity ? "PKPR0013" : (theme == Theme::eDig ? "PKQN0019" : "PKQN0018"));
     }
 }
 
@@ -187,21 +183,21 @@ bool Collectible::OnClick() {
     m_bInClick = true;
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) sounds->Play(kSparkleSound, SoundCategory::eEffect, 100);
 
-    SideScrollerScene* scene = WorldSceneOf(m_Pool);
-    if (scene) {
-        WorldRunMemory& run = *scene->GetShared().run;
+    WorldStage* stage = WorldStage::Find(m_Pool);
+    if (stage) {
+        WorldRunMemory& run = *stage->GetShared().run;
         if (IsTreat()) {
             ++run.FoamNibsCount;
             if (run.FoamNibsCount % 3 == 1) {
-                if (scene->GetWorldTheme() == kCityTheme) {
-                    SayCompanionLine(*scene, run.flipflop == 0 ? "PKPR0017" : "PKPR0018");
+                if (stage->GetWorldTheme() == Theme::eCity) {
+                    SayCompanionLine(*stage, run.flipflop == 0 ? "PKPR0017" : "PKPR0018");
                 } else {
-                    SayCompanionLine(*scene, run.flipflop == 0 ? "PKQN0025" : "PKQN0026");
+                    SayCompanionLine(*stage, run.flipflop == 0 ? "PKQN0025" : "PKQN0026");
                 }
                 run.flipflop = 1 - run.flipflop;
             }
         } else {
-            SayItemLine(*scene, run.collectibles.data(), run.collectibles.size(), m_Type);
+            SayItemLine(*stage, run.collectibles.data(), run.collectibles.size(), m_Type);
         }
     }
 
@@ -215,7 +211,7 @@ bool Collectible::OnClick() {
     GameSaveGameData* record = SaveRecord();
     if (IsTreat()) {
         if (record) record->CollectedFoamNibs |= RecordBit();
-        if (scene) scene->DoFoamNibPopUpTally();
+        if (stage) stage->DoFoamNibPopUpTally();
     } else {
         if (m_Type == kSouvenir1 && record) {
             ++record->Souvenir1Count;
@@ -225,7 +221,7 @@ bool Collectible::OnClick() {
             }
         }
         if (record) record->CollectedItems |= RecordBit();
-        if (scene) scene->DoCollectiblePopUpTally();
+        if (stage) stage->DoCollectiblePopUpTally();
     }
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&Collectible::SetInClick>(this, false));
     return true;

@@ -17,15 +17,12 @@ class TileAnimation;
 namespace game {
 
 class Collectible;
-class SideScrollerScene;
+class WorldStage;
 
 // What a companion says when an item (not a treat) is collected: the row's first-find line
 // once per run, else a remark from the theme's companion's bag, followed on every third
 // item of the trip's tally by the theme's extra line. A type with no row draws a remark.
-void SayItemLine(SideScrollerScene& scene, CollectibleRow* rows, std::size_t count, std::uint32_t type);
-
-// The world scene the pool belongs to, or null.
-SideScrollerScene* WorldSceneOf(const mw::ContextPool& pool);
+void SayItemLine(WorldStage& stage, CollectibleRow* rows, std::size_t count, std::uint32_t type);
 
 // A new overlay from the scene's animation data, in the scene's world animation engine,
 // standing on "Origin"; null when the scene has no animation context.

@@ -30,12 +30,12 @@ const mw::FixedPoint FreeMoving::BlockSize(32);
 const mw::FixedPoint FreeMoving::InteractionWidth(28);
 const mw::FixedPoint FreeMoving::InteractionHeight(52);
 const mw::FixedPoint FreeMoving::WalkDistance = FreeMoving::BlockSize * mw::FixedPoint(2);
+const mw::FixedPoint FreeMoving::BaseWalkSpeed = (FreeMoving::WalkDistance + mw::FixedPoint(1)) / mw::FixedPoint(10);
 
 namespace {
 
 const char* const kMarkerClips[] = {"PENE0002", "PENE0003", "PEDO0002", "PEDO0003", "PENE0004", "PENE0005",
                                     "PEDO0004", "PEDO0005", "PEEV0004", "PEEV0005", "PEDO0001", "PENE0001"};
-const char* const kSpeedSetting = "Set Speed Multiplier";
 
 void BodyRigThunk(void* data, int hullIndex, const mw::CollisionInfo& info) {
     static_cast<FreeMoving*>(data)->OnBodyHit(hullIndex, info);
@@ -51,7 +51,7 @@ void PlayClip(const char* name, std::uint32_t category) {
 
 mw::FixedPoint SpeedMultiplier() {
     const mw::Settings* settings = mw::Settings::s_pSettings;
-    const mw::FixedPoint multiplier = settings ? settings->GetRealValue(kSpeedSetting) : mw::FixedPoint();
+    const mw::FixedPoint multiplier = settings ? settings->GetRealValue(FreeMoving::kSpeedSetting) : mw::FixedPoint();
     // Without the setting (a stack that never registered it) the player still swims.
     return multiplier > mw::FixedPoint() ? multiplier : mw::FixedPoint(1);
 }
@@ -65,7 +65,7 @@ FreeMoving::FreeMoving(mw::ContextPool& pool, mw::TileAnimData* data)
       m_InteractionNotifier(this, &mw::HullCallback<FreeMoving, &FreeMoving::OnInteractionCollision>),
       m_bInPhysicsEngine(false),
       m_IdleState(*this, mw::HashConst("Idle")),
-      m_WalkSpeed(SpeedMultiplier() * ((WalkDistance + mw::FixedPoint(1)) / mw::FixedPoint(10))),
+      m_WalkSpeed(SpeedMultiplier() * BaseWalkSpeed),
       m_pLastBangPos(&m_OwnLastBangPos) {
     m_InteractionHull.AddNotifier(&m_InteractionNotifier);
 }

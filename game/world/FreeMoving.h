@@ -39,8 +39,8 @@ extern const PlayerSequence seqs[kPlayerSequenceCount];
 // animation follow it in the body pool.
 //
 // The walk speed, also the stylus dead zone and the arrival tolerance, is the setting
-// "Set Speed Multiplier" x 6.5 units a physics step, taken at each construction (so a
-// change of the setting counts from the next entry into the world).
+// kSpeedSetting x BaseWalkSpeed (6.5 units a physics step), taken at each construction (so
+// a change of the setting counts from the next entry into the world).
 class FreeMoving : public PlatformerPlayer, public mw::EventSource<FreeMoving> {
     MW_DECLARE_RTTI
 public:
@@ -48,6 +48,10 @@ public:
     static const mw::FixedPoint InteractionWidth;
     static const mw::FixedPoint InteractionHeight;
     static const mw::FixedPoint WalkDistance;
+    // The walk speed at a multiplier of 1: (WalkDistance + 1) / 10.
+    static const mw::FixedPoint BaseWalkSpeed;
+    // The debug setting (1.0 to 3.0) that multiplies the walk speed; the title registers it.
+    static constexpr const char* kSpeedSetting = "Set Speed Multiplier";
 
     static constexpr std::uint32_t kCollisionPool = mw::HashConst("PlayerCollision");
     static constexpr std::uint32_t kInteractionPool = mw::HashConst("PlayerInteraction");

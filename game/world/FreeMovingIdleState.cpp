@@ -78,7 +78,7 @@ void FreeMovingIdleState::HandleInput(mw::Controller&, bool hold) {
     // A touch on the player only moves the target there: a swimming player stops at once.
     const mw::FixedPoint playerX = camera->WorldToScreen(m_Character.GetPosition()).x;
     const mw::FixedPoint touchX = touchPoint.x;
-    if (Abs(playerX - touchX) < WalkSpeed()) return;
+    if (Abs(playerX - touchX) < StylusDeadZone()) return;
 
     const bool facingLeft = m_Character.GetFacing() == mwfw::Facing::eLeft;
     const bool behind = facingLeft ? touchX > playerX : touchX < playerX;
@@ -130,7 +130,7 @@ void FreeMovingIdleState::OnUpdate(std::uint32_t ms) {
         m_HaltWatch.m_Elapsed += ms;
     }
 
-    if (!m_bStopped && Abs(position.x - m_Target.x) < WalkSpeed()) {
+    if (!m_bStopped && Abs(position.x - m_Target.x) < ArrivalTolerance()) {
         Stop();
         if (FreeMoving* player = GetContext()) player->RestartHaltTime();
     }

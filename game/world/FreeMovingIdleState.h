@@ -54,8 +54,12 @@ public:
     mw::StopWatch m_HaltWatch;
 
 private:
-    // The owner's walk speed: also the stylus dead zone and the arrival tolerance.
+    // The owner's walk speed, and the two distances that are the walk speed too: a touch
+    // closer to the player than the dead zone starts no walk, and a walk ends within the
+    // arrival tolerance of its target.
     mw::FixedPoint WalkSpeed() const;
+    mw::FixedPoint StylusDeadZone() const { return WalkSpeed(); }
+    mw::FixedPoint ArrivalTolerance() const { return WalkSpeed(); }
 
     FreeMoving& m_Player;
     mw::Vector3 m_SwimOrigin;

@@ -9,10 +9,11 @@
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "game/save/GameSaveGame.h"
+#include "game/save/Theme.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/world/FreeMoving.h"
-#include "game/world/SideScrollerScene.h"
+#include "game/world/WorldStage.h"
 #include "game/world/WorldVoice.h"
 
 namespace game {
@@ -22,8 +23,6 @@ MW_DEFINE_RTTI(game::HiddenCollectibleIdleState, "HiddenCollectibleIdleState", m
 
 namespace {
 
-const std::uint32_t kCityTheme = 1;
-const std::uint32_t kDigTheme = 2;
 const std::uint32_t kIdle = mw::HashConst("Idle");
 const std::uint32_t kCoverIdle0 = mw::HashConst("Idle0");
 const std::uint32_t kCoverIdle1 = mw::HashConst("Idle1");
@@ -31,13 +30,14 @@ const std::uint32_t kUncover0 = mw::HashConst("Uncover0");
 const std::uint32_t kUncover1 = mw::HashConst("Uncover1");
 const std::uint32_t kEmptyPotIdle = mw::HashConst("EmptyPotIdle");
 
-std::uint32_t Theme() {
+std::uint32_t CurrentTheme() {
     const GameSceneManager* scenes = GameSceneManager::Get();
-    return scenes ? scenes->Story().m_Theme : 0;
+    return scenes ? scenes->Story().m_Theme : Theme::ePark;
 }
 
 const char* CoverName(std::uint32_t theme) {
-    return theme == kCityTheme ? "City_HiddenCollectable" : (theme == kDigTheme ? "Dino_HiddenCollectable" : "HiddenCollectable");
+    return theme == Theme::eCity ? "City_HiddenCollectable"
+                                 : (theme == Theme::eDig ? "Dino_HiddenCollectable" : "HiddenCollectable");
 }
 
 GameSaveGameData* SaveRecord() {
@@ -76,8 +76,8 @@ HiddenCollectible::HiddenCollectible(mw::ContextPool& pool, mw::TileAnimData* da
         m_pFlourish->SetVisible(false);
         m_pFlourish->Hold(kIdle);
     }
-    const std::uint32_t theme = Theme();
-    if (theme == kCityTheme) {
+    const std::uint32_t theme = CurrentTheme();
+    if (theme == Theme::eCity) {
         m_pEmptyPot = NewWorldOverlay(pool, "City_HiddenCollectable");
         if (m_pEmptyPot) {
             m_pEmptyPot->SetDepth(mw::FixedPoint(20));
@@ -160,9 +160,9 @@ void HiddenCollectible::OnSoundFXCallback(std::uint32_t) {
 bool HiddenCollectible::OnClick() {
     if (!m_pTileAnimation || !m_pTileAnimation->GetVisible()) return false;
     if (m_bInClick) return true;
-    SideScrollerScene* scene = WorldSceneOf(m_Pool);
+    WorldStage* stage = WorldStage::Find(m_Pool);
     // The steps run on the world's sequencer; elsewhere on the item's own.
-    mwfw::Sequencer& steps = scene ? scene->GetSequencer() : m_Sequencer;
+    mwfw::Sequencer& steps = stage ? stage->GetSequencer() : m_Sequencer;
     m_bInClick = true;
     if (m_pCover) m_pCover->SetLoop(false);
 
@@ -180,18 +180,18 @@ bool HiddenCollectible::OnClick() {
     if (m_pCover) steps.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pCover, kUncover1, 0, false));
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)
         sounds->Play(kSparkleSound, SoundCategory::eEffect, 100);
-    if (scene) {
-        WorldRunMemory& run = *scene->GetShared().run;
+    if (stage) {
+        WorldRunMemory& run = *stage->GetShared().run;
         if (m_Type == Collectible::kFoamNibs) {
             // Every hidden treat speaks; only the city's companion alternates.
             const char* line = "PKQN0026";
-            if (scene->GetWorldTheme() == kCityTheme) line = run.hiddenFlipflop == 0 ? "PKPR0017" : "PKPR0018";
-            const FreeMoving* player = scene->GetPlayer();
-            Talker* talker = scene->GetWorldTheme() == kCityTheme ? scene->GetPirraTalker() : scene->GetQuonTalker();
-            WorldVoice::Say(talker, line, !player || player->IsRightFacing(), scene->GetLineSequencer());
+            if (stage->GetWorldTheme() == Theme::eCity) line = run.hiddenFlipflop == 0 ? "PKPR0017" : "PKPR0018";
+            const FreeMoving* player = stage->GetPlayer();
+            Talker* talker = stage->GetWorldTheme() == Theme::eCity ? stage->GetPirraTalker() : stage->GetQuonTalker();
+            WorldVoice::Say(talker, line, !player || player->IsRightFacing(), stage->GetLineSequencer());
             run.hiddenFlipflop = 1 - run.hiddenFlipflop;
         } else {
-            SayItemLine(*scene, run.hiddenCollectibles.data(), run.hiddenCollectibles.size(), m_Type);
+            SayItemLine(*stage, run.hiddenCollectibles.data(), run.hiddenCollectibles.size(), m_Type);
         }
     }
     if (GameSaveGameData* record = SaveRecord()) record->CollectedItems |= RecordBit();
@@ -200,7 +200,7 @@ bool HiddenCollectible::OnClick() {
         steps.AppendItem(ShowStep(m_pFlourish, true));
         steps.AppendItem(new mwfw::PlayAnimSequenceSeqItem(m_pFlourish, kIdle, 0, false));
     }
-    if (scene) steps.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::DoCollectiblePopUpTally>(scene));
+    if (stage) steps.AppendItem(mwfw::NewClassFuncSeqItem<&WorldStage::DoCollectiblePopUpTally>(stage));
     steps.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&HiddenCollectible::SetInClick>(this, false));
     return true;
 }

@@ -12,13 +12,14 @@
 #include "framework/sequencer/PlaySoundSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/WaitOnAnimSeqItem.h"
-#include "game/activities/CharacterBob.h"
+#include "game/save/Theme.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
+#include "game/talk/CharacterBob.h"
 #include "game/talk/Talker.h"
 #include "game/world/Collectible.h"
-#include "game/world/SideScrollerScene.h"
+#include "game/world/WorldStage.h"
 #include "game/world/WorldVoice.h"
 
 namespace game {
@@ -33,9 +34,7 @@ const char* const NISCharacter::kSoundNames[kSoundNameCount] = {
 
 namespace {
 
-const std::uint32_t kThemes = 3;
 const std::uint32_t kSections = 5;
-const std::uint32_t kCityTheme = 1;
 const mw::FixedPoint kDepth(50);
 const mw::FixedPoint kPetX(2221);
 const mw::FixedPoint kPetY(220);
@@ -97,13 +96,13 @@ const Step kDig4[] = {{ePlayNow, eOwn, "MagGlass"}, {eWaitAnim, eOwn, nullptr}, 
 const Step kDig5[] = {{eSay, eQuon, "PKQN0055"}, {eDisco, 0, nullptr}, {eWaitProp, 0, nullptr}, {eSay, eQuon, "PKQN0056"},
                       {eEnd, 0, nullptr}};
 
-const Step* const kScripts[kThemes][kSections] = {{kPark1, kPark2, kPark3, kPark4, kPark5},
-                                                  {kCity1, kCity2, kCity3, kCity4, kCity5},
-                                                  {kDig1, kDig2, kDig3, kDig4, kDig5}};
+const Step* const kScripts[Theme::kCount][kSections] = {{kPark1, kPark2, kPark3, kPark4, kPark5},
+                                                         {kCity1, kCity2, kCity3, kCity4, kCity5},
+                                                         {kDig1, kDig2, kDig3, kDig4, kDig5}};
 
 std::uint32_t CurrentTheme() {
     const GameSceneManager* scenes = GameSceneManager::Get();
-    return scenes ? scenes->Story().m_Theme : 0;
+    return scenes ? scenes->Story().m_Theme : Theme::ePark;
 }
 
 // TileAnimation::Play with the sequence alone, as a one-argument member for a step.
@@ -130,7 +129,7 @@ NISCharacter::~NISCharacter() {
     delete m_pBob;
     m_pBob = nullptr;
     // Talkers read by this character may go with it: the next reading starts afresh.
-    if (SideScrollerScene* scene = WorldSceneOf(m_Pool)) scene->GetShared().m_pQuonTalker = nullptr;
+    if (WorldStage* stage = WorldStage::Find(m_Pool)) stage->GetShared().m_pQuonTalker = nullptr;
 }
 
 void NISCharacter::PickIdlePose() {
@@ -141,8 +140,8 @@ void NISCharacter::PickIdlePose() {
         m_pTileAnimation->Play(idle, 0);
         return;
     }
-    const SideScrollerScene* scene = WorldSceneOf(m_Pool);
-    const std::uint32_t section = scene ? scene->GetSection() : 0;
+    const WorldStage* stage = WorldStage::Find(m_Pool);
+    const std::uint32_t section = stage ? stage->GetSection() : 0;
     struct Pose {
         const char* name;
         std::uint32_t onlySection; // 0: any
@@ -203,86 +202,87 @@ void NISCharacter::OnSoundFXCallback(std::uint32_t soundHash) {
 }
 
 void NISCharacter::QuonOffQuonAnimOn() {
-    SideScrollerScene* scene = WorldSceneOf(m_Pool);
-    if (!scene) return;
-    WorldShared& shared = scene->GetShared();
+    WorldStage* stage = WorldStage::Find(m_Pool);
+    if (!stage) return;
+    WorldShared& shared = stage->GetShared();
     if (shared.theQuon) shared.theQuon->SetVisible(false);
     if (shared.theQuonAnim) shared.theQuonAnim->SetVisible(true);
 }
 
 void NISCharacter::QuonOnQuonAnimOff() {
-    SideScrollerScene* scene = WorldSceneOf(m_Pool);
-    if (!scene) return;
-    WorldShared& shared = scene->GetShared();
+    WorldStage* stage = WorldStage::Find(m_Pool);
+    if (!stage) return;
+    WorldShared& shared = stage->GetShared();
     if (shared.theQuon) shared.theQuon->SetVisible(true);
     if (shared.theQuonAnim) shared.theQuonAnim->SetVisible(false);
 }
 
 void NISCharacter::TriggerFrothdogSlide() {
-    if (SideScrollerScene* scene = WorldSceneOf(m_Pool)) scene->TriggerFrothdogSlide();
+    if (WorldStage* stage = WorldStage::Find(m_Pool)) stage->TriggerFrothdogSlide();
 }
 
 void NISCharacter::TriggerDinoDisco() {
-    if (SideScrollerScene* scene = WorldSceneOf(m_Pool)) scene->TriggerDinoDisco();
+    if (WorldStage* stage = WorldStage::Find(m_Pool)) stage->TriggerDinoDisco();
 }
 
 void NISCharacter::OnClick(std::uint32_t section) {
-    SideScrollerScene* scene = WorldSceneOf(m_Pool);
-    if (!scene) {
+    WorldStage* stage = WorldStage::Find(m_Pool);
+    if (!stage) {
         mw::AutomationPrintf("NISCharacter::OnClick: not in the world scene\n");
         return;
     }
-    scene->LockInput();
+    stage->LockInput();
     if (m_bClicked) return;
     m_bClicked = true;
-    scene->MarkEndOfSection();
-    WorldShared& shared = scene->GetShared();
+    stage->MarkEndOfSection();
+    WorldShared& shared = stage->GetShared();
     if (!shared.m_pQuonTalker) {
-        shared.m_pQuonTalker = scene->GetQuonTalker();
-        shared.m_pPirraTalker = scene->GetPirraTalker();
-        shared.m_pVinKelTalker = scene->GetVinKelTalker();
-        shared.m_pMrTrumbalTalker = scene->GetMrTrumbalTalker();
+        shared.m_pQuonTalker = stage->GetQuonTalker();
+        shared.m_pPirraTalker = stage->GetPirraTalker();
+        shared.m_pVinKelTalker = stage->GetVinKelTalker();
+        shared.m_pMrTrumbalTalker = stage->GetMrTrumbalTalker();
     }
     const std::uint32_t theme = CurrentTheme();
-    if (theme < kThemes && section >= 1 && section <= kSections) {
-        PrepareScript(*scene, theme, section);
-        QueueScript(*scene, theme, section);
+    if (theme < Theme::kCount && section >= 1 && section <= kSections) {
+        PrepareScript(*stage, theme, section);
+        QueueScript(*stage, theme, section);
     } else {
         mw::AutomationPrintf("NISCharacter::OnClick: no script for theme %u section %u\n", theme, section);
     }
-    mwfw::Sequencer& script = scene->GetSequencer();
-    script.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::SaveTallies>(scene));
-    script.AppendItem(mwfw::NewClassFuncSeqItem<&mw::Scene::UnlockInput>(static_cast<mw::Scene*>(scene)));
+    mwfw::Sequencer& script = stage->GetSequencer();
+    script.AppendItem(mwfw::NewClassFuncSeqItem<&WorldStage::SaveTallies>(stage));
+    script.AppendItem(mwfw::NewClassFuncSeqItem<&WorldStage::UnlockInput>(stage));
     script.AppendItem(new DoneSceneSeqItem(mwfw::ExitReason::eCompleted));
 }
 
-void NISCharacter::PrepareScript(SideScrollerScene& scene, std::uint32_t theme, std::uint32_t section) {
-    WorldShared& shared = scene.GetShared();
-    if (theme == 0 && section == 3) {
-        shared.theQuon = scene.GetMainCharTileAnim();
-        shared.theQuonAnim = scene.GetQuonAnim();
+void NISCharacter::PrepareScript(WorldStage& stage, std::uint32_t theme, std::uint32_t section) {
+    WorldShared& shared = stage.GetShared();
+    if (theme == Theme::ePark && section == 3) {
+        shared.theQuon = stage.GetMainCharTileAnim();
+        shared.theQuonAnim = stage.GetQuonAnim();
         if (shared.theQuonAnim) {
             shared.theQuonAnim->SetVisible(false);
-            shared.theQuonAnim->SetPosition(scene.GetMainCharPos());
+            shared.theQuonAnim->SetPosition(stage.GetMainCharPos());
         }
-        m_pRabbitAnim = scene.GetRabbitTileAnim();
+        m_pRabbitAnim = stage.GetRabbitTileAnim();
         if (m_pRabbitAnim) m_pRabbitAnim->SetLoop(false);
         return;
     }
-    const bool ownLoopOff = (theme == kCityTheme && (section == 2 || section == 4)) || (theme == 2 && section == 4);
+    const bool ownLoopOff =
+        (theme == Theme::eCity && (section == 2 || section == 4)) || (theme == Theme::eDig && section == 4);
     if (ownLoopOff && m_pTileAnimation) m_pTileAnimation->SetLoop(false);
-    if (theme == 2 && section == 2 && shared.m_pPirraTalker && shared.m_pPirraTalker->GetVoAnim())
+    if (theme == Theme::eDig && section == 2 && shared.m_pPirraTalker && shared.m_pPirraTalker->GetVoAnim())
         shared.m_pPirraTalker->GetVoAnim()->Hold(mw::HashString("LF_4Idle"), 0, false, false);
 }
 
-void NISCharacter::QueueScript(SideScrollerScene& scene, std::uint32_t theme, std::uint32_t section) {
-    mwfw::Sequencer& script = scene.GetSequencer();
-    const WorldShared& shared = scene.GetShared();
+void NISCharacter::QueueScript(WorldStage& stage, std::uint32_t theme, std::uint32_t section) {
+    mwfw::Sequencer& script = stage.GetSequencer();
+    const WorldShared& shared = stage.GetShared();
     mw::TileAnimation* const actors[] = {m_pFrothdogAnim, m_pTileAnimation, m_pRabbitAnim, shared.theQuonAnim,
-                                         scene.GetVinKelAnim()};
+                                         stage.GetVinKelAnim()};
     Talker* const talkers[] = {shared.m_pQuonTalker, shared.m_pPirraTalker, shared.m_pMrTrumbalTalker,
                                shared.m_pVinKelTalker};
-    const bool facing[] = {true, theme == kCityTheme, false, false};
+    const bool facing[] = {true, theme == Theme::eCity, false, false};
     for (const Step* step = kScripts[theme][section - 1]; step->kind != eEnd; ++step) {
         mw::TileAnimation* actor = actors[step->target];
         const bool needsActor = step->kind == ePlayWait || step->kind == ePlayGo || step->kind == eLoopOn ||
@@ -326,7 +326,7 @@ void NISCharacter::QueueScript(SideScrollerScene& scene, std::uint32_t theme, st
             script.AppendItem(mwfw::NewClassFuncSeqItem<&NISCharacter::TriggerDinoDisco>(this));
             break;
         case eWaitProp:
-            script.AppendItem(mwfw::NewClassCheckBoolFuncSeqItem<&SideScrollerScene::IsInDDClick>(&scene, false));
+            script.AppendItem(mwfw::NewClassCheckBoolFuncSeqItem<&WorldStage::IsInDDClick>(&stage, false));
             break;
         case eEnd:
             break;

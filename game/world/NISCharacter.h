@@ -15,7 +15,7 @@ namespace game {
 
 class CharacterBob;
 class NISCharacter;
-class SideScrollerScene;
+class WorldStage;
 class Talker;
 
 class NISCharacterIdleState : public WorldIdleState {
@@ -74,9 +74,9 @@ protected:
 private:
     void PickIdlePose();
     void MakePet();
-    void QueueScript(SideScrollerScene& scene, std::uint32_t theme, std::uint32_t section);
+    void QueueScript(WorldStage& stage, std::uint32_t theme, std::uint32_t section);
     // Steps done while OnClick queues, before anything of the script plays.
-    void PrepareScript(SideScrollerScene& scene, std::uint32_t theme, std::uint32_t section);
+    void PrepareScript(WorldStage& stage, std::uint32_t theme, std::uint32_t section);
 
     NISCharacterIdleState m_IdleState;
     mw::TileAnimation* m_pFrothdogAnim;

@@ -7,14 +7,16 @@
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/AutomationPrintf.h"
+#include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
 #include "engine/files/PathRegistry.h"
-#include "engine/input/Controller.h"
 #include "engine/input/Buttons.h"
+#include "engine/input/Controller.h"
 #include "engine/input/Input.h"
-#include "engine/core/GameHost.h"
-#include "engine/sound/StreamingSound.h"
+#include "engine/screen/Screen.h"
+#include "engine/screen/ScreenManager.h"
 #include "engine/sound/SoundManager.h"
+#include "engine/sound/StreamingSound.h"
 #include "engine/view/Camera.h"
 #include "framework/level/Arena.h"
 #include "framework/level/AutomaticArena.h"
@@ -22,6 +24,8 @@
 #include "framework/level/SpawnPoint.h"
 #include "framework/level/SpawnPointFactory.h"
 #include "framework/level/StyleManager.h"
+#include "framework/scene/ExitReason.h"
+#include "framework/scene/SceneManager.h"
 #include "framework/sequencer/ClassCheckBoolFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
@@ -29,13 +33,10 @@
 #include "framework/sequencer/PlayInCategory.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/WaitOnAnimSeqItem.h"
-#include "framework/scene/ExitReason.h"
-#include "framework/scene/SceneManager.h"
 #include "framework/sequencer/WaitSeqItem.h"
 #include "framework/ui/Button.h"
-#include "engine/screen/Screen.h"
-#include "engine/screen/ScreenManager.h"
 #include "game/save/GameSaveGame.h"
+#include "game/save/Theme.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneData.h"
@@ -65,18 +66,16 @@ const mw::FixedPoint SideScrollerScene::kDistantFactor = mw::FixedPoint::FromRaw
 
 namespace {
 
-const std::uint32_t kThemes = 3;
 const std::uint32_t kLastSection = 5;
-const char* const kLevelNames[kThemes] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
-const char* const kBackgroundNames[kThemes] = {"Park_Level", "City_Level", "DinoDig_Level"};
-const char* const kMusic[kThemes] = {"MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos"};
+const char* const kLevelNames[Theme::kCount] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
+const char* const kBackgroundNames[Theme::kCount] = {"Park_Level", "City_Level", "DinoDig_Level"};
+const char* const kMusic[Theme::kCount] = {"MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos"};
 // The greeting of sections 2 to 5, by theme.
-const char* const kGreetings[4][kThemes] = {{"PKQN0260", "PKPR0260", "PKQN0264"},
+const char* const kGreetings[4][Theme::kCount] = {{"PKQN0260", "PKPR0260", "PKQN0264"},
                                            {"PKQN0261", "PKPR0261", "PKQN0265"},
                                            {"PKQN0262", "PKPR0262", "PKQN0266"},
                                            {"PKQN0263", "PKPR0263", "PKQN0267"}};
 const char* const kSwimNames[] = {"Pelo", "Ysra", "Bezzo", "Lumsa"};
-const std::uint32_t kPirraTheme = 1;
 // The sequencer id of the narrator's lines and the hint click.
 const std::uint32_t kNarratorId = 123;
 
@@ -102,7 +101,7 @@ SideScrollerScene::SideScrollerScene(bool, std::shared_ptr<WorldRunMemory> runMe
       m_bDistantBGLoaded(false),
       m_Foreground(32, 0),
       m_bForegroundLoaded(false),
-      m_WorldTheme(0),
+      m_WorldTheme(Theme::ePark),
       m_Section(kDefaultSection),
       m_LevelIndex(0),
       m_bHintProcessing(false),
@@ -111,7 +110,7 @@ SideScrollerScene::SideScrollerScene(bool, std::shared_ptr<WorldRunMemory> runMe
       m_bSwimByDone(false),
       m_pFrothdogPopup(nullptr),
       m_bPopupDone(false),
-      m_TallyTheme(0),
+      m_TallyTheme(Theme::ePark),
       m_FoamNibTally(0),
       m_FoamNibsFound(0),
       m_CollectibleTally(0),
@@ -142,11 +141,13 @@ SideScrollerScene::SideScrollerScene(bool, std::shared_ptr<WorldRunMemory> runMe
       m_Shared(std::move(runMemory)) {
     m_pLineSequencer = &m_Sequencer;
     const GameSceneManager::StoryState* story = Story();
-    const std::uint32_t theme = story ? story->m_Theme : 0;
+    const std::uint32_t theme = story ? story->m_Theme : Theme::ePark;
     mw::AnimDataMap& art = *m_WorldAnimationContext.m_pAnimDataMap;
     m_FoamNibPopUp.reset(new PopUpTally(art, "FoamNibs_Tally", m_OverlayAnimationEngine));
     m_CollectiblePopUp.reset(new PopUpTally(
-        art, theme == 0 ? "PuppyPark_Collectables_Tally" : (theme == 1 ? "City_Collectables_Tally" : "DinoDig_Collectables_Tally"),
+        art,
+        theme == Theme::ePark ? "PuppyPark_Collectables_Tally"
+                              : (theme == Theme::eCity ? "City_Collectables_Tally" : "DinoDig_Collectables_Tally"),
         m_OverlayAnimationEngine));
     m_Caustics.Load();
     if (mwfw::StyleManager* styles = mwfw::StyleManager::sm_pInstance) styles->Load(g_AgentStyles, kAgentStyleCount);
@@ -160,7 +161,7 @@ SideScrollerScene::SideScrollerScene(bool, std::shared_ptr<WorldRunMemory> runMe
 
     if (story) {
         m_WorldTheme = story->m_Theme;
-        if (story->m_Theme < kThemes) m_TallyTheme = static_cast<std::int32_t>(story->m_Theme);
+        if (story->m_Theme < Theme::kCount) m_TallyTheme = static_cast<std::int32_t>(story->m_Theme);
         m_Section = SectionOfStep(story->m_GameFlowStep);
         m_LevelIndex = static_cast<std::int32_t>(story->m_Level) - 1;
     }
@@ -225,12 +226,12 @@ std::uint32_t* SideScrollerScene::TallySlot(bool foamNibs) const {
 }
 
 std::string SideScrollerScene::LevelFileName(std::uint32_t theme, std::uint32_t section) {
-    if (theme >= kThemes || section > kLastSection) return std::string();
+    if (theme >= Theme::kCount || section > kLastSection) return std::string();
     return kLevelNames[theme] + std::to_string(section);
 }
 
 std::string SideScrollerScene::BackgroundFileName(std::uint32_t theme, std::uint32_t section) {
-    if (theme >= kThemes || section > kLastSection) return std::string();
+    if (theme >= Theme::kCount || section > kLastSection) return std::string();
     return kBackgroundNames[theme] + std::to_string(section);
 }
 
@@ -259,6 +260,10 @@ void SideScrollerScene::ClearStop() {
     if (m_pPlayer) m_pPlayer->ClearStop();
 }
 
+void SideScrollerScene::LockInput() { mwfw::ScrollerScene::LockInput(); }
+
+void SideScrollerScene::UnlockInput() { mwfw::ScrollerScene::UnlockInput(); }
+
 mw::Agent* SideScrollerScene::FindGlobalSpawn(std::uint32_t nameHash) const {
     const mwfw::Arena* global = GetGlobalArena();
     if (!global) return nullptr;
@@ -283,7 +288,7 @@ void SideScrollerScene::Enter() {
     mwfw::ScrollerScene::Enter();
     InitButtons();
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance) {
-        if (story && story->m_Theme < kThemes) sounds->PlayBackgroundMusic(kMusic[story->m_Theme], true);
+        if (story && story->m_Theme < Theme::kCount) sounds->PlayBackgroundMusic(kMusic[story->m_Theme], true);
     }
     if (mw::Input* input = mw::Input::s_pInput) {
         if (mw::Controller* controller = input->GetController(mw::Input::s_Player1Controller)) controller->Clear();
@@ -344,8 +349,8 @@ void SideScrollerScene::MakeButtons() {
 }
 
 void SideScrollerScene::MakeSectionAnimations() {
-    const char* const bubbles[kThemes] = {"Park_Collectables", "City_Collectables", "Dino_Collectables"};
-    if (m_Section == 1 && m_WorldTheme < kThemes) {
+    const char* const bubbles[Theme::kCount] = {"Park_Collectables", "City_Collectables", "Dino_Collectables"};
+    if (m_Section == 1 && m_WorldTheme < Theme::kCount) {
         m_pCollectibleBubble = NewAnimation(bubbles[m_WorldTheme], m_WorldAnimationEngine);
         if (const mw::Entity* spawn = mw::TypeCast<mw::Entity>(FindGlobalSpawn(mw::HashString("CollectibleBubble")))) {
             const mw::Vector3 at = spawn->GetPosition();
@@ -415,7 +420,7 @@ void SideScrollerScene::PlacePlayer() {
     if (story && record && IsReentryStep(story->m_GameFlowStep))
         start.x = mw::FixedPoint(static_cast<std::int32_t>(record->WorldReentryX & 0x7FFFu));
 
-    const bool pirra = m_WorldTheme == kPirraTheme;
+    const bool pirra = m_WorldTheme == Theme::eCity;
     m_pPlayerAnimData = new mw::TileAnimData(pirra ? "Pirra" : "Quon", false, false);
     m_pPlayer = new FreeMoving(m_ContextPool, m_pPlayerAnimData);
     m_pPlayer->KeepLastBangIn(m_Shared.run->lastBangPos);
@@ -488,16 +493,16 @@ void SideScrollerScene::CountSectionTargets() {
 }
 
 void SideScrollerScene::QueueOpening() {
-    if (m_Section > kLastSection || m_WorldTheme >= kThemes || !m_pPlayerTalker) return;
+    if (m_Section > kLastSection || m_WorldTheme >= Theme::kCount || !m_pPlayerTalker) return;
     if (m_Section >= 2) {
         m_pPlayerTalker->PlayVo(kGreetings[m_Section - 2][m_WorldTheme], true, false, true);
         return;
     }
     m_Shared.run->bFirstBBSighted = false;
-    const char* const first[kThemes] = {"PKQN0001", "PKPR0001", "PKQN0003"};
-    const char* const second[kThemes] = {"PKQN0002", nullptr, "PKQN0004"};
-    const char* const bubble[kThemes] = {"PKNA0350", "PKNA0351", "PKNA0352"};
-    const bool city = m_WorldTheme == kPirraTheme;
+    const char* const first[Theme::kCount] = {"PKQN0001", "PKPR0001", "PKQN0003"};
+    const char* const second[Theme::kCount] = {"PKQN0002", nullptr, "PKQN0004"};
+    const char* const bubble[Theme::kCount] = {"PKNA0350", "PKNA0351", "PKNA0352"};
+    const bool city = m_WorldTheme == Theme::eCity;
     m_pPlayerTalker->PlayVo(first[m_WorldTheme], true, false, true);
     m_Sequencer.AppendItem(new mwfw::WaitSeqItem(1500));
     if (second[m_WorldTheme]) m_pPlayerTalker->PlayVo(second[m_WorldTheme], true, false, true);
@@ -645,7 +650,7 @@ void SideScrollerScene::DoFoamNibPopUpTally() {
     const GameSaveGameData* record = SaveRecord();
     const GameSceneManager::StoryState* story = Story();
     if (m_Section > 4 && m_FoamNibsFound == m_FoamNibsTotal && record && record->SectionsFoamNibs > 14 && story &&
-        story->m_Theme == 0) {
+        story->m_Theme == Theme::ePark) {
         GameSceneManager::Get()->AwardBadge(GameBadge::eGameBadge(22));
     }
 }
@@ -657,7 +662,7 @@ void SideScrollerScene::DoCollectiblePopUpTally() {
     const GameSaveGameData* record = SaveRecord();
     const GameSceneManager::StoryState* story = Story();
     if (m_Section > 4 && m_ItemsFound == m_ItemsTotal && record && record->SectionsCollected > 14 && story &&
-        story->m_Theme == 0) {
+        story->m_Theme == Theme::ePark) {
         GameSceneManager::Get()->AwardBadge(GameBadge::eGameBadge(15));
     }
 }
@@ -752,12 +757,12 @@ void SideScrollerScene::Update(std::uint32_t ms) {
     WatchHiddenCollectibles(view);
     if (m_Section == 1) {
         const GameSceneManager::StoryState* story = Story();
-        const std::uint32_t theme = story ? story->m_Theme : 0;
+        const std::uint32_t theme = story ? story->m_Theme : Theme::ePark;
         const char* autoProp = nullptr;
-        if (theme == 0) autoProp = "Eggs";
-        if (theme == 1) autoProp = "Flag";
+        if (theme == Theme::ePark) autoProp = "Eggs";
+        if (theme == Theme::eCity) autoProp = "Flag";
         const char* const bones[] = {"PileOfBones0", "PileOfBones1", "PileOfBones2"};
-        if (theme == 2 && m_LevelIndex >= 0 && m_LevelIndex < 3) autoProp = bones[m_LevelIndex];
+        if (theme == Theme::eDig && m_LevelIndex >= 0 && m_LevelIndex < 3) autoProp = bones[m_LevelIndex];
         if (autoProp) AutoFire(FindProp<Clickable>(mw::HashString(autoProp)), view);
         if (m_LevelIndex == 0) {
             WatchFirstTreat(view);
@@ -777,7 +782,7 @@ void SideScrollerScene::WatchLeftEdge(mw::FixedPoint x) {
     const std::uint32_t current = animation ? animation->GetCurrentSequenceHash() : 0;
     if (m_bLeftStopSpoken || (current != seqs[eIdleL].hash && current != seqs[eIdleR].hash)) return;
     m_bLeftStopSpoken = true;
-    WorldVoice::Say(m_pPlayerTalker, m_WorldTheme == kPirraTheme ? "PKPR0002" : "PKQN0005", m_pPlayer->IsRightFacing(),
+    WorldVoice::Say(m_pPlayerTalker, m_WorldTheme == Theme::eCity ? "PKPR0002" : "PKQN0005", m_pPlayer->IsRightFacing(),
                     &m_Sequencer);
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItem<&SideScrollerScene::PosBackMainChar>(this));
     QueueRelease(m_Sequencer);
@@ -842,10 +847,10 @@ void SideScrollerScene::Fire(BubbleBlast& blast) {
         m_pCharacterAnim, mw::HashString(direction < 1 ? "BubbleBlast_Left" : "BubbleBlast_Right"), 0, true));
     const std::uint32_t r = mw::GameHost::GetRandomU32(2);
     const GameSceneManager::StoryState* story = Story();
-    const std::uint32_t theme = story ? story->m_Theme : 0;
+    const std::uint32_t theme = story ? story->m_Theme : Theme::ePark;
     const char* line = nullptr;
-    if (theme == 0 || theme == 2) line = r == 1 ? "PKQN0006" : "PKQN0006b";
-    if (theme == 1) line = r == 1 ? "PKPR0003" : "PKPR0136";
+    if (theme == Theme::ePark || theme == Theme::eDig) line = r == 1 ? "PKQN0006" : "PKQN0006b";
+    if (theme == Theme::eCity) line = r == 1 ? "PKPR0003" : "PKPR0136";
     if (line) m_Sequencer.AppendItem(NarratorLine(line));
     m_Sequencer.AppendItem(new mwfw::WaitOnAnimSeqItem(m_pCharacterAnim));
     m_Sequencer.AppendItem(new mwfw::WaitOnAnimSeqItem(blastAnim));
@@ -898,7 +903,8 @@ void SideScrollerScene::WatchFirstTreat(const mw::Rectangle& view) {
     mw::TileAnimation* animation = treat ? treat->GetTileAnimation() : nullptr;
     if (!IsHotspotInView(animation, view)) return;
     m_bReachedEnd = true;
-    const char* line = m_WorldTheme == 0 ? "PKQN0027" : (m_WorldTheme == kPirraTheme ? "PKPR0019" : "PKQN0028");
+    const char* line =
+        m_WorldTheme == Theme::ePark ? "PKQN0027" : (m_WorldTheme == Theme::eCity ? "PKPR0019" : "PKQN0028");
     WorldVoice::Say(m_pPlayerTalker, line, m_pPlayer->IsRightFacing(), &m_Sequencer);
     for (int i = 0; i < 3; ++i) {
         m_Sequencer.AppendItem(new mwfw::PlayAnimSequenceSeqItem(animation, mw::HashString("FoamNibs_Highlight"), 0, false));
@@ -914,7 +920,7 @@ void SideScrollerScene::WatchFirstHiddenCollectible(const mw::Rectangle& view) {
     const mw::TileAnimation* animation = hidden ? hidden->GetTileAnimation() : nullptr;
     if (!IsHotspotInView(animation, view)) return;
     m_bReachedEnd = true;
-    const bool city = m_WorldTheme == kPirraTheme;
+    const bool city = m_WorldTheme == Theme::eCity;
     WorldVoice::Say(m_pPlayerTalker, city ? "PKPR0014" : "PKQN0178_b", true, &m_Sequencer);
     if (m_pForwardArrow) {
         mw::Vector3 at = GetCamera().WorldToScreen(animation->GetPosition());
@@ -933,8 +939,9 @@ void SideScrollerScene::WatchMiniGame(const mw::Rectangle& view) {
     const GameSceneManager::StoryState* story = Story();
     if (!story) return;
     bool* called = nullptr;
-    if (story->m_Theme == 0 && story->m_GameFlowStep == GameFlowStep::eParkWorld5) called = &m_bParkMiniGameCalled;
-    if (story->m_Theme == 2 && story->m_GameFlowStep == GameFlowStep::eDigWorld5) called = &m_bDigMiniGameCalled;
+    const std::uint32_t step = story->m_GameFlowStep;
+    if (story->m_Theme == Theme::ePark && step == GameFlowStep::eParkWorld5) called = &m_bParkMiniGameCalled;
+    if (story->m_Theme == Theme::eDig && step == GameFlowStep::eDigWorld5) called = &m_bDigMiniGameCalled;
     if (!called) return;
     Clickable* prop = FindProp<Clickable>(mw::HashString("MiniGame"));
     mw::TileAnimation* animation = prop ? prop->GetTileAnimation() : nullptr;
@@ -1116,7 +1123,7 @@ void SideScrollerScene::HintPressed(bool withSound) {
             new mwfw::PlayStreamingSoundSeqItem("h_TROM_HintButtonSfx_6", SoundCategory::eEffect, kNarratorId, false, 100));
     std::uint32_t i = mw::GameHost::GetRandomU32(3);
     if (!m_Shared.run->bFirstBBSighted) i = mw::GameHost::GetRandomU32(2) + 1;
-    if (i == 2 && m_WorldTheme == kPirraTheme) i = 3;
+    if (i == 2 && m_WorldTheme == Theme::eCity) i = 3;
     m_Sequencer.AppendItem(NarratorLine(sHints[i & 3u]));
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&SideScrollerScene::SetHintProcessing>(this, false));
 }

@@ -17,7 +17,7 @@
 #include "game/world/PopUpTally.h"
 #include "game/world/WaterCaustics.h"
 #include "game/world/WorldShared.h"
-#include "game/world/WorldTalkers.h"
+#include "game/world/WorldStage.h"
 
 namespace mw {
 class Camera;
@@ -54,7 +54,7 @@ class SwimBy;
 // What its props, characters and scripts share lives in one record the scene owns
 // (GetShared), made fresh for each scene; what lasts the run is in the run memory that
 // record points at, which one factory (MakeFactory) hands to every world scene it makes.
-class SideScrollerScene : public mwfw::ScrollerScene, public PlayerHold, public WorldTalkers {
+class SideScrollerScene : public mwfw::ScrollerScene, public PlayerHold, public WorldStage {
     MW_DECLARE_RTTI
 public:
     static constexpr std::uint32_t kDefaultSection = 4;
@@ -91,6 +91,9 @@ public:
     // The caustics, then the foreground, alpha-tested so its clear pixels leave the world.
     void DrawForegrounds() override;
     void ClearStop() override;
+    // The stage's input lock is the scene's own.
+    void LockInput() override;
+    void UnlockInput() override;
 
     static const mw::FixedPoint kForegroundFactor;
     static const mw::FixedPoint kDistantFactor;
@@ -116,50 +119,50 @@ public:
     // Operations of the world's agents, talkers and scripts.
     void SetHintProcessing(bool value) { m_bHintProcessing = value; }
     void SetLoopAndPlayBlastAnim(std::uint32_t sequence);
-    mw::TileAnimation* GetVinKelAnim() const { return m_pVinKelAnim; }
+    mw::TileAnimation* GetVinKelAnim() const override { return m_pVinKelAnim; }
     // The animation of the agent "RabbitHideAway", if the level has one.
-    mw::TileAnimation* GetRabbitTileAnim() const;
+    mw::TileAnimation* GetRabbitTileAnim() const override;
     mw::Camera& GetCamera() { return m_View.GetCamera(); }
     // The section's "DinoDisco" or "EndSlide" prop starts; IsInDDClick is true while it plays.
-    void TriggerDinoDisco();
-    void TriggerFrothdogSlide();
-    bool IsInDDClick();
+    void TriggerDinoDisco() override;
+    void TriggerFrothdogSlide() override;
+    bool IsInDDClick() override;
     // The prop plays once each time its hotspot comes wholly into the view.
     void AutoFire(Clickable* prop, const mw::Rectangle& view);
     void PosBackMainChar();
     void QuonAnimOnMainCharOff();
     void QuonAnimOffMainCharOn();
-    mw::Vector3 GetMainCharPos() const;
-    mw::TileAnimation* GetMainCharTileAnim() const;
-    void SaveTallies();
+    mw::Vector3 GetMainCharPos() const override;
+    mw::TileAnimation* GetMainCharTileAnim() const override;
+    void SaveTallies() override;
     // A found treat (collectible): the pop-up shows the trip's count and ticks it on; the
     // section's count grows; the last one of the park's fifth section may award a badge.
-    void DoFoamNibPopUpTally();
-    void DoCollectiblePopUpTally();
+    void DoFoamNibPopUpTally() override;
+    void DoCollectiblePopUpTally() override;
     SwimBy* FindSwimBy();
     FrothdogPopup* FindFrothdogPopup();
     void InitButtons() {}
     void RabbitHide() {}
 
     // What the world's props, characters and scripts share; the run memory through it.
-    WorldShared& GetShared() { return m_Shared; }
+    WorldShared& GetShared() override { return m_Shared; }
     const WorldShared& GetShared() const { return m_Shared; }
 
     // The end-of-section script has started: the props' voice markers fall silent for the
     // rest of the scene.
-    void MarkEndOfSection() { m_bEndOfSection = true; }
-    bool IsEndOfSection() const { return m_bEndOfSection; }
+    void MarkEndOfSection() override { m_bEndOfSection = true; }
+    bool IsEndOfSection() const override { return m_bEndOfSection; }
 
-    FreeMoving* GetPlayer() const { return m_pPlayer; }
-    std::uint32_t GetSection() const { return m_Section; }
-    std::uint32_t GetWorldTheme() const { return m_WorldTheme; }
+    FreeMoving* GetPlayer() const override { return m_pPlayer; }
+    std::uint32_t GetSection() const override { return m_Section; }
+    std::uint32_t GetWorldTheme() const override { return m_WorldTheme; }
     std::int32_t GetLevelIndex() const { return m_LevelIndex; }
     mw::FixedPoint GetEndX() const { return m_EndX; }
-    mwfw::Sequencer& GetSequencer() { return m_Sequencer; }
+    mwfw::Sequencer& GetSequencer() override { return m_Sequencer; }
     NISCharacter* GetNISCharacter() const { return m_pNISCharacter; }
     std::uint32_t GetIdleHintCount() const { return m_IdleHintCount; }
     bool IsHintProcessing() const { return m_bHintProcessing; }
-    mw::TileAnimation* GetQuonAnim() const { return m_pQuonAnim; }
+    mw::TileAnimation* GetQuonAnim() const override { return m_pQuonAnim; }
     mw::TileAnimation* GetCharacterAnim() const { return m_pCharacterAnim; }
     mw::TileAnimation* GetCollectibleBubble() const { return m_pCollectibleBubble; }
     mw::TileAnimation* GetForwardArrow() const { return m_pForwardArrow; }
@@ -168,11 +171,11 @@ public:
     mwfw::Button* GetPauseButton() const { return m_pPauseButton; }
     mw::TileAnimation* GetPauseOverlay() const { return m_pPauseOverlay; }
     // The companions' bags of remarks on a find.
-    mw::RandomExhaustiveList<const char*>& GetQuonHints() { return m_QuonHints; }
-    mw::RandomExhaustiveList<const char*>& GetPirraHints() { return m_PirraHints; }
+    mw::RandomExhaustiveList<const char*>& GetQuonHints() override { return m_QuonHints; }
+    mw::RandomExhaustiveList<const char*>& GetPirraHints() override { return m_PirraHints; }
     // The trip's tallies so far, as the pop-ups show them.
     std::uint32_t GetFoamNibTally() const { return m_FoamNibTally; }
-    std::uint32_t GetCollectibleTally() const { return m_CollectibleTally; }
+    std::uint32_t GetCollectibleTally() const override { return m_CollectibleTally; }
     PopUpTally& GetFoamNibPopUp() { return *m_FoamNibPopUp; }
     // The section's finds: on this level, already found at entry, found so far.
     std::uint32_t GetItemsTotal() const { return m_ItemsTotal; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/RandomExhaustiveList.h"
+#include "game/save/Theme.h"
 #include "game/scenes/GameSceneManager.h"
 
 namespace game {
@@ -180,12 +181,12 @@ void A2QuestionData::GetWrongAnswers(unsigned long, A2QuestionId::QuestionIdEnum
 
 void A2QuestionData::GetRandomWrongAnswer(unsigned long count, bool otherThemes, unsigned long slot) {
     const GameSceneManager* scenes = GameSceneManager::Get();
-    const std::uint32_t theme = scenes ? scenes->Story().m_Theme : 0;
+    const std::uint32_t theme = scenes ? scenes->Story().m_Theme : Theme::ePark;
     ChoiceBag bag;
-    if (otherThemes == (theme != 0))
+    if (otherThemes == (theme != Theme::ePark))
         for (std::uint32_t c = C::eNest; c <= C::eLodge; ++c)
             if (c != m_Choices[0]) bag.Add(static_cast<C::AnswerChoiceID>(c));
-    if (otherThemes == (theme != 1))
+    if (otherThemes == (theme != Theme::eCity))
         for (std::uint32_t c = C::eGroceryStore; c <= C::eStreet; ++c)
             if (c != m_Choices[0]) bag.Add(static_cast<C::AnswerChoiceID>(c));
     bag.Start();

@@ -14,10 +14,11 @@
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/HoldAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
-#include "game/activities/CharacterBob.h"
 #include "game/save/GameFlowStep.h"
+#include "game/save/Theme.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
+#include "game/talk/CharacterBob.h"
 #include "game/talk/Talker.h"
 #include "game/talk/TalkerCast.h"
 
@@ -107,7 +108,7 @@ A2Scene::A2Scene(bool firstVisit)
     m_pFrothdogAnim->Hold(H("Swim_Right"));
     PlaceAt(m_pFrothdogAnim, "Character0", kCharacterDepth);
 
-    const bool park = GameSceneManager::Get() && GameSceneManager::Get()->Story().m_Theme == 0;
+    const bool park = GameSceneManager::Get() && GameSceneManager::Get()->Story().m_Theme == Theme::ePark;
     // The pupil joins the engine after its talker's animations.
     m_pPupilAnim = GetAnimDataMap().GetAnimData(park ? "Quon" : "Pirra")->CreateCellAnimation();
     m_pPupilAnim->Play(H("IdleR"), 0);
@@ -339,10 +340,10 @@ void A2Scene::AnswerRight() {
 
 void A2Scene::EndOfPlay() {
     const GameSceneManager* scenes = GameSceneManager::Get();
-    const std::uint32_t theme = scenes ? scenes->Story().m_Theme : 0;
+    const std::uint32_t theme = scenes ? scenes->Story().m_Theme : Theme::ePark;
     const std::uint32_t step = scenes ? scenes->Story().m_GameFlowStep : GameFlowStep::eNoStep;
     const char* closing = "";
-    if (theme == 0) {
+    if (theme == Theme::ePark) {
         m_QuestionManager.SeqWait(kOutroWaitMs);
         Say(m_pTrumbalTalker, "PKMT0204");
         Say(m_pPupilTalker, "PKQN0200", true);

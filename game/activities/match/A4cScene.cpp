@@ -13,11 +13,12 @@
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/PlayAnimSequenceSeqItem.h"
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
-#include "game/activities/CharacterBob.h"
 #include "game/save/GameFlowStep.h"
+#include "game/save/Theme.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
+#include "game/talk/CharacterBob.h"
 #include "game/talk/Talker.h"
 #include "game/talk/TalkerCast.h"
 
@@ -38,9 +39,6 @@ const int kIdleLimitMs = 30000;
 const int kLaterQuestionIdleMs = -5000;
 const std::uint32_t kVoicePriority = 100;
 const std::uint32_t kTagged = mwfw::kSeqIdInterruptible;
-
-const std::uint32_t kThemeCity = 1;
-const std::uint32_t kThemeDig = 2;
 
 const char* const kMenuSelect = "h_TROM_MenuSelectSfx_6";
 const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
@@ -106,7 +104,7 @@ A4cScene::A4cScene(bool firstVisit)
         "A4c_Background", mw::Vector3(FixedPoint(screen.x.ToInt() / 2), FixedPoint(screen.y.ToInt() / 2), kBackgroundDepth));
     m_pBackground->Hold(mw::HashConst("SwimOn"));
 
-    const bool city = Story().m_Theme == kThemeCity;
+    const bool city = Story().m_Theme == Theme::eCity;
     m_pCharacterAnim = NewAnimation(city ? "Quon" : "Pirra", mw::Vector3(FixedPoint(), FixedPoint(), kCharacterDepth));
     m_pCharacterAnim->Play(mw::HashConst("IdleR"), 0);
     m_pCharacterTalker = TalkerCast::NewTalker(city ? TalkerCast::eQuon : TalkerCast::ePirra, m_pCharacterAnim,
@@ -375,8 +373,8 @@ void A4cScene::Answer(std::uint32_t slot) {
             LockInput();
             GameSceneManager* scenes = GameSceneManager::Get();
             const std::uint32_t theme = Story().m_Theme;
-            if (scenes && theme == kThemeCity) scenes->AwardAchievement(GameBadge::eMatching1);
-            if (scenes && theme == kThemeDig) scenes->AwardAchievement(GameBadge::eMatching2);
+            if (scenes && theme == Theme::eCity) scenes->AwardAchievement(GameBadge::eMatching1);
+            if (scenes && theme == Theme::eDig) scenes->AwardAchievement(GameBadge::eMatching2);
             m_QuestionManager.SeqFunction(mwfw::NewClassFuncSeqItem<&A4cScene::PlayOutro>(this));
         } else {
             m_QuestionManager.SeqFunction(mwfw::NewClassFuncSeqItem<&A4cScene::NextQuestion>(this));
@@ -420,7 +418,7 @@ void A4cScene::PlayCorrectVO() {
 
 void A4cScene::PlayWrongVO() {
     const std::uint32_t r = mw::GameHost::GetRandomU32(3) % 3;
-    const char* line = Story().m_Theme == kThemeCity ? kWrongCity[r] : kWrongPark[r];
+    const char* line = Story().m_Theme == Theme::eCity ? kWrongCity[r] : kWrongPark[r];
     m_QuestionManager.SeqStreamingSound(line, false, SoundCategory::eVoice);
 }
 

@@ -11,8 +11,8 @@
 #include "framework/sequencer/PlayStreamingSoundSeqItem.h"
 #include "framework/sequencer/SequencerItem.h"
 #include "game/activities/order/A4aObject.h"
-#include "game/activities/CharacterBob.h"
 #include "game/sound/SoundCategory.h"
+#include "game/talk/CharacterBob.h"
 #include "game/talk/Talker.h"
 #include "game/talk/TalkerCast.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/AutomationPrintf.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/RandomExhaustiveList.h"
+#include "game/save/Theme.h"
 #include "game/scenes/GameSceneManager.h"
 
 namespace game {
@@ -98,7 +99,7 @@ void CollectTray(A4bAnswerChoice::eChoice tray, mw::RandomExhaustiveList<ItemID:
 } // namespace
 
 A4bLevelData::A4bLevelData() : m_Bins{C::eTrash, C::eRecycle, C::eCompost}, m_LogId(0), m_bDig(0) {
-    std::uint32_t theme = kParkTheme;
+    std::uint32_t theme = Theme::ePark;
     std::uint32_t level = 1;
     if (GameSceneManager* scenes = GameSceneManager::Get()) {
         theme = scenes->Story().m_Theme;
@@ -109,7 +110,7 @@ A4bLevelData::A4bLevelData() : m_Bins{C::eTrash, C::eRecycle, C::eCompost}, m_Lo
 
     mw::RandomExhaustiveList<ItemID::eItemID> ids;
     std::size_t count = 3;
-    if (theme == kDigTheme) {
+    if (theme == Theme::eDig) {
         m_bDig = 1;
         if (level == 1) {
             const bool bones = mw::GameHost::GetRandomU32(2) == 1;

@@ -48,12 +48,9 @@ struct A4bItemRow {
 
 // One round of sorting, drawn from the story's theme and level when it is made: the items
 // laid out in the order the scene places them, the question line, the tray in each of the
-// three bin slots and the activity-log id. Every theme but the dig (2) plays the park.
+// three bin slots and the activity-log id. Every theme but the dig plays the park.
 class A4bLevelData {
 public:
-    static constexpr std::uint32_t kParkTheme = 0;
-    static constexpr std::uint32_t kDigTheme = 2;
-
     A4bLevelData();
     ~A4bLevelData();
 

@@ -12,12 +12,12 @@
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/WaitSeqItem.h"
-#include "game/activities/CharacterBob.h"
 #include "game/activities/sort/SortingItem.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
+#include "game/talk/CharacterBob.h"
 #include "game/talk/Talker.h"
 #include "game/talk/TalkerCast.h"
 

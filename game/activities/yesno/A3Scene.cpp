@@ -17,6 +17,7 @@
 #include "framework/sequencer/SequencerItem.h"
 #include "game/activities/yesno/A3QuestionData.h"
 #include "game/save/GameFlowStep.h"
+#include "game/save/Theme.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/TileAnimScreenTransition.h"
 #include "game/sound/SoundCategory.h"
@@ -61,7 +62,7 @@ GameSceneManager::StoryState* Story() {
 }
 
 std::uint32_t Step() { return Story() ? Story()->m_GameFlowStep : GameFlowStep::eNoStep; }
-std::uint32_t Theme() { return Story() ? Story()->m_Theme : 0; }
+std::uint32_t CurrentTheme() { return Story() ? Story()->m_Theme : Theme::ePark; }
 std::uint32_t Level() { return Story() ? Story()->m_Level : 1; }
 
 std::uint32_t Seq(const char* base, const char* what) { return mw::HashString((std::string(base) + what).c_str()); }
@@ -252,7 +253,7 @@ void A3Scene::NextQuestion() {
     ++m_QuestionIndex;
     delete m_pQuestionData;
     m_pQuestionData = nullptr;
-    if (Theme() == 2) m_QuestionSet = static_cast<std::uint32_t>(GetQuestionSet());
+    if (CurrentTheme() == Theme::eDig) m_QuestionSet = static_cast<std::uint32_t>(GetQuestionSet());
     else ++m_QuestionSet;
     m_pQuestionData = new A3QuestionData(m_QuestionSet, m_FirstItem, m_LastItem);
     m_LastItem = m_pQuestionData->m_Items[0];
@@ -331,7 +332,7 @@ void A3Scene::Answer(bool yes) {
 void A3Scene::PlayCorrectVO() {
     // At the dig the record names the line; a set without one (a level outside 1 to 3
     // asks set 1) gets the set's own line below rather than an empty one.
-    if (Theme() == 2 && !m_pQuestionData->m_AnswerVo.empty()) {
+    if (CurrentTheme() == Theme::eDig && !m_pQuestionData->m_AnswerVo.empty()) {
         TeacherSays(m_pQuestionData->m_AnswerVo.c_str(), false);
         return;
     }

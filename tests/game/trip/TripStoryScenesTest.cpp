@@ -15,8 +15,8 @@
 #include "game/scenes/SceneIds.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
-#include "game/world/A6Scene.h"
-#include "game/world/A7Scene.h"
+#include "game/trip/A6Scene.h"
+#include "game/trip/A7Scene.h"
 #include "tests/support/GameActivityKit.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "game/save/GameSaveGameData.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/SceneIds.h"
-#include "game/world/A8Scene.h"
+#include "game/trip/A8Scene.h"
 #include "tests/support/GameActivityKit.h"
 
 namespace {

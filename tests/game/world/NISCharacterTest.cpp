@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimDataMap.h"
 #include "engine/anim/TileAnimation.h"
-#include "game/activities/CharacterBob.h"
+#include "engine/scene/AnimationContext.h"
+#include "engine/scene/ContextPool.h"
 #include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/SceneIds.h"
+#include "game/talk/CharacterBob.h"
 #include "game/world/NISCharacter.h"
 #include "tests/game/world/SectionWorld.h"
+#include "tests/game/world/WorldTestScene.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/ProbeScene.h"
 
@@ -254,6 +258,29 @@ TEST(NISCharacterTest, ASectionWithoutAnEndCharacterStillSavesAndEndsWhenThePlay
     bool said = false;
     for (const std::string& line : debug.Lines()) said = said || line.find("no one to meet the player") != std::string::npos;
     EXPECT_TRUE(said);
+}
+
+// The kinds' stand-in carries the world scene's type record without being the world: a
+// character there finds no world to play its script in, says so and leaves the scene as
+// it was, on arrival and when it goes.
+TEST(NISCharacterTest, InAStandInThatIsNotTheWorldSceneAnArrivalIsRefusedAndTheSceneLeftAlone) {
+    testsupport::GameWorldKit kit;
+    worldtest::WritePlayerArt(kit, "Hero");
+    kit.WriteLevel("TestLevel", worldtest::WorldLevel(100, {}));
+    worldtest::WorldTestScene* scene = worldtest::StartWorld(kit);
+    ASSERT_NE(nullptr, scene);
+    mw::ContextPool& pool = *scene->GetContextPool();
+    testsupport::DebugCapture debug;
+    {
+        game::NISCharacter character(pool, pool.m_pWorldAnimationContext->m_pAnimDataMap->GetAnimData("Hero"));
+        character.OnClick(1);
+        EXPECT_TRUE(debug.Contains("NISCharacter::OnClick: not in the world scene"));
+        EXPECT_FALSE(scene->IsInputLocked());
+        EXPECT_TRUE(scene->Script().IsEmpty());
+    }
+    kit.Pump(2);
+    EXPECT_EQ(scene, kit.Scene());
+    EXPECT_FALSE(scene->IsInputLocked());
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "game/world/StoryCast.h"
+#include "game/trip/StoryCast.h"
 
 #include "engine/anim/AnimInfo.h"
 #include "engine/anim/TileAnimation.h"

@@ -1,4 +1,4 @@
-#include "game/activities/CharacterBob.h"
+#include "game/talk/CharacterBob.h"
 
 #include "engine/anim/TileAnimation.h"
 #include "engine/math/Real.h"

@@ -7,6 +7,7 @@
 #include "engine/math/Vector3.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/GameQuestionManager.h"
+#include "game/save/Theme.h"
 #include "game/scenes/SceneIds.h"
 #include "game/talk/Talker.h"
 
@@ -29,8 +30,6 @@ public:
 // ends the scene with eCompleted.
 class A7Scene : public GameActivityScene {
 public:
-    enum Theme { ePark, eCity, eDig };
-
     explicit A7Scene(bool firstVisit);
     ~A7Scene() override;
 
@@ -48,8 +47,8 @@ public:
     bool IsZoneQuonDone();
     bool IsBackgroundDone();
 
-    static Theme ThemeOfStep(std::uint32_t step);
-    Theme GetTheme() const { return m_Theme; }
+    static Theme::eTheme ThemeOfStep(std::uint32_t step);
+    Theme::eTheme GetTheme() const { return m_Theme; }
     mw::TileAnimation* GetBackground() const { return m_pBackground; }
     mw::TileAnimation* GetZoneQuon() const { return m_pZoneQuonAnim; }
     mw::TileAnimation* GetFrothdog() const { return m_pFrothdogAnim; }
@@ -62,7 +61,7 @@ private:
     void MoveToView(const char* view);
 
     A7QuestionManager m_QuestionManager;
-    Theme m_Theme;
+    Theme::eTheme m_Theme;
     mw::TileAnimation* m_pBackground;
     mw::Vector3 m_QuonStart, m_FrothdogStart, m_PirraStart;
     mw::TileAnimation* m_pQuonAnim;

@@ -15,7 +15,7 @@ namespace game {
 
 // Lets a character bob up and down around a rest position: y = rest y + 5 sin(phase),
 // the phase turning at 2 radians a second (a period of about 3.14 s). A value member of
-// the activities that use it; they call Update every frame and switch it off and on
+// the scenes that use it; they call Update every frame and switch it off and on
 // (SetEnabled, also as a sequencer step) around moves of their own. The animation is
 // not owned. The phase stays within one turn, so the bob runs for as long as the scene.
 class CharacterBob {

@@ -5,7 +5,7 @@
 
 #include "engine/anim/TileAnimData.h"
 #include "engine/anim/TileAnimation.h"
-#include "game/activities/CharacterBob.h"
+#include "game/talk/CharacterBob.h"
 #include "tests/support/PanelArt.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/world/A8Scene.h"
+#include "game/trip/A8Scene.h"
 
 #include <cstdio>
 
@@ -11,6 +11,7 @@
 #include "engine/sound/SoundManager.h"
 #include "engine/text/FontManager.h"
 #include "game/save/GameSaveGame.h"
+#include "game/save/Theme.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
@@ -19,7 +20,6 @@ namespace game {
 
 namespace {
 
-const std::uint32_t kThemes = 3;
 const std::uint32_t kLevels = 3;
 const char* const kTrickSounds[] = {"SFX_FrDogTrick_01A", "SFX_FrDogTrick_01B", "SFX_FrDogTrick_02",
                                     "SFX_FrDogTrick_03"};
@@ -30,12 +30,12 @@ struct ThemeLines {
     const char* one;
     const char* many;
 };
-const ThemeLines kThemeLines[kThemes] = {
+const ThemeLines kThemeLines[Theme::kCount] = {
     {"Park", "PKNA0197", "PKNA0196"}, {"City", "PKNA0199", "PKNA0198"}, {"Dino", "PKNA0201", "PKNA0200"}};
 
 // A tally of the record; 0 for a theme or level outside the record.
-std::uint32_t Tally(const std::uint32_t (&tally)[kThemes][kLevels], std::uint32_t theme, std::uint32_t level) {
-    if (theme >= kThemes || level < 1 || level > kLevels) {
+std::uint32_t Tally(const std::uint32_t (&tally)[Theme::kCount][kLevels], std::uint32_t theme, std::uint32_t level) {
+    if (theme >= Theme::kCount || level < 1 || level > kLevels) {
         mw::AutomationPrintf("A8Scene: theme %u level %u has no tally\n", theme, level);
         return 0;
     }
@@ -94,14 +94,14 @@ A8Scene::A8Scene(bool firstVisit)
 
     GameSceneManager* scenes = GameSceneManager::Get();
     GameSaveGameData* record = GameSaveGame::s_pSaveGame ? &GameSaveGame::s_pSaveGame->GetData() : nullptr;
-    const std::uint32_t theme = scenes ? scenes->Story().m_Theme : kThemes;
+    const std::uint32_t theme = scenes ? scenes->Story().m_Theme : Theme::kCount;
     const std::uint32_t level = scenes ? scenes->Story().m_Level : 0;
     if (!scenes || !record) mw::AutomationPrintf("A8Scene: no scene manager or save record; nothing is tallied\n");
 
     m_QuestionManager.SeqStreamingSound("PKNA0162", false, SoundCategory::eVoice);
     if (record) m_CollectibleCount = Tally(record->CollectibleTally, theme, level);
     m_QuestionManager.SeqStreamingSound(NumberClip(m_CollectibleCount), false, SoundCategory::eVoice);
-    if (theme < kThemes) {
+    if (theme < Theme::kCount) {
         m_pTallyAnim->Hold(mw::HashString(kThemeLines[theme].board));
         m_QuestionManager.SeqStreamingSound(m_CollectibleCount == 1 ? kThemeLines[theme].one : kThemeLines[theme].many,
                                             false, SoundCategory::eVoice);
@@ -114,17 +114,17 @@ A8Scene::A8Scene(bool firstVisit)
     if (scenes && record) {
         // Finishing the highest open level opens the next in the theme menu; the record
         // keeps the hand-over until the menu has taken it, across a restart too.
-        if (theme < kThemes && level == record->ThemeProgress[theme]) {
+        if (theme < Theme::kCount && level == record->ThemeProgress[theme]) {
             scenes->Story().m_PathFinished = 1;
             scenes->Story().m_FinishedLevel = level;
             scenes->Story().m_FinishedTheme = theme;
             if (level >= 1 && level <= kLevels)
                 record->PathHandOver = GameSaveGameData::kPathHandOverSet | (theme << 8) | level;
         }
-        if (theme < kThemes) ++record->ThemeTripCount[theme];
+        if (theme < Theme::kCount) ++record->ThemeTripCount[theme];
         if (level >= 1 && level <= kLevels) {
             // Another theme takes the dig's badges, as the badge table has always read.
-            const std::uint32_t row = theme < kThemes ? theme : 2;
+            const std::uint32_t row = theme < Theme::kCount ? theme : Theme::eDig;
             scenes->AwardBadge(static_cast<GameBadge::eGameBadge>(3 * row + level - 1));
         }
         if (scenes->Story().m_PathTimed && scenes->Story().m_PathTimeMs <= kTimedTripMs)

@@ -1,4 +1,4 @@
-#include "game/world/A6Scene.h"
+#include "game/trip/A6Scene.h"
 
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/HashString.h"
@@ -7,11 +7,12 @@
 #include "framework/sequencer/PlayMemorySoundSeqItem.h"
 #include "framework/sequencer/WaitOnAnimSeqItem.h"
 #include "game/save/GameFlowStep.h"
+#include "game/save/Theme.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/TalkerCast.h"
-#include "game/world/StoryCast.h"
+#include "game/trip/StoryCast.h"
 
 namespace game {
 
@@ -21,12 +22,11 @@ using storycast::FlatPoint;
 using storycast::SeqLoop;
 using storycast::SeqPlay;
 
-const std::uint32_t kThemes = 3;
-const char* const kFirstHold[kThemes] = {"ParkSwimOn", "City0", "Dino0"};
-const char* const kSecondHold[kThemes] = {"Park1", "City1", "Dino1"};
+const char* const kFirstHold[Theme::kCount] = {"ParkSwimOn", "City0", "Dino0"};
+const char* const kSecondHold[Theme::kCount] = {"Park1", "City1", "Dino1"};
 const char* const kFriendData[A6Scene::kFriends] = {"MiniGameYsra", "MiniGameBezzo", "MiniGameLumsa", "MiniGamePelo"};
 const char* const kFriendPoint[A6Scene::kFriends] = {"Ysra", "Bezzo", "Lumsa", "Pelo"};
-const char* const kTeacherSecondLine[kThemes] = {"PKMT0152", "PKMT0155", "PKMT0159"};
+const char* const kTeacherSecondLine[Theme::kCount] = {"PKMT0152", "PKMT0155", "PKMT0159"};
 
 // Who says which line in the city's and the dig's first visit.
 enum Speaker { eQuon, ePirra, eTeacher };
@@ -58,15 +58,15 @@ std::uint32_t A6Scene::PhaseOfStep(std::uint32_t step) {
 }
 
 A6Scene::A6Scene(bool firstVisit)
-    : GameActivityScene(firstVisit), m_iPhase(0), m_Theme(kThemes), m_pBackground(nullptr), m_bFollowPoints(false),
-      m_pQuonAnim(nullptr), m_pFrothdogAnim(nullptr), m_pPirraAnim(nullptr), m_pMrTrumbalAnim(nullptr),
-      m_pFriendAnim(), m_pPirraSetAnim(nullptr) {
+    : GameActivityScene(firstVisit), m_iPhase(0), m_Theme(Theme::kCount), m_pBackground(nullptr),
+      m_bFollowPoints(false), m_pQuonAnim(nullptr), m_pFrothdogAnim(nullptr), m_pPirraAnim(nullptr),
+      m_pMrTrumbalAnim(nullptr), m_pFriendAnim(), m_pPirraSetAnim(nullptr) {
     SetActivityInput({ActivityInput::ePauseOnly, false, false, false});
     if (const GameSceneManager* scenes = GameSceneManager::Get()) {
         m_iPhase = PhaseOfStep(scenes->Story().m_GameFlowStep);
         m_Theme = scenes->Story().m_Theme;
     }
-    const bool known = m_Theme < kThemes;
+    const bool known = m_Theme < Theme::kCount;
 
     const mw::Vector2 screen = GetScreenSize();
     m_pBackground = NewAnimation("A6_Background", mw::Vector3(screen.x.ToInt() / 2, screen.y.ToInt() / 2, 12));
@@ -110,7 +110,7 @@ A6Scene::A6Scene(bool firstVisit)
             m_pFriendAnim[i]->SetDepth(mw::FixedPoint(10));
             m_pFriendAnim[i]->SetLoop(true);
             // In the city only Pelo looks left; elsewhere the first two do.
-            const bool left = m_Theme == 1 ? i == 3 : i < 2;
+            const bool left = m_Theme == Theme::eCity ? i == 3 : i < 2;
             if (known) m_pFriendAnim[i]->Play(mw::HashString(left ? "IdleL" : "IdleR"), 0);
             m_pFriendBob[i].reset(new CharacterBob(m_pFriendAnim[i], mw::FixedPoint(i)));
             m_pFriendBob[i]->SetPosition(m_pFriendAnim[i]->GetPosition());
@@ -144,7 +144,7 @@ void A6Scene::Line(Talker* talker, const char* code, bool facingRight) { talker-
 
 void A6Scene::QueueFirstVisit(std::uint32_t theme) {
     m_pFrothdogAnim->SetLoop(true);
-    if (theme == 0) {
+    if (theme == Theme::ePark) {
         m_pPirraAnim->Play(mw::HashConst("IdleL"), 0);
         m_bFollowPoints = true;
         m_pQuonAnim->SetLoop(true);
@@ -179,9 +179,9 @@ void A6Scene::QueueFirstVisit(std::uint32_t theme) {
         return;
     }
     m_pFrothdogAnim->Play(mw::HashConst("Idle_Left"), 0);
-    if (theme == 1) m_pPirraTalker->GetVoAnim()->Hold(mw::HashConst("RF_4Idle"));
+    if (theme == Theme::eCity) m_pPirraTalker->GetVoAnim()->Hold(mw::HashConst("RF_4Idle"));
     // Pirra faces left in the park only; the teacher always left, Quon always right.
-    for (const ScriptLine& line : theme == 1 ? kCityLines : kDigLines) {
+    for (const ScriptLine& line : theme == Theme::eCity ? kCityLines : kDigLines) {
         switch (line.who) {
         case eQuon: Line(m_pQuonTalker.get(), line.code, true); break;
         case ePirra: Line(m_pPirraTalker.get(), line.code, true); break;
@@ -211,7 +211,7 @@ void A6Scene::SwitchPirraAnims() {
 
 void A6Scene::OnSoundFXCallback(std::uint32_t value) {
     // The park's first visit queues the barks itself.
-    if (m_iPhase == 1 && m_Theme == 0 &&
+    if (m_iPhase == 1 && m_Theme == Theme::ePark &&
         (value == mw::HashConst("SFX_FrDogUrgentBarks") || value == mw::HashConst("SFX_FrDogHappyBarks")))
         return;
     if (mw::SoundManager* sounds = mw::SoundManager::sm_pInstance)

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "engine/math/Vector3.h"
-#include "game/activities/CharacterBob.h"
 #include "game/activities/GameActivityScene.h"
 #include "game/activities/GameQuestionManager.h"
 #include "game/scenes/SceneIds.h"
+#include "game/talk/CharacterBob.h"
 #include "game/talk/Talker.h"
 
 namespace mw {

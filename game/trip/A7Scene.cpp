@@ -1,4 +1,4 @@
-#include "game/world/A7Scene.h"
+#include "game/trip/A7Scene.h"
 
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/TalkerCast.h"
-#include "game/world/StoryCast.h"
+#include "game/trip/StoryCast.h"
 
 namespace game {
 
@@ -29,14 +29,14 @@ using storycast::SeqPlay;
 
 } // namespace
 
-A7Scene::Theme A7Scene::ThemeOfStep(std::uint32_t step) {
-    if (step == GameFlowStep::eParkTripEnd) return ePark;
-    if (step == GameFlowStep::eCityTripEnd) return eCity;
-    return eDig;
+Theme::eTheme A7Scene::ThemeOfStep(std::uint32_t step) {
+    if (step == GameFlowStep::eParkTripEnd) return Theme::ePark;
+    if (step == GameFlowStep::eCityTripEnd) return Theme::eCity;
+    return Theme::eDig;
 }
 
 A7Scene::A7Scene(bool firstVisit)
-    : GameActivityScene(firstVisit), m_Theme(eDig), m_pBackground(nullptr), m_pQuonAnim(nullptr),
+    : GameActivityScene(firstVisit), m_Theme(Theme::eDig), m_pBackground(nullptr), m_pQuonAnim(nullptr),
       m_pZoneQuonAnim(nullptr), m_pFrothdogAnim(nullptr), m_pPirraAnim(nullptr), m_pZonePirraAnim(nullptr),
       m_pRocksAnim(nullptr) {
     SetActivityInput({ActivityInput::ePauseOnly, false, false, false});
@@ -44,7 +44,8 @@ A7Scene::A7Scene(bool firstVisit)
 
     const mw::Vector2 screen = GetScreenSize();
     m_pBackground = NewAnimation("A7_Background", mw::Vector3(screen.x.ToInt() / 2, screen.y.ToInt() / 2, 3));
-    m_pBackground->Hold(mw::HashString(m_Theme == ePark ? "Park" : m_Theme == eCity ? "City0" : "Dino_SwimOn"));
+    m_pBackground->Hold(
+        mw::HashString(m_Theme == Theme::ePark ? "Park" : m_Theme == Theme::eCity ? "City0" : "Dino_SwimOn"));
 
     m_QuonStart = FlatPoint(m_pBackground, "Quonn");
     m_pQuonAnim = NewAnimation("Quon", m_QuonStart);
@@ -60,7 +61,7 @@ A7Scene::A7Scene(bool firstVisit)
         return animation;
     };
     switch (m_Theme) {
-    case ePark:
+    case Theme::ePark:
         m_pZonePirraAnim = part("A7_Pirra_Park", m_PirraStart, 1);
         m_pZonePirraAnim->Hold(mw::HashConst("Recycle"));
         m_pZonePirraAnim->SetVisible(false);
@@ -68,7 +69,7 @@ A7Scene::A7Scene(bool firstVisit)
         m_pZoneQuonAnim->SetVisible(false);
         QueuePark();
         break;
-    case eCity:
+    case Theme::eCity:
         m_FrothdogStart = FlatPoint(m_pBackground, "Frothdog");
         m_pFrothdogAnim = part("A7_Frothdog_City", m_FrothdogStart, 1);
         m_pFrothdogAnim->Hold(mw::HashConst("Crumb"));
@@ -76,7 +77,7 @@ A7Scene::A7Scene(bool firstVisit)
         m_pZoneQuonAnim->SetVisible(false);
         QueueCity();
         break;
-    case eDig: {
+    case Theme::eDig: {
         // Placed once on the first view's "Dino" point; the rocks never follow.
         const mw::Vector3 dino = FlatPoint(m_pBackground, "Dino");
         m_pRocksAnim = part("Rock_Objects", mw::Vector3(dino.x, dino.y, mw::FixedPoint(2)), 2);
