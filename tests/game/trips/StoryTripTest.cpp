@@ -1,8 +1,10 @@
-// Story-mode trips through each theme in the host from a fresh save, by the scripts of
-// this folder, one theme to a file (ParkTrip.cpp, CityTrip.cpp, DigTrip.cpp): each step in
-// the order of the story's flow, every answer judged and logged in order, the save, the
-// activity log and the badges holding what the trip earned, and every screen reached
-// showing its scene. The trips are played side by side, each in its own folder.
+// Story-mode trips through each theme's levels in the host, by the scripts of this folder,
+// one theme to a file (ParkTrip.cpp, CityTrip.cpp, DigTrip.cpp): the first level from a
+// fresh save, each later level in the player folder its level before left, as a child
+// goes on. Each step in the order of the story's flow, every answer judged and logged in
+// order, the save, the activity log and the badges holding what the trip earned, and
+// every screen reached showing its scene. The themes are played side by side, each trip
+// in its own folder.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -65,7 +67,7 @@ public:
     static void SetUpTestSuite() {
         for (const StoryCase& c : Cases()) {
 #ifdef MW_TRIPS_SHORT
-            // The sanitizer build plays the dig's trip only.
+            // The sanitizer build plays the dig's trips only.
             if (c.theme != 2) continue;
 #endif
             TripOptions options;
@@ -73,7 +75,15 @@ public:
             options.seed = c.seed;
             options.frames = c.frames;
             options.captureEvery = 30;
-            Runs()[c.name] = std::async(std::launch::async, [options] { return std::make_shared<Trip>(options); }).share();
+            // A later level goes on in the player folder its level before left; the themes
+            // play side by side.
+            std::shared_future<std::shared_ptr<Trip>> before;
+            if (c.after) before = Runs().at(c.after);
+            Runs()[c.name] = std::async(std::launch::async, [options, before]() mutable {
+                                 std::shared_ptr<Trip> earlier = before.valid() ? before.get() : nullptr;
+                                 options.after = earlier.get();
+                                 return std::make_shared<Trip>(options);
+                             }).share();
         }
     }
     static void TearDownTestSuite() { Runs().clear(); }
@@ -83,10 +93,10 @@ public:
     }
 };
 
-TEST_P(StoryTripTest, PlaysTheThemeFromAFreshSave) {
+TEST_P(StoryTripTest, PlaysTheLevelToItsTally) {
     const StoryCase& c = GetParam();
     const auto run = Runs().find(c.name);
-    if (run == Runs().end()) GTEST_SKIP() << "the sanitizer build plays the dig's trip only";
+    if (run == Runs().end()) GTEST_SKIP() << "the sanitizer build plays the dig's trips only";
     const std::shared_ptr<Trip> played = run->second.get();
     const Trip& trip = *played;
     ASSERT_EQ(0, trip.Result().exitCode) << trip.Result().err;
@@ -124,7 +134,7 @@ TEST_P(StoryTripTest, PlaysTheThemeFromAFreshSave) {
     game::GameSaveGameData save;
     ASSERT_TRUE(trip.ReadSave(save));
     EXPECT_EQ(c.badges, Trip::Badges(save));
-    EXPECT_EQ(c.lastStep, save.ThemeLevelStep[c.theme][0]);
+    EXPECT_EQ(c.lastStep, save.ThemeLevelStep[c.theme][c.level - 1]);
     for (const auto& count : c.counts) EXPECT_EQ(count.second, save.SceneCount[count.first]) << "scene " << count.first;
     for (const auto& done : c.completed)
         EXPECT_EQ(done.second, save.SceneCompleted[done.first]) << "scene " << done.first;
