@@ -55,6 +55,9 @@ struct StoryCase {
 };
 
 StoryCase ParkTrip();
+// The park's levels 2 and 3, each after its level before.
+StoryCase ParkTrip2();
+StoryCase ParkTrip3();
 StoryCase CityTrip();
 StoryCase DigTrip();
 
