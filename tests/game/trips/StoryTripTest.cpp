@@ -9,6 +9,7 @@
 
 #include <future>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,13 +64,23 @@ std::vector<StoryCase> Cases() { return {ParkTrip(), ParkTrip2(), ParkTrip3(), C
 
 class StoryTripTest : public ::testing::TestWithParam<StoryCase> {
 public:
-    // Every trip starts when the suite does; each test waits for its own.
+    // Every trip a selected test needs starts when the suite does (a later level also needs
+    // the levels before it); each test waits for its own. Run one test to a process, as
+    // ctest does by default, a test plays only its own theme's chain.
     static void SetUpTestSuite() {
-        for (const StoryCase& c : Cases()) {
+        const std::vector<StoryCase> cases = Cases();
+        std::set<std::string> needed;
+        for (auto c = cases.rbegin(); c != cases.rend(); ++c)
+            if (Selected(c->name) || needed.count(c->name)) {
+                needed.insert(c->name);
+                if (c->after) needed.insert(c->after);
+            }
+        for (const StoryCase& c : cases) {
 #ifdef MW_TRIPS_SHORT
             // The sanitizer build plays the dig's trips only.
             if (c.theme != 2) continue;
 #endif
+            if (!needed.count(c.name)) continue;
             TripOptions options;
             options.script = c.script;
             options.seed = c.seed;
@@ -85,6 +96,18 @@ public:
                                  return std::make_shared<Trip>(options);
                              }).share();
         }
+    }
+    // Whether the run's filter selects the case's test.
+    static bool Selected(const std::string& name) {
+        const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        for (int i = 0; suite && i < suite->total_test_count(); ++i) {
+            const ::testing::TestInfo* info = suite->GetTestInfo(i);
+            const std::string test = info->name();
+            if (info->should_run() && test.size() > name.size() &&
+                test.compare(test.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
+                return true;
+        }
+        return false;
     }
     static void TearDownTestSuite() { Runs().clear(); }
     static std::map<std::string, std::shared_future<std::shared_ptr<Trip>>>& Runs() {
