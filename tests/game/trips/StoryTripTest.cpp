@@ -1,12 +1,15 @@
-// Story-mode trips through each theme in the host from a fresh save, by the scripts of
-// this folder, one theme to a file (ParkTrip.cpp, CityTrip.cpp, DigTrip.cpp): each step in
-// the order of the story's flow, every answer judged and logged in order, the save, the
-// activity log and the badges holding what the trip earned, and every screen reached
-// showing its scene. The trips are played side by side, each in its own folder.
+// Story-mode trips through each theme's levels in the host, by the scripts of this folder,
+// one theme to a file (ParkTrip.cpp, CityTrip.cpp, DigTrip.cpp): the first level from a
+// fresh save, each later level in the player folder its level before left, as a child
+// goes on. Each step in the order of the story's flow, every answer judged and logged in
+// order, the save, the activity log and the badges holding what the trip earned, and
+// every screen reached showing its scene. The themes are played side by side, each trip
+// in its own folder.
 #include <gtest/gtest.h>
 
 #include <future>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,24 +60,54 @@ void ExpectEveryWorldShown(const Trip& trip, const std::vector<WorldLook>& world
     EXPECT_EQ(worlds.size(), seen);
 }
 
-std::vector<StoryCase> Cases() { return {ParkTrip(), CityTrip(), DigTrip()}; }
+std::vector<StoryCase> Cases() { return {ParkTrip(), ParkTrip2(), ParkTrip3(), CityTrip(), DigTrip()}; }
 
 class StoryTripTest : public ::testing::TestWithParam<StoryCase> {
 public:
-    // Every trip starts when the suite does; each test waits for its own.
+    // Every trip a selected test needs starts when the suite does (a later level also needs
+    // the levels before it); each test waits for its own. Run one test to a process, as
+    // ctest does by default, a test plays only its own theme's chain.
     static void SetUpTestSuite() {
-        for (const StoryCase& c : Cases()) {
+        const std::vector<StoryCase> cases = Cases();
+        std::set<std::string> needed;
+        for (auto c = cases.rbegin(); c != cases.rend(); ++c)
+            if (Selected(c->name) || needed.count(c->name)) {
+                needed.insert(c->name);
+                if (c->after) needed.insert(c->after);
+            }
+        for (const StoryCase& c : cases) {
 #ifdef MW_TRIPS_SHORT
-            // The sanitizer build plays the dig's trip only.
+            // The sanitizer build plays the dig's trips only.
             if (c.theme != 2) continue;
 #endif
+            if (!needed.count(c.name)) continue;
             TripOptions options;
             options.script = c.script;
             options.seed = c.seed;
             options.frames = c.frames;
             options.captureEvery = 30;
-            Runs()[c.name] = std::async(std::launch::async, [options] { return std::make_shared<Trip>(options); }).share();
+            // A later level goes on in the player folder its level before left; the themes
+            // play side by side.
+            std::shared_future<std::shared_ptr<Trip>> before;
+            if (c.after) before = Runs().at(c.after);
+            Runs()[c.name] = std::async(std::launch::async, [options, before]() mutable {
+                                 std::shared_ptr<Trip> earlier = before.valid() ? before.get() : nullptr;
+                                 options.after = earlier.get();
+                                 return std::make_shared<Trip>(options);
+                             }).share();
         }
+    }
+    // Whether the run's filter selects the case's test.
+    static bool Selected(const std::string& name) {
+        const ::testing::TestSuite* suite = ::testing::UnitTest::GetInstance()->current_test_suite();
+        for (int i = 0; suite && i < suite->total_test_count(); ++i) {
+            const ::testing::TestInfo* info = suite->GetTestInfo(i);
+            const std::string test = info->name();
+            if (info->should_run() && test.size() > name.size() &&
+                test.compare(test.size() - name.size() - 1, std::string::npos, "/" + name) == 0)
+                return true;
+        }
+        return false;
     }
     static void TearDownTestSuite() { Runs().clear(); }
     static std::map<std::string, std::shared_future<std::shared_ptr<Trip>>>& Runs() {
@@ -83,10 +116,10 @@ public:
     }
 };
 
-TEST_P(StoryTripTest, PlaysTheThemeFromAFreshSave) {
+TEST_P(StoryTripTest, PlaysTheLevelToItsTally) {
     const StoryCase& c = GetParam();
     const auto run = Runs().find(c.name);
-    if (run == Runs().end()) GTEST_SKIP() << "the sanitizer build plays the dig's trip only";
+    if (run == Runs().end()) GTEST_SKIP() << "the sanitizer build plays the dig's trips only";
     const std::shared_ptr<Trip> played = run->second.get();
     const Trip& trip = *played;
     ASSERT_EQ(0, trip.Result().exitCode) << trip.Result().err;
@@ -124,7 +157,7 @@ TEST_P(StoryTripTest, PlaysTheThemeFromAFreshSave) {
     game::GameSaveGameData save;
     ASSERT_TRUE(trip.ReadSave(save));
     EXPECT_EQ(c.badges, Trip::Badges(save));
-    EXPECT_EQ(c.lastStep, save.ThemeLevelStep[c.theme][0]);
+    EXPECT_EQ(c.lastStep, save.ThemeLevelStep[c.theme][c.level - 1]);
     for (const auto& count : c.counts) EXPECT_EQ(count.second, save.SceneCount[count.first]) << "scene " << count.first;
     for (const auto& done : c.completed)
         EXPECT_EQ(done.second, save.SceneCompleted[done.first]) << "scene " << done.first;

@@ -29,10 +29,14 @@ struct StoryCase {
     std::uint32_t seed = 3;
     std::uint32_t frames = 0;
     std::uint32_t theme = 0;
+    std::uint32_t level = 1;
+    // The case whose player folder this one goes on with (the theme's level before), by
+    // name; nullptr: a fresh save.
+    const char* after = nullptr;
     std::vector<std::uint32_t> scenes;  // every scene entered, in order
-    std::vector<std::string> log;       // the whole activity log
+    std::vector<std::string> log;       // the activity log's lines this run wrote
     std::vector<std::uint32_t> badges;  // every badge in the save
-    std::uint32_t lastStep = 0;         // the story step the theme's first level stands at
+    std::uint32_t lastStep = 0;         // the story step the theme's level stands at after the run
     std::map<std::uint32_t, std::uint32_t> counts;    // the save's SceneCount, by scene id
     std::map<std::uint32_t, std::uint32_t> completed; // the save's SceneCompleted, by scene id
     // Scenes whose answers are judged but not logged (the searches are not activities of
@@ -51,6 +55,9 @@ struct StoryCase {
 };
 
 StoryCase ParkTrip();
+// The park's levels 2 and 3, each after its level before.
+StoryCase ParkTrip2();
+StoryCase ParkTrip3();
 StoryCase CityTrip();
 StoryCase DigTrip();
 

@@ -57,6 +57,12 @@ bool Near(const testsupport::Rgba& a, const testsupport::Rgba& b) {
 } // namespace
 
 Trip::Trip(const TripOptions& options) : m_options(options) {
+    if (options.after) {
+        std::filesystem::copy(options.after->m_dir / "Players", m_dir / "Players",
+                              std::filesystem::copy_options::recursive);
+        m_logLinesBefore = options.after->ActivityLog().size() + options.after->m_logLinesBefore;
+        m_options.after = nullptr; // the earlier trip need not outlive this one
+    }
     const std::string title = PlaceholderFolder();
     std::vector<std::string> args = {MW_HOST_EXE,   "--module", MW_GAME_MODULE, "--title",     title + "/Title",
                                      "--shared-audio", title + "/Shared", "--data", m_dir / "Players", "--headless",
@@ -115,7 +121,9 @@ bool Trip::ReadSave(game::GameSaveGameData& out) const {
 
 std::vector<std::string> Trip::ActivityLog() const {
     const std::vector<unsigned char> bytes = PlayerFile("ActivityLog.txt");
-    return testsupport::Lines(std::string(bytes.begin(), bytes.end()));
+    std::vector<std::string> lines = testsupport::Lines(std::string(bytes.begin(), bytes.end()));
+    lines.erase(lines.begin(), lines.begin() + static_cast<long>(std::min(m_logLinesBefore, lines.size())));
+    return lines;
 }
 
 std::vector<unsigned char> Trip::PlayerFile(const std::string& name) const {

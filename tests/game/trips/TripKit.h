@@ -33,6 +33,9 @@ struct TripOptions {
     std::uint32_t captureEvery = 0; // a capture every so many frames (0: none)
     bool hashes = false;            // --frame-hashes into the run's folder
     bool drawAll = false;           // every frame drawn (else only the captured ones)
+    // A trip whose player folder this one goes on with (a child playing on after it): its
+    // save, backup, profile and activity log are copied in before the run starts.
+    const class Trip* after = nullptr;
 };
 
 class Trip {
@@ -55,7 +58,8 @@ public:
     static std::vector<std::uint32_t> Badges(const game::GameSaveGameData& save);
     // Fails the test for each missing-file line the run wrote.
     void ExpectNoMissingAsset() const;
-    // The activity log's lines.
+    // The activity log's lines that this run wrote (those of a trip it goes on after are
+    // left out).
     std::vector<std::string> ActivityLog() const;
     // Files of the player folder by name, with their bytes.
     std::vector<unsigned char> PlayerFile(const std::string& name) const;
@@ -75,6 +79,7 @@ private:
     testsupport::TempDir m_dir;
     testsupport::RunResult m_result;
     std::vector<SceneEntry> m_scenes;
+    std::size_t m_logLinesBefore = 0; // lines the player's log held when the run started
 };
 
 // The placeholder picture colour of an animation's panel (its sequence's own colour when
