@@ -59,7 +59,7 @@ void ExpectEveryWorldShown(const Trip& trip, const std::vector<WorldLook>& world
     EXPECT_EQ(worlds.size(), seen);
 }
 
-std::vector<StoryCase> Cases() { return {ParkTrip(), CityTrip(), DigTrip()}; }
+std::vector<StoryCase> Cases() { return {ParkTrip(), CityTrip(), CityTrip2(), CityTrip3(), DigTrip()}; }
 
 class StoryTripTest : public ::testing::TestWithParam<StoryCase> {
 public:
