@@ -60,7 +60,9 @@ void ExpectEveryWorldShown(const Trip& trip, const std::vector<WorldLook>& world
     EXPECT_EQ(worlds.size(), seen);
 }
 
-std::vector<StoryCase> Cases() { return {ParkTrip(), ParkTrip2(), ParkTrip3(), CityTrip(), DigTrip()}; }
+std::vector<StoryCase> Cases() {
+    return {ParkTrip(), ParkTrip2(), ParkTrip3(), CityTrip(), CityTrip2(), CityTrip3(), DigTrip()};
+}
 
 class StoryTripTest : public ::testing::TestWithParam<StoryCase> {
 public:

@@ -59,6 +59,9 @@ StoryCase ParkTrip();
 StoryCase ParkTrip2();
 StoryCase ParkTrip3();
 StoryCase CityTrip();
+// The city's second and third levels, each going on after the level before.
+StoryCase CityTrip2();
+StoryCase CityTrip3();
 StoryCase DigTrip();
 
 // The scenes of a theme's story steps from its first to last (steps of no scene left out).
