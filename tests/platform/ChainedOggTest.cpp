@@ -114,6 +114,27 @@ void ExpectChainPlayed(const std::vector<LinkSpec>& chain, const std::vector<std
     EXPECT_NEAR(static_cast<double>(totalMs), SoundingEnd(out) * 1000.0 / rate, 15.0);
 }
 
+// The file's clip mixed to its end (once, or looped once more) at the output's rate; the
+// clip must start and end once.
+std::vector<std::int16_t> MixWhole(const std::string& path, std::uint32_t rate, bool looped) {
+    AudioMixer mixer(rate);
+    std::vector<ClipEnd> ends;
+    ClipParams params;
+    if (looped) {
+        params.options |= Vornak::Tavi::kAudioOptionsLooped;
+        params.payload = 1;
+    }
+    std::vector<std::int16_t> out;
+    EXPECT_NE(Vornak::Tavi::kNoAudioID, mixer.Start(OggClipSource::Open(path), params, ends));
+    std::vector<std::int16_t> block(2 * 1000);
+    for (int i = 0; i < 1000 && mixer.ClipCount() > 0; ++i) {
+        mixer.Mix(block.data(), 1000, ends);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(1u, ends.size());
+    return out;
+}
+
 TEST(OggClipSource, ChainedLinksDecodeWholeAtTheirOwnRates) {
     testsupport::TempDir dir;
     for (const auto& chain : Chains()) {
@@ -155,21 +176,7 @@ TEST(AudioMixer, ChainedOggPlaysEveryLinkAtItsPitchForItsTime) {
             for (bool looped : {false, true}) {
                 SCOPED_TRACE(testing::Message() << Describe(chain) << " into " << rate << " Hz"
                                                 << (looped ? ", looped" : ""));
-                AudioMixer mixer(rate);
-                std::vector<ClipEnd> ends;
-                ClipParams params;
-                if (looped) {
-                    params.options |= Vornak::Tavi::kAudioOptionsLooped;
-                    params.payload = 1;
-                }
-                ASSERT_NE(Vornak::Tavi::kNoAudioID, mixer.Start(OggClipSource::Open(path), params, ends));
-                std::vector<std::int16_t> out;
-                std::vector<std::int16_t> block(2 * 1000);
-                for (int i = 0; i < 1000 && mixer.ClipCount() > 0; ++i) {
-                    mixer.Mix(block.data(), 1000, ends);
-                    out.insert(out.end(), block.begin(), block.end());
-                }
-                EXPECT_EQ(1u, ends.size());
+                const std::vector<std::int16_t> out = MixWhole(path, rate, looped);
                 std::vector<LinkSpec> heard = chain;
                 if (looped) heard.insert(heard.end(), chain.begin(), chain.end());
                 ExpectChainPlayed(heard, out, rate);
@@ -224,21 +231,7 @@ TEST(AudioMixer, FilesJoinedUnderOneSerialNumberNeverPlayNoise) {
         for (bool looped : {false, true}) {
             SCOPED_TRACE(testing::Message() << Describe(c.chain) << (looped ? ", looped" : ""));
             testsupport::DebugCapture debug;
-            AudioMixer mixer(44100);
-            std::vector<ClipEnd> ends;
-            ClipParams params;
-            if (looped) {
-                params.options |= Vornak::Tavi::kAudioOptionsLooped;
-                params.payload = 1;
-            }
-            ASSERT_NE(Vornak::Tavi::kNoAudioID, mixer.Start(OggClipSource::Open(path), params, ends));
-            std::vector<std::int16_t> out;
-            std::vector<std::int16_t> block(2 * 1000);
-            for (int i = 0; i < 1000 && mixer.ClipCount() > 0; ++i) {
-                mixer.Mix(block.data(), 1000, ends);
-                out.insert(out.end(), block.begin(), block.end());
-            }
-            EXPECT_EQ(1u, ends.size());
+            const std::vector<std::int16_t> out = MixWhole(path, 44100, looped);
             std::size_t loudest = 0;
             for (std::int16_t sample : out) loudest = std::max<std::size_t>(loudest, std::abs(sample));
             EXPECT_LT(loudest, 16000u);
