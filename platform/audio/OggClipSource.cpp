@@ -108,37 +108,70 @@ std::string Format(std::uint32_t rate, unsigned channels) {
     return std::to_string(rate) + " Hz " + layout;
 }
 
+// The pages of a file from a byte offset on, each with where it starts, found as the
+// library's own reading finds them: bytes that are not a whole page with a good checksum
+// are stepped over.
+class PageWalk {
+public:
+    // Reads at most maxRead bytes (-1: to the end of the file).
+    PageWalk(const std::string& path, std::int64_t from, std::int64_t maxRead)
+        : m_file(std::fopen(path.c_str(), "rb")), m_at(from), m_maxRead(maxRead) {
+        ogg_sync_init(&m_sync);
+        if (m_file && fseeko(m_file, static_cast<off_t>(from), SEEK_SET) != 0) {
+            std::fclose(m_file);
+            m_file = nullptr;
+        }
+    }
+    ~PageWalk() {
+        ogg_sync_clear(&m_sync);
+        if (m_file) std::fclose(m_file);
+    }
+    PageWalk(const PageWalk&) = delete;
+    PageWalk& operator=(const PageWalk&) = delete;
+
+    // The next page and where it starts; false at the end of the file or of what may be read.
+    bool Next(ogg_page& page, std::int64_t& pageAt) {
+        while (m_file) {
+            const long step = ogg_sync_pageseek(&m_sync, &page);
+            if (step < 0) {
+                m_at += -step;
+                continue;
+            }
+            if (step > 0) {
+                pageAt = m_at;
+                m_at += step;
+                return true;
+            }
+            const bool mayRead = m_maxRead < 0 || m_read < m_maxRead;
+            char* buffer = mayRead ? ogg_sync_buffer(&m_sync, 4096) : nullptr;
+            const std::size_t got = buffer ? std::fread(buffer, 1, 4096, m_file) : 0;
+            if (got == 0) return false;
+            ogg_sync_wrote(&m_sync, static_cast<long>(got));
+            m_read += static_cast<std::int64_t>(got);
+        }
+        return false;
+    }
+
+private:
+    std::FILE* m_file;
+    ogg_sync_state m_sync;
+    std::int64_t m_at;
+    std::int64_t m_read = 0;
+    std::int64_t m_maxRead;
+};
+
 // The headers of the first stream of this serial number whose first page starts in
 // [from, before); nothing found: bos -1. Reads at most kHeaderScanBytes from `from`.
 StreamHeaders FindStreamHeaders(const std::string& path, std::int64_t from, std::int64_t before, int serial) {
     StreamHeaders found;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return found;
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
+    PageWalk walk(path, from, kHeaderScanBytes);
     ogg_stream_state stream;
     bool streamOpen = false;
     int packets = 0;
-    std::int64_t at = from;
-    std::int64_t read = 0;
-    bool done = fseeko(file, static_cast<off_t>(from), SEEK_SET) != 0;
-    while (!done) {
-        ogg_page page;
-        const long step = ogg_sync_pageseek(&sync, &page);
-        if (step < 0) {
-            at += -step;
-            continue;
-        }
-        if (step == 0) {
-            char* buffer = read < kHeaderScanBytes ? ogg_sync_buffer(&sync, 4096) : nullptr;
-            const std::size_t got = buffer ? std::fread(buffer, 1, 4096, file) : 0;
-            if (got == 0) break;
-            ogg_sync_wrote(&sync, static_cast<long>(got));
-            read += static_cast<std::int64_t>(got);
-            continue;
-        }
-        const std::int64_t pageAt = at;
-        at += step;
+    bool done = false;
+    ogg_page page;
+    std::int64_t pageAt = 0;
+    while (!done && walk.Next(page, pageAt)) {
         if (ogg_page_serialno(&page) != serial) continue;
         if (!streamOpen) {
             if (pageAt >= before) break;
@@ -168,9 +201,17 @@ StreamHeaders FindStreamHeaders(const std::string& path, std::int64_t from, std:
         }
     }
     if (streamOpen) ogg_stream_clear(&stream);
-    ogg_sync_clear(&sync);
-    std::fclose(file);
     return found;
+}
+
+// Whether a page of this serial number with a granule position starts in [from, before).
+bool PositionedPageIn(const std::string& path, std::int64_t from, std::int64_t before, int serial) {
+    PageWalk walk(path, from, -1);
+    ogg_page page;
+    std::int64_t pageAt = 0;
+    while (walk.Next(page, pageAt) && pageAt < before)
+        if (ogg_page_serialno(&page) == serial && ogg_page_granulepos(&page) != -1) return true;
+    return false;
 }
 
 } // namespace
@@ -179,7 +220,7 @@ struct OggClipSource::Decoder {
     OggVorbis_File file;
 };
 
-OggClipSource::OggClipSource() : m_decoder(new Decoder()), m_buffer(kReadSamples) {}
+OggClipSource::OggClipSource() : m_buffer(kReadSamples) {}
 
 std::unique_ptr<OggClipSource> OggClipSource::Refuse(const std::string& path, const char* fault) {
     platform::Report("CAudioKiv::StartAudio: cannot play %s: %s", path.c_str(), fault);
@@ -189,21 +230,8 @@ std::unique_ptr<OggClipSource> OggClipSource::Refuse(const std::string& path, co
 std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path, Start start) {
     std::unique_ptr<OggClipSource> source(new OggClipSource());
     source->m_path = path;
-    const int opened = ov_fopen(path.c_str(), &source->m_decoder->file);
-    if (opened != 0) {
-        // ov_fopen leaves nothing to clear on failure.
-        source->m_decoder.reset();
-        return Refuse(path, Fault(opened));
-    }
-    // The seekable open of a chain can leave the reading past a first link whose audio
-    // sits on one page; the chain is read from its start.
-    const long links = ov_streams(&source->m_decoder->file);
-    if (links > 1) ov_pcm_seek(&source->m_decoder->file, 0);
-    for (long link = 1; link < links; ++link) {
-        const vorbis_info* first = ov_info(&source->m_decoder->file, 0);
-        const vorbis_info* info = ov_info(&source->m_decoder->file, static_cast<int>(link));
-        if (first && info && info->rate != first->rate) source->m_rateMayChange = true;
-    }
+    const int opened = source->OpenSeekable();
+    if (opened != 0) return Refuse(path, Fault(opened));
     if (!source->UseSection(-1)) return Refuse(path, "has no usable stream description");
     // A file of headers alone, or of packets that do not decode, would start and end at
     // once without a sound. The seekable reading finds nothing in some multiplexed files
@@ -212,8 +240,62 @@ std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path, Star
     if (!source->Refill() &&
         (!source->OpenStreamOnly() || !source->UseSection(-1) || !source->Refill()))
         return Refuse(path, "holds no audio that decodes");
+    if (!source->m_streamOnly && !source->m_startSeekable)
+        platform::Report("OggClipSource: %s: no page of the sound before its last says where it is (pages lost); "
+                         "opened again to rewind",
+                         path.c_str());
     if (start == kByGranule) source->m_leadIn = source->m_leadInLeft = FirstSamplePosition(path);
     return source;
+}
+
+int OggClipSource::OpenSeekable() {
+    if (m_decoder) ov_clear(&m_decoder->file);
+    m_decoder.reset(new Decoder());
+    m_section = -1;
+    ResetReading();
+    const int opened = ov_fopen(m_path.c_str(), &m_decoder->file);
+    if (opened != 0) {
+        // ov_fopen leaves nothing to clear on failure.
+        m_decoder.reset();
+        return opened;
+    }
+    OggVorbis_File& file = m_decoder->file;
+    m_startSeekable = StartSeekable();
+    // The seekable open of a chain can leave the reading past a first link whose audio
+    // sits on one page; the chain is read from its start.
+    const long links = ov_streams(&file);
+    if (links > 1 && m_startSeekable) ov_pcm_seek(&file, 0);
+    m_rateMayChange = false;
+    for (long link = 1; link < links; ++link) {
+        const vorbis_info* first = ov_info(&file, 0);
+        const vorbis_info* info = ov_info(&file, static_cast<int>(link));
+        if (first && info && info->rate != first->rate) m_rateMayChange = true;
+    }
+    return 0;
+}
+
+bool OggClipSource::StartSeekable() const {
+    const OggVorbis_File& file = m_decoder->file;
+    if (!file.seekable || file.links < 1 || !file.offsets || !file.dataoffsets || !file.serialnos || !file.pcmlengths)
+        return false;
+    // The link the library's seek to sample 0 looks in: the last one whose links before
+    // it are all empty (its sums wrap as the library's do).
+    std::uint64_t total = 0;
+    for (int link = 0; link < file.links; ++link) total += static_cast<std::uint64_t>(file.pcmlengths[link * 2 + 1]);
+    int link = file.links - 1;
+    for (; link > 0; --link) {
+        total -= static_cast<std::uint64_t>(file.pcmlengths[link * 2 + 1]);
+        if (static_cast<std::int64_t>(total) <= 0) break;
+    }
+    // The seek bisects the link's pages after its headers up to its last page for one
+    // with a granule position. Finding none, the library goes on with the last page it
+    // read, from bytes its reading has since overwritten: a page whose segment table and
+    // body disagree, on which libogg copies a negative size. With no pages there it takes
+    // the link's last page afresh.
+    const std::int64_t from = file.dataoffsets[link];
+    const std::int64_t before = file.offsets[link + 1];
+    if (from >= before) return true;
+    return PositionedPageIn(m_path, from, before, static_cast<int>(file.serialnos[link]));
 }
 
 bool OggClipSource::OpenStreamOnly() {
@@ -629,6 +711,9 @@ void OggClipSource::ResetReading() {
 bool OggClipSource::Rewind() {
     if (m_streamOnly) {
         if (!OpenStreamOnly() || !UseSection(-1)) return false;
+    } else if (!m_startSeekable) {
+        // The seek would go on with a page read from overwritten bytes.
+        if (OpenSeekable() != 0 || !UseSection(-1)) return false;
     } else if (!m_decoder || ov_pcm_seek(&m_decoder->file, 0) != 0 || !UseSection(-1)) {
         return false;
     }

@@ -37,7 +37,9 @@ namespace audio {
 //
 // A file whose seekable reading yields nothing (the library's seekable open reads no
 // audio from a multiplexed file whose whole Vorbis stream sits on one page) is read again
-// front to back without seeking; a rewind then opens it anew.
+// front to back without seeking; a rewind then opens it anew. So does a rewind of a file
+// whose seek to its start would find no page with a position before the sound's last
+// (pages lost), with a line.
 class OggClipSource : public ClipSource {
 public:
     // Where the first sample goes: at once, or where the stream's granule positions put
@@ -70,6 +72,10 @@ private:
     struct Decoder;
     OggClipSource();
     static std::unique_ptr<OggClipSource> Refuse(const std::string& path, const char* fault);
+    // Opens the file for seekable reading; 0, or the library's fault.
+    int OpenSeekable();
+    // Whether the library's seek to the first sample finds a page to start from.
+    bool StartSeekable() const;
     // Opens the file for reading front to back only (no seek callback).
     bool OpenStreamOnly();
     // Decodes the next frames to hand out (after a hole, on to where the positions say
@@ -143,6 +149,8 @@ private:
     bool m_ended = false;
     std::string m_path;
     bool m_streamOnly = false;
+    // False: a rewind opens the file again instead of seeking.
+    bool m_startSeekable = true;
     bool m_rateMayChange = false;
     std::uint64_t m_leadIn = 0;
     std::uint64_t m_leadInLeft = 0;

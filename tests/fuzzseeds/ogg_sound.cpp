@@ -1,7 +1,8 @@
 // Seeds for fuzz_ogg_sound: Ogg Vorbis clips, mono and stereo, chained, videos with their sound
 // track on many pages or on one, sound that starts late, and a few damaged files, among
 // them pages lost from a clip (in the middle and just before the last), from a chain's
-// second link and from a video's sound track, and files joined under one serial number.
+// second link and from a video's sound track, a video's sound track lost but one page, and
+// files joined under one serial number.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/TheoraWriter.h"
@@ -86,5 +87,16 @@ MW_FUZZ_SEEDS(ogg_sound) {
     lostSound.damagedSoundPage = 2;
     lostSound.soundPageDamage = TheoraVideoSpec::kDropped;
     seeds.push_back(testsupport::MakeOggTheora(lostSound));
+
+    // A video's sound track lost but one page in its middle, with one picture page left
+    // before it: the seek back to its start finds no sound page with a position.
+    TheoraVideoSpec lostTrack = SmallVideo();
+    lostTrack.frames.assign(10, VideoPicture::Solid(16, 16, VideoRgb{20, 200, 20}));
+    lostTrack.sound = hiss;
+    lostTrack.soundRate = 11025;
+    lostTrack.soundPacketsPerPage = 10;
+    std::vector<unsigned char> lonePage = testsupport::MakeOggTheora(lostTrack);
+    testsupport::DamageSoundButOnePage(lonePage, 3, TheoraVideoSpec::kBadChecksum, true);
+    seeds.push_back(lonePage);
     return seeds;
 }

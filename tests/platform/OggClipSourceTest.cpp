@@ -142,7 +142,11 @@ enum DamageExpect {
     kFilled,  // silence for the lost page, then the whole file's frames in their places
     kLate,    // starts where the second page's positions put it
     kShifted, // silence for the jump, the rest later by it
+    kOnlyPage, // the sound of the one page left, where its positions put it (by granule)
 };
+// Which pages the damage takes: the page, or every audio page of the first stream but that
+// one; kAllButThePageAlone also leaves out the pictures' pages before it but the first.
+enum DamageSpread { kThePage, kAllButThePage, kAllButThePageAlone };
 struct DamageCase {
     const char* name;
     const std::vector<unsigned char>* whole;
@@ -153,6 +157,7 @@ struct DamageCase {
     OggClipSource::Start start;
     DamageExpect expect;
     const char* line; // in a line naming the file; null: no line at all
+    DamageSpread spread = kThePage;
 };
 
 // Plays the damaged file of one case, twice (the second time after a rewind), against
@@ -165,7 +170,9 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
     ASSERT_GE(pages.size(), 2u);
     const std::size_t damaged = static_cast<std::size_t>(c.page == kBeforeLast ? pages.size() - 2 : c.page);
     std::vector<unsigned char> bytes = *c.whole;
-    if (c.page != -1) testsupport::DamageOggPage(bytes, pages[damaged].at, c.damage);
+    if (c.page != -1 && c.spread == kThePage) testsupport::DamageOggPage(bytes, pages[damaged].at, c.damage);
+    if (c.page != -1 && c.spread != kThePage)
+        testsupport::DamageSoundButOnePage(bytes, damaged, c.damage, c.spread == kAllButThePageAlone);
     if (c.jump != 0) {
         for (std::size_t i = 2; i < pages.size(); ++i)
             for (int b = 0; b < 8; ++b)
@@ -248,6 +255,18 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
             EXPECT_TRUE(SameFrames(got, silent, whole, late + early, frames - silent - early));
             break;
         }
+        case kOnlyPage: {
+            // Silence up to where the page's sound begins (its first packet only primes the
+            // decoder), then its sound as in the whole file, up to its position.
+            const std::size_t end = base + static_cast<std::size_t>(pages[damaged].granule);
+            const std::size_t from = static_cast<std::size_t>(source->LeadIn());
+            ASSERT_EQ(end, frames);
+            EXPECT_GT(from, base + static_cast<std::size_t>(pages[damaged - 1].granule));
+            EXPECT_LT(from, end);
+            for (std::size_t i = 0; i < 2 * from; ++i) ASSERT_EQ(0, got[i]) << "frame " << i / 2;
+            EXPECT_TRUE(SameFrames(got, from, whole, from, end - from));
+            break;
+        }
         case kShifted: {
             ASSERT_GE(pages.size(), 3u);
             // Silence as long as the jump, within the page that made it; the rest of the
@@ -286,7 +305,8 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
 // positions give them, with silence for what was lost and a line naming the file, so the
 // clip lasts as long as the whole one and ends with the same samples. A lost first page
 // cannot be told from a late start; positions that jump too far, or go back, are damage:
-// played on with a line.
+// played on with a line. Each case plays the same again after a rewind, also when so many
+// pages are lost that the seek back finds nothing to start from.
 TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
     using testsupport::TheoraVideoSpec;
     const std::vector<std::int16_t> tone = testsupport::HissingSineWave(22050 * 5, 1, 22050, 440.0);
@@ -315,6 +335,7 @@ TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
     const OggClipSource::Start kAtOnce = OggClipSource::kAtOnce;
     const OggClipSource::Start kByGranule = OggClipSource::kByGranule;
     const char* const kFilledLine = "silence in its place";
+    const char* const kSeekLine = "opened again to rewind";
     const DamageCase cases[] = {
         {"whole", &plain, 0, -1, kChecksum, 0, kAtOnce, kSame, nullptr},
         {"whole chain", &chain, 1, -1, kChecksum, 0, kAtOnce, kSame, nullptr},
@@ -341,6 +362,12 @@ TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
         {"positions that jump 2 s", &plain, 0, -1, kChecksum, 22050 * 2, kAtOnce, kShifted, kFilledLine},
         {"positions that jump 20 s", &plain, 0, -1, kChecksum, 22050 * 20, kAtOnce, kSame, "positions jump"},
         {"positions that go back 1 s", &plain, 0, -1, kChecksum, -22050, kAtOnce, kSame, "positions go back"},
+        // The seek back to the start finds no sound page with a position before the last
+        // one it knows of: the clip is opened again instead.
+        {"every page of a track lost but the one before the last", &track, 0, kBeforeLast, kChecksum, 0, kByGranule,
+         kOnlyPage, kSeekLine, kAllButThePage},
+        {"every page of a track lost but one, with the pictures' pages before it but the first", &track, 0, 5,
+         kChecksum, 0, kByGranule, kOnlyPage, kSeekLine, kAllButThePageAlone},
     };
     testsupport::TempDir dir;
     for (const DamageCase& c : cases) {

@@ -355,4 +355,34 @@ void DamageOggPage(std::vector<unsigned char>& bytes, std::size_t pageOffset, Th
     if (at < bytes.size()) bytes[at] ^= 0x5A;
 }
 
+void DamageSoundButOnePage(std::vector<unsigned char>& bytes, std::size_t kept, TheoraVideoSpec::PageDamage damage,
+                           bool lonePicture) {
+    const std::vector<std::size_t> pages = OggPageOffsets(bytes);
+    // The sound's serial number, from its identification header's page.
+    const unsigned char* serial = nullptr;
+    for (std::size_t at : pages) {
+        const std::size_t body = at + 27 + bytes[at + 26];
+        if (serial == nullptr && body + 7 <= bytes.size() && std::memcmp(&bytes[body], "\x01vorbis", 7) == 0)
+            serial = &bytes[at + 14];
+    }
+    if (serial == nullptr) return;
+    std::vector<std::size_t> sound;
+    std::vector<std::size_t> others;
+    for (std::size_t at : pages) {
+        // Header pages have position 0.
+        bool data = false;
+        for (int b = 6; b < 14; ++b) data = data || bytes[at + b] != 0;
+        if (data) (std::memcmp(&bytes[at + 14], serial, 4) == 0 ? sound : others).push_back(at);
+    }
+    if (kept >= sound.size()) return;
+    std::vector<std::pair<std::size_t, TheoraVideoSpec::PageDamage>> taken;
+    for (std::size_t i = 0; i < sound.size(); ++i)
+        if (i != kept) taken.emplace_back(sound[i], damage);
+    for (std::size_t i = 1; lonePicture && i < others.size() && others[i] < sound[kept]; ++i)
+        taken.emplace_back(others[i], TheoraVideoSpec::kDropped);
+    // From the end of the file on, so the offsets of the pages before stay good.
+    std::sort(taken.begin(), taken.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    for (const auto& page : taken) DamageOggPage(bytes, page.first, page.second);
+}
+
 } // namespace testsupport

@@ -87,6 +87,11 @@ void RechecksumOggPages(std::vector<unsigned char>& bytes);
 // Damages the page starting at the given offset (one of OggPageOffsets): a byte of its
 // body changed, its checksum left as it was, or the whole page taken out.
 void DamageOggPage(std::vector<unsigned char>& bytes, std::size_t pageOffset, TheoraVideoSpec::PageDamage damage);
+// Damages every data page of the first Vorbis stream but its kept-th (from 0), the sound
+// of a broken copy that kept one page. With lonePicture the other streams' data pages before
+// that one are taken out too, all but the first.
+void DamageSoundButOnePage(std::vector<unsigned char>& bytes, std::size_t kept, TheoraVideoSpec::PageDamage damage,
+                           bool lonePicture);
 
 } // namespace testsupport
 
