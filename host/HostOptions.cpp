@@ -1,5 +1,7 @@
 #include "host/HostOptions.h"
 
+#include <vector>
+
 #include "tools/cmdline/CommandLine.h"
 
 namespace host {
@@ -32,27 +34,12 @@ bool ParseSize(const std::string& text, std::uint16_t& width, std::uint16_t& hei
 }
 
 bool ParseFrameList(const std::string& text, std::set<std::uint32_t>& frames) {
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find(',', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string item = text.substr(start, end - start);
-        const std::size_t dash = item.find('-');
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
-        if (dash == std::string::npos) {
-            if (!ParseU32(item, first)) return false;
-            last = first;
-        } else if (!ParseU32(item.substr(0, dash), first) || !ParseU32(item.substr(dash + 1), last)) {
-            return false;
-        }
-        if (first < 1 || last < first || last - first > 100000u) return false;
-        for (std::uint32_t f = first;; ++f) {
-            frames.insert(f);
-            if (f == last) break;
-        }
-        start = end + 1;
-    }
+    std::vector<std::uint32_t> list;
+    if (!cmdline::ParseNumberList(text, 100000u, list)) return false;
+    // Frames count from 1.
+    for (std::uint32_t f : list)
+        if (f < 1) return false;
+    frames.insert(list.begin(), list.end());
     return true;
 }
 

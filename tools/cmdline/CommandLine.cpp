@@ -14,6 +14,32 @@ bool ParseU32(const std::string& text, std::uint32_t& value) {
     return true;
 }
 
+bool ParseNumberList(const std::string& text, std::uint32_t maxSpan, std::vector<std::uint32_t>& out) {
+    out.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string item = text.substr(start, end - start);
+        const std::size_t dash = item.find('-');
+        std::uint32_t first = 0;
+        std::uint32_t last = 0;
+        if (dash == std::string::npos) {
+            if (!ParseU32(item, first)) return false;
+            last = first;
+        } else if (!ParseU32(item.substr(0, dash), first) || !ParseU32(item.substr(dash + 1), last)) {
+            return false;
+        }
+        if (last < first || last - first > maxSpan) return false;
+        for (std::uint32_t v = first;; ++v) {
+            out.push_back(v);
+            if (v == last) break;
+        }
+        start = end + 1;
+    }
+    return !out.empty();
+}
+
 bool MissingValue(const std::string& option, std::string& error) {
     error = "missing value for " + option;
     return false;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // What the project's programs (mwhost, mw_soak) share in reading their command lines: the
 // words of a refusal, and how a refused command line ends the program.
@@ -10,6 +11,11 @@ namespace cmdline {
 
 // A decimal number 0..4294967295, digits only.
 bool ParseU32(const std::string& text, std::uint32_t& value);
+
+// Numbers and ranges separated by commas ("3", "1,5,9", "1-4,9") into out, in their order;
+// a range spans at most maxSpan past its first. False for an empty list, an empty item or
+// a range that runs backwards.
+bool ParseNumberList(const std::string& text, std::uint32_t maxSpan, std::vector<std::uint32_t>& out);
 
 // Each sets error to its refusal and returns false, so a parser ends with one of them:
 // "missing value for <option>", "unknown option <option>", "bad value for <option>: <value>".

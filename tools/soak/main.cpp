@@ -79,25 +79,7 @@ using cmdline::ParseU32;
 
 // "3", "1,5,9" or "1-4".
 bool ParseList(const std::string& text, std::vector<std::uint32_t>& out) {
-    out.clear();
-    std::stringstream items(text);
-    for (std::string item; std::getline(items, item, ',');) {
-        const std::size_t dash = item.find('-');
-        std::uint32_t first = 0;
-        std::uint32_t last = 0;
-        if (dash == std::string::npos) {
-            if (!ParseU32(item, first)) return false;
-            last = first;
-        } else if (!ParseU32(item.substr(0, dash), first) || !ParseU32(item.substr(dash + 1), last) ||
-                   last < first || last - first > 10000) {
-            return false;
-        }
-        for (std::uint32_t v = first;; ++v) {
-            out.push_back(v);
-            if (v == last) break;
-        }
-    }
-    return !out.empty();
+    return cmdline::ParseNumberList(text, 10000u, out);
 }
 
 const char* const kUsage =
