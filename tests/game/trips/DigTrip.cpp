@@ -144,4 +144,31 @@ StoryCase DigTrip2() {
     return c;
 }
 
+StoryCase DigTrip3() {
+    StoryCase c = DigCase("DigLevel3", "dig_trip_level3.input", 3, 4 + 6 + 6);
+    c.after = "DigLevel2";
+    c.frames = 25370;
+    c.log = {"TitleStart\t4242\tPN-FT-01\t1.0.0\t1", "AchievementEarned\t30"};
+    for (const auto& part :
+         {YesNo("3.3", {"CorrectAnswer\t110\t\t"}),
+          // The first and the third question answered wrongly once each.
+          YesNo("3.3", {"WrongAnswer\t26\t\t", "CorrectAnswer\t26\t\t", "CorrectAnswer\t26\t\t", "WrongAnswer\t26\t\t",
+                        "CorrectAnswer\t26\t\t"}),
+          std::vector<std::string>{"ActivityStart\tSORT\t\t3.3", "CorrectAnswer\t42\t\t", "CorrectAnswer\t42\t\t",
+                                   "CorrectAnswer\t42\t\t", "CorrectAnswer\t42\t\t", "CorrectAnswer\t42\t\t",
+                                   "CorrectAnswer\t42\t\t", "ActivityExit\t0\t1"},
+          YesNo("3.3", {"CorrectAnswer\t28\t\t", "CorrectAnswer\t27\t\t", "CorrectAnswer\t27\t\t"}),
+          std::vector<std::string>{"ActivityStart\tMTCH\t\t3.3", "CorrectAnswer\t101\t\t", "CorrectAnswer\t105\t\t",
+                                   "CorrectAnswer\t100\t\t", "ActivityExit\t0\t1"},
+          std::vector<std::string>{"AchievementEarned\t32", "TitleExit\t3"}})
+        c.log.insert(c.log.end(), part.begin(), part.end());
+    // The settled capture of the fifth section again falls further along its swim at this
+    // level, with the section's next band at the others' point: its colour is at the right.
+    c.worlds.back() = {"DinoDig_Level5", 400, 70};
+    // The tallies' badges of all three levels, level 1's others and the sorter's, earned
+    // with the fifteenth fossil sorted; no completion badge: the park is still to finish.
+    c.badges = {6, 7, 8, 12, 14, 19};
+    return c;
+}
+
 } // namespace trips

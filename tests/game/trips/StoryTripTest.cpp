@@ -60,7 +60,7 @@ void ExpectEveryWorldShown(const Trip& trip, const std::vector<WorldLook>& world
     EXPECT_EQ(worlds.size(), seen);
 }
 
-std::vector<StoryCase> Cases() { return {ParkTrip(), ParkTrip2(), ParkTrip3(), CityTrip(), DigTrip(), DigTrip2()}; }
+std::vector<StoryCase> Cases() { return {ParkTrip(), ParkTrip2(), ParkTrip3(), CityTrip(), DigTrip(), DigTrip2(), DigTrip3()}; }
 
 class StoryTripTest : public ::testing::TestWithParam<StoryCase> {
 public:
