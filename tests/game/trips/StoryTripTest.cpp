@@ -61,7 +61,8 @@ void ExpectEveryWorldShown(const Trip& trip, const std::vector<WorldLook>& world
 }
 
 std::vector<StoryCase> Cases() {
-    return {ParkTrip(), ParkTrip2(), ParkTrip3(), CityTrip(), CityTrip2(), CityTrip3(), DigTrip()};
+    return {ParkTrip(),  ParkTrip2(), ParkTrip3(), CityTrip(), CityTrip2(),
+            CityTrip3(), DigTrip(),   DigTrip2(),  DigTrip3()};
 }
 
 class StoryTripTest : public ::testing::TestWithParam<StoryCase> {

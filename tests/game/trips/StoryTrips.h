@@ -63,6 +63,9 @@ StoryCase CityTrip();
 StoryCase CityTrip2();
 StoryCase CityTrip3();
 StoryCase DigTrip();
+// The dig's levels 2 and 3, each after its level before.
+StoryCase DigTrip2();
+StoryCase DigTrip3();
 
 // The scenes of a theme's story steps from its first to last (steps of no scene left out).
 std::vector<std::uint32_t> StoryScenes(std::uint32_t theme, std::uint32_t lastStep);
