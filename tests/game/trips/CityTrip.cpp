@@ -71,11 +71,6 @@ std::uint32_t Bursts(const Trip& trip) {
     return bursts;
 }
 
-// The lines the theme menu spoke after the tally handed over (the run's last entry).
-int ThemeMenuLines(const Trip& trip, const std::string& clip) {
-    return trip.CountLines("Playing audio file: " + clip, static_cast<int>(trip.Scenes().size()) - 1);
-}
-
 } // namespace
 
 StoryCase CityTrip() {
@@ -167,8 +162,7 @@ StoryCase CityTrip2() {
         // The theme menu opens the third level with its fanfare and the city's line.
         EXPECT_EQ(3u, save.ThemeProgress[1]);
         EXPECT_EQ(1u, save.ThemeProgress[0]);
-        EXPECT_EQ(1, ThemeMenuLines(trip, "SFX_Fanfare.wav"));
-        EXPECT_EQ(1, ThemeMenuLines(trip, "PKNA0109"));
+        ExpectThemeMenuWelcome(trip, save, true, "PKNA0109", "PKNA0111");
         EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[1][0]);
     };
     return c;
@@ -216,8 +210,7 @@ StoryCase CityTrip3() {
         // finish, instead.
         EXPECT_EQ(4u, save.ThemeProgress[1]);
         EXPECT_EQ(1u, save.ThemeProgress[0]);
-        EXPECT_EQ(0, ThemeMenuLines(trip, "SFX_Fanfare.wav"));
-        EXPECT_EQ(1, ThemeMenuLines(trip, "PKNA0111"));
+        ExpectThemeMenuWelcome(trip, save, false, "PKNA0109", "PKNA0111");
         for (std::uint32_t level = 0; level < 2; ++level)
             EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[1][level]) << "level " << level + 1;
     };

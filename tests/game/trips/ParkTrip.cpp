@@ -73,14 +73,7 @@ StoryCase ParkCase(const char* name, const char* script, std::uint32_t level) {
         EXPECT_EQ(0u, save.PathHandOver);
         // The theme menu's welcome after the tally: the level opened, or after the third
         // the city named as a theme still to finish (and no completion badge).
-        const int menu = static_cast<int>(trip.Scenes().size()) - 1;
-        const bool opened = level < 3;
-        EXPECT_EQ(opened ? 1 : 0, trip.CountLines("Playing audio file: SFX_Fanfare.wav", menu));
-        EXPECT_EQ(opened ? 1 : 0, trip.CountLines("Playing audio file: PKNA0108", menu));
-        EXPECT_EQ(opened ? 0 : 1, trip.CountLines("Playing audio file: PKNA0112", menu));
-        EXPECT_EQ(0, save.AchievementEarned[9]);
-        // Every line heard: none refused for a clip still playing.
-        EXPECT_EQ(std::string::npos, trip.Result().err.find("Lower priority sound skipped"));
+        ExpectThemeMenuWelcome(trip, save, level < 3, "PKNA0108", "PKNA0112");
     };
     return c;
 }

@@ -28,6 +28,16 @@ std::vector<std::uint32_t> StoryScenes(std::uint32_t theme, std::uint32_t lastSt
     return scenes;
 }
 
+void ExpectThemeMenuWelcome(const Trip& trip, const game::GameSaveGameData& save, bool opened,
+                            const char* openedLine, const char* unfinishedLine) {
+    const int menu = static_cast<int>(trip.Scenes().size()) - 1;
+    const auto heard = [&](const std::string& clip) { return trip.CountLines("Playing audio file: " + clip, menu); };
+    EXPECT_EQ(opened ? 1 : 0, heard("SFX_Fanfare.wav"));
+    EXPECT_EQ(opened ? 1 : 0, heard(openedLine));
+    EXPECT_EQ(opened ? 0 : 1, heard(unfinishedLine));
+    EXPECT_EQ(0, save.AchievementEarned[9]);
+}
+
 std::vector<std::string> YesNo(const char* level, std::initializer_list<const char*> answers) {
     std::vector<std::string> lines = {std::string("ActivityStart\tYNQ\t\t") + level};
     for (const char* a : answers) lines.push_back(a);
@@ -164,6 +174,9 @@ TEST_P(StoryTripTest, PlaysTheLevelToItsTally) {
     for (const auto& count : c.counts) EXPECT_EQ(count.second, save.SceneCount[count.first]) << "scene " << count.first;
     for (const auto& done : c.completed)
         EXPECT_EQ(done.second, save.SceneCompleted[done.first]) << "scene " << done.first;
+    // Every line heard (the openings, the mini game's, the tally's): none refused for a
+    // clip still playing.
+    EXPECT_EQ(std::string::npos, trip.Result().err.find("Lower priority sound skipped"));
     ExpectEveryWorldShown(trip, c.worlds);
     if (c.more) c.more(trip, save);
     ExpectEveryScreenShown(trip, c.visits);

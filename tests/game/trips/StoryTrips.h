@@ -69,6 +69,11 @@ StoryCase DigTrip3();
 
 // The scenes of a theme's story steps from its first to last (steps of no scene left out).
 std::vector<std::uint32_t> StoryScenes(std::uint32_t theme, std::uint32_t lastStep);
+// The theme menu's welcome after the tally (the run's last scene): while a level opens,
+// the fanfare and openedLine; after the third, unfinishedLine naming a theme still to
+// finish instead; never the completion achievement (9).
+void ExpectThemeMenuWelcome(const Trip& trip, const game::GameSaveGameData& save, bool opened,
+                            const char* openedLine, const char* unfinishedLine);
 // The log lines of one yes-or-no question: its start, the answers, its completed exit.
 std::vector<std::string> YesNo(const char* level, std::initializer_list<const char*> answers);
 
