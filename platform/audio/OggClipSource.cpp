@@ -101,6 +101,12 @@ struct StreamHeaders {
     }
 };
 
+// Milliseconds of frames at rate (> 0); damaged positions may lie anywhere in 64 bits.
+std::uint64_t FramesToMs(std::uint64_t frames, std::uint32_t rate) {
+    const std::uint64_t seconds = frames / rate;
+    return seconds < (std::uint64_t(1) << 50) ? seconds * 1000u + frames % rate * 1000u / rate : ~std::uint64_t(0);
+}
+
 // "44100 Hz stereo", for the debug lines.
 std::string Format(std::uint32_t rate, unsigned channels) {
     const std::string layout =
@@ -318,7 +324,6 @@ std::uint64_t OggClipSource::FirstSamplePosition(const std::string& path) {
     Scan scan;
     scan.file = std::fopen(path.c_str(), "rb");
     if (!scan.file) return 0;
-    std::size_t scanned = 0;
     bool found = false;
     int serial = 0;
     int headers = 0;
@@ -329,12 +334,12 @@ std::uint64_t OggClipSource::FirstSamplePosition(const std::string& path) {
         const int paged = ogg_sync_pageout(&scan.sync, &page);
         if (paged < 0) continue;
         if (paged == 0) {
-            if (scanned >= kLeadInScanBytes) return 0;
+            // On to the first sound page with a position, or the file's end: a start said
+            // only after megabytes of pictures (its first pages lost) is still the start.
             char* buffer = ogg_sync_buffer(&scan.sync, 4096);
             const std::size_t got = buffer ? std::fread(buffer, 1, 4096, scan.file) : 0;
             if (got == 0) return 0;
             ogg_sync_wrote(&scan.sync, static_cast<long>(got));
-            scanned += got;
             continue;
         }
         if (!found) {
@@ -446,10 +451,7 @@ std::uint64_t OggClipSource::PlayedMs(std::uint64_t moreFrames) const {
 void OggClipSource::ReportShift(std::uint64_t moved, bool ahead, bool gap, std::uint64_t atMs) {
     if (m_reports >= kMaxReports || m_rate == 0) return;
     ++m_reports;
-    // Damaged positions may lie anywhere in 64 bits.
-    const std::uint64_t seconds = moved / m_rate;
-    const std::uint64_t movedMs =
-        seconds < (std::uint64_t(1) << 50) ? seconds * 1000u + moved % m_rate * 1000u / m_rate : ~std::uint64_t(0);
+    const std::uint64_t movedMs = FramesToMs(moved, m_rate);
     if (gap) {
         platform::Report("OggClipSource: %s: %llu ms of sound lost at %llu ms; silence in its place", m_path.c_str(),
                          static_cast<unsigned long long>(movedMs), static_cast<unsigned long long>(atMs));
@@ -460,7 +462,8 @@ void OggClipSource::ReportShift(std::uint64_t moved, bool ahead, bool gap, std::
     }
 }
 
-std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uint64_t atMs) {
+std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uint64_t atMs, bool afterHole,
+                                       std::uint64_t lapFrames) {
     const ogg_int64_t tell = ov_pcm_tell(&m_decoder->file);
     if (tell < 0) {
         m_positionKnown = false;
@@ -478,13 +481,27 @@ std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uin
     // Damaged positions may lie anywhere in 64 bits: the distance is taken unsigned.
     const std::uint64_t moved = ahead ? static_cast<std::uint64_t>(first) - static_cast<std::uint64_t>(previous)
                                       : static_cast<std::uint64_t>(previous) - static_cast<std::uint64_t>(first);
+    if (!ahead && afterHole) {
+        // Packets of another stream under this serial number (its headers lost with the
+        // pages): the decoder would make noise of them.
+        m_stopped = true;
+        if (m_reports < kMaxReports && m_rate > 0) {
+            ++m_reports;
+            platform::Report("OggClipSource: %s: the sound's positions go back by %llu ms at %llu ms after a lost "
+                             "page: not the stream its headers describe; the clip ends there",
+                             m_path.c_str(), static_cast<unsigned long long>(FramesToMs(moved, m_rate)),
+                             static_cast<unsigned long long>(atMs));
+        }
+        return 0;
+    }
     const bool gap = ahead && moved <= static_cast<std::uint64_t>(m_rate) * kMaxGapSeconds;
     if (!gap) m_linkDamaged = true;
-    ReportShift(moved, ahead, gap, atMs);
+    // The line gives the whole span that goes silent: the packet after a hole too.
+    ReportShift(gap ? moved + lapFrames : moved, ahead, gap, atMs);
     return gap ? moved : 0;
 }
 
-void OggClipSource::EndLink(bool hole, std::uint64_t holeMs) {
+void OggClipSource::EndLink(bool hole, std::uint64_t holeMs, std::uint64_t lapFrames) {
     if (m_linkDamaged || m_section < 0 || m_rate == 0 || m_channels == 0) return;
     // The decoder does not take the last page's position for its own, so a page lost just
     // before it shows here only: the link came out shorter than its positions say.
@@ -498,8 +515,14 @@ void OggClipSource::EndLink(bool hole, std::uint64_t holeMs) {
     // silence goes before them, so the last page's sound ends where its position says.
     const bool atHole = hole && buffered > 0;
     const bool gap = lost <= static_cast<std::uint64_t>(m_rate) * kMaxGapSeconds;
-    ReportShift(lost, true, gap, atHole ? holeMs : PlayedMs(buffered));
-    if (!gap) return;
+    // At the hole the packet after it goes silent with the lost frames: the line gives
+    // the whole silent span.
+    ReportShift(atHole && gap ? lost + lapFrames : lost, true, gap, atHole ? holeMs : PlayedMs(buffered));
+    if (!gap) {
+        // Damage, played on as it is: said once, not again at the next read's end.
+        m_linkDamaged = true;
+        return;
+    }
     if (atHole)
         m_silenceLeft = lost;
     else
@@ -518,25 +541,54 @@ void OggClipSource::HoldNextLink(int section, std::size_t samples) {
     PlaceRead(samples / static_cast<std::size_t>(info->channels), false, 0);
 }
 
-OggClipSource::Restart OggClipSource::StreamRestart(std::int64_t before) {
+OggClipSource::ReadMark OggClipSource::Mark() {
+    OggVorbis_File& file = m_decoder->file;
+    ReadMark mark;
+    mark.offset = ov_raw_tell(&file);
+    mark.serial = file.current_serialno;
+    mark.link = file.current_link;
+    mark.nextPage = file.os.pageno;
+    mark.ended = file.os.e_o_s != 0;
+    return mark;
+}
+
+OggClipSource::Restart OggClipSource::StreamRestart(const ReadMark& before) {
     OggVorbis_File& file = m_decoder->file;
     const std::int64_t after = ov_raw_tell(&file);
-    if (before < 0 || after <= before) return kNoRestart;
+    if (before.offset < 0 || after <= before.offset) return kNoRestart;
     const int serial = static_cast<int>(ov_serialnumber(&file, -1));
     // Joining files that share a serial number resets the page count: a hole, on the page
-    // that begins the second file.
+    // that begins the second file. A stream's pages count up and end with one marked last,
+    // so a page after that mark, or one numbered below the page due, begins another stream
+    // even when its first pages were lost.
+    const bool renumbered = before.serial == file.current_serialno && before.link == file.current_link &&
+                            (before.ended || file.os.pageno <= before.nextPage);
     const StreamHeaders again =
-        FindStreamHeaders(m_path, std::max(before, after - kHeaderScanBytes), after, serial);
-    if (again.bos < 0) return kNoRestart;
+        FindStreamHeaders(m_path, std::max(before.offset, after - kHeaderScanBytes), after, serial);
+    if (again.bos < 0 && !renumbered) return kNoRestart;
+    const std::uint64_t atMs = PlayedMs(m_channels ? m_bufferSamples / m_channels : 0);
+    if (again.bos < 0) {
+        // Nothing says how its packets decode.
+        if (m_reports < kMaxReports) {
+            ++m_reports;
+            platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number "
+                             "with its first page lost; the clip ends there",
+                             m_path.c_str(), static_cast<unsigned long long>(atMs));
+        }
+        return kEndsHere;
+    }
     std::int64_t linkStart = 0;
     if (file.seekable && file.offsets && m_section >= 0 && m_section < file.links) linkStart = file.offsets[m_section];
     const StreamHeaders own = FindStreamHeaders(m_path, linkStart, again.bos + 1, serial);
     if (own.bos < 0 || own.bos == again.bos) return kNoRestart;
-    const std::uint64_t atMs = PlayedMs(m_channels ? m_bufferSamples / m_channels : 0);
     const bool same = again.SameDecoding(own);
     if (m_reports < kMaxReports) {
         ++m_reports;
-        if (same) {
+        if (!again.complete) {
+            platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number "
+                             "with its codebooks lost; the clip ends there",
+                             m_path.c_str(), static_cast<unsigned long long>(atMs));
+        } else if (same) {
             platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number; "
                              "played on as a new part",
                              m_path.c_str(), static_cast<unsigned long long>(atMs));
@@ -549,7 +601,7 @@ OggClipSource::Restart OggClipSource::StreamRestart(std::int64_t before) {
                              m_path.c_str(), static_cast<unsigned long long>(atMs), change.c_str());
         }
     }
-    return same ? kSameHeaders : kOtherHeaders;
+    return same ? kSameHeaders : kEndsHere;
 }
 
 bool OggClipSource::Refill() {
@@ -570,24 +622,26 @@ bool OggClipSource::Refill() {
     bool lapped = false; // the next frames lap a block from before a hole with one after it
     bool dropLap = false; // the same, where a stream begins again
     std::uint64_t holeMs = 0;
+    std::uint64_t lapFrames = 0; // the frames silenced after the hole
     for (int empty = 0; empty < kMaxEmptyReads;) {
         if (m_buffer.size() < m_bufferSamples + kReadSamples) m_buffer.resize(m_bufferSamples + kReadSamples);
         const bool placed = m_linkPlaced;
         int section = 0;
         char* into = reinterpret_cast<char*>(m_buffer.data() + m_bufferSamples);
-        const std::int64_t before = ov_raw_tell(&m_decoder->file);
+        const ReadMark before = Mark();
         const long bytes = ov_read(&m_decoder->file, into, static_cast<int>(kReadSamples * sizeof(short)),
                                    0 /* little endian */, 2, 1, &section);
         if (bytes == OV_HOLE) {
             ++empty;
             const Restart restart = StreamRestart(before);
-            if (restart == kOtherHeaders) {
+            if (restart == kEndsHere) {
                 m_stopped = true;
                 break;
             }
             if (restart == kSameHeaders) {
                 // A new part: its positions count afresh, as at a new link.
                 hole = lapped = false;
+                lapFrames = 0;
                 dropLap = true;
                 m_linkPlaced = m_positionKnown = false;
                 m_linkDamaged = true;
@@ -600,13 +654,13 @@ bool OggClipSource::Refill() {
             }
             continue;
         }
-        if (bytes == 0) EndLink(hole, holeMs);
+        if (bytes == 0) EndLink(hole, holeMs, lapFrames);
         if (bytes <= 0) break;
         std::size_t samples = static_cast<std::size_t>(bytes) / sizeof(short);
         if (section != m_section && m_section >= 0) {
             // The link before is over: what it lacks comes first, and what was read of the
             // next one (chained streams may change rate and channel count) waits for it.
-            EndLink(hole, holeMs);
+            EndLink(hole, holeMs, lapFrames);
             if (m_bufferSamples > 0 || m_silenceLeft > 0 || m_tailSilence > 0) {
                 HoldNextLink(section, samples);
                 return true;
@@ -617,6 +671,7 @@ bool OggClipSource::Refill() {
             // A hole at the end of a link loses nothing the next link's positions can say.
             if (!BeginLink(section)) return false;
             hole = lapped = false;
+            lapFrames = 0;
         }
         if (DecoderPlaced()) m_linkPlaced = true;
         samples -= samples % m_channels;
@@ -633,9 +688,18 @@ bool OggClipSource::Refill() {
         }
         // The first packet after a hole overlaps the last one before it, two blocks that
         // were never neighbours: not sound, so it goes silent with what was lost.
-        if (lapped) std::memset(m_buffer.data() + m_bufferSamples, 0, samples * sizeof(short));
+        if (lapped) {
+            std::memset(m_buffer.data() + m_bufferSamples, 0, samples * sizeof(short));
+            if (lapFrames == 0) lapFrames = samples / m_channels;
+        }
         lapped = false;
-        const std::uint64_t lost = PlaceRead(samples / m_channels, placed && !newLink, hole ? holeMs : PlayedMs());
+        const std::uint64_t lost =
+            PlaceRead(samples / m_channels, placed && !newLink, hole ? holeMs : PlayedMs(), hole, lapFrames);
+        if (m_stopped) {
+            // Everything read since the hole is of that other stream.
+            m_bufferSamples = 0;
+            break;
+        }
         m_bufferSamples += samples;
         if (lost > 0) {
             // At the hole, before all read since; without one, before this read.

@@ -32,8 +32,10 @@ namespace audio {
 //
 // Files joined end to end with one serial number (against the Ogg rules) read as one
 // stream whose headers come again in the middle. With the same headers the sound after
-// them is played on as a new part; with other ones (rate, channels or codebooks) the
-// decoder would make noise of it, so the clip ends there, with a line.
+// them is played on as a new part; with other ones (rate, channels or codebooks), or with
+// the new stream's first page or codebooks lost, the decoder would make noise of it, so
+// the clip ends there, with a line. So it does where the positions go back after a hole:
+// the packets are not those of the stream whose headers are in force.
 //
 // A file whose seekable reading yields nothing (the library's seekable open reads no
 // audio from a multiplexed file whose whole Vorbis stream sits on one page) is read again
@@ -53,10 +55,10 @@ public:
     // Frames of silence before the first sample (kByGranule).
     std::uint64_t LeadIn() const { return m_leadIn; }
     // Where the first sample of the file's first Vorbis stream lies, in samples, by the
-    // granule position of its first page that ends a packet; 0 when the file does not
-    // say or the scan gives up (after kLeadInScanBytes, or a start past kMaxLeadInSeconds).
+    // granule position of its first page that ends a packet, however far into the file
+    // (a large video may hold megabytes of pictures before it when sound pages are lost);
+    // 0 when the file does not say or claims a start past kMaxLeadInSeconds.
     static std::uint64_t FirstSamplePosition(const std::string& path);
-    static const std::size_t kLeadInScanBytes = 4u << 20;
     static const std::uint32_t kMaxLeadInSeconds = 600;
 
     static const std::uint32_t kMaxGapSeconds = 10;
@@ -87,26 +89,38 @@ private:
     bool BeginLink(int section);
     // At the end of the link being read: when it came out shorter than its positions say,
     // silence for the rest, at the hole the frames buffered follow (hole) or else after
-    // them.
-    void EndLink(bool hole, std::uint64_t holeMs);
+    // them. lapFrames: the frames silenced after the hole, for the line.
+    void EndLink(bool hole, std::uint64_t holeMs, std::uint64_t lapFrames);
     // Moves the frames just read, of the link that begins with them, aside until the
     // frames before them are handed out.
     void HoldNextLink(int section, std::size_t samples);
-    // What a hole met by the read that began at byte before is: a stream beginning again
-    // under the serial number being read, with the headers it had or with others.
-    enum Restart { kNoRestart, kSameHeaders, kOtherHeaders };
-    Restart StreamRestart(std::int64_t before);
+    // Where the reading stood before a read: the byte, the stream, and its next page due.
+    struct ReadMark {
+        std::int64_t offset;
+        long serial;
+        int link;
+        long nextPage;
+        bool ended; // the stream's last page was read
+    };
+    ReadMark Mark();
+    // What a hole met by the read that began at before is: a stream beginning again under
+    // the serial number being read, with the headers it had, or with others or headers
+    // lost (the clip ends there).
+    enum Restart { kNoRestart, kSameHeaders, kEndsHere };
+    Restart StreamRestart(const ReadMark& before);
     // Whether the decoder knows its position by a granule position it read.
     bool DecoderPlaced() const;
     // Checks the decoder's position after a read of frames against where the frames
     // before them ended; returns the frames of silence the positions say were lost before
     // them (0 when none, or when the read cannot be judged: !placed). atMs is where the
-    // silence would go, for the debug line.
-    std::uint64_t PlaceRead(std::size_t frames, bool placed, std::uint64_t atMs);
+    // silence would go, and lapFrames the frames silenced after a hole, for the debug
+    // line. Positions that go back after a hole stop the clip (m_stopped).
+    std::uint64_t PlaceRead(std::size_t frames, bool placed, std::uint64_t atMs, bool afterHole = false,
+                            std::uint64_t lapFrames = 0);
     // Milliseconds of the clip handed out so far, and with frames more of the link.
     std::uint64_t PlayedMs(std::uint64_t moreFrames = 0) const;
     // The debug line of positions that move by moved frames at atMs: a gap filled with
-    // silence, or damage played on as it is.
+    // silence (moved: the frames that go silent), or damage played on as it is.
     void ReportShift(std::uint64_t moved, bool ahead, bool gap, std::uint64_t atMs);
     void ResetReading();
 
@@ -143,7 +157,8 @@ private:
     // The link's positions were found damaged, or it holds a stream begun again under its
     // serial number: its length by the positions says nothing of what is missing.
     bool m_linkDamaged = false;
-    // A stream begun again with other headers: nothing more is read until a rewind.
+    // A stream begun again with other or lost headers, or positions gone back after a
+    // hole: nothing more is read until a rewind.
     bool m_stopped = false;
     unsigned m_reports = 0;
     bool m_ended = false;

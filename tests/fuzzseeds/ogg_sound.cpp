@@ -2,7 +2,7 @@
 // track on many pages or on one, sound that starts late, and a few damaged files, among
 // them pages lost from a clip (in the middle and just before the last), from a chain's
 // second link and from a video's sound track, a video's sound track lost but one page, and
-// files joined under one serial number.
+// files joined under one serial number, whole and with the second file's first pages lost.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/TheoraWriter.h"
@@ -80,7 +80,19 @@ MW_FUZZ_SEEDS(ogg_sound) {
     // Files joined under one serial number: with the same headers, and with others.
     const testsupport::OggLink lowHiss{testsupport::HissingSineWave(8000, 1, 8000, 440.0), 1, 8000};
     seeds.push_back(testsupport::MakeChainedOggVorbis({lowHiss, lowHiss}, true));
-    seeds.push_back(testsupport::MakeChainedOggVorbis({stereo, lowMono}, true));
+    const std::vector<unsigned char> otherHeaders = testsupport::MakeChainedOggVorbis({stereo, lowMono}, true);
+    seeds.push_back(otherHeaders);
+    // The same with the second file's first page lost, or the page of its codebooks.
+    const std::vector<std::size_t> joinedPages = testsupport::OggPageOffsets(otherHeaders);
+    const std::size_t second = testsupport::MakeChainedOggVorbis({stereo}).size();
+    std::size_t secondPage = 0;
+    while (secondPage < joinedPages.size() && joinedPages[secondPage] < second) ++secondPage;
+    for (std::size_t lost : {0, 1}) {
+        std::vector<unsigned char> joined = otherHeaders;
+        if (secondPage + lost < joinedPages.size())
+            testsupport::DamageOggPage(joined, joinedPages[secondPage + lost], TheoraVideoSpec::kDropped);
+        seeds.push_back(joined);
+    }
     TheoraVideoSpec lostSound = late;
     lostSound.soundOnOnePage = false;
     lostSound.soundPacketsPerPage = 1;

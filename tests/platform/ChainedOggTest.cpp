@@ -18,6 +18,7 @@
 #include "tests/support/OggWriter.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TheoraWriter.h"
 #include "tests/support/WavWriter.h"
 
 namespace {
@@ -187,14 +188,17 @@ TEST(AudioMixer, ChainedOggPlaysEveryLinkAtItsPitchForItsTime) {
 
 // Files joined end to end that share a serial number (against the Ogg rules) read as one
 // stream whose headers come again. With the same headers the second file plays on as a
-// new part; with others (rate, channels or codebooks) the first file's decoder would make
-// noise of it (bursts at full scale), so the clip ends where the first file ends, with a
-// line naming the file.
+// new part; with others (rate, channels or codebooks), or with the second file's first
+// page or codebooks lost, the first file's decoder would make noise of it (bursts at full
+// scale), so the clip ends where the first file ends, with a line naming the file.
 TEST(AudioMixer, FilesJoinedUnderOneSerialNumberNeverPlayNoise) {
+    using testsupport::TheoraVideoSpec;
     struct Case {
         std::vector<LinkSpec> chain;
         bool playsOn;
         const char* line;
+        int lostPage = -1; // of the second file, from 0 (its headers' pages are 0 and 1)
+        TheoraVideoSpec::PageDamage damage = TheoraVideoSpec::kDropped;
     };
     const char* const kOnAsNewPart = "begins again at 1000 ms under the same serial number; played on as a new part";
     const Case cases[] = {
@@ -204,6 +208,10 @@ TEST(AudioMixer, FilesJoinedUnderOneSerialNumberNeverPlayNoise) {
         {{{44100, 2, 1000}, {44100, 2, 1000, 0.9f}}, false, "other headers (other codebooks at 44100 Hz stereo)"},
         {{{44100, 2, 1000}, {44100, 2, 1000}}, true, kOnAsNewPart},
         {{{22050, 1, 1000}, {22050, 1, 1000}, {22050, 1, 500}}, true, kOnAsNewPart},
+        {{{44100, 2, 1000}, {8000, 1, 1000}}, false, "at 1000 ms under the same serial number with its first page lost", 0},
+        {{{44100, 2, 1000}, {8000, 1, 1000}}, false, "at 1000 ms under the same serial number with its first page lost", 0,
+         TheoraVideoSpec::kBadChecksum},
+        {{{44100, 2, 1000}, {44100, 2, 1000}}, false, "at 1000 ms under the same serial number with its codebooks lost", 1},
     };
     testsupport::TempDir dir;
     // Every frame a file gives, left and right.
@@ -216,10 +224,18 @@ TEST(AudioMixer, FilesJoinedUnderOneSerialNumberNeverPlayNoise) {
     };
     for (const Case& c : cases) {
         const std::vector<OggLink> links = Links(c.chain);
-        const std::string path = dir.Write("joined.ogg", testsupport::MakeChainedOggVorbis(links, true));
+        std::vector<unsigned char> joined = testsupport::MakeChainedOggVorbis(links, true);
+        if (c.lostPage >= 0) {
+            // The second file starts where the first alone ends.
+            const std::size_t second = testsupport::MakeChainedOggVorbis({links[0]}).size();
+            const std::vector<std::size_t> pages = testsupport::OggPageOffsets(joined);
+            const std::size_t first = std::lower_bound(pages.begin(), pages.end(), second) - pages.begin();
+            testsupport::DamageOggPage(joined, pages[first + c.lostPage], c.damage);
+        }
+        const std::string path = dir.Write("joined.ogg", joined);
         {
             // The frames of the files played one by one, as far as the clip goes.
-            SCOPED_TRACE(Describe(c.chain));
+            SCOPED_TRACE(Describe(c.chain) + (c.lostPage < 0 ? "" : ", a page of the second lost"));
             std::vector<std::int32_t> apart;
             for (std::size_t k = 0; k < (c.playsOn ? links.size() : 1); ++k) {
                 const std::vector<std::int32_t> one =
@@ -229,7 +245,8 @@ TEST(AudioMixer, FilesJoinedUnderOneSerialNumberNeverPlayNoise) {
             EXPECT_TRUE(frames(path) == apart);
         }
         for (bool looped : {false, true}) {
-            SCOPED_TRACE(testing::Message() << Describe(c.chain) << (looped ? ", looped" : ""));
+            SCOPED_TRACE(testing::Message() << Describe(c.chain) << (c.lostPage < 0 ? "" : ", a page of the second lost")
+                                            << (looped ? ", looped" : ""));
             testsupport::DebugCapture debug;
             const std::vector<std::int16_t> out = MixWhole(path, 44100, looped);
             std::size_t loudest = 0;

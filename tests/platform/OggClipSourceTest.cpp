@@ -11,6 +11,7 @@
 #include "tests/support/OggWriter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TheoraWriter.h"
+#include "tests/support/WavWriter.h"
 
 namespace {
 
@@ -143,6 +144,8 @@ enum DamageExpect {
     kLate,    // starts where the second page's positions put it
     kShifted, // silence for the jump, the rest later by it
     kOnlyPage, // the sound of the one page left, where its positions put it (by granule)
+    kClosedUp, // the lost page's frames left out, the rest straight after
+    kEnded,    // the whole file's frames up to the lost page, and no more
 };
 // Which pages the damage takes: the page, or every audio page of the first stream but that
 // one; kAllButThePageAlone also leaves out the pictures' pages before it but the first.
@@ -158,6 +161,7 @@ struct DamageCase {
     DamageExpect expect;
     const char* line; // in a line naming the file; null: no line at all
     DamageSpread spread = kThePage;
+    std::size_t inRow = 1; // kThePage: the pages lost in a row, ending with it
 };
 
 // Plays the damaged file of one case, twice (the second time after a rewind), against
@@ -169,16 +173,21 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
     const std::vector<AudioPage>& pages = streams[c.link].pages;
     ASSERT_GE(pages.size(), 2u);
     const std::size_t damaged = static_cast<std::size_t>(c.page == kBeforeLast ? pages.size() - 2 : c.page);
+    // The first page lost, and the last one before the loss.
+    const std::size_t firstLost = damaged + 1 - c.inRow;
+    const std::size_t lastKept = firstLost - 1;
     std::vector<unsigned char> bytes = *c.whole;
-    if (c.page != -1 && c.spread == kThePage) testsupport::DamageOggPage(bytes, pages[damaged].at, c.damage);
-    if (c.page != -1 && c.spread != kThePage)
-        testsupport::DamageSoundButOnePage(bytes, damaged, c.damage, c.spread == kAllButThePageAlone);
     if (c.jump != 0) {
         for (std::size_t i = 2; i < pages.size(); ++i)
             for (int b = 0; b < 8; ++b)
                 bytes[pages[i].at + 6 + b] = static_cast<unsigned char>((pages[i].granule + c.jump) >> (8 * b));
         testsupport::RechecksumOggPages(bytes);
     }
+    // From the last on, so the offsets of the ones before stay good.
+    for (std::size_t i = damaged + 1; c.page != -1 && c.spread == kThePage && i-- > firstLost;)
+        testsupport::DamageOggPage(bytes, pages[i].at, c.damage);
+    if (c.page != -1 && c.spread != kThePage)
+        testsupport::DamageSoundButOnePage(bytes, damaged, c.damage, c.spread == kAllButThePageAlone);
     const std::string path = dir.Write("damaged.ogg", bytes);
     std::unique_ptr<OggClipSource> reference = OggClipSource::Open(dir.Write("whole.ogg", *c.whole), c.start);
     ASSERT_TRUE(reference);
@@ -192,12 +201,14 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
         baseMs += static_cast<std::uint64_t>(streams[k].pages.back().granule) * 1000 / streams[k].rate;
     }
     std::string line = c.line ? c.line : "";
+    const std::uint32_t rate = streams[c.link].rate;
     if (c.expect == kFilled) {
         // Where the silence starts, on the clip's time line.
-        const std::uint64_t atMs =
-            baseMs + static_cast<std::uint64_t>(pages[damaged - 1].granule) * 1000 / streams[c.link].rate;
+        const std::uint64_t atMs = baseMs + static_cast<std::uint64_t>(pages[lastKept].granule) * 1000 / rate;
         line = "sound lost at " + std::to_string(atMs) + " ms; " + line;
     }
+    std::size_t silentFrames = 0; // kFilled: the span that went silent
+    std::vector<std::string> lines;
 
     testsupport::DebugCapture debug;
     std::unique_ptr<OggClipSource> source = OggClipSource::Open(path, c.start);
@@ -206,6 +217,17 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
         SCOPED_TRACE(pass == 0 ? "first pass" : "after a rewind");
         const std::vector<std::int32_t> got = Frames(*source);
         const std::size_t frames = got.size() / 2;
+        // Each fault is told once a pass, not again where the clip ends.
+        std::vector<std::string> told;
+        for (const std::string& l : debug.Lines()) {
+            std::string fault = l;
+            const std::size_t at = fault.find(" at ");
+            if (at != std::string::npos) fault.erase(at, fault.find(" ms", at) - at);
+            EXPECT_TRUE(std::find(told.begin(), told.end(), fault) == told.end()) << "told again: " << l;
+            told.push_back(fault);
+            lines.push_back(l);
+        }
+        debug.Clear();
         switch (c.expect) {
         case kSame:
             EXPECT_EQ(whole.size(), got.size());
@@ -216,7 +238,7 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
             // the lost page and the packet after it (which laps a block from before the
             // gap); from there on the whole file's frames at their places, to the same end.
             EXPECT_EQ(whole.size(), got.size());
-            const std::size_t from = base + static_cast<std::size_t>(pages[damaged - 1].granule);
+            const std::size_t from = base + static_cast<std::size_t>(pages[lastKept].granule);
             const std::size_t lostTo = base + static_cast<std::size_t>(pages[damaged].granule);
             const std::size_t end = base + static_cast<std::size_t>(pages.back().granule);
             EXPECT_TRUE(SameFrames(got, 0, whole, 0, from));
@@ -231,6 +253,7 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
                 while (early < 1024 && !SameFrames(got, to, whole, to + early, 64)) ++early;
             EXPECT_GT(to + early, lostTo) << "silence from " << from;
             EXPECT_LE(to + early, lostTo + 1024) << "silence from " << from;
+            silentFrames = to - from;
             EXPECT_TRUE(SameFrames(got, to, whole, to + early, end - to - early));
             // What follows (the next link) as it was.
             EXPECT_TRUE(SameFrames(got, end, whole, end, frames - end));
@@ -267,6 +290,22 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
             EXPECT_TRUE(SameFrames(got, from, whole, from, end - from));
             break;
         }
+        case kClosedUp: {
+            // As it was up to the lost page; the last page's sound then comes at once, up to
+            // a block more of it (its last packet not cut after the hole).
+            const std::size_t from = base + static_cast<std::size_t>(pages[lastKept].granule);
+            const std::size_t lost = static_cast<std::size_t>(pages[damaged].granule - pages[lastKept].granule);
+            EXPECT_TRUE(SameFrames(got, 0, whole, 0, from));
+            EXPECT_GE(frames + lost, whole.size() / 2);
+            EXPECT_LE(frames + lost, whole.size() / 2 + 1024);
+            break;
+        }
+        case kEnded: {
+            const std::size_t from = base + static_cast<std::size_t>(pages[lastKept].granule);
+            EXPECT_EQ(from, frames);
+            EXPECT_TRUE(SameFrames(got, 0, whole, 0, from));
+            break;
+        }
         case kShifted: {
             ASSERT_GE(pages.size(), 3u);
             // Silence as long as the jump, within the page that made it; the rest of the
@@ -288,12 +327,19 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
         }
         ASSERT_TRUE(source->Rewind());
     }
-    const std::vector<std::string> lines = debug.Lines();
+    for (const std::string& l : debug.Lines()) lines.push_back(l);
     if (c.line) {
         const std::string named = "OggClipSource: " + path + ": ";
         bool found = false;
-        for (const std::string& l : lines)
-            found = found || (l.find(named) != std::string::npos && l.find(line) != std::string::npos);
+        for (const std::string& l : lines) {
+            if (l.find(named) == std::string::npos || l.find(line) == std::string::npos) continue;
+            found = true;
+            // The line gives the span that went silent (to the ms, rounded either way).
+            if (c.expect == kFilled) {
+                const double saidMs = std::stod(l.substr(l.find(named) + named.size()));
+                EXPECT_NEAR(static_cast<double>(silentFrames) * 1000 / rate, saidMs, 1.0) << l;
+            }
+        }
         EXPECT_TRUE(found) << "no line naming the file and saying \"" << line << "\"";
     } else {
         EXPECT_TRUE(lines.empty()) << lines.front();
@@ -303,10 +349,12 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
 // A damaged page in a Vorbis stream (a bad checksum, or the page gone, as a broken copy
 // leaves it) loses its packets: the samples after it keep the places their granule
 // positions give them, with silence for what was lost and a line naming the file, so the
-// clip lasts as long as the whole one and ends with the same samples. A lost first page
-// cannot be told from a late start; positions that jump too far, or go back, are damage:
-// played on with a line. Each case plays the same again after a rewind, also when so many
-// pages are lost that the seek back finds nothing to start from.
+// clip lasts as long as the whole one and ends with the same samples; the line gives the
+// span that went silent. A lost first page cannot be told from a late start, however far
+// into the file the next page lies; positions that jump too far, or go back, are damage:
+// played on with a line, except that positions going back after a hole end the clip. Each
+// fault is told once, and each case plays the same again after a rewind, also when so
+// many pages are lost that the seek back finds nothing to start from.
 TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
     using testsupport::TheoraVideoSpec;
     const std::vector<std::int16_t> tone = testsupport::HissingSineWave(22050 * 5, 1, 22050, 440.0);
@@ -319,6 +367,21 @@ TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
         testsupport::MakeOggVorbis(testsupport::HissingSineWave(44100 * 11 / 10, 2, 44100, 440.0), 2, 44100);
     const std::vector<unsigned char> twoPages =
         testsupport::MakeOggVorbis(testsupport::HissingSineWave(44100 * 7 / 10, 2, 44100, 440.0), 2, 44100);
+    // A steady tone at a low rate fills a page every 7.6 s.
+    const std::vector<unsigned char> longPages =
+        testsupport::MakeOggVorbis(testsupport::SineWave(8000 * 40, 1, 8000, 440.0), 1, 8000);
+    // The sound behind 5 MB of another stream's pages from its second data page on, as in a
+    // large video.
+    std::vector<unsigned char> bulky = plain;
+    {
+        const testsupport::OggStreamPages data = testsupport::MakeDataStreamPages(5u << 20);
+        const std::size_t secondDataPage = AudioStreams(plain)[0].pages[1].at;
+        bulky.insert(bulky.begin() + static_cast<std::ptrdiff_t>(secondDataPage), data.rest.begin(), data.rest.end());
+        // Among the first pages: after the sound's.
+        const std::size_t afterFirstPages = testsupport::OggPageOffsets(plain)[1];
+        bulky.insert(bulky.begin() + static_cast<std::ptrdiff_t>(afterFirstPages), data.first.begin(),
+                     data.first.end());
+    }
     // A video's sound track that starts at 0.5 s, a page every ten packets.
     TheoraVideoSpec video;
     video.width = 16;
@@ -356,12 +419,21 @@ TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
          kFilledLine},
         {"the first page left out", &plain, 0, 0, kDropped, 0, kAtOnce, kLate, nullptr},
         {"the first page left out, placed by granule", &plain, 0, 0, kDropped, 0, kByGranule, kLate, nullptr},
+        {"the first page left out before 5 MB of another stream, placed by granule", &bulky, 0, 0, kDropped, 0,
+         kByGranule, kLate, nullptr},
         // Of two pages the one before the last is the first: a late start.
         {"the first of a short clip's two pages left out, placed by granule", &twoPages, 0, kBeforeLast, kDropped, 0,
          kByGranule, kLate, nullptr},
         {"positions that jump 2 s", &plain, 0, -1, kChecksum, 22050 * 2, kAtOnce, kShifted, kFilledLine},
         {"positions that jump 20 s", &plain, 0, -1, kChecksum, 22050 * 20, kAtOnce, kSame, "positions jump"},
         {"positions that go back 1 s", &plain, 0, -1, kChecksum, -22050, kAtOnce, kSame, "positions go back"},
+        // After a hole, positions that go back are another stream's under the same serial
+        // number: its packets would decode to noise.
+        {"a page left out, then positions that go back", &plain, 0, 2, kDropped, -22050 * 2, kAtOnce, kEnded,
+         "not the stream its headers describe; the clip ends there"},
+        // More than 10 s lost where only the link's length shows it.
+        {"two pages of 15 s in all left out just before the last", &longPages, 0, kBeforeLast, kDropped, 0, kAtOnce,
+         kClosedUp, "the sound's positions jump by", kThePage, 2},
         // The seek back to the start finds no sound page with a position before the last
         // one it knows of: the clip is opened again instead.
         {"every page of a track lost but the one before the last", &track, 0, kBeforeLast, kChecksum, 0, kByGranule,

@@ -1,5 +1,7 @@
 #include "tools/writers/OggWriter.h"
 
+#include <algorithm>
+
 #include "tools/writers/WavWriter.h"
 
 namespace testsupport {
@@ -30,6 +32,7 @@ bool AppendStream(std::vector<unsigned char>& out, const std::vector<std::int16_
 
 // Fixed serial numbers keep the fixtures the same from run to run.
 const int kFirstSerial = 0x4D57;
+const int kDataSerial = 0x4454;
 
 } // namespace
 
@@ -64,6 +67,40 @@ std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& link
         if (!oneSerial) ++serial;
     }
     return out;
+}
+
+OggStreamPages MakeDataStreamPages(std::size_t bytes) {
+    OggStreamPages pages;
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, kDataSerial);
+    ogg_page page;
+    // A header packet of a kind of its own, alone on the first page.
+    unsigned char header[] = {0x80, 'm', 'w', 'd', 'a', 't', 'a'};
+    ogg_packet packet = {};
+    packet.packet = header;
+    packet.bytes = sizeof header;
+    packet.b_o_s = 1;
+    ogg_stream_packetin(&stream, &packet);
+    while (ogg_stream_flush(&stream, &page) != 0) AppendOggPage(pages.first, page);
+    std::vector<unsigned char> data(64 * 1024);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 131 + 7);
+    packet.packet = data.data();
+    packet.b_o_s = 0;
+    std::int64_t n = 1;
+    for (; pages.rest.size() < bytes; ++n) {
+        packet.bytes = static_cast<long>(std::min(data.size(), bytes - pages.rest.size()));
+        packet.granulepos = packet.packetno = n;
+        ogg_stream_packetin(&stream, &packet);
+        while (ogg_stream_pageout(&stream, &page) != 0) AppendOggPage(pages.rest, page);
+    }
+    // A short packet ends the stream.
+    packet.bytes = 1;
+    packet.granulepos = packet.packetno = n;
+    packet.e_o_s = 1;
+    ogg_stream_packetin(&stream, &packet);
+    while (ogg_stream_flush(&stream, &page) != 0) AppendOggPage(pages.rest, page);
+    ogg_stream_clear(&stream);
+    return pages;
 }
 
 } // namespace testsupport

@@ -34,6 +34,15 @@ struct OggLink {
 // against the Ogg rules, the links then read as one stream whose headers come again.
 std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links, bool oneSerial = false);
 
+// The pages of a logical stream of a kind no player here reads (a data stream a muxer
+// interleaves with the sound and pictures), of about bytes bytes in all: its first page,
+// marked first, to go among the other streams' first pages, and the rest.
+struct OggStreamPages {
+    std::vector<unsigned char> first;
+    std::vector<unsigned char> rest;
+};
+OggStreamPages MakeDataStreamPages(std::size_t bytes);
+
 } // namespace testsupport
 
 #endif
