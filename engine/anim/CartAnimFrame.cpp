@@ -73,10 +73,13 @@ bool CartAnimFrame::LoadFrame(std::uint16_t sequence, std::uint16_t frame) {
     // Checked whole before anything is decoded, so a refused frame leaves the loaded one.
     const AnimFile::SequenceEntry* seq = m_Data.GetSequenceEntry(sequence);
     ByteReader r(m_pFrameData, m_InflatedSize);
-    TexFile::FrameExtent extent = {0, 0};
+    TexFile::FrameExtent extent = {};
     if (seq->layersPerFrame &&
-        (!TexFile::MeasureFrameLayers(r, seq->layersPerFrame, extent) || extent.tiles > m_TilePositions.size()))
-        return Refuse(entry, TileAnimData::eBlameTex, "layer blocks run past the block");
+        (!TexFile::MeasureFrameLayers(r, seq->layersPerFrame, extent) || extent.tiles > m_TilePositions.size())) {
+        const TileAnimData::Blame blame = m_Data.BlameLayerWalk(extent);
+        return Refuse(entry, blame,
+                      blame == TileAnimData::eBlameAnimInTex ? "no layer blocks there" : "layer blocks run past the block");
+    }
     const std::size_t pixelOffset =
         seq->layersPerFrame ? TexFile::AlignPixelStart(m_FrameAlignBase + extent.end) - m_FrameAlignBase : 0;
     const std::size_t pixelBytes = TADTexFormat::UploadBytes(entry->width, entry->height, m_Data.GetHeader().format);
@@ -128,7 +131,9 @@ bool CartAnimFrame::LoadToBuffer(std::uint16_t sequence, std::uint16_t frame) {
     std::size_t length = 0;
     const int result =
         m_Data.Inflate(m_ReadBuffer.data(), entry->size, m_pFrameBuffer, m_Data.GetFrameBufferSize(), &length);
-    if (result != 0) return Refuse(entry, TileAnimData::eBlameTex, "uncompress failed", result);
+    // The block's place and size are the control file's: a stream that does not inflate
+    // may be either file's damage.
+    if (result != 0) return Refuse(entry, TileAnimData::eBlameTexAsAnimSays, "uncompress failed", result);
     SetFrameData(m_pFrameBuffer, static_cast<std::uint32_t>(length), 0, entry->offset);
     return true;
 }

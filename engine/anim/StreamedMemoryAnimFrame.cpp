@@ -24,7 +24,7 @@ bool StreamedMemoryAnimFrame::LoadToBuffer(std::uint16_t sequence, std::uint16_t
     InvalidateBuffer();
     std::size_t length = 0;
     const int result = m_Data.Inflate(source, entry->size, FrameBuffer(), m_Data.GetFrameBufferSize(), &length);
-    if (result != 0) return Refuse(entry, TileAnimData::eBlameTex, "uncompress failed", result);
+    if (result != 0) return Refuse(entry, TileAnimData::eBlameTexAsAnimSays, "uncompress failed", result);
     SetFrameData(FrameBuffer(), static_cast<std::uint32_t>(length), 0, entry->offset);
     return true;
 }

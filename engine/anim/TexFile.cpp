@@ -7,11 +7,17 @@ namespace mw {
 bool TexFile::MeasureFrameLayers(ByteReader& r, unsigned layerCount, FrameExtent& out) {
     out.end = r.Offset();
     out.tiles = 0;
+    out.stoppedInHeader = false;
+    out.stoppedHash = 0;
     for (unsigned i = 0; i < layerCount; ++i) {
-        r.U32();
+        const std::uint32_t hash = r.U32();
         const std::uint32_t tiles = r.U32();
         if (!r.Ok()) return false;
-        if (static_cast<std::uint64_t>(tiles) * kTileBytes > r.Remaining()) return false;
+        if (static_cast<std::uint64_t>(tiles) * kTileBytes > r.Remaining()) {
+            out.stoppedInHeader = true;
+            out.stoppedHash = hash;
+            return false;
+        }
         r.Skip(static_cast<std::size_t>(tiles) * kTileBytes);
         out.tiles += tiles;
     }

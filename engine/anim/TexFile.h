@@ -32,6 +32,11 @@ struct TexFile {
     struct FrameExtent {
         std::size_t end;       // offset just past the last layer block
         std::uint64_t tiles;   // tiles over all its layer blocks
+        // Where a walk failed: whether the block it stopped in had a whole header, and the
+        // layer hash that header gives, so a real block cut short can be told from a place
+        // where no block starts.
+        bool stoppedInHeader;
+        std::uint32_t stoppedHash;
     };
 
     // Walks layerCount layer blocks from the reader's cursor without keeping them. False when

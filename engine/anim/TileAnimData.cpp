@@ -122,15 +122,22 @@ void TileAnimData::ParseAnimImage(const void* bytes, std::size_t size) {
 }
 
 bool TileAnimData::RefuseStep(const char* where, Blame blame, const char* format, ...) const {
-    const std::string file = m_Name + (blame == eBlameAnim ? ".anim" : ".tex");
+    const bool anim = blame == eBlameAnim || blame == eBlameAnimInTex;
+    const std::string file = m_Name + (anim ? ".anim" : ".tex");
     // A pixel file too short for the offsets it is read at may be cut short, or the
     // control file's numbers may be damaged: the line names both.
-    const std::string source = blame == eBlameTexAsAnimSays ? "as " + m_Name + ".anim gives it" : std::string();
+    const std::string source = blame == eBlameTexAsAnimSays ? "as " + m_Name + ".anim gives it"
+                               : blame == eBlameAnimInTex   ? "in " + m_Name + ".tex"
+                                                            : std::string();
     va_list args;
     va_start(args, format);
     RefuseFileV((std::string(where) + ": " + file).c_str(), source.c_str(), format, args);
     va_end(args);
     return false;
+}
+
+TileAnimData::Blame TileAnimData::BlameLayerWalk(const TexFile::FrameExtent& walk) const {
+    return walk.stoppedInHeader && GetLayerEntry(walk.stoppedHash) ? eBlameTexAsAnimSays : eBlameAnimInTex;
 }
 
 bool TileAnimData::RefuseTex(Blame blame, const char* format, ...) {
@@ -204,12 +211,14 @@ bool TileAnimData::PrepareTexData(std::vector<unsigned char>& stored) {
     }
 
     if (h.storageKind == AnimFile::eWholeTexture) {
-        DecodeWholeTextureFrames();
+        // The pixels first: data too short for them is refused whole (a file cut short),
+        // before its frames are blamed one by one.
         const std::size_t pixels = TADTexFormat::UploadBytes(h.textureWidth, h.textureHeight, h.format);
         ByteReader r(m_TexData.data(), m_TexData.size());
         if (!r.Has(h.texturePixelOffset, pixels))
             return RefuseTex(eBlameTexAsAnimSays, "%u x %u pixels at %u run past the data (%zu bytes)", h.textureWidth,
                              h.textureHeight, h.texturePixelOffset, m_TexData.size());
+        DecodeWholeTextureFrames();
         m_WholePixelOffset = h.texturePixelOffset;
         m_bWholeTextureReady = true;
     } else if (h.storageKind == AnimFile::ePerFrame) {
@@ -226,7 +235,10 @@ bool TileAnimData::InflateTexData(const std::vector<unsigned char>& stored) {
     m_TexData.resize(h.texInflatedSize);
     std::size_t length = 0;
     const int result = Inflate(stored.data(), stored.size(), m_TexData.data(), m_TexData.size(), &length);
-    if (result != 0) return RefuseTex(eBlameTex, "uncompress failed (%d)", result);
+    // A stream longer than the size the control file gives may be whole and sound.
+    if (result != 0)
+        return RefuseTex(result == LIBDEFLATE_INSUFFICIENT_SPACE ? eBlameTexAsAnimSays : eBlameTex,
+                         "uncompress failed (%d)", result);
     m_TexData.resize(length);
     return true;
 }
@@ -273,7 +285,7 @@ void TileAnimData::DecodeWholeTextureFrames() {
     std::map<std::uint64_t, std::uint32_t> blockOf; // (offset, layers) -> index into blocks
     std::vector<std::uint32_t> frameBlock(frameCount, kNoLayers);
     std::uint64_t tiles = 0, layers = 0;
-    std::uint32_t refused = 0;
+    std::uint32_t refusedAsAnimSays = 0, refusedInTex = 0;
 
     for (std::uint32_t s = 0; s < GetNumSequences(); ++s) {
         const AnimFile::SequenceEntry* seq = GetSequenceEntry(s);
@@ -287,10 +299,11 @@ void TileAnimData::DecodeWholeTextureFrames() {
                 continue;
             }
             ByteReader r(m_TexData.data(), size);
-            TexFile::FrameExtent extent;
+            TexFile::FrameExtent extent = {};
             if (!r.Seek(e.offset) || !TexFile::MeasureFrameLayers(r, seq->layersPerFrame, extent) ||
                 tiles + extent.tiles > tileBudget || layers + seq->layersPerFrame > layerBudget) {
-                ++refused;
+                // Blocks beyond the budget overlap others: the control file placed them so.
+                ++(BlameLayerWalk(extent) == eBlameTexAsAnimSays ? refusedAsAnimSays : refusedInTex);
                 continue;
             }
             tiles += extent.tiles;
@@ -302,9 +315,12 @@ void TileAnimData::DecodeWholeTextureFrames() {
         }
     }
     // Those frames alone draw nothing; the rest of the data stays.
-    if (refused)
+    if (refusedInTex)
+        RefuseStep("TileAnimData::LoadTexFile", eBlameAnimInTex, "%u frames point where the data holds no layer blocks",
+                   refusedInTex);
+    if (refusedAsAnimSays)
         RefuseStep("TileAnimData::LoadTexFile", eBlameTexAsAnimSays, "%u frames have layer blocks outside the data",
-                   refused);
+                   refusedAsAnimSays);
 
     m_FrameLayers.assign(static_cast<std::size_t>(layers), TexFile::FrameLayer());
     m_TilePositions.assign(static_cast<std::size_t>(tiles), TexFile::TilePosition());
@@ -395,7 +411,8 @@ bool TileAnimData::HasSequence(std::uint32_t hash) const {
 std::uint16_t TileAnimData::GetSequenceIndexByName(std::uint32_t hash) const {
     for (std::uint32_t i = 0; i < GetNumSequences(); ++i)
         if (GetSequenceEntry(i)->hash == hash) return static_cast<std::uint16_t>(i);
-    AutomationPrintf("Couldn't find sequence index by name: %u", hash);
+    // A sequence missing from a damaged or refused control file: the line names the file.
+    AutomationPrintf("Couldn't find sequence index by name: %u [%s.anim]", hash, m_Name.c_str());
     return 0;
 }
 

@@ -115,15 +115,22 @@ public:
     bool ReadTexBlock(std::uint32_t offset, std::uint32_t size, unsigned char* dest) const;
     // Whether whole-texture frames can be drawn (the ".tex" data and its pixels are there).
     bool IsWholeTextureReady() const { return m_bWholeTextureReady; }
-    // Inflates one whole zlib stream of stored bytes into at most capacity bytes of out;
-    // 0 (and *inflated set) when it ends there and checks out, else the inflater's code.
-    // Which file a refused step names: the pixel file, the control file, or the pixel file
-    // read where the control file's numbers led (either of the two may be the damaged one).
-    enum Blame { eBlameTex, eBlameAnim, eBlameTexAsAnimSays };
+    // Which file a refused step names: the pixel file, the control file, the pixel file
+    // read where the control file's numbers led (either of the two may be the damaged one),
+    // or the control file whose numbers point where the pixel file holds nothing of the kind.
+    enum Blame { eBlameTex, eBlameAnim, eBlameTexAsAnimSays, eBlameAnimInTex };
     // The one line of a refused step, "<where>: <name>.tex: <fault>" (".anim" for the
-    // control file; " [as <name>.anim gives it]" added when its numbers led there); false.
+    // control file), with " [as <name>.anim gives it]" or " [in <name>.tex]" added when
+    // the other file has a part in it; false. The names lead, so no cut of the line takes them.
     bool RefuseStep(const char* where, Blame blame, const char* format, ...) const
         __attribute__((format(printf, 4, 5)));
+    // Whom a failed walk of a frame's layer blocks blames: a block of one of the control
+    // file's layers whose tiles run past the bytes is a real block cut short or miscounted
+    // (the pixel file, as the control file placed it); anything else means the control
+    // file pointed where no layer block starts (a damaged offset or layer count).
+    Blame BlameLayerWalk(const TexFile::FrameExtent& walk) const;
+    // Inflates one whole zlib stream of stored bytes into at most capacity bytes of out;
+    // 0 (and *inflated set) when it ends there and checks out, else the inflater's code.
     // One inflater, made on first use, serves the data and its frame holders.
     int Inflate(const unsigned char* stored, std::size_t size, unsigned char* out, std::size_t capacity,
                 std::size_t* inflated);

@@ -1,6 +1,7 @@
 #include "engine/view/TileResourceFile.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include <libdeflate.h>
@@ -11,6 +12,22 @@
 #include "engine/files/PathRegistry.h"
 
 namespace mw {
+
+namespace {
+
+// A file's own name, which lines give before anything else: the debug line's cut at 255
+// characters must not take it, however long the folder it was found in.
+std::string OwnName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "<what>: <own name>", or just what when there is no file.
+std::string Where(const std::string& what, const std::string& path) {
+    return path.empty() ? what : what + ": " + OwnName(path);
+}
+
+} // namespace
 
 void TileResourceFile::FreeTileData::operator()(unsigned char* data) const { Loader::UnloadFile(data); }
 
@@ -61,18 +78,20 @@ void TileResourceFile::Open(const std::string& indexPath, const std::string& til
     std::uint32_t size = 0;
     m_pTileData.reset(Loader::LoadFile(tilePath, &size));
     if (!m_pTileData) {
-        AutomationPrintf("TileResourceFile::Open: Cannot load [%s]", tilePath.c_str());
+        RefuseFile(Where("TileResourceFile::Open", tilePath).c_str(), tilePath.c_str(), "Cannot load");
         return;
     }
     m_tileDataSize = size;
     if (!m_pInflater) m_pInflater.reset(libdeflate_alloc_decompressor());
-    if (!m_pInflater) AutomationPrintf("TileResourceFile::Open: No memory to inflate tiles [%s]", tilePath.c_str());
+    if (!m_pInflater)
+        RefuseFile(Where("TileResourceFile::Open", tilePath).c_str(), tilePath.c_str(), "No memory to inflate tiles");
 }
 
 bool TileResourceFile::RefuseIndex(const char* step, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    RefuseFileV((std::string("TileResourceFile::") + step).c_str(), m_indexName.c_str(), format, args);
+    RefuseFileV(Where(std::string("TileResourceFile::") + step, m_indexName).c_str(), m_indexName.c_str(), format,
+                args);
     va_end(args);
     ClearIndex(m_indexName);
     return false;
@@ -132,12 +151,31 @@ std::uint32_t TileResourceFile::GetTileKey(std::uint16_t x, std::uint16_t y) con
     return e ? e->offset : 0;
 }
 
+void TileResourceFile::ReportTile(std::uint16_t x, std::uint16_t y, TileSource source, const char* format,
+                                  va_list args) const {
+    char fault[160];
+    if (std::vsnprintf(fault, sizeof fault, format, args) < 0) fault[0] = '\0';
+    const std::string& path = source == eIndex ? m_indexName : m_tileName;
+    // A tile's place and size come from the index: where they lead the tile data astray,
+    // either file may be the damaged one, and the line names both.
+    const std::string index = source == eTileDataAsIndexGives ? " (as " + OwnName(m_indexName) + " gives it)" : "";
+    RefuseFile(Where("TileResourceFile::LoadTile", path).c_str(), path.c_str(), "Tile (%u,%u) %s%s", x, y, fault,
+               index.c_str());
+}
+
+void TileResourceFile::NoteTile(std::uint16_t x, std::uint16_t y, TileSource source, const char* format, ...) const {
+    va_list args;
+    va_start(args, format);
+    ReportTile(x, y, source, format, args);
+    va_end(args);
+}
+
 bool TileResourceFile::FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length,
-                                const char* fault, long long value, bool fromIndex) {
-    // A tile's place and size come from the index: either file may be the damaged one.
-    const std::string source = fromIndex ? " (as " + m_indexName + " gives it)" : std::string();
-    AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) %s %lld%s [%s]", x, y, fault, value, source.c_str(),
-                     m_tileName.c_str());
+                                TileSource source, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    ReportTile(x, y, source, format, args);
+    va_end(args);
     if (buffer && length) std::memset(buffer, 0, length);
     return false;
 }
@@ -145,7 +183,7 @@ bool TileResourceFile::FailTile(std::uint16_t x, std::uint16_t y, unsigned char*
 bool TileResourceFile::LoadTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length) {
     if (!buffer) length = 0;
     const Entry* e = FindTileIndexData(x, y);
-    if (!e) return FailTile(x, y, buffer, length, "outside the index of tiles across", m_header.tilesAcross);
+    if (!e) return FailTile(x, y, buffer, length, eIndex, "outside the index of tiles across %u", m_header.tilesAcross);
     if (e->compressedSize == 0) {
         if (length) std::memset(buffer, 0, length);
         return true;
@@ -156,22 +194,24 @@ bool TileResourceFile::LoadTile(std::uint16_t x, std::uint16_t y, unsigned char*
         return false;
     }
     if (e->compressedSize > kTileBytes)
-        return FailTile(x, y, buffer, length, "stored size over 2048 bytes:", e->compressedSize, true);
-    if (e->offset > m_tileDataSize || e->compressedSize > m_tileDataSize - e->offset) {
-        return FailTile(x, y, buffer, length, "runs past the end of the tile data at offset", e->offset, true);
-    }
+        return FailTile(x, y, buffer, length, eIndex, "stored size over 2048 bytes: %u", e->compressedSize);
+    if (e->offset > m_tileDataSize || e->compressedSize > m_tileDataSize - e->offset)
+        return FailTile(x, y, buffer, length, eTileDataAsIndexGives, "runs past the end of the tile data at offset %u",
+                        e->offset);
 
     // Straight into the caller's buffer when a whole tile fits there.
     unsigned char* out = length >= kTileBytes ? buffer : m_inflated;
     std::size_t inflated = 0;
     const libdeflate_result result = libdeflate_zlib_decompress(m_pInflater.get(), m_pTileData.get() + e->offset,
                                                                 e->compressedSize, out, kTileBytes, &inflated);
-    if (result != LIBDEFLATE_SUCCESS) {
-        return FailTile(x, y, buffer, length, "failed to inflate, libdeflate result", result);
-    }
+    // An offset or size the index got wrong reads bytes that are no tile's stream (or only
+    // part of one): a failed inflate may be either file's damage.
+    if (result != LIBDEFLATE_SUCCESS)
+        return FailTile(x, y, buffer, length, eTileDataAsIndexGives, "failed to inflate, libdeflate result %d",
+                        static_cast<int>(result));
     if (inflated != kTileBytes) {
-        AutomationPrintf("TileResourceFile::LoadTile: Tile (%u,%u) inflated to %zu of 2048 bytes [%s]", x, y, inflated,
-                         m_tileName.c_str());
+        // A whole stream, checksum and all, of the wrong length: the tile data was written so.
+        NoteTile(x, y, eTileData, "inflated to %zu of 2048 bytes", inflated);
         std::memset(out + inflated, 0, kTileBytes - inflated);
     }
     if (out == buffer) {

@@ -1,6 +1,7 @@
 #ifndef MW_TILERESOURCEFILE_H
 #define MW_TILERESOURCEFILE_H
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -75,13 +76,23 @@ public:
 private:
     void CloseTileData();
     void ClearIndex(const std::string& name);
-    // The index reader's one refusal: prints "TileResourceFile::<step>: <fault> [<index>]",
-    // leaves the index empty and answers false.
+    // The index reader's one refusal: prints
+    // "TileResourceFile::<step>: <index name>: <fault> [<index path>]", leaves the index
+    // empty and answers false.
     bool RefuseIndex(const char* step, const char* format, ...) __attribute__((format(printf, 3, 4)));
-    // The tile reader's one refusal: prints a line naming the tile, the fault and the tile
-    // file, gives zeros and answers false.
-    bool FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length, const char* fault,
-                  long long value, bool fromIndex = false);
+
+    // Which file a tile's line blames: the index, the tile data, or the tile data read
+    // where the index's offset and size led (either file may be the damaged one).
+    enum TileSource { eIndex, eTileData, eTileDataAsIndexGives };
+    // The tile reader's one line: "TileResourceFile::LoadTile: <file name>: Tile (x,y)
+    // <fault>[ (as <index name> gives it)] [<file path>]".
+    void ReportTile(std::uint16_t x, std::uint16_t y, TileSource source, const char* format, va_list args) const
+        __attribute__((format(printf, 5, 0)));
+    void NoteTile(std::uint16_t x, std::uint16_t y, TileSource source, const char* format, ...) const
+        __attribute__((format(printf, 5, 6)));
+    // The tile reader's refusal: the line, zeros in the buffer, false.
+    bool FailTile(std::uint16_t x, std::uint16_t y, unsigned char* buffer, std::uint32_t length, TileSource source,
+                  const char* format, ...) __attribute__((format(printf, 7, 8)));
 
     struct FreeTileData {
         void operator()(unsigned char* data) const;

@@ -1,5 +1,7 @@
 // Tile-animation data: loading both storage kinds in every format, the frame holders,
 // the lookups, and refusal of damaged files.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/HashString.h"
@@ -284,7 +286,10 @@ TEST_F(TileAnimTest, DamagedFilesAreRefusedWithoutOverreads) {
          "run past the data", "Hero.tex: ", false, false},
         {"whole-texture frame beyond the data", 2, 22, false,
          [](TileAnimFiles& f) { PatchLE32(f.anim, f.frames.back().entryOffset, 0x10000000u); },
-         "1 frames have layer blocks outside the data", "[as Hero.anim gives it]", true, false},
+         "1 frames point where the data holds no layer blocks", "Hero.anim: 1 frames", true, false},
+        {"whole-texture tile count beyond the data", 2, 22, false,
+         [](TileAnimFiles& f) { PatchLE32(f.tex, f.frames.back().blockOffset + 4, 1000000); },
+         "1 frames have layer blocks outside the data", "Hero.tex: 1 frames", true, false},
         {"pixel file missing", 2, 22, false, [](TileAnimFiles& f) { f.tex.clear(); }, "Hero.tex: not found", "Hero.tex",
          false, false},
     };
@@ -318,6 +323,94 @@ TEST_F(TileAnimTest, DamagedFilesAreRefusedWithoutOverreads) {
             if (line.find(c.line) != std::string::npos) refusals.push_back(line);
         EXPECT_FALSE(refusals.empty()) << c.line;
         for (const std::string& line : refusals) EXPECT_NE(std::string::npos, line.find(c.file)) << line;
+    }
+}
+
+namespace {
+
+struct NamedDamage {
+    const char* what;
+    std::uint8_t storage;
+    std::uint8_t format;
+    std::function<void(TileAnimFiles&)> apply;
+    const char* damaged; // the file every line names, and names first
+    const char* other;
+    const char* fault;
+};
+
+// The sequence entry of "Walk", the second of HeroSpec.
+std::size_t WalkEntry(const TileAnimFiles& f) { return f.sequenceEntriesOffset + mw::AnimFile::kSequenceEntrySize; }
+
+// Where the whole texture's pixels start in the pixel file.
+std::uint32_t PixelOffset(const TileAnimFiles& f) {
+    return f.anim[0x14] | f.anim[0x15] << 8 | f.anim[0x16] << 16 | static_cast<std::uint32_t>(f.anim[0x17]) << 24;
+}
+
+} // namespace
+
+// A damaged file is told as itself: every line about it names it before the other file of
+// the pair, within the 255 characters a debug line keeps however long the title folder.
+TEST_F(TileAnimTest, EveryLineNamesTheDamagedFileFirst) {
+    const std::string title = std::string(70, 'a') + "/" + std::string(70, 'b') + "/" + std::string(60, 'c') + "/Title";
+    profile->titlePath = dir / title;
+    mw::PathRegistry::Destroy();
+    mw::PathRegistry::Create();
+
+    const NamedDamage cases[] = {
+        {"frame offset past the data", 2, 22,
+         [](TileAnimFiles& f) { PatchLE32(f.anim, f.frames.back().entryOffset, 0x10000000u); }, "Hero.anim",
+         "Hero.tex", "point where the data holds no layer blocks"},
+        {"frame offset moved into the pixels", 2, 22,
+         [](TileAnimFiles& f) { PatchLE32(f.anim, f.frames.back().entryOffset, PixelOffset(f) + 4); },
+         "Hero.anim", "Hero.tex", "point where the data holds no layer blocks"},
+        {"layer count raised", 2, 22, [](TileAnimFiles& f) { f.anim[WalkEntry(f) + 12] = 200; }, "Hero.anim",
+         "Hero.tex", "point where the data holds no layer blocks"},
+        {"per-frame layer count raised", 0, 22, [](TileAnimFiles& f) { f.anim[WalkEntry(f) + 12] = 3; }, "Hero.anim",
+         "Hero.tex", "no layer blocks there"},
+        {"per-frame offset moved onto the frame's pixels", 0, 22,
+         [](TileAnimFiles& f) {
+             // Past the frame's one layer block of two tiles.
+             const TileAnimFiles::FrameInfo& last = f.frames.back();
+             PatchLE32(f.anim, last.entryOffset, last.blockOffset + 32);
+             PatchLE32(f.anim, last.entryOffset + 4, last.blockSize - 32);
+         },
+         "Hero.anim", "Hero.tex", "no layer blocks there"},
+        {"sequence name flipped", 2, 22, [](TileAnimFiles& f) { f.anim[WalkEntry(f)] ^= 0x01; }, "Hero.anim", "Hero.tex",
+         "Couldn't find sequence index by name"},
+        {"control file cut short", 2, 22, [](TileAnimFiles& f) { f.anim.resize(0x30); }, "Hero.anim", "Hero.tex",
+         "Couldn't find sequence index by name"},
+        {"tile count raised", 2, 22,
+         [](TileAnimFiles& f) { PatchLE32(f.tex, f.frames.back().blockOffset + 4, 1000000); }, "Hero.tex", "Hero.anim",
+         "layer blocks outside the data"},
+        {"per-frame tile count raised", 0, 22,
+         [](TileAnimFiles& f) { PatchLE32(f.tex, f.frames.back().blockOffset + 4, 1000); }, "Hero.tex", "Hero.anim",
+         "layer blocks run past the block"},
+        {"pixel file cut short", 2, 22, [](TileAnimFiles& f) { f.tex.resize(f.tex.size() / 2); }, "Hero.tex",
+         "Hero.anim", "run past the data"},
+    };
+    for (const NamedDamage& c : cases) {
+        SCOPED_TRACE(c.what);
+        TileAnimFiles files = WriteTileAnim(HeroSpec(c.storage, c.format));
+        c.apply(files);
+        dir.Write(title + "/AnimData/Hero.anim", files.anim);
+        dir.Write(title + "/AnimData/Hero.tex", files.tex);
+
+        DebugCapture capture;
+        {
+            std::unique_ptr<mw::TileAnimData> data = Load("Hero");
+            mw::TileAnimation sprite(data.get());
+            sprite.Play(kIdle, 0);
+            sprite.Draw();
+            sprite.Play(kWalk, 0);
+            for (int i = 0; i < 3; ++i, sprite.Update(100)) sprite.Draw();
+        }
+        EXPECT_TRUE(capture.Contains(c.fault));
+        for (const std::string& line : capture.Lines()) {
+            if (line.rfind("Load ", 0) == 0) continue;
+            const std::size_t damaged = line.find(c.damaged);
+            EXPECT_NE(std::string::npos, damaged) << line;
+            EXPECT_LT(damaged, line.find(c.other)) << line;
+        }
     }
 }
 

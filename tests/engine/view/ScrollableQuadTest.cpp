@@ -332,8 +332,8 @@ TEST_F(ScrollableQuadTest, EmptyAndDamagedTilesAreTransparent) {
     EXPECT_EQ(kNothing, img.At(5 * 32 + 3, 5 * 32 + 3)) << "failed inflate";
     EXPECT_EQ(kNothing, img.At(6 * 32 + 3, 5 * 32 + 3)) << "stored size over 2048";
     EXPECT_NE(kNothing, img.At(7 * 32 + 3, 5 * 32 + 3));
-    EXPECT_TRUE(lines.Contains("TileResourceFile::LoadTile: Tile (5,5) failed to inflate"));
-    EXPECT_TRUE(lines.Contains("TileResourceFile::LoadTile: Tile (6,5) stored size over 2048 bytes: 3000"));
+    EXPECT_TRUE(lines.Contains("TileResourceFile::LoadTile: Damaged-tiled.tex: Tile (5,5) failed to inflate"));
+    EXPECT_TRUE(lines.Contains("TileResourceFile::LoadTile: Damaged.til: Tile (6,5) stored size over 2048 bytes: 3000"));
 }
 
 TEST_F(ScrollableQuadTest, MissingFilesShowThePlaceholderEverywhere) {

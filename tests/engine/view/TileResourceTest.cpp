@@ -1,6 +1,7 @@
 // The tiled-background files: index decoding, tile inflation and refusal of damaged files.
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ protected:
     }
     void TearDown() override { mw::PathRegistry::Destroy(); }
 
-    std::string Levels() const { return dir / "Title/Levels"; }
+    std::string Levels() const { return profile->titlePath + "/Levels"; }
     void Open(mw::TileResourceFile& f, const TiledBackgroundFiles& files, const std::string& name = "Bg") {
         SaveTiledBackgroundFiles(Levels(), name, files);
         f.Initialize(name.c_str());
@@ -157,7 +158,9 @@ struct TileFaultCase {
     const char* what;
     std::uint32_t offset;
     std::uint32_t size;
-    const char* line; // null: loads
+    const char* line;
+    const char* lead;  // the line's start, naming the file blamed
+    bool asIndexGives; // the index named as well
 };
 
 TEST_F(TileResourceTest, DamagedTilesGiveZerosAndALine) {
@@ -175,14 +178,17 @@ TEST_F(TileResourceTest, DamagedTilesGiveZerosAndALine) {
     files.tex.insert(files.tex.end(), shortTile.begin(), shortTile.end());
     const std::uint32_t end = static_cast<std::uint32_t>(files.tex.size());
 
+    const char* index = "TileResourceFile::LoadTile: Bg.til";
+    const char* data = "TileResourceFile::LoadTile: Bg-tiled.tex";
     const std::vector<TileFaultCase> cases = {
-        {"stored size over 2048", 0, 2049, "stored size over 2048 bytes: 2049"},
-        {"offset past the end", end, 10, "runs past the end of the tile data at offset"},
-        {"size past the end", end - 5, 200, "runs past the end of the tile data"},
-        {"offset beyond 2 GiB", 0x90000000u, 10, "runs past the end"},
-        {"not a zlib stream", junkAt, 300, "failed to inflate"},
-        {"inflates beyond 2048", bigAt, static_cast<std::uint32_t>(big.size()), "failed to inflate"},
-        {"inflates short", shortAt, static_cast<std::uint32_t>(shortTile.size()), "inflated to 1000 of 2048 bytes"},
+        {"stored size over 2048", 0, 2049, "stored size over 2048 bytes: 2049", index, false},
+        {"offset past the end", end, 10, "runs past the end of the tile data at offset", data, true},
+        {"size past the end", end - 5, 200, "runs past the end of the tile data", data, true},
+        {"offset beyond 2 GiB", 0x90000000u, 10, "runs past the end", data, true},
+        {"not a zlib stream", junkAt, 300, "failed to inflate", data, true},
+        {"inflates beyond 2048", bigAt, static_cast<std::uint32_t>(big.size()), "failed to inflate", data, true},
+        {"inflates short", shortAt, static_cast<std::uint32_t>(shortTile.size()), "inflated to 1000 of 2048 bytes", data,
+         false},
     };
     for (const TileFaultCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -199,15 +205,67 @@ TEST_F(TileResourceTest, DamagedTilesGiveZerosAndALine) {
         if (shortInflate) std::fill(expected.begin(), expected.begin() + 1000, 9);
         EXPECT_EQ(expected, tile);
         ASSERT_EQ(1u, lines.Lines().size());
-        EXPECT_NE(std::string::npos, lines.Lines()[0].find("TileResourceFile::LoadTile: Tile (2,0)"));
-        EXPECT_NE(std::string::npos, lines.Lines()[0].find(c.line)) << lines.Lines()[0];
-        EXPECT_NE(std::string::npos, lines.Lines()[0].find("Bg-tiled.tex"));
-        // Where the index's numbers led past the data, the index may be the damaged file.
-        const bool fromIndex = std::strstr(c.line, "2048 bytes:") || std::strstr(c.line, "runs past");
-        EXPECT_EQ(fromIndex, lines.Lines()[0].find("(as " + Levels() + "/Bg.til gives it)") != std::string::npos)
-            << lines.Lines()[0];
+        const std::string line = lines.Lines()[0];
+        EXPECT_NE(std::string::npos, line.find(std::string("Tile (2,0) ") + c.line)) << line;
+        // A size over 2048 is the index's alone; anything read where its numbers led names
+        // the tile data, and the index too unless the tile data holds a whole stream.
+        EXPECT_EQ(c.lead, line.substr(0, line.find(": Tile")));
+        EXPECT_EQ(c.asIndexGives, line.find(" (as Bg.til gives it)") != std::string::npos) << line;
         // The neighbours still load.
         EXPECT_TRUE(f.LoadTile(1, 0, tile.data(), 2048));
+    }
+}
+
+struct DamagedFileCase {
+    const char* what;
+    std::function<void(TiledBackgroundFiles&)> damage;
+    const char* damaged; // the file every line must name
+    const char* fault;
+};
+
+// However long the title folder's path, every line about a damaged file names that file
+// within the 255 characters a debug line keeps.
+TEST_F(TileResourceTest, EveryLineNamesTheDamagedFileWhateverTheFolder) {
+    const std::string title = dir / (std::string(70, 'a') + "/" + std::string(70, 'b') + "/" + std::string(60, 'c'));
+    ASSERT_GT(title.size(), 200u);
+    profile->titlePath = title + "/Title";
+    mw::PathRegistry::Destroy();
+    mw::PathRegistry::Create();
+
+    const auto entry = [](TiledBackgroundFiles& f, std::size_t field, std::uint32_t v) {
+        PatchLE32(f.til, f.EntryOffset(2, 0) + field, v);
+    };
+    const std::vector<DamagedFileCase> cases = {
+        {"tile data cut short", [](TiledBackgroundFiles& f) { f.tex.resize(f.tex.size() / 2); }, "Bg-tiled.tex",
+         "runs past the end of the tile data"},
+        {"a tile's stream flipped",
+         [](TiledBackgroundFiles& f) { f.tex[f.TileOffset(2, 0) + f.TileStoredSize(2, 0) / 2] ^= 0x10; },
+         "Bg-tiled.tex", "failed to inflate"},
+        {"index offset moved into a stream",
+         [&](TiledBackgroundFiles& f) { entry(f, 0, f.TileOffset(2, 0) + 1); }, "Bg.til", "failed to inflate"},
+        {"index size cut", [&](TiledBackgroundFiles& f) { entry(f, 4, f.TileStoredSize(2, 0) - 3); }, "Bg.til",
+         "failed to inflate"},
+        {"index size over 2048", [&](TiledBackgroundFiles& f) { entry(f, 4, 0x8000); }, "Bg.til",
+         "stored size over 2048 bytes"},
+        {"index offset past the data", [&](TiledBackgroundFiles& f) { entry(f, 0, 0x1000000); }, "Bg.til",
+         "runs past the end of the tile data"},
+        {"index cut short", [](TiledBackgroundFiles& f) { f.til.resize(f.til.size() - 3); }, "Bg.til",
+         "tiles need 96 entry bytes"},
+        {"index of a byte pixel format", [](TiledBackgroundFiles& f) { PatchLE16(f.til, 8, 4); }, "Bg.til",
+         "is not a 16-bit tile format"},
+    };
+    for (const DamagedFileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiledBackgroundFiles files = WriteTiledBackground(SmallSpec());
+        c.damage(files);
+        DebugCapture lines;
+        mw::TileResourceFile f;
+        Open(f, files);
+        std::vector<unsigned char> tile(2048);
+        for (std::uint16_t y = 0; y < f.GetTilesDown(); ++y)
+            for (std::uint16_t x = 0; x < f.GetTilesAcross(); ++x) f.LoadTile(x, y, tile.data(), 2048);
+        EXPECT_TRUE(lines.Contains(c.fault));
+        for (const std::string& line : lines.Lines()) EXPECT_NE(std::string::npos, line.find(c.damaged)) << line;
     }
 }
 
