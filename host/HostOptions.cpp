@@ -70,6 +70,7 @@ const char* HostOptions::Usage() {
            "                         seeds the title's random numbers (headless default 1)\n"
            "  --scene-memory         a line of the host's memory at each scene's entry: resident,\n"
            "                         heap in use and heap held, in kB\n"
+           "  --memory-every <n>     the same figures once every nth frame has ended\n"
            "  F9 suspends and resumes the title in the window.\n";
 }
 
@@ -134,6 +135,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--draw") {
             ok = value == "all" || value == "captures";
             drawCapturesOnly = value == "captures";
+        } else if (option == "--memory-every") {
+            ok = ParseU32(value, memoryEvery) && memoryEvery > 0;
         } else if (option == "--seed") {
             ok = ParseU32(value, seed);
             seedGiven = ok;

@@ -32,6 +32,7 @@ struct HostOptions {
     bool seedGiven = false;
     std::uint32_t seed = 0;                // the time of day at the start, in seconds
     bool sceneMemory = false;              // --scene-memory: memory lines at scene entries
+    std::uint32_t memoryEvery = 0;         // --memory-every n: a memory line after every nth frame
     bool help = false;
 
     // The headless host's time of day when no --seed is given, so its runs repeat.

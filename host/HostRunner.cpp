@@ -7,6 +7,7 @@
 
 #include "host/HostSession.h"
 #include "host/PngWriter.h"
+#include "host/SceneMemory.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
 #include "platform/audio/Audio.h"
@@ -149,6 +150,7 @@ bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
         WriteHashLine(frame, "suspended");
     }
     m_lastFrame = frame;
+    if (m_options.memoryEvery != 0 && frame % m_options.memoryEvery == 0) WriteFrameMemory(frame);
     NoteSound();
 
     if (CAppManager::Instance()->IsPopRequested()) {

@@ -26,6 +26,15 @@ long ResidentKb() {
     return read == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : -1;
 }
 
+// Both memory lines end with the figures; stderr is flushed at once, so that a line is out
+// before whatever the host does next.
+void WriteMemoryLine(const char* where) {
+    const MemoryFigures figures = ReadMemoryFigures();
+    std::fprintf(stderr, "mwhost: memory at %s: rss %ld kB, heap in use %ld kB, heap held %ld kB\n", where,
+                 figures.rssKb, figures.heapInUseKb, figures.heapHeldKb);
+    std::fflush(stderr);
+}
+
 } // namespace
 
 MemoryFigures ReadMemoryFigures() {
@@ -58,11 +67,16 @@ void SceneMemory::Take(void* self, const char* line) {
     unsigned frame = 0;
     char end = 0;
     if (std::sscanf(line, "scene %u entered at frame %u%c", &scene, &frame, &end) != 3 || end != '\n') return;
-    const MemoryFigures figures = ReadMemoryFigures();
+    char where[48];
+    std::snprintf(where, sizeof where, "scene %u frame %u", scene, frame);
     // Straight to stderr: the debug service is writing this line and holds its lock.
-    std::fprintf(stderr, "mwhost: memory at scene %u frame %u: rss %ld kB, heap in use %ld kB, heap held %ld kB\n",
-                 scene, frame, figures.rssKb, figures.heapInUseKb, figures.heapHeldKb);
-    std::fflush(stderr);
+    WriteMemoryLine(where);
+}
+
+void WriteFrameMemory(std::uint32_t frame) {
+    char where[24];
+    std::snprintf(where, sizeof where, "frame %u", frame);
+    WriteMemoryLine(where);
 }
 
 } // namespace host

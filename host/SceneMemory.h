@@ -18,6 +18,10 @@ struct MemoryFigures {
 
 MemoryFigures ReadMemoryFigures();
 
+// On stderr, read in the host's own thread once the frame has ended (mwhost --memory-every):
+//   mwhost: memory at frame <n>: rss <kB> kB, heap in use <kB> kB, heap held <kB> kB
+void WriteFrameMemory(std::uint32_t frame);
+
 // While it lives, each "scene <id> entered at frame <n>" debug line is followed on stderr by
 //   mwhost: memory at scene <id> frame <n>: rss <kB> kB, heap in use <kB> kB, heap held <kB> kB
 // sampled as the line is written, with the scene just loaded (mwhost --scene-memory).

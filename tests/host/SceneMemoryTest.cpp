@@ -1,5 +1,5 @@
 // --scene-memory: the host's memory written beside each scene's entry, and nothing new
-// without the option.
+// without the option; --memory-every: the same figures as every nth frame ends.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,12 +14,14 @@
 
 namespace {
 
-testsupport::RunResult RunGame(const testsupport::TempDir& dir, bool sceneMemory) {
+testsupport::RunResult RunGame(const testsupport::TempDir& dir, bool sceneMemory,
+                               std::vector<std::string> extra = {}) {
     const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
     std::vector<std::string> args = {MW_HOST_EXE, "--module",   MW_GAME_MODULE, "--title",  folder + "/Title",
                                      "--shared-audio", folder + "/Shared", "--data", dir / "Players",
                                      "--headless", "--frames",   "100",          "--draw",   "captures"};
     if (sceneMemory) args.push_back("--scene-memory");
+    args.insert(args.end(), extra.begin(), extra.end());
     return testsupport::RunProgram(args, {}, 240000);
 }
 
@@ -56,6 +58,37 @@ TEST(SceneMemoryTest, EachSceneEntryIsFollowedByTheMemoryThen) {
     ASSERT_EQ(0, without.exitCode) << without.err;
     EXPECT_EQ(std::string::npos, without.err.find("mwhost: memory")) << without.err;
     EXPECT_NE(std::string::npos, without.err.find("scene 11 entered at frame")) << without.err;
+}
+
+// A frame's memory is read as the frame ends, once every nth frame: the run's last frame's
+// too, before the title exits and the host ends.
+TEST(SceneMemoryTest, EveryNthFrameEndsWithTheMemoryThen) {
+    const struct {
+        const char* every;
+        std::vector<unsigned> frames;
+    } cases[] = {{"40", {40, 80}}, {"50", {50, 100}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.every);
+        testsupport::TempDir dir;
+        const testsupport::RunResult r = RunGame(dir, false, {"--memory-every", c.every});
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        std::vector<unsigned> frames;
+        bool ended = false;
+        for (const std::string& line : testsupport::Lines(r.err)) {
+            unsigned frame = 0;
+            long rss = -1, inUse = -1, held = -1;
+            ended = ended || line == "mwhost: 100 updates, frame count reached";
+            if (std::sscanf(line.c_str(), "mwhost: memory at frame %u: rss %ld kB, heap in use %ld kB, heap held %ld kB",
+                            &frame, &rss, &inUse, &held) != 4)
+                continue;
+            EXPECT_FALSE(ended) << line;
+            EXPECT_GT(rss, 0);
+            EXPECT_GE(held, inUse);
+            frames.push_back(frame);
+        }
+        EXPECT_TRUE(ended) << r.err;
+        EXPECT_EQ(c.frames, frames) << r.err;
+    }
 }
 
 } // namespace

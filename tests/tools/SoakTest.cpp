@@ -1,14 +1,19 @@
-// The soak's memory figures: what its report says of the runs and scene entries it saw,
-// and the soak itself over the host and the game.
+// The soak's memory figures and findings: what its report says of the runs, scene entries
+// and output lines it saw, the story steps it puts in a save, and the soak itself over the
+// host and the game.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/PlaceholderTitle.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SaveGameWriter.h"
 #include "tests/support/TempDir.h"
+#include "tools/soak/SoakFindings.h"
 #include "tools/soak/SoakMemory.h"
+#include "tools/soak/SoakSave.h"
 
 namespace {
 
@@ -111,6 +116,32 @@ TEST(SoakMemoryTest, SceneFiguresComeFromTheEntriesAfterTheWarmUp) {
                     "memory at scene entries not measured: the host wrote no memory lines\n"));
 }
 
+// A scene entered once in each run after the warm-up has no first-to-last change, and one
+// entered only as a run's first has no change on entering: a +0.0 there would claim one.
+TEST(SoakMemoryTest, ASceneEnteredOnceIsNotMeasured) {
+    const std::vector<RunMemory> runs = {
+        HostRun(0, 20000, {},
+            {Entry(9, 0, 50, 5, 6), // warm-up
+             Entry(12, 9100, 90, 14, 20), Entry(29, 9500, 95, 14, 21), Entry(21, 9800, 97, 16, 22),
+             Entry(29, 12000, 98, 14, 23)}),
+    };
+    const std::string report = MemoryReport(runs, 9000);
+    EXPECT_TRUE(Has(report, "\n   12       1 |                           not measured |                 not measured\n"
+                            "   21       1 |                           not measured |                 +2.0    +1.0\n"
+                            "   29       2 |                   +3.0    +0.0    +2.0 |                 +6.0    +2.0\n"))
+        << report;
+    EXPECT_TRUE(Has(report, "from each run's first scene entry to its last: rss +8.0 MB")) << report;
+
+    const std::vector<RunMemory> single = {HostRun(0, 20000, {}, {Entry(29, 9500, 95, 14, 21)}),
+                                           HostRun(1, 20000, {}, {Entry(29, 9600, 96, 14, 21)})};
+    const std::string once = MemoryReport(single, 9000);
+    EXPECT_TRUE(Has(once, "\n   29       2 |                           not measured |                 not measured\n"
+                          "from each run's first scene entry to its last: not measured, no run entered two scenes "
+                          "after the warm-up\n"))
+        << once;
+    EXPECT_FALSE(Has(once, "+0.0")) << once;
+}
+
 TEST(SoakMemoryTest, ReadsOnlyTheHostsMemoryLines) {
     SceneMemorySample s;
     ASSERT_TRUE(soak::ReadSceneMemoryLine(
@@ -125,9 +156,57 @@ TEST(SoakMemoryTest, ReadsOnlyTheHostsMemoryLines) {
              "mwhost: memory at scene 21 frame 4500: rss 97300 kB, heap in use 15100 kB",
              "mwhost: memory at scene 21 frame 4500: rss 97300 kB, heap in use 15100 kB, heap held 20480 kB later",
              "mwhost: 4500 updates, frame count reached",
+             "mwhost: memory at frame 4500: rss 97300 kB, heap in use 15100 kB, heap held 20480 kB",
          }) {
         EXPECT_FALSE(soak::ReadSceneMemoryLine(other, s)) << other;
     }
+
+    std::uint32_t frame = 0;
+    long rss = 0;
+    ASSERT_TRUE(soak::ReadFrameMemoryLine(
+        "mwhost: memory at frame 4000: rss 95700 kB, heap in use 15100 kB, heap held 20480 kB", frame, rss));
+    EXPECT_EQ(4000u, frame);
+    EXPECT_EQ(95700, rss);
+    for (const char* other : {
+             "mwhost: memory at scene 21 frame 4500: rss 97300 kB, heap in use 15100 kB, heap held 20480 kB",
+             "mwhost: memory at frame 4000: rss 95700 kB",
+             "mwhost: memory at frame 4000: rss 95700 kB, heap in use 15100 kB, heap held 20480 kB later",
+             "4000 undrawn",
+         }) {
+        EXPECT_FALSE(soak::ReadFrameMemoryLine(other, frame, rss)) << other;
+    }
+}
+
+// Every line of the save game or its backup file tells of a fault: a damaged record, a copy
+// used in its place, a repair, a failed write, and whatever those classes may say later.
+// Only a new game on player data with no save yet is expected.
+TEST(SoakFindingsTest, SaveAndBackupFileLinesAreFindings) {
+    const struct {
+        const char* line;
+        bool fresh;
+        bool finding;
+    } cases[] = {
+        {"SaveGame::ReadAllData: Damaged record: checksum 0xD27CA59E, its bytes give 0x79465FC7 [/p/SaveGame.bin]",
+         false, true},
+        {"SaveGame::ReadAllData: Using the backup copy [/p/SaveGame.bin.bak]", false, true},
+        {"SaveGame::ReadAllData: No whole copy of the record; this one is repaired [/p/SaveGame.bin]", false, true},
+        {"SaveGame::ReadAllData: ThemeLevelStep[0] out of range (54), reset [/p/SaveGame.bin]", false, true},
+        {"SaveGame::WriteAllData: No data folder for the player; not written [/SaveGame.bin]", false, true},
+        {"BackupFile::WriteFile: Commit failed [/p/SaveGame.bin]", false, true},
+        {"BackupFile::Read: File has 599 bytes, expected 600 [/p/SaveGame.bin.bak]", true, true},
+        {"BackupFile_pf::Rename: Cannot rename [/p/SaveGame.bin.tmp]", false, true},
+        {"GameSaveGame::ReadAllData: Damaged record [/p/SaveGame.bin]", false, true},
+        {"SaveGame::ReadAllData: No stored record; a new game [/p/SaveGame.bin]", false, true},
+        {"SaveGame::ReadAllData: No stored record; a new game [/p/SaveGame.bin]", true, false},
+        {"ERROR: AddressSanitizer: heap-use-after-free on address 0x6020", false, true},
+        {"game/world/World.cpp:12:5: runtime error: signed integer overflow", false, true},
+        {"mwhost: frame 12: the title's Update threw: bad alloc", false, true},
+        {"GameSceneManager::GetNextScene: level 0 out of range; level 1", false, false},
+        {"scene 29 entered at frame 300", false, false},
+        {"Playing audio file: SaveGame::Read", false, false},
+        {"mwhost: 3000 updates, frame count reached", false, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.finding, soak::IsFinding(c.line, c.fresh)) << c.line << " fresh " << c.fresh;
 }
 
 #if defined(MW_SOAK_EXE) && defined(MW_HOST_EXE) && defined(MW_GAME_MODULE) && defined(MW_PLACEHOLDER_MANIFEST)
@@ -164,6 +243,65 @@ TEST_F(SoakTest, MemoryIsReportedOnlyFromPastTheWarmUp) {
                                    "sample; the longest played 100 frames\n"))
         << restarted.out;
     EXPECT_FALSE(Has(restarted.out, "growth")) << restarted.out;
+}
+
+// The host writes its memory as a sample frame ends, the run's last frame included, before
+// the title exits: the last figure is always there and always of a frame still played.
+TEST_F(SoakTest, TheLastMemoryFigureIsTheHostsAtItsLastSampleFrame) {
+    const testsupport::RunResult played = Soak({"--frames", "400", "--warm-up", "100", "--sample", "100"});
+    ASSERT_EQ(0, played.exitCode) << played.out << played.err;
+    EXPECT_TRUE(Has(played.out, " MB at frame 100, peak ")) << played.out;
+    EXPECT_TRUE(Has(played.out, " MB at frame 400; growth ")) << played.out;
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(m_dir / "seed-1/run-0.err");
+    const std::string err(bytes.begin(), bytes.end());
+    EXPECT_LT(err.find("mwhost: memory at frame 400: rss "), err.find("mwhost: 400 updates")) << err;
+}
+
+// The game's record with the soak's story steps put in, as the soak does at a restart: a
+// main file and its whole copy, as the game leaves them. Story, the park and its first level
+// from the main menu then land in the step's scene, with no line from the save or its copy.
+TEST_F(SoakTest, AStoryStepRestartLandsInItsStepsScene) {
+    const struct {
+        std::uint32_t parkStep;
+        unsigned scene;
+    } cases[] = {
+        {12, 26}, // the park's fourth world section
+        {9, 19},  // the park's sorting activity
+    };
+    const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parkStep);
+        testsupport::TempDir dir;
+        // No grade on either side, so the title keeps the saved steps.
+        const std::vector<unsigned char> left = testsupport::FreshSaveRecord(255, 1).Seal().Bytes();
+        const std::string save = dir.Write("Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin", left);
+        dir.Write("Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin.bak", left);
+        std::string error;
+        ASSERT_TRUE(soak::PutTripsAtSteps(save, {c.parkStep, 27, 44}, error)) << error;
+
+        const std::string input = dir.Write("script.input", "560 tap 360 80\n800 tap 90 80\n1000 tap 110 215\n");
+        const testsupport::RunResult r = testsupport::RunProgram(
+            {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", folder + "/Title", "--shared-audio",
+             folder + "/Shared", "--data", dir / "Players", "--headless", "--frames", "1100", "--seed", "3", "--input",
+             input, "--draw", "captures"},
+            {}, 300000);
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        unsigned entered = 0;
+        for (const std::string& line : testsupport::Lines(r.err)) {
+            unsigned scene = 0, frame = 0;
+            if (std::sscanf(line.c_str(), "scene %u entered at frame %u", &scene, &frame) == 2 && frame > 1000)
+                entered = scene;
+            EXPECT_FALSE(soak::IsFinding(line, false)) << line;
+        }
+        EXPECT_EQ(c.scene, entered) << r.err;
+    }
+
+    // The soak's own restarts with steps: every save it left took them, and the game read
+    // each as written.
+    const testsupport::RunResult soaked = Soak({"--frames", "600", "--restart-every", "200", "--story-steps", "on"});
+    EXPECT_EQ(0, soaked.exitCode) << soaked.out << soaked.err;
+    EXPECT_TRUE(Has(soaked.out, "the next run resumes theme 2 level 1 at step ")) << soaked.out;
+    EXPECT_FALSE(Has(soaked.out, "finding, ")) << soaked.out;
 }
 
 #endif

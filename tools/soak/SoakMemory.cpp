@@ -63,6 +63,10 @@ std::string RssLines(const std::vector<RunMemory>& runs, std::uint32_t warmUp) {
 
 struct SceneGrowth {
     std::uint32_t entries = 0;
+    // Runs that entered it twice or more, and entries with one before them: without
+    // either, its columns would claim a change of nothing.
+    std::uint32_t runsTwice = 0;
+    std::uint32_t entriesAfterOne = 0;
     // Between its first and last entries of each run, summed over the runs.
     long rss = 0;
     long inUse = 0;
@@ -84,15 +88,18 @@ std::string SceneLines(const std::vector<RunMemory>& runs, std::uint32_t warmUp)
         anyLine = anyLine || !run.scenes.empty();
         std::map<std::uint32_t, SceneMemorySample> first;
         std::map<std::uint32_t, SceneMemorySample> last;
+        std::map<std::uint32_t, std::uint32_t> entries;
         const SceneMemorySample* before = nullptr;
         const SceneMemorySample* runFirst = nullptr;
         for (const SceneMemorySample& s : run.scenes) {
             if (s.frame < warmUp || !Readable(s)) continue;
             SceneGrowth& g = scenes[s.scene];
             ++g.entries;
+            ++entries[s.scene];
             first.emplace(s.scene, s);
             last[s.scene] = s;
             if (before) {
+                ++g.entriesAfterOne;
                 g.rssOnEntry += s.rssKb - before->rssKb;
                 g.heldOnEntry += s.heapHeldKb - before->heapHeldKb;
             }
@@ -100,13 +107,16 @@ std::string SceneLines(const std::vector<RunMemory>& runs, std::uint32_t warmUp)
             before = &s;
         }
         for (const auto& f : first) {
+            if (entries[f.first] < 2) continue;
             SceneGrowth& g = scenes[f.first];
             const SceneMemorySample& l = last[f.first];
+            ++g.runsTwice;
             g.rss += l.rssKb - f.second.rssKb;
             g.inUse += l.heapInUseKb - f.second.heapInUseKb;
             g.held += l.heapHeldKb - f.second.heapHeldKb;
         }
-        if (runFirst) {
+        if (runFirst && runFirst != before) {
+            ++total.runsTwice;
             total.rss += before->rssKb - runFirst->rssKb;
             total.inUse += before->heapInUseKb - runFirst->heapInUseKb;
             total.held += before->heapHeldKb - runFirst->heapHeldKb;
@@ -122,26 +132,57 @@ std::string SceneLines(const std::vector<RunMemory>& runs, std::uint32_t warmUp)
         "scene entries | first to last:     rss  in use    held | on entering:     rss    held\n";
     for (const auto& e : scenes) {
         const SceneGrowth& g = e.second;
-        text += Format("%5u %7u | %14s %+7.1f %+7.1f %+7.1f | %12s %+7.1f %+7.1f\n", e.first, g.entries, "", Mb(g.rss),
-                       Mb(g.inUse), Mb(g.held), "", Mb(g.rssOnEntry), Mb(g.heldOnEntry));
+        text += Format("%5u %7u | ", e.first, g.entries);
+        text += g.runsTwice ? Format("%14s %+7.1f %+7.1f %+7.1f", "", Mb(g.rss), Mb(g.inUse), Mb(g.held))
+                            : Format("%38s", "not measured");
+        text += " | ";
+        text += g.entriesAfterOne ? Format("%12s %+7.1f %+7.1f", "", Mb(g.rssOnEntry), Mb(g.heldOnEntry))
+                                  : Format("%28s", "not measured");
+        text += "\n";
     }
+    if (total.runsTwice == 0)
+        return text + "from each run's first scene entry to its last: not measured, no run entered two scenes after the warm-up\n";
     text += Format("from each run's first scene entry to its last: rss %+.1f MB, heap in use %+.1f MB, heap held %+.1f "
                    "MB (free in the heap %+.1f MB)\n",
                    Mb(total.rss), Mb(total.inUse), Mb(total.held), Mb(total.held - total.inUse));
     return text;
 }
 
+// The figures that end both of the host's memory lines, from offset at: true when they
+// are all there and the line ends with them.
+bool ReadFigures(const std::string& line, int at, long& rssKb, long& inUseKb, long& heldKb) {
+    int end = 0;
+    return at > 0 &&
+           std::sscanf(line.c_str() + at, ": rss %ld kB, heap in use %ld kB, heap held %ld kB%n", &rssKb, &inUseKb,
+                       &heldKb, &end) == 3 &&
+           static_cast<std::size_t>(at + end) == line.size();
+}
+
 } // namespace
 
 bool ReadSceneMemoryLine(const std::string& line, SceneMemorySample& sample) {
     SceneMemorySample s;
-    int end = 0;
-    if (std::sscanf(line.c_str(), "mwhost: memory at scene %u frame %u: rss %ld kB, heap in use %ld kB, heap held %ld kB%n",
-                    &s.scene, &s.frame, &s.rssKb, &s.heapInUseKb, &s.heapHeldKb, &end) != 5 ||
-        static_cast<std::size_t>(end) != line.size()) {
+    int at = 0;
+    if (std::sscanf(line.c_str(), "mwhost: memory at scene %u frame %u%n", &s.scene, &s.frame, &at) != 2 ||
+        !ReadFigures(line, at, s.rssKb, s.heapInUseKb, s.heapHeldKb)) {
         return false;
     }
     sample = s;
+    return true;
+}
+
+bool ReadFrameMemoryLine(const std::string& line, std::uint32_t& frame, long& rssKb) {
+    std::uint32_t f = 0;
+    long rss = -1;
+    long inUse = -1;
+    long held = -1;
+    int at = 0;
+    if (std::sscanf(line.c_str(), "mwhost: memory at frame %u%n", &f, &at) != 1 ||
+        !ReadFigures(line, at, rss, inUse, held)) {
+        return false;
+    }
+    frame = f;
+    rssKb = rss;
     return true;
 }
 

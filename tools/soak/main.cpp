@@ -1,6 +1,6 @@
 // mw_soak: plays the game in the headless host with random input for a number of frames
-// per seed and reports crashes, sanitizer findings, the scenes reached and the host's
-// resident memory over the run. Usage: tools/soak/README.md.
+// per seed and reports crashes, sanitizer findings, save-file faults, the scenes reached and
+// the host's resident memory over the run. Usage: tools/soak/README.md.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -27,7 +27,9 @@
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/SceneIds.h"
 #include "tools/cmdline/CommandLine.h"
+#include "tools/soak/SoakFindings.h"
 #include "tools/soak/SoakMemory.h"
+#include "tools/soak/SoakSave.h"
 #include "tools/soak/SoakScript.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
@@ -42,6 +44,8 @@ bool IsGameScene(std::uint32_t id) {
 // A frame that takes this long is a hang (a sanitizer build's slowest frame is well
 // under a second).
 constexpr int kHangSeconds = 300;
+// Finding lines listed per run; the rest are counted and left in the run's output.
+constexpr std::size_t kListedFindings = 5;
 
 struct Options {
     std::string host;
@@ -69,7 +73,9 @@ struct Run {
     int status = 0;
     std::string ending;           // how it ended
     bool crashed = false;
+    bool freshData = false;       // no save file when it started
     std::vector<std::string> findings;
+    std::uint32_t unlistedFindings = 0;
     soak::RunMemory memory;
     std::string scriptPath;
     std::string errPath;
@@ -130,13 +136,6 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     return error.empty();
 }
 
-long ReadRssKb(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, 6, "VmRSS:") == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 bool WriteFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
@@ -150,11 +149,9 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// The sanitizers' report heads; UB aborts at its first report in the sanitizer build.
-bool IsFinding(const std::string& line) {
-    return line.find("ERROR: AddressSanitizer") != std::string::npos ||
-           line.find("ERROR: LeakSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos ||
-           line.find("SUMMARY: UndefinedBehaviorSanitizer") != std::string::npos;
+bool Exists(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0;
 }
 
 class Soak {
@@ -221,7 +218,9 @@ private:
             run.errPath = folder + "/run-" + std::to_string(index) + ".err";
             std::uint32_t frames = m_o.frames - played;
             if (m_o.restartEvery > 0 && frames > m_o.restartEvery) frames = m_o.restartEvery;
-            if (m_o.storySteps && index > 0) PutTripsMidway(folder + "/Players");
+            const std::string save = folder + "/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
+            if (m_o.storySteps && index > 0) PutTripsMidway(save, m_runs.back());
+            run.freshData = !Exists(save);
             WriteFile(run.scriptPath, soak::MakeSoakScript(frames, 480, 272));
             // A later run starts later in the day, as a child coming back would.
             RunHost(run, folder + "/Players", seed + index * 3600u, frames);
@@ -238,21 +237,29 @@ private:
     }
 
     // Each theme's first-level trip resumes at a step drawn from its path: the theme menu
-    // then leads random play into any scene of the story, not only a path's first one.
-    void PutTripsMidway(const std::string& players) {
-        const std::string path = players + "/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
-        std::string record = ReadFile(path);
-        if (record.size() != game::GameSaveGameData::kSize) return;
-        for (std::uint32_t theme = 0; theme < game::GameSceneData::kThemes; ++theme) {
+    // then leads random play into any scene of the story, not only a path's first one. A
+    // save the last run left that cannot take them is that run's finding.
+    void PutTripsMidway(const std::string& save, Run& last) {
+        std::uint32_t steps[game::GameSaveGameData::kThemes];
+        for (std::uint32_t theme = 0; theme < game::GameSaveGameData::kThemes; ++theme) {
             const std::uint32_t first = game::GameFlowStep::kThemeFirstStep[theme];
-            const std::uint32_t last = game::GameFlowStep::kThemeLastStep[theme];
-            const std::uint32_t step = first + mw::RandomSource::Draw(last - first + 1);
-            const std::size_t at = game::GameSaveGameData::kThemeLevelStep + 4u * theme * game::GameSaveGameData::kLevels;
-            for (int b = 0; b < 4; ++b) record[at + b] = static_cast<char>((step >> (8 * b)) & 0xFF);
-            std::printf("the next run resumes theme %u level 1 at step %u (scene %u)\n", theme, step,
-                        game::GameSceneData::StepScene(step));
+            const std::uint32_t end = game::GameFlowStep::kThemeLastStep[theme];
+            steps[theme] = first + mw::RandomSource::Draw(end - first + 1);
         }
-        WriteFile(path, record);
+        std::string error;
+        if (!soak::PutTripsAtSteps(save, steps, error)) {
+            std::printf("the next run resumes no trip midway: %s\n", error.c_str());
+            AddFinding(last, "the save it left takes no story step: " + error);
+            return;
+        }
+        for (std::uint32_t theme = 0; theme < game::GameSaveGameData::kThemes; ++theme)
+            std::printf("the next run resumes theme %u level 1 at step %u (scene %u)\n", theme, steps[theme],
+                        game::GameSceneData::StepScene(steps[theme]));
+    }
+
+    static void AddFinding(Run& run, const std::string& line) {
+        if (run.findings.size() < kListedFindings) run.findings.push_back(line);
+        else ++run.unlistedFindings;
     }
 
     void RunHost(Run& run, const std::string& data, std::uint32_t clock, std::uint32_t frames) {
@@ -260,7 +267,8 @@ private:
                                          m_title,      "--shared-audio", m_shared,  "--data",
                                          data,         "--headless",   "--frames",  std::to_string(frames),
                                          "--input",    run.scriptPath, "--seed",    std::to_string(clock),
-                                         "--frame-hashes", m_fifo, "--scene-memory"};
+                                         "--frame-hashes", m_fifo, "--scene-memory",
+                                         "--memory-every", std::to_string(m_o.sampleEvery)};
         if (!m_o.drawAll) {
             args.push_back("--draw");
             args.push_back("captures");
@@ -289,7 +297,6 @@ private:
             _exit(127);
         }
         std::string pending;
-        std::uint32_t nextSample = m_o.sampleEvery;
         int status = 0;
         bool done = false;
         char buffer[4096];
@@ -306,17 +313,14 @@ private:
                 hung = true;
                 kill(pid, SIGKILL);
             }
-            // Each line of the pipe is a frame the host finished.
+            // Each line of the pipe is a frame the host finished. The host writes them in
+            // blocks (the last when it closes the file, after the title's exit): progress to
+            // tell a hang by, never a time to read its memory at, which it writes itself.
             for (ssize_t n; (n = read(progress, buffer, sizeof buffer)) > 0;) {
                 pending.append(buffer, static_cast<std::size_t>(n));
                 std::size_t start = 0;
-                for (std::size_t eol; (eol = pending.find('\n', start)) != std::string::npos; start = eol + 1) {
+                for (std::size_t eol; (eol = pending.find('\n', start)) != std::string::npos; start = eol + 1)
                     run.frames = static_cast<std::uint32_t>(std::strtoul(pending.c_str() + start, nullptr, 10));
-                    if (!done && run.frames >= nextSample) {
-                        run.memory.rss.push_back({run.frames, ReadRssKb(pid)});
-                        nextSample = (run.frames / m_o.sampleEvery + 1) * m_o.sampleEvery;
-                    }
-                }
                 pending.erase(0, start);
             }
             if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -346,6 +350,12 @@ private:
                 run.memory.scenes.push_back(sample);
                 continue;
             }
+            std::uint32_t frame = 0;
+            long rssKb = -1;
+            if (soak::ReadFrameMemoryLine(line, frame, rssKb)) {
+                run.memory.rss.push_back({frame, rssKb});
+                continue;
+            }
             const std::size_t at = line.find(" entered at frame ");
             if (line.compare(0, 6, "scene ") == 0 && at != std::string::npos) {
                 const std::uint32_t id = static_cast<std::uint32_t>(std::atoi(line.c_str() + 6));
@@ -354,11 +364,9 @@ private:
                                          std::to_string(run.firstFrame + std::atol(line.c_str() + at + 18));
                 ++m_entries[id];
             }
-            if (IsFinding(line) && run.findings.size() < 5) run.findings.push_back(line);
+            if (soak::IsFinding(line, run.freshData)) AddFinding(run, line);
             if (line.compare(0, 8, "mwhost: ") == 0 && line.find(" updates, ") != std::string::npos && !run.crashed)
                 run.ending = line.substr(line.find(" updates, ") + 10);
-            if (line.find("threw") != std::string::npos && line.compare(0, 8, "mwhost: ") == 0)
-                run.findings.push_back(line);
         }
         if (run.ending.empty()) run.ending = "no end line";
     }
@@ -369,14 +377,17 @@ private:
         std::printf("\n== figures\n");
         for (const Run& run : m_runs) {
             crashes += run.crashed ? 1 : 0;
-            findings += static_cast<std::uint32_t>(run.findings.size());
+            findings += static_cast<std::uint32_t>(run.findings.size()) + run.unlistedFindings;
             for (const std::string& f : run.findings)
                 std::printf("finding, seed %u run %u: %s\n", run.seed, run.index, f.c_str());
+            if (run.unlistedFindings > 0)
+                std::printf("finding, seed %u run %u: %u more in %s\n", run.seed, run.index, run.unlistedFindings,
+                            run.errPath.c_str());
         }
         std::uint32_t frames = 0;
         for (const Run& run : m_runs) frames += run.frames;
         std::printf("frames played: %u in %zu host runs over %zu seeds\n", frames, m_runs.size(), m_o.seeds.size());
-        std::printf("crashes: %u\nsanitizer and title failures: %u\n", crashes, findings);
+        std::printf("crashes: %u\nsanitizer, title and save-file findings: %u\n", crashes, findings);
         std::printf("scenes reached (entries, first):");
         for (const auto& e : m_entries) std::printf(" %u(%u, %s)", e.first, e.second, m_firstReached[e.first].c_str());
         std::printf("\nscenes not reached:");

@@ -1,0 +1,41 @@
+#include "tools/soak/SoakFindings.h"
+
+#include <cctype>
+
+namespace soak {
+
+namespace {
+
+bool Has(const std::string& line, const char* part) { return line.find(part) != std::string::npos; }
+
+// UB aborts at its first report in the sanitizer build.
+bool IsSanitizerReport(const std::string& line) {
+    return Has(line, "ERROR: AddressSanitizer") || Has(line, "ERROR: LeakSanitizer") || Has(line, "runtime error:") ||
+           Has(line, "SUMMARY: UndefinedBehaviorSanitizer");
+}
+
+// The class a debug line begins with ("SaveGame" of "SaveGame::ReadAllData: ..."); empty
+// for a line that does not begin with one.
+std::string LineClass(const std::string& line) {
+    std::size_t end = 0;
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) ++end;
+    return end > 0 && line.compare(end, 2, "::") == 0 ? line.substr(0, end) : std::string();
+}
+
+// By class, not by message, so that a line the save or the backup file learns to write
+// later is caught too: SaveGame, GameSaveGame, BackupFile and their device halves.
+bool IsSaveFileLine(const std::string& line) {
+    const std::string cls = LineClass(line);
+    return cls.find("SaveGame") != std::string::npos || cls.compare(0, 10, "BackupFile") == 0;
+}
+
+} // namespace
+
+bool IsFinding(const std::string& line, bool freshData) {
+    if (IsSanitizerReport(line)) return true;
+    if (line.compare(0, 8, "mwhost: ") == 0 && Has(line, "threw")) return true;
+    if (!IsSaveFileLine(line)) return false;
+    return !(freshData && Has(line, ": No stored record; a new game"));
+}
+
+} // namespace soak

@@ -1,0 +1,22 @@
+#ifndef TOOLS_SOAK_SOAKSAVE_H
+#define TOOLS_SOAK_SOAKSAVE_H
+
+#include <cstdint>
+#include <string>
+
+#include "game/save/GameSaveGameData.h"
+
+namespace soak {
+
+// Each theme's first-level trip in the save file at path ("SaveGame.bin") set to resume
+// at steps[theme], a step of that theme's path, written as the game writes its record:
+// the fields through the record's own reader and writer, the checksum over them, and the
+// file replaced by the backup file, which keeps the old one as the ".bak" copy. False,
+// with the reason, when the file holds no whole record of the title or a step is not of
+// its theme's path; the file is then left as it is.
+bool PutTripsAtSteps(const std::string& path, const std::uint32_t (&steps)[game::GameSaveGameData::kThemes],
+                     std::string& error);
+
+} // namespace soak
+
+#endif
