@@ -1,5 +1,6 @@
 #include "game/app/GameScenes.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "game/activities/find/A1BScene.h"
@@ -22,6 +23,7 @@
 #include "game/menus/MicroModMenu.h"
 #include "game/menus/PlayAgain.h"
 #include "game/menus/ThemeSelect.h"
+#include "game/scenes/GameSceneData.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/GameTitleCardNis.h"
 #include "game/scenes/GameVideoNis.h"
@@ -36,49 +38,88 @@ namespace game {
 
 namespace {
 
+typedef GameSceneManager::SceneFactory SceneFactory;
+
+// A scene built with its first-visit flag.
 template <class S>
-GameSceneManager::SceneFactory Make() {
+SceneFactory Visit() {
+    return [](bool first) -> mw::Scene* { return new S(first); };
+}
+
+// A start-up scene, the same on every visit.
+template <class S>
+SceneFactory Plain() {
     return [](bool) -> mw::Scene* { return new S(); };
+}
+
+// The world's factory carries what the world keeps for the run: it lives as long as the
+// registration.
+SceneFactory World() { return SideScrollerScene::MakeFactory(); }
+
+// One row per id that has a class: the maker of a scene's factory, or a menu's factory.
+struct SceneClass {
+    std::uint32_t id;
+    SceneFactory (*scene)();
+    SceneMenu* (*menu)(const GameSceneManager::MenuFlags& flags);
+};
+
+const SceneClass kSceneClasses[] = {
+    // The start-up scenes: logo, studio logo (no row leads to it), title card, video.
+    {SceneId::eTamoLogo, &Plain<TamoLogoNis>, nullptr},
+    {SceneId::eLegal, &Plain<LegalNis>, nullptr},
+    {SceneId::eTitleCard, &Plain<GameTitleCardNis>, nullptr},
+    {SceneId::eIntroVideo, &Plain<GameVideoNis>, nullptr},
+    // The activities and mini games.
+    {SceneId::eParkSearch, &Visit<A1Scene>, nullptr},
+    {SceneId::eCityMapSearch, &Visit<A1BScene>, nullptr},
+    {SceneId::eDigSearch, &Visit<A1CScene>, nullptr},
+    {SceneId::eFillInTheBlank, &Visit<A2Scene>, nullptr},
+    {SceneId::eYesOrNo, &Visit<A3Scene>, nullptr},
+    {SceneId::ePutInOrder, &Visit<A4aScene>, nullptr},
+    {SceneId::eSortIntoBins, &Visit<A4bScene>, nullptr},
+    {SceneId::eMatchOneOfThree, &Visit<A4cScene>, nullptr},
+    {SceneId::eShellGame, &Visit<A5aScene>, nullptr},
+    {SceneId::eFireworks, &Visit<A5bScene>, nullptr},
+    {SceneId::eFossilPairs, &Visit<A5cScene>, nullptr},
+    // The trip: its story scenes and the swimming world, one section at a time.
+    {SceneId::eTripStart, &Visit<A6Scene>, nullptr},
+    {SceneId::eWorld, &World, nullptr},
+    {SceneId::eTripEnd, &Visit<A7Scene>, nullptr},
+    {SceneId::eTally, &Visit<A8Scene>, nullptr},
+    // The menus; story mode's theme and level choice last.
+    {SceneId::eMainMenu, nullptr, &MainMenu::CreateSceneMenu},
+    {SceneId::eActivityPicker, nullptr, &ActivityPicker::CreateSceneMenu},
+    {SceneId::eBadgeBook, nullptr, &BadgeMenu::CreateSceneMenu},
+    {SceneId::ePlayAgain, nullptr, &PlayAgain::CreateSceneMenu},
+    {SceneId::eExtras, nullptr, &MicroModMenu::CreateSceneMenu},
+    {SceneId::eLevelSelect, nullptr, &LevelSelect::CreateSceneMenu},
+    {SceneId::eThemeSelect, nullptr, &ThemeSelect::CreateSceneMenu},
+};
+
+bool HasClass(std::uint32_t id) {
+    for (const SceneClass& row : kSceneClasses)
+        if (row.id == id) return true;
+    return false;
 }
 
 } // namespace
 
 void RegisterGameScenes(GameSceneManager& scenes) {
-    // The start-up scenes: logo, studio logo (no row leads to it), title card, video.
-    scenes.RegisterScene(SceneId::eTamoLogo, Make<TamoLogoNis>());
-    scenes.RegisterScene(SceneId::eLegal, Make<LegalNis>());
-    scenes.RegisterScene(SceneId::eTitleCard, Make<GameTitleCardNis>());
-    scenes.RegisterScene(SceneId::eIntroVideo, Make<GameVideoNis>());
-    // The story's swimming world, one section of a trip at a time; what the world keeps for
-    // the run lives as long as this registration.
-    scenes.RegisterScene(SceneId::eWorld, SideScrollerScene::MakeFactory());
-
-    // The activities and mini games, each built with its first-visit flag.
-    scenes.RegisterScene(SceneId::eParkSearch, [](bool first) -> mw::Scene* { return new A1Scene(first); });
-    scenes.RegisterScene(SceneId::eCityMapSearch, [](bool first) -> mw::Scene* { return new A1BScene(first); });
-    scenes.RegisterScene(SceneId::eDigSearch, [](bool first) -> mw::Scene* { return new A1CScene(first); });
-    scenes.RegisterScene(SceneId::eFillInTheBlank, [](bool first) -> mw::Scene* { return new A2Scene(first); });
-    scenes.RegisterScene(SceneId::eYesOrNo, [](bool first) -> mw::Scene* { return new A3Scene(first); });
-    scenes.RegisterScene(SceneId::ePutInOrder, [](bool first) -> mw::Scene* { return new A4aScene(first); });
-    scenes.RegisterScene(SceneId::eSortIntoBins, [](bool first) -> mw::Scene* { return new A4bScene(first); });
-    scenes.RegisterScene(SceneId::eMatchOneOfThree, [](bool first) -> mw::Scene* { return new A4cScene(first); });
-    scenes.RegisterScene(SceneId::eShellGame, [](bool first) -> mw::Scene* { return new A5aScene(first); });
-    scenes.RegisterScene(SceneId::eFireworks, [](bool first) -> mw::Scene* { return new A5bScene(first); });
-    scenes.RegisterScene(SceneId::eFossilPairs, [](bool first) -> mw::Scene* { return new A5cScene(first); });
-    scenes.RegisterScene(SceneId::eTripStart, [](bool first) -> mw::Scene* { return new A6Scene(first); });
-    scenes.RegisterScene(SceneId::eTripEnd, [](bool first) -> mw::Scene* { return new A7Scene(first); });
-    scenes.RegisterScene(SceneId::eTally, [](bool first) -> mw::Scene* { return new A8Scene(first); });
-
-    scenes.RegisterMenu(SceneId::eMainMenu, &MainMenu::CreateSceneMenu);
-    scenes.RegisterMenu(SceneId::eActivityPicker, &ActivityPicker::CreateSceneMenu);
-    scenes.RegisterMenu(SceneId::eBadgeBook, &BadgeMenu::CreateSceneMenu);
-    scenes.RegisterMenu(SceneId::ePlayAgain, &PlayAgain::CreateSceneMenu);
-    scenes.RegisterMenu(SceneId::eExtras, &MicroModMenu::CreateSceneMenu);
-    // Story mode's theme and level choice.
-    scenes.RegisterMenu(SceneId::eLevelSelect, &LevelSelect::CreateSceneMenu);
-    scenes.RegisterMenu(SceneId::eThemeSelect, &ThemeSelect::CreateSceneMenu);
+    for (const SceneClass& row : kSceneClasses) {
+        if (row.menu) scenes.RegisterMenu(row.id, row.menu);
+        else scenes.RegisterScene(row.id, row.scene());
+    }
     // One pop-up for the whole run, opened by home and back.
     scenes.SetExitPopUp(std::unique_ptr<ExitPopUp>(new GameExitPopUp()));
+}
+
+std::vector<std::uint32_t> ScenesWithoutClass() {
+    std::vector<std::uint32_t> ids;
+    // Every id of the game's table has a story row (the activity rows repeat some of them).
+    for (const mwfw::SceneData& row : GameSceneData::StoryMode)
+        if (!HasClass(row.id)) ids.push_back(row.id);
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
 #ifndef TESTS_GAME_MENUS_STORYMENUKIT_H
 #define TESTS_GAME_MENUS_STORYMENUKIT_H
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Settings.h"
 #include "framework/log/BadgeManager.h"
 #include "framework/log/Logger.h"
+#include "game/app/GameScenes.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/SceneIds.h"
@@ -129,12 +131,14 @@ public:
     mwfw::BadgeManager::Badge badges[25];
 };
 
-// The scenes the story can start at (13 to 28), as probes logging to the rig's log.
+// The scenes the story can start at (13 to 28) that the title gives a class, as probes
+// logging to the rig's log.
 inline void RegisterStoryProbes(gamemenutest::GameMenuRig& rig) {
+    const std::vector<std::uint32_t> classless = game::ScenesWithoutClass();
     for (std::uint32_t id = game::SceneId::eParkSearch; id <= game::SceneId::eTally; ++id) {
-        // The rig's own probes, and the scene that has no class.
+        // The rig's own probes, and the scenes the title leaves without a class.
         if (id == game::SceneId::eFillInTheBlank || id == game::SceneId::eFireworks || id == game::SceneId::eWorld ||
-            id == game::SceneId::eGrowNMatch)
+            std::find(classless.begin(), classless.end(), id) != classless.end())
             continue;
         rig.manager->RegisterScene(id, [&rig, id](bool) -> mw::Scene* {
             return new testsupport::ProbeScene(&rig.log, "S" + std::to_string(id));

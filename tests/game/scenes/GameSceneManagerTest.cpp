@@ -15,6 +15,7 @@
 #include "engine/sound/StreamingSound.h"
 #include "framework/log/BadgeManager.h"
 #include "framework/scene/ScreenTransition.h"
+#include "game/app/GameScenes.h"
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/GameSceneData.h"
 #include "game/scenes/MenuButtonIds.h"
@@ -64,7 +65,7 @@ TEST(GameSceneDataTest, FindSceneDataIndexFindsTheFirstRowOfAnId) {
         {story, 27, 0, -1}, {story, 0, SceneId::eTamoLogo, -1}, {nullptr, 27, SceneId::eTamoLogo, -1},
         {story, 24, SceneId::eExtras, 23}, {story, 23, SceneId::eExtras, -1},
         {GameSceneData::ActivityMode, 12, SceneId::eTripStart, 11},
-        {GameSceneData::ActivityMode, 12, SceneId::eGrowNMatch, -1},
+        {GameSceneData::ActivityMode, 12, SceneId::eWorld, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " in " << c.count);
@@ -142,7 +143,7 @@ TEST(GameSceneManagerTest, TheModesPointTheSharedRowsAtTheirTable) {
         {SceneId::eFossilPairs, SceneId::ePlayAgain, SceneId::eMainMenu, SceneId::ePlayAgain, SceneId::eActivityPicker},
         {SceneId::eTripStart, SceneId::eWorld, SceneId::eMainMenu, SceneId::eWorld, SceneId::eMainMenu},
         // Not shared: the same in both modes.
-        {SceneId::eGrowNMatch, SceneId::eWorld, SceneId::eMainMenu, SceneId::eWorld, SceneId::eMainMenu},
+        {SceneId::eTripEnd, SceneId::eTally, SceneId::eMainMenu, SceneId::eTally, SceneId::eMainMenu},
         {SceneId::eWorld, SceneId::eMainMenu, SceneId::eMainMenu, SceneId::eMainMenu, SceneId::eMainMenu},
         {SceneId::eMainMenu, SceneId::eMainMenu, mwfw::SceneManager::kMainSceneId, SceneId::eMainMenu,
          mwfw::SceneManager::kMainSceneId},
@@ -559,6 +560,12 @@ TEST(GameSceneManagerTest, EraseSaveGameResetsTheRecordAndTheBadgeTableAtTheNext
 // Scenes that have no class yet, and a row of scene 0, lead to the main menu; without a
 // main menu either, an empty screen fades in.
 TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
+    // A scene of the table that the title leaves without a class, made current at once;
+    // when the title has a class for every id, one is left out here.
+    const std::vector<std::uint32_t> titleClassless = game::ScenesWithoutClass();
+    const std::uint32_t classless = titleClassless.empty() ? SceneId::eSortIntoBins : titleClassless.front();
+    std::set<std::uint32_t> leftOut;
+    if (titleClassless.empty()) leftOut.insert(classless);
     struct Case {
         const char* what;
         std::set<std::uint32_t> unregistered;
@@ -569,7 +576,7 @@ TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
         std::uint32_t lands;
         bool menu;
     } cases[] = {
-        {"scene 24", {}, 0, GameFlowStep::eNoStep, 0, false, SceneId::eMainMenu, true},
+        {"a scene of the table", leftOut, 0, GameFlowStep::eNoStep, 0, false, SceneId::eMainMenu, true},
         {"the world", {SceneId::eWorld}, SceneId::eFillInTheBlank, GameFlowStep::eNoStep, 0, false, SceneId::eMainMenu,
          true},
         {"a story scene", {SceneId::eTripStart}, SceneId::eParkSearch, GameFlowStep::eParkSearch, 0, false,
@@ -597,7 +604,7 @@ TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
             m.Story().m_GameFlowStep = c.step;
             m.Story().m_Theme = 0;
         } else {
-            m.Place(SceneId::eGrowNMatch, SceneId::eYesOrNo);
+            m.Place(classless, SceneId::eYesOrNo);
             EXPECT_EQ(SceneId::eYesOrNo, m.GetSceneData().returnId);
         }
         rig.Kit().Pump();
@@ -623,14 +630,16 @@ TEST(GameSceneManagerTest, ScenesWithoutAClassGiveTheMainMenuNeverADarkScreen) {
 
 // Every row of a mode's table, left with every reason the rows hold, ends in a scene
 // that shows: the change completes, nothing covers the screen, the new scene's colour is
-// drawn. The world (26) has no class here, so its paths take the main-menu fallback;
-// scene 24 never has one. Menus choose their first button; scenes run at a step that
-// plays them (the world at 14, the fossil pairs at 50, so the bonus ways are taken).
+// drawn. The world (26) has no class here, so its paths take the main-menu fallback, as
+// do those to the ids the title leaves without a class. Menus choose their first button;
+// scenes run at a step that plays them (the world at 14, the fossil pairs at 50, so the
+// bonus ways are taken).
 void LeaveEveryRowWithEveryReason(GameSceneManager::GameMode::eGameMode mode) {
     RigOptions options;
     options.unregistered = {SceneId::eWorld};
     GameSceneRig rig(options);
     scenetest::TestGameSceneManager& m = rig.Manager();
+    const std::vector<std::uint32_t> classless = game::ScenesWithoutClass();
     std::vector<std::uint32_t> ids = {mwfw::SceneManager::kSettingsSceneId};
     for (const mwfw::SceneData& row : GameSceneData::StoryMode) ids.push_back(row.id);
     // The first step that plays each scene, but for the bonus ways out of the world.
@@ -657,7 +666,7 @@ void LeaveEveryRowWithEveryReason(GameSceneManager::GameMode::eGameMode mode) {
             EXPECT_FALSE(rig.Covered()) << now;
             EXPECT_EQ(ToRgba(SceneColour(now)), rig.Kit().Pixel(240, 136)) << now;
             EXPECT_NE(SceneId::eWorld, now);
-            EXPECT_NE(SceneId::eGrowNMatch, now);
+            for (std::uint32_t id : classless) EXPECT_NE(id, now);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "engine/screen/WindowManager.h"
 #include "framework/log/Logger.h"
 #include "framework/scene/ScreenTransition.h"
+#include "game/app/GameScenes.h"
 #include "game/app/GameSoundManager.h"
 #include "game/save/GameFlowStep.h"
 #include "game/scenes/SceneIds.h"
@@ -173,9 +174,10 @@ void GameSceneRig::RegisterSettings() {
 }
 
 void GameSceneRig::RegisterClasses(const RigOptions& options) {
+    // What the title registers gets a stand-in; what it leaves without a class stays so.
     std::set<std::uint32_t> ids = {mwfw::SceneManager::kSettingsSceneId};
     for (std::uint32_t id = SceneId::kFirstGameScene; id <= SceneId::eThemeSelect; ++id) ids.insert(id);
-    ids.erase(SceneId::eGrowNMatch);
+    for (std::uint32_t id : game::ScenesWithoutClass()) ids.erase(id);
     for (std::uint32_t id : ids) {
         if (options.unregistered.count(id)) continue;
         const std::string name = "S" + std::to_string(id);

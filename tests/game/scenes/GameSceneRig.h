@@ -75,7 +75,8 @@ public:
 };
 
 struct RigOptions {
-    // Scene and menu ids (3 and 9 to 35) that get no class; 24 never has one.
+    // Scene and menu ids (3 and 9 to 35) that get no class, besides those the title
+    // leaves without one (game::ScenesWithoutClass).
     std::set<std::uint32_t> unregistered;
     // Badges held at the start (the save record and the badge table agree).
     std::vector<std::uint32_t> badges;
@@ -89,7 +90,8 @@ struct RigOptions {
 // manager, the save game (counting writes) of player 2, the activity log, the badge
 // table, the debug settings, the bubble transition (a 200 x 120 square of its own colour
 // at the centre, two frames per sequence) and the game's scene manager with a probe
-// scene for each scene id and a recording menu for each menu id. Scenes log to `log`.
+// scene for each scene id and a recording menu for each menu id that the title gives a
+// class. Scenes log to `log`.
 class GameSceneRig {
 public:
     static const std::uint32_t kBubbleColour = 0xFF00FFFFu;
