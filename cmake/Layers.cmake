@@ -28,9 +28,6 @@ get_filename_component(MW_LAYER_SCRIPT ${MW_LAYER_SCRIPT} ABSOLUTE)
 set(MW_WALLS_FILE ${PROJECT_BINARY_DIR}/layer-walls.txt)
 # The files that name a header through a macro, which only the second half can judge.
 set(MW_COMPUTED_FILE ${PROJECT_BINARY_DIR}/layer-computed.txt)
-# The compiler names files by whatever path reached them; the check compares real paths.
-get_filename_component(MW_SOURCE_REALPATH ${PROJECT_SOURCE_DIR} REALPATH)
-get_filename_component(MW_BINARY_REALPATH ${PROJECT_BINARY_DIR} REALPATH)
 
 # mw_publish_headers(<target> <PUBLIC|INTERFACE|PRIVATE> <header>...)
 # Headers are given as absolute paths or relative to the current source folder. The paths
@@ -82,7 +79,7 @@ add_custom_target(mw_layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layer-check.s
 # of <library>, before any launcher the target already has (ccache).
 function(mw_layer_compiled target library)
   get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
-  set(check ${MW_LAYER_SCRIPT} --compiled ${MW_SOURCE_REALPATH} ${MW_BINARY_REALPATH}
+  set(check ${MW_LAYER_SCRIPT} --compiled ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
       ${MW_WALLS_FILE} ${MW_COMPUTED_FILE} ${library} --)
   if(launcher)
     list(APPEND check ${launcher})

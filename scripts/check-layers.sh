@@ -29,13 +29,14 @@
 # for the second half.
 #
 # After each object compiles (--compiled, the compiler launcher of every library behind the
-# walls): what the compiler actually opened, from its dependency file, whatever the
-# spelling. A file the object's library may not see, or any file of a source that names a
-# header through a macro, has the object preprocessed again to find who included what; each
-# include by a file behind the walls is then held to the rules above and refused in words,
+# walls and of its header check): what the compiler actually opened, from the dependency
+# file it writes anyway, whatever the spelling. When the object's library may not see one of
+# those files, or one of them names a header through a macro, the object is preprocessed
+# again to learn who included what; each include by a file behind the walls is then held to
+# the rules above (bar those on spelling) and refused in words,
 # "<including file>:<line>: <library's folder> may not include <header>: <why>", with the
-# chain of includes that led to it. The object's build fails, so building the library that
-# owns the file, its target alone, refuses it.
+# line as written and the includes that led to it. The object fails to build, so building
+# the library that owns the file, its target alone, refuses it.
 #
 # Usage: check-layers.sh [--computed list] [root [walls [library file...]]]
 #   list     where to write the files that name a header through a macro;
@@ -150,28 +151,68 @@ if [ "${1:-}" = "--compiled" ]; then
     previous=$arg
   done
   [ -n "$depfile" ] && [ -r "$depfile" ] || exit 0
-  # "object: source header... \" lines; an escaped space is part of a name.
-  deps=$(<"$depfile")
-  deps=${deps//\\$'\n'/ }
-  deps=${deps#*: }
-  deps=${deps//\\ /$'\001'}
-  read -r -d '' -a names <<<"$deps"
-  names=("${names[@]//$'\001'/ }")
   [ -r "$computed" ] || computed=/dev/null
+  # The compiler names files by the paths that reached them: the tree and the build as
+  # CMake named them or as they really are, an include folder's file for the file it links
+  # to, ".." taken away by name (no folder of the tree or the build is a link).
+  here=$PWD
+  cd -P -- "$root" && real_root=$PWD && cd -P -- "$build" && real_build=$PWD && cd -- "$here" || exit 2
+  paths='
+    function normal(path,   n, part, i, depth, out) {
+      n = split(path, part, "/")
+      depth = 0
+      for (i = 1; i <= n; i++) {
+        if (part[i] == "" || part[i] == ".") continue
+        if (part[i] == "..") { if (depth > 0) depth--; continue }
+        kept[++depth] = part[i]
+      }
+      out = ""
+      for (i = 1; i <= depth; i++) out = out "/" kept[i]
+      return substr(path, 1, 1) == "/" ? out : substr(out, 2)
+    }
+    # 1 and <rel> the name from the project root for a file of the tree, 0 for a file the
+    # build generated, -1 for a file outside both.
+    function where(path,   b, r, rest) {
+      path = normal(path)
+      for (b = 1; b <= 2; b++) {
+        if (index(path, build[b] "/include/") == 1) {
+          rest = substr(path, length(build[b]) + 10)
+          rel = substr(rest, index(rest, "/") + 1)
+          return 1
+        }
+        if (index(path, build[b] "/") == 1) return 0
+      }
+      for (r = 1; r <= 2; r++)
+        if (index(path, root[r] "/") == 1) { rel = substr(path, length(root[r]) + 2); return 1 }
+      return -1
+    }
+    BEGIN {
+      root[1] = normal(root1); root[2] = real_root
+      build[1] = normal(build1); build[2] = real_build
+    }
+  '
   # What the object's library may not see, and whether a file of it names a header through
-  # a macro: either needs the includes traced. Most objects stop here.
-  suspects=$(realpath -m -- "${names[@]}" | awk -v root="$root/" -v build="$build/" \
-      -v walls="$walls" -v computed="$computed" -v lib="$library" "$rules"'
+  # a macro: either needs the includes traced. Most objects stop here. The dependency file
+  # is "object: source header... \" lines, where an escaped space is part of a name.
+  suspects=$(awk -v root1="$root" -v real_root="$real_root" -v build1="$build" -v real_build="$real_build" \
+      -v walls="$walls" -v computed="$computed" -v lib="$library" "$rules$paths"'
     BEGIN {
       load_walls()
       while ((getline name < computed) > 0) listed[name] = 1
     }
-    index($0, build) == 1 || index($0, root) != 1 { next }
     {
-      name = substr($0, length(root) + 1)
-      if (name in listed) print "names a header through a macro: " name
-      else if ((why = wall(lib, name, 2)) != "") print name ": " why
-    }')
+      sub(/\\$/, "")
+      if (FNR == 1) sub(/^[^:]*: */, "")
+      gsub(/\\ /, "\001")
+      for (i = 1; i <= NF; i++) {
+        name = $i
+        gsub(/\001/, " ", name)
+        if (where(name) != 1 || (rel in seen)) continue
+        seen[rel] = 1
+        if (rel in listed) print "names a header through a macro: " rel
+        else if ((why = wall(lib, rel, 2)) != "") print rel ": " why
+      }
+    }' "$depfile")
   [ -z "$suspects" ] && exit 0
 
   # Preprocess the object again, without the dependency file and its warnings, and read the
@@ -190,15 +231,42 @@ if [ "${1:-}" = "--compiled" ]; then
       *) command+=("$arg") ;;
     esac
   done
-  if ! "${command[@]}" -w -v -o "$tmp/pp" 2>"$tmp/search"; then
-    echo "${source:-$object}: what it includes cannot be traced; it includes what $library may not see:"
+  if ! "${command[@]}" -w -v -o "$tmp/pp" 2>"$tmp/search" || [ ! -s "$tmp/pp" ]; then
+    echo "${source:-$object}: includes what $library may not see, and cannot be traced:"
     printf '  %s\n' "$suspects"
     exit 1
   fi
-  # Every include as "<id> <parent id> <line> <including file> <included file>" (tab
-  # separated), parent being the include that opened the including file.
-  awk -v OFS='\t' '
-    BEGIN { depth = 0 }
+  # The include search folders, longest first, give a system header the name it is
+  # included by.
+  sed -n '/^#include <\.\.\.> search starts here:/,/^End of search list/s/^ //p' "$tmp/search" >"$tmp/folders"
+  awk -v root1="$root" -v real_root="$real_root" -v build1="$build" -v real_build="$real_build" \
+      -v walls="$walls" -v library="$library" -v source="${source:-/}" -v folders="$tmp/folders" \
+      "$rules$paths"'
+    function shown(path,   kind) {
+      kind = where(path)
+      if (kind == 1) return rel
+      path = normal(path)
+      return kind == 0 ? "<build>" substr(path, index(path, build[1] "/") == 1 ? length(build[1]) + 1 : length(build[2]) + 1) : path
+    }
+    # The line <at> of <path>, as written.
+    function written(path, at,   n, text) {
+      n = 0
+      while (n < at && (getline text < path) > 0) n++
+      close(path)
+      sub(/^[ \t]+/, "", text)
+      return n == at ? text : "?"
+    }
+    BEGIN {
+      load_walls()
+      while ((getline folder_line < folders) > 0) {
+        folder_line = normal(folder_line) "/"
+        for (s = ++searches; s > 1 && length(search[s - 1]) < length(folder_line); s--) search[s] = search[s - 1]
+        search[s] = folder_line
+      }
+      source = normal(source)
+      depth = 0
+    }
+    # A line marker: what opened, or what the include on the line before returned to.
     !/^# [0-9]+ "/ { next }
     {
       name = $0; sub(/^# [0-9]+ "/, "", name); sub(/"( [0-9])*$/, "", name)
@@ -209,69 +277,41 @@ if [ "${1:-}" = "--compiled" ]; then
         open[++depth] = edges; at[depth] = name
       } else if (flags[1] == "2") {
         while (depth > 0 && at[depth] != name) {
-          if (!(open[depth] in line)) line[open[depth]] = $2 - 1
+          if (!(open[depth] in line_of)) line_of[open[depth]] = $2 - 1
           depth--
         }
       } else if (depth == 0) at[0] = name
     }
-    END { for (e = 1; e <= edges; e++) print e, parent[e] + 0, line[e] + 0, from[e], to[e] }
-  ' "$tmp/pp" >"$tmp/edges"
-  # The include search folders, longest first, to give a system header the name it is
-  # included by; every file named, resolved.
-  sed -n '/^#include <\.\.\.> search starts here:/,/^End of search list/s/^ //p' "$tmp/search" |
-    xargs -r -d '\n' realpath -m -- |
-    awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2 >"$tmp/folders"
-  cut -f4,5 "$tmp/edges" | tr '\t' '\n' | sed '/^$/d' | sort -u >"$tmp/files"
-  xargs -r -d '\n' realpath -m -- <"$tmp/files" | paste "$tmp/files" - >"$tmp/resolved"
-  awk -F '\t' -v root="$root/" -v build="$build/" -v walls="$walls" -v library="$library" \
-      -v source="$(realpath -m -- "${source:-/}")" -v folders="$tmp/folders" -v resolved="$tmp/resolved" \
-      "$rules"'
-    function project(path) { return index(path, root) == 1 && index(path, build) != 1 }
-    function shown(path) { return index(path, root) == 1 ? substr(path, length(root) + 1) : path }
-    function written(path, at,   n, text) {
-      n = 0
-      while (n < at && (getline text < path) > 0) n++
-      close(path)
-      sub(/^[ \t]+/, "", text)
-      return n == at ? text : "?"
-    }
-    BEGIN {
-      load_walls()
-      while ((getline record < resolved) > 0) {
-        split(record, pair, "\t")
-        real[pair[1]] = pair[2]
+    # Each include by a file behind the walls, held to its library s rules. The compiled
+    # source stands for the library when it belongs to none (a header check, a probe).
+    END {
+      for (e = 1; e <= edges; e++) {
+        if (where(from[e]) != 1 || !(rel in member)) {
+          if (normal(from[e]) != source) continue
+          file = where(from[e]) == 1 ? rel : normal(from[e])
+          lib = library
+        } else {
+          file = rel
+          lib = member[rel]
+        }
+        kind = where(to[e])
+        if (kind == 0) continue
+        if (kind == 1) { bracket = "\""; header = rel }
+        else {
+          bracket = "<"; header = normal(to[e])
+          for (s = 1; s <= searches; s++)
+            if (index(header, search[s]) == 1) { header = substr(header, length(search[s]) + 1); break }
+        }
+        line = line_of[e] + 0
+        text = ""
+        chain = "as written: " written(from[e], line)
+        for (up = parent[e]; up != 0; up = parent[up]) chain = chain ", from " shown(from[up]) ":" line_of[up]
+        judge(0)
       }
-      while ((getline record < folders) > 0) search[++searches] = record "/"
-    }
-    {
-      id = $1; up[id] = $2; at_line[id] = $3; by[id] = real[$4]
-      includer = real[$4]; included = real[$5]
-      # The compiled source stands for its library when it belongs to none (a header
-      # check, a probe); a file outside the walls answers for itself.
-      rel = shown(includer)
-      if (project(includer) && (rel in member)) lib = member[rel]
-      else if (includer == source) lib = library
-      else next
-      if (project(included)) { bracket = "\""; header = shown(included) }
-      else if (index(included, root) == 1) next
-      else {
-        bracket = "<"; header = included
-        for (s = 1; s <= searches; s++)
-          if (index(included, search[s]) == 1) { header = substr(included, length(search[s]) + 1); break }
-      }
-      file = rel; line = $3
-      text = ""
-      # What the line says, and the includes that opened the including file.
-      chain = ""
-      for (e = $2; e != 0; e = up[e]) chain = chain ", from " shown(by[e]) ":" at_line[e]
-      chain = "as written: " written(includer, line) chain
-      judge(0)
-    }
-    END { exit status }' "$tmp/edges" && {
-    # Traced, nothing refused: the suspects were files named through a macro, all allowed.
-    case $suspects in
-      "names a header through a macro: "*) ! grep -qv '^names a header through a macro: ' <<<"$suspects" && exit 0 ;;
-    esac
+      exit status
+    }' "$tmp/pp" && {
+    # Traced, nothing refused: the suspects were files naming a header through a macro.
+    ! grep -qv '^names a header through a macro: ' <<<"$suspects" && exit 0
     echo "${source:-$object}: includes what $library may not see, by a path the trace did not show:"
     printf '  %s\n' "$suspects"
     exit 1
@@ -297,14 +337,14 @@ if [ -n "$computed" ]; then
 fi
 cd "$root" || exit 2
 
-if [ ${#files[@]} -eq 0 ]; then
-  folders=()
+# The files to read: those given, or every header, source and fragment of the tree.
+if [ ${#files[@]} -gt 0 ]; then
+  search=(-H)
+else
   for folder in engine framework game; do
-    [ -d "$folder" ] && folders+=("$folder")
+    [ -d "$folder" ] && files+=("$folder")
   done
-  if [ ${#folders[@]} -gt 0 ]; then
-    mapfile -t files < <(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.inc' \) | LC_ALL=C sort)
-  fi
+  search=(-r --include='*.h' --include='*.cpp' --include='*.inc')
 fi
 if [ ${#files[@]} -eq 0 ]; then
   [ -z "$computed" ] || : >"$computed"
@@ -314,8 +354,13 @@ fi
 # One awk pass reads every file as the preprocessor would: lines continued by a backslash
 # are joined, comments become a space (a directive may follow a comment at the start of a
 # line, even one that began on an earlier line), and a line whose first token is "#" or
-# "%:" is a directive.
-awk -v library="$library" -v walls="$walls" -v computed="$computed" "$rules"'
+# "%:" is a directive. Files with neither a block comment nor a continued line, most of
+# them, come as their directive lines alone ("file:line:text" on the standard input); the
+# others are read whole.
+mapfile -t whole < <(grep -lE "${search[@]}" '/\*|\\[[:space:]]*$' -- "${files[@]}")
+grep -nE "${search[@]}" '^[[:space:]]*(#|%:)' -- "${files[@]}" |
+  awk -v library="$library" -v walls="$walls" -v computed="$computed" \
+      -v whole="$(printf '%s\n' "${whole[@]}")" "$rules"'
   # <s> with its comments made spaces, string and character literals kept; a comment left
   # open carries over to the next line.
   function uncomment(s,   out, token, ends) {
@@ -353,9 +398,26 @@ awk -v library="$library" -v walls="$walls" -v computed="$computed" "$rules"'
     }
     return out s
   }
-  BEGIN { load_walls() }
+  BEGIN {
+    load_walls()
+    n = split(whole, read_whole, "\n")
+    for (i = 1; i <= n; i++) skip[read_whole[i]] = 1
+  }
   FNR == 1 { incomment = 0; joined = ""; joining = 0 }
+  FILENAME == "-" {
+    file = $0
+    sub(/:[0-9]+:.*/, "", file)
+    if (file in skip) next
+    s = substr($0, length(file) + 2)
+    first = s
+    sub(/:.*/, "", first)
+    s = substr(s, length(first) + 2)
+    sub(/\r$/, "", s)
+    directive()
+    next
+  }
   {
+    file = FILENAME
     s = $0
     sub(/\r$/, "", s)
     if (joining) s = joined s
@@ -368,11 +430,14 @@ awk -v library="$library" -v walls="$walls" -v computed="$computed" "$rules"'
     }
     joining = 0
     if (!incomment && index(s, "/*") == 0 && s !~ /^[ \t]*(#|%:)/) next
+    directive()
+  }
+  # The logical line <s> of <file>, from line <first>: an include directive is judged.
+  function directive(   clean, operand) {
     clean = uncomment(s)
-    if (clean !~ /^[ \t]*(#|%:)[ \t]*(include_next|include|import)([^A-Za-z0-9_]|$)/) next
+    if (clean !~ /^[ \t]*(#|%:)[ \t]*(include_next|include|import)([^A-Za-z0-9_]|$)/) return
     operand = clean
     sub(/^[ \t]*(#|%:)[ \t]*(include_next|include|import)[ \t]*/, "", operand)
-    file = FILENAME
     line = first
     text = s
     if (match(operand, /^"[^"]*"/) || match(operand, /^<[^>]*>/)) {
@@ -381,7 +446,7 @@ awk -v library="$library" -v walls="$walls" -v computed="$computed" "$rules"'
     } else {
       # Named through a macro: what it names is known once the file compiles.
       if (computed != "") print file > computed
-      next
+      return
     }
     lib = library != "" ? library : member[file]
     judge(1)
@@ -389,4 +454,4 @@ awk -v library="$library" -v walls="$walls" -v computed="$computed" "$rules"'
   END {
     if (computed != "") { printf "" > computed; close(computed) }
     exit status
-  }' "${files[@]}"
+  }' - "${whole[@]}"
