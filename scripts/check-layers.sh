@@ -152,13 +152,16 @@ if [ "${1:-}" = "--compiled" ]; then
   done
   [ -n "$depfile" ] && [ -r "$depfile" ] || exit 0
   [ -r "$computed" ] || computed=/dev/null
-  # The compiler names files by the paths that reached them: the tree and the build as
-  # CMake named them or as they really are, an include folder's file for the file it links
-  # to, ".." taken away by name (no folder of the tree or the build is a link).
+  # The compiler names files by the paths that reached them, from the folder it ran in
+  # (ccache may make them relative) or whole: the tree and the build as CMake named them or
+  # as they really are, an include folder's file for the file it links to, ".." taken away
+  # by name (no folder of the tree or the build is a link).
   here=$PWD
-  cd -P -- "$root" && real_root=$PWD && cd -P -- "$build" && real_build=$PWD && cd -- "$here" || exit 2
+  cd -P -- "$root" && real_root=$PWD && cd -P -- "$build" && real_build=$PWD &&
+    cd -P -- "$here" && ran_in=$PWD && cd -- "$here" || exit 2
   paths='
     function normal(path,   n, part, i, depth, out) {
+      if (substr(path, 1, 1) != "/") path = ran_in "/" path
       n = split(path, part, "/")
       depth = 0
       for (i = 1; i <= n; i++) {
@@ -168,7 +171,7 @@ if [ "${1:-}" = "--compiled" ]; then
       }
       out = ""
       for (i = 1; i <= depth; i++) out = out "/" kept[i]
-      return substr(path, 1, 1) == "/" ? out : substr(out, 2)
+      return out
     }
     # 1 and <rel> the name from the project root for a file of the tree, 0 for a file the
     # build generated, -1 for a file outside both.
@@ -194,7 +197,7 @@ if [ "${1:-}" = "--compiled" ]; then
   # What the object's library may not see, and whether a file of it names a header through
   # a macro: either needs the includes traced. Most objects stop here. The dependency file
   # is "object: source header... \" lines, where an escaped space is part of a name.
-  suspects=$(awk -v root1="$root" -v real_root="$real_root" -v build1="$build" -v real_build="$real_build" \
+  suspects=$(awk -v root1="$root" -v real_root="$real_root" -v build1="$build" -v real_build="$real_build" -v ran_in="$ran_in" \
       -v walls="$walls" -v computed="$computed" -v lib="$library" "$rules$paths"'
     BEGIN {
       load_walls()
@@ -239,7 +242,7 @@ if [ "${1:-}" = "--compiled" ]; then
   # The include search folders, longest first, give a system header the name it is
   # included by.
   sed -n '/^#include <\.\.\.> search starts here:/,/^End of search list/s/^ //p' "$tmp/search" >"$tmp/folders"
-  awk -v root1="$root" -v real_root="$real_root" -v build1="$build" -v real_build="$real_build" \
+  awk -v root1="$root" -v real_root="$real_root" -v build1="$build" -v real_build="$real_build" -v ran_in="$ran_in" \
       -v walls="$walls" -v library="$library" -v source="${source:-/}" -v folders="$tmp/folders" \
       "$rules$paths"'
     function shown(path,   kind) {
@@ -288,7 +291,7 @@ if [ "${1:-}" = "--compiled" ]; then
       for (e = 1; e <= edges; e++) {
         if (where(from[e]) != 1 || !(rel in member)) {
           if (normal(from[e]) != source) continue
-          file = where(from[e]) == 1 ? rel : normal(from[e])
+          file = shown(from[e])
           lib = library
         } else {
           file = rel
