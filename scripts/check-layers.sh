@@ -286,10 +286,11 @@ if [ "${1:-}" = "--compiled" ]; then
       } else if (depth == 0) at[0] = name
     }
     # Each include by a file behind the walls, held to its library s rules. The compiled
-    # source stands for the library when it belongs to none (a header check, a probe).
+    # source stands for the library when it belongs to none (a header check, a probe); a
+    # file outside the walls (the platform, the system) includes what it likes.
     END {
       for (e = 1; e <= edges; e++) {
-        if (where(from[e]) != 1 || !(rel in member)) {
+        if (where(from[e]) != 1 || !(rel in member) || !(member[rel] in folder)) {
           if (normal(from[e]) != source) continue
           file = shown(from[e])
           lib = library

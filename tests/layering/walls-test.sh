@@ -2,8 +2,9 @@
 # The walls on a small generated project that builds its libraries with cmake/Layers.cmake
 # and the include check, as the real tree does: engine/math (headers only) <- engine/core
 # <- engine/scene <- framework/scene, where engine/scene/AgentContext.h is included by no
-# source, and a device library under platform/, linked by framework/scene only, whose
-# driver header is in its private half. Each case writes one file over the clean tree and
+# source, and a device library under platform/, linked by framework/scene only, whose front
+# includes a device header (as the platform may) and whose driver header is in its private
+# half. Each case writes one file over the clean tree and
 # builds, everything or only the library that owns the file: the build must fail with the
 # expected words (an extended regex) and never reach the compiler's "No such file", or,
 # given no words, build. The file is put back after each case.
@@ -44,8 +45,8 @@ put engine/scene/Scene.h '#pragma once\n#include "engine/core/Core.h"\nint Scene
 put engine/scene/Scene.cpp '#include "engine/scene/Scene.h"\nint Scene() { return Core() + 1; }\n'
 put engine/scene/AgentContext.h '#pragma once\nstruct AgentContext { int id; };\n'
 put framework/scene/SceneManager.h '#pragma once\n#include "engine/scene/Scene.h"\n#include "engine/math/Limits.h"\nint SceneManager();\n'
-put platform/Device.h '#pragma once\nint Device();\n'
-put platform/DeviceDriver.h '#pragma once\nconstexpr int kDriver = 1;\n'
+put platform/Device.h '#pragma once\n#include <termios.h>\nint Device();\n'
+put platform/DeviceDriver.h '#pragma once\n#include "platform/Device.h"\nconstexpr int kDriver = 1;\n'
 put platform/Device.cpp '#include "platform/Device.h"\n#include "platform/DeviceDriver.h"\nint Device() { return kDriver; }\n'
 put framework/scene/SceneManager.cpp '#include "framework/scene/SceneManager.h"\nint SceneManager() { return Scene() + kLimit; }\n'
 cp -r "$tree" "$tmp/clean"
@@ -63,6 +64,8 @@ build_as_expected() {
     echo "FAIL: $what: built, expected '$expected'"
   elif ! grep -qE "$expected" <<<"$output"; then
     echo "FAIL: $what: expected '$expected', got: $output"
+  elif grep -E ' may not include ' <<<"$output" | grep -qvE "$expected"; then
+    echo "FAIL: $what: refused more than '$expected': $output"
   elif grep -qE 'No such file|file not found' <<<"$output"; then
     echo "FAIL: $what: the compiler ran into the crossing before the include check: $output"
   else
