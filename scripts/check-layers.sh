@@ -355,16 +355,14 @@ if [ ${#files[@]} -eq 0 ]; then
   exit 0
 fi
 
-# One awk pass reads every file as the preprocessor would: lines continued by a backslash
-# are joined, comments become a space (a directive may follow a comment at the start of a
-# line, even one that began on an earlier line), and a line whose first token is "#" or
-# "%:" is a directive. Files with neither a block comment nor a continued line, most of
-# them, come as their directive lines alone ("file:line:text" on the standard input); the
-# others are read whole.
-mapfile -t whole < <(grep -lE "${search[@]}" '/\*|\\[[:space:]]*$' -- "${files[@]}")
-grep -nE "${search[@]}" '^[[:space:]]*(#|%:)' -- "${files[@]}" |
-  awk -v library="$library" -v walls="$walls" -v computed="$computed" \
-      -v whole="$(printf '%s\n' "${whole[@]}")" "$rules"'
+# One grep and one awk read every file as the preprocessor would: lines continued by a
+# backslash are joined, comments become a space (a directive may follow a comment at the
+# start of a line, even one that began on an earlier line), and a line whose first token is
+# "#" or "%:" is a directive. grep gives the directive lines and those that open a comment
+# or end in a backslash ("file:line:text"); a file with either of the latter is read whole,
+# the others, most of them, by their directive lines alone.
+grep -nE "${search[@]}" '^[[:space:]]*(#|%:)|/\*|\\[[:space:]]*$' -- "${files[@]}" |
+  awk -v library="$library" -v walls="$walls" -v computed="$computed" "$rules"'
   # <s> with its comments made spaces, string and character literals kept; a comment left
   # open carries over to the next line.
   function uncomment(s,   out, token, ends) {
@@ -402,40 +400,6 @@ grep -nE "${search[@]}" '^[[:space:]]*(#|%:)' -- "${files[@]}" |
     }
     return out s
   }
-  BEGIN {
-    load_walls()
-    n = split(whole, read_whole, "\n")
-    for (i = 1; i <= n; i++) skip[read_whole[i]] = 1
-  }
-  FNR == 1 { incomment = 0; joined = ""; joining = 0 }
-  FILENAME == "-" {
-    file = $0
-    sub(/:[0-9]+:.*/, "", file)
-    if (file in skip) next
-    s = substr($0, length(file) + 2)
-    first = s
-    sub(/:.*/, "", first)
-    s = substr(s, length(first) + 2)
-    sub(/\r$/, "", s)
-    directive()
-    next
-  }
-  {
-    file = FILENAME
-    s = $0
-    sub(/\r$/, "", s)
-    if (joining) s = joined s
-    else first = FNR
-    if (s ~ /\\[ \t]*$/) {
-      sub(/\\[ \t]*$/, "", s)
-      joined = s
-      joining = 1
-      next
-    }
-    joining = 0
-    if (!incomment && index(s, "/*") == 0 && s !~ /^[ \t]*(#|%:)/) next
-    directive()
-  }
   # The logical line <s> of <file>, from line <first>: an include directive is judged.
   function directive(   clean, operand) {
     clean = uncomment(s)
@@ -455,7 +419,57 @@ grep -nE "${search[@]}" '^[[:space:]]*(#|%:)' -- "${files[@]}" |
     lib = library != "" ? library : member[file]
     judge(1)
   }
+  # <file> line by line, joining continued lines and carrying comments over.
+  function read_whole(   physical, at, joined, joining) {
+    incomment = 0
+    joining = 0
+    at = 0
+    while ((getline physical < file) > 0) {
+      at++
+      s = physical
+      sub(/\r$/, "", s)
+      if (joining) s = joined s
+      else first = at
+      if (s ~ /\\[ \t]*$/) {
+        sub(/\\[ \t]*$/, "", s)
+        joined = s
+        joining = 1
+        continue
+      }
+      joining = 0
+      if (incomment || index(s, "/*") || s ~ /^[ \t]*(#|%:)/) directive()
+    }
+    close(file)
+  }
+  BEGIN { load_walls() }
+  {
+    file = $0
+    sub(/:[0-9]+:.*/, "", file)
+    s = substr($0, length(file) + 2)
+    first = s
+    sub(/:.*/, "", first)
+    s = substr(s, length(first) + 2)
+    sub(/\r$/, "", s)
+    if (!(file in listed)) order[++files] = file
+    listed[file] = 1
+    if (index(s, "/*") || s ~ /\\[ \t]*$/) whole[file] = 1
+    else if (!(file in whole)) {
+      count[file]++
+      at_line[file, count[file]] = first
+      at_text[file, count[file]] = s
+    }
+  }
   END {
+    for (f = 1; f <= files; f++) {
+      file = order[f]
+      if (file in whole) read_whole()
+      else for (k = 1; k <= count[file]; k++) {
+        first = at_line[file, k]
+        s = at_text[file, k]
+        incomment = 0
+        directive()
+      }
+    }
     if (computed != "") { printf "" > computed; close(computed) }
     exit status
-  }' - "${whole[@]}"
+  }'
