@@ -9,18 +9,25 @@
 # Three things hold the walls of engine/, framework/ and game/:
 #   - those include folders: a crossing include is "No such file or directory";
 #   - the header check: every published header is compiled on its own, in a one-line source
-#     against its own library's usage requirements (<library>_headers), so a header that no
-#     source of its library includes is held to the same wall, and must be self-contained;
-#   - the include check (scripts/check-layers.sh, target mw_layer_check, run before any
-#     library compiles): it reads the walls file that mw_write_walls() writes from the
-#     libraries' published headers and links, and refuses a crossing in words, naming the
-#     file and line, the library's folder and what the library links, or the private half
-#     the header belongs to.
+#     against its own library's usage requirements (<library>_headers, built with the
+#     library), so a header that no source of its library includes is held to the same
+#     wall, and must be self-contained;
+#   - the include check (scripts/check-layers.sh), in two halves, which read the walls file
+#     that mw_write_walls() writes from the libraries' published headers and links, and
+#     refuse a crossing in words, naming the file and line, the library's folder and what
+#     the library links, or the private half the header belongs to. The first (target
+#     mw_layer_check, run before any library compiles) reads every include as written. The
+#     second is the compiler launcher of every object of those libraries and their header
+#     checks: it holds what the compiler actually opened, from the dependency file it writes
+#     anyway, to the same walls, so no spelling (a macro, a "..", an absolute path) gets
+#     past them. Include folders cannot stop "..": each sits beside the others.
 
 set(MW_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
 set(MW_LAYER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-layers.sh)
 get_filename_component(MW_LAYER_SCRIPT ${MW_LAYER_SCRIPT} ABSOLUTE)
 set(MW_WALLS_FILE ${PROJECT_BINARY_DIR}/layer-walls.txt)
+# The files that name a header through a macro, which only the second half can judge.
+set(MW_COMPUTED_FILE ${PROJECT_BINARY_DIR}/layer-computed.txt)
 
 # mw_publish_headers(<target> <PUBLIC|INTERFACE|PRIVATE> <header>...)
 # Headers are given as absolute paths or relative to the current source folder. The paths
@@ -59,12 +66,26 @@ foreach(folder engine framework game)
 endforeach()
 file(GLOB_RECURSE MW_LAYERED_FILES CONFIGURE_DEPENDS ${MW_LAYERED_GLOBS})
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layer-check.stamp
-  COMMAND ${MW_LAYER_SCRIPT} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
+  BYPRODUCTS ${MW_COMPUTED_FILE}
+  COMMAND ${MW_LAYER_SCRIPT} --computed ${MW_COMPUTED_FILE} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layer-check.stamp
   DEPENDS ${MW_LAYER_SCRIPT} ${MW_WALLS_FILE} ${MW_LAYERED_FILES}
   COMMENT "Checking the include rules of engine/, framework/ and game/"
   VERBATIM)
 add_custom_target(mw_layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layer-check.stamp)
+
+# mw_layer_compiled(<target> <library>)
+# Every object of <target> compiles through the include check's second half, as an object
+# of <library>, before any launcher the target already has (ccache).
+function(mw_layer_compiled target library)
+  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  set(check ${MW_LAYER_SCRIPT} --compiled ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+      ${MW_WALLS_FILE} ${MW_COMPUTED_FILE} ${library} --)
+  if(launcher)
+    list(APPEND check ${launcher})
+  endif()
+  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${check}")
+endfunction()
 
 # mw_layer_files(<target> <folder> <file>...)
 # Puts <target> behind the walls: the include check holds <file>s (absolute or relative to
@@ -81,15 +102,17 @@ function(mw_layer_files target folder)
   endforeach()
   set_target_properties(${target} PROPERTIES MW_LAYER_FOLDER ${rel} MW_LAYER_SOURCES "${files}")
   set_property(GLOBAL APPEND PROPERTY MW_LAYERED_TARGETS ${target})
+  add_dependencies(${target} mw_layer_check)
   get_target_property(type ${target} TYPE)
   if(NOT type STREQUAL "INTERFACE_LIBRARY")
-    add_dependencies(${target} mw_layer_check)
+    mw_layer_compiled(${target} ${target})
   endif()
 endfunction()
 
 # mw_header_check(<target>)
 # Compiles each header <target> publishes on its own, in a generated one-line source that
-# sees exactly what a source of <target> sees (<target>_headers, an object library in ALL).
+# sees exactly what a user of <target> sees (<target>_headers, an object library in ALL that
+# <target> depends on, so building <target> alone checks its headers too).
 # The fuzz build leaves it out: it builds only its fuzz targets.
 function(mw_header_check target)
   get_property(headers TARGET ${target} PROPERTY MW_PUBLISHED_HEADERS)
@@ -104,8 +127,15 @@ function(mw_header_check target)
     list(APPEND sources ${source})
   endforeach()
   add_library(${target}_headers OBJECT ${sources})
-  target_link_libraries(${target}_headers PRIVATE ${target})
+  # <target>'s usage requirements without linking it, which would make a cycle of the
+  # dependency below.
+  target_include_directories(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_COMPILE_DEFINITIONS>)
+  target_compile_options(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_COMPILE_OPTIONS>)
+  target_link_libraries(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_LINK_LIBRARIES>)
   add_dependencies(${target}_headers mw_layer_check)
+  add_dependencies(${target} ${target}_headers)
+  mw_layer_compiled(${target}_headers ${target})
 endfunction()
 
 # mw_library(<name> <folder> [DEPS <target>...])
@@ -123,7 +153,8 @@ function(mw_library name folder)
     target_link_libraries(${name} PUBLIC ${arg_DEPS})
     mw_publish_headers(${name} PUBLIC ${headers})
   else()
-    add_library(${name} INTERFACE)
+    # Its headers as sources make it a target of its own to build, which checks them.
+    add_library(${name} INTERFACE ${headers})
     target_link_libraries(${name} INTERFACE ${arg_DEPS})
     mw_publish_headers(${name} INTERFACE ${headers})
   endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The include check on small generated trees: each case is one file with one include line,
-# and the refusal the check must print for it (empty: the check must pass it). A ".inc"
-# fragment is named bare beside the source that includes it, and is checked like one.
+# The include check on small generated trees: each case is one file with one include
+# directive, however it is spelled (printf %b escapes), and the refusal the check must print
+# for it (empty: the check must pass it). A ".inc" fragment is named bare beside the source
+# that includes it, and is checked like one.
 # Usage: check-layers-test.sh <check-layers.sh>
 set -u
 check=$1
@@ -39,6 +40,25 @@ cases=(
   'engine/files/Probe.cpp|#include "zlib.h"|header named without its root'
   'game/talk/Probe.cpp|#include "talk/Probe.inc"|header named without its root'
   'game/talk/Probe.cpp|#include "Probe.inc"|'
+  # Angle brackets climb from one include folder to its neighbour; absolute paths reach any.
+  'framework/scene/Probe.cpp|#include <../mw_game_scenes-PUBLIC/game/scenes/SceneIds.h>|relative or absolute include'
+  'game/world/Probe.h|#include </work/build/include/mw_game_menus-PUBLIC/game/menus/MenuKeys.h>|relative or absolute include'
+  'engine/debug/Probe_pf.cpp|#include <engine/../platform/display/DisplayDriver.h>|relative or absolute include'
+  # Spelled so that a line-by-line reading would miss them, read as the compiler reads them.
+  'framework/scene/Probe.cpp|#include \\\n  "../../game/scenes/SceneIds.h"|relative or absolute include'
+  'framework/scene/Probe.cpp|#inc\\\nlude <SDL2/SDL.h>|window-system or device header'
+  'game/world/Probe.cpp|/* the keys */ #include "WorldShared.h"|header named without its root'
+  'game/world/Probe.cpp|/* the keys,\n   on two lines */ #include <termios.h>|window-system or device header'
+  'engine/input/Probe.cpp|# /* the pad */ include <linux/input.h>|window-system or device header'
+  'engine/screen/Probe_pf.cpp|%:include <SDL2/SDL.h>|window-system or device header'
+  'engine/screen/Probe.cpp|#include_next "platform/display/Display.h"|platform header outside a _pf half'
+  'game/app/Probe.cpp|#import <engine/text/Font.h>|project header in angle brackets'
+  # Not directives: in a comment, after code. A name from a macro is the compiled check's.
+  'engine/screen/Probe.cpp|// #include <SDL2/SDL.h>|'
+  'engine/screen/Probe.cpp|/*\n#include <SDL2/SDL.h>\n*/|'
+  'engine/screen/Probe.cpp|int x; /* the window,\n */ #include <SDL2/SDL.h>|'
+  'engine/screen/Probe.cpp|const char* s = "/*";\n#include <EGL/egl.h>|window-system or device header'
+  'engine/screen/Probe.cpp|#define WINDOW <SDL2/SDL.h>\n#include WINDOW|'
 )
 
 for entry in "${cases[@]}"; do
@@ -46,7 +66,7 @@ for entry in "${cases[@]}"; do
   tree=$tmp/tree
   rm -rf "$tree"
   mkdir -p "$tree/$(dirname "$file")"
-  printf '%s\n' "$line" >"$tree/$file"
+  printf '%b\n' "$line" >"$tree/$file"
   output=$("$check" "$tree" 2>&1)
   status=$?
   if [ -z "$expected" ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # README.md's layer diagram against the build's links: every arrow in it must be a link
-# the walls file records, and every library of engine/, framework/ and game/ must be named
-# on its layer's lines. `A <- B` is B links A; each name right of an arrow links each name
+# the walls file records, every library of engine/, framework/ and game/ must be named on
+# its layer's lines, and every link inside a layer must be drawn or implied (a chain of
+# arrows leads from the library to what it links). `A <- B` is B links A; each name right of an arrow links each name
 # left of it (`A + B <- C`, `A <- B, C`). Text in parentheses is a remark.
 # A README of one layer (engine/README.md) names it as the third argument: its diagram's
 # lines carry no layer word.
@@ -48,6 +49,7 @@ awk -v walls="$walls" -v only="$only" -v name="$(basename "$(dirname "$readme")"
           a = left[l]; b = right[r]; gsub(/ /, "", a); gsub(/ /, "", b)
           if (a == "" || b == "") continue
           arrows++
+          drawn[prefix[layer] b, prefix[layer] a] = 1
           if (!((prefix[layer] b, prefix[layer] a) in links)) {
             printf "%s: %s <- %s, but %s%s does not link %s%s\n", name, a, b, prefix[layer], b, prefix[layer], a
             bad = 1
@@ -56,10 +58,27 @@ awk -v walls="$walls" -v only="$only" -v name="$(basename "$(dirname "$readme")"
       }
     }
   }
+  # Whether a chain of drawn arrows leads from <from> to <to>.
+  function leads(from, to,   next_lib) {
+    if ((from, to) in drawn) return 1
+    visited[from] = 1
+    for (next_lib in library)
+      if (((from, next_lib) in drawn) && !(next_lib in visited) && leads(next_lib, to)) return 1
+    return 0
+  }
   END {
     for (lib in library) if (!(lib in named)) {
       printf "%s: the %s layer names no %s\n", name, library[lib], lib
       bad = 1
+    }
+    for (pair in links) {
+      split(pair, ends, SUBSEP)
+      if (!(ends[1] in library) || !(ends[2] in library) || library[ends[2]] != library[ends[1]]) continue
+      split("", visited)
+      if (!leads(ends[1], ends[2])) {
+        printf "%s: %s links %s, which the diagram neither draws nor implies\n", name, ends[1], ends[2]
+        bad = 1
+      }
     }
     if (arrows == 0) { print name ": no arrow found in the layer diagram"; bad = 1 }
     exit bad

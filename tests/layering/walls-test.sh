@@ -2,10 +2,12 @@
 # The walls on a small generated project that builds its libraries with cmake/Layers.cmake
 # and the include check, as the real tree does: engine/math (headers only) <- engine/core
 # <- engine/scene <- framework/scene, where engine/scene/AgentContext.h is included by no
-# source, and a device library under platform/, linked by framework/scene only, whose
-# driver header is in its private half. Each case writes one file over the clean tree and builds: the build must fail
-# with the expected words (an extended regex) and never reach the compiler's "No such file",
-# or, given no words, build. The file is put back after each case.
+# source, and a device library under platform/, linked by framework/scene only, whose front
+# includes a device header (as the platform may) and whose driver header is in its private
+# half. Each case writes one file over the clean tree and
+# builds, everything or only the library that owns the file: the build must fail with the
+# expected words (an extended regex) and never reach the compiler's "No such file", or,
+# given no words, build. The file is put back after each case.
 # Usage: walls-test.sh <project root> <cmake generator> <c++ compiler>
 set -u
 root=$1
@@ -43,16 +45,17 @@ put engine/scene/Scene.h '#pragma once\n#include "engine/core/Core.h"\nint Scene
 put engine/scene/Scene.cpp '#include "engine/scene/Scene.h"\nint Scene() { return Core() + 1; }\n'
 put engine/scene/AgentContext.h '#pragma once\nstruct AgentContext { int id; };\n'
 put framework/scene/SceneManager.h '#pragma once\n#include "engine/scene/Scene.h"\n#include "engine/math/Limits.h"\nint SceneManager();\n'
-put platform/Device.h '#pragma once\nint Device();\n'
-put platform/DeviceDriver.h '#pragma once\nconstexpr int kDriver = 1;\n'
+put platform/Device.h '#pragma once\n#include <termios.h>\nint Device();\n'
+put platform/DeviceDriver.h '#pragma once\n#include "platform/Device.h"\nconstexpr int kDriver = 1;\n'
 put platform/Device.cpp '#include "platform/Device.h"\n#include "platform/DeviceDriver.h"\nint Device() { return kDriver; }\n'
 put framework/scene/SceneManager.cpp '#include "framework/scene/SceneManager.h"\nint SceneManager() { return Scene() + kLimit; }\n'
 cp -r "$tree" "$tmp/clean"
 
-# Builds the tree; checks the status and output against the expected words.
+# Builds the tree, or only the given target; checks the status and output against the
+# expected words.
 build_as_expected() {
-  local what=$1 expected=$2 output status
-  output=$(cmake --build "$build" 2>&1)
+  local what=$1 expected=$2 target=${3:-all} output status
+  output=$(cmake --build "$build" --target "$target" 2>&1)
   status=$?
   if [ -z "$expected" ]; then
     [ $status -eq 0 ] && return 0
@@ -61,6 +64,8 @@ build_as_expected() {
     echo "FAIL: $what: built, expected '$expected'"
   elif ! grep -qE "$expected" <<<"$output"; then
     echo "FAIL: $what: expected '$expected', got: $output"
+  elif grep -E ' may not include ' <<<"$output" | grep -qvE "$expected"; then
+    echo "FAIL: $what: refused more than '$expected': $output"
   elif grep -qE 'No such file|file not found' <<<"$output"; then
     echo "FAIL: $what: the compiler ran into the crossing before the include check: $output"
   else
@@ -80,7 +85,7 @@ grep -qx 'header mw_scene engine/scene/AgentContext.h' "$build/layer-walls.txt" 
 grep -qx 'private mw_device platform/DeviceDriver.h' "$build/layer-walls.txt" ||
   { echo "FAIL: the walls file does not hold platform/DeviceDriver.h private"; exit 1; }
 
-# file | contents | words the build must fail with, or nothing
+# file | contents | words the build must fail with, or nothing | the target built, if not all
 cases=(
   'engine/scene/AgentContext.h|#pragma once\n#include "framework/scene/SceneManager.h"\nstruct AgentContext { int id; };\n|^engine/scene/AgentContext\.h:2: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$'
   'engine/scene/AgentContext.h|#pragma once\nstruct AgentContext { std::string name; };\n|engine/scene/AgentContext\.h:2:[0-9]+: error:'
@@ -94,12 +99,30 @@ cases=(
   'framework/scene/SceneManager_pf.cpp|#include "platform/Device.h"\nint DeviceReady() { return Device(); }\n|'
   'framework/scene/SceneManager_pf.cpp|#include "platform/DeviceDriver.h"\nint DeviceReady() { return kDriver; }\n|^framework/scene/SceneManager_pf\.cpp:1: framework/scene may not include platform/DeviceDriver\.h: it is in the private half of mw_device, which only its own sources see$'
   'engine/core/Core_pf.cpp|#include "platform/Device.h"\nint CoreDevice() { return Device(); }\n|^engine/core/Core_pf\.cpp:1: engine/core may not include platform/Device\.h: mw_core links only mw_math, not mw_device$'
+  # Spellings that reach past the include folders or that a line-by-line reading misses,
+  # each refused when the library that owns the file is built alone. Angle brackets climb
+  # from one include folder to its neighbour; an absolute path reaches any file.
+  'engine/scene/Scene.cpp|#include "engine/scene/Scene.h"\n#include <../mw_fw_scene-PUBLIC/framework/scene/SceneManager.h>\nint Scene() { return Core() + 1; }\n|^relative or absolute include path \(name it from the project root\): engine/scene/Scene\.cpp:2:#include <\.\./mw_fw_scene-PUBLIC/framework/scene/SceneManager\.h>$|mw_scene'
+  "engine/core/Core.cpp|#include \"engine/core/Core.h\"\\n#include <$tree/engine/scene/Scene.h>\\nint Core() { return kLimit; }\\n|^relative or absolute include path \\(name it from the project root\\): engine/core/Core\\.cpp:2:#include <.*/engine/scene/Scene\\.h>\$|mw_core"
+  # A header named through a macro: what the compiler opened is refused, in a source, in a
+  # header that no source includes (its header check), in the private half, and a device.
+  'engine/scene/Scene.cpp|#include "engine/scene/Scene.h"\n#define MANAGER "../../framework/scene/SceneManager.h"\n#include MANAGER\nint Scene() { return Core() + 1; }\n|^engine/scene/Scene\.cpp:3: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$|mw_scene'
+  'engine/scene/AgentContext.h|#pragma once\n#define MANAGER <../mw_fw_scene-PUBLIC/framework/scene/SceneManager.h>\n#include MANAGER\nstruct AgentContext { int id; };\n|^engine/scene/AgentContext\.h:3: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$|mw_scene'
+  'framework/scene/SceneManager_pf.cpp|#define DRIVER <../mw_device-PRIVATE/platform/DeviceDriver.h>\n#include DRIVER\nint DeviceReady() { return kDriver; }\n|^framework/scene/SceneManager_pf\.cpp:2: framework/scene may not include platform/DeviceDriver\.h: it is in the private half of mw_device, which only its own sources see$|mw_fw_scene'
+  'engine/core/Core.cpp|#include "engine/core/Core.h"\n#define TERMINAL <termios.h>\n#include TERMINAL\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:3: engine/core may not include termios\.h: it is a window-system or device header, which only the platform includes$|mw_core'
+  'engine/scene/Scene.cpp|#define OWN "engine/scene/Scene.h"\n#include OWN\nint Scene() { return Core() + 1; }\n||mw_scene'
+  # Directives a line-by-line reading would not see: continued, after a comment, digraph,
+  # include_next.
+  'engine/scene/Scene.cpp|#include "engine/scene/Scene.h"\n#include \\\n  "../../framework/scene/SceneManager.h"\nint Scene() { return Core() + 1; }\n|^relative or absolute include path \(name it from the project root\): engine/scene/Scene\.cpp:2:#include +"\.\./\.\./framework/scene/SceneManager\.h"$|mw_scene'
+  'engine/core/Core.cpp|#include "engine/core/Core.h"\n/* the scene */ #include "engine/scene/Scene.h"\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:2: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core'
+  'engine/core/Core.cpp|#include "engine/core/Core.h"\n%:include "engine/scene/Scene.h"\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:2: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core'
+  'engine/core/Core.cpp|#include "engine/core/Core.h"\n#include_next "engine/scene/Scene.h"\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:2: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core'
 )
 
 for entry in "${cases[@]}"; do
-  IFS='|' read -r file contents expected <<<"$entry"
+  IFS='|' read -r file contents expected target <<<"$entry"
   put "$file" "$contents"
-  build_as_expected "$file with '$contents'" "$expected"
+  build_as_expected "$file with '$contents'" "$expected" "$target"
   if [ -e "$tmp/clean/$file" ]; then cp "$tmp/clean/$file" "$tree/$file"; else rm "$tree/$file"; fi
 done
 build_as_expected "the clean tree put back" ""
