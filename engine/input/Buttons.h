@@ -17,6 +17,8 @@ const std::uint32_t BUTTON_RIGHT_SHOULDER = 0x80;
 const std::uint32_t BUTTON_HOME = 0x100;
 const std::uint32_t BUTTON_HINT = 0x200;
 const std::uint32_t BUTTON_PAUSE = 0x400;
+// Every bit, for a caller that reads all the buttons at once.
+const std::uint32_t BUTTON_ALL = 0xFFFFFFFFu;
 
 } // namespace mw
 

@@ -254,8 +254,8 @@ bool DebugSettingsOverlay::HandleInput() {
     std::uint32_t triggered = 0, held = 0;
     if (mw::Input* input = mw::Input::s_pInput) {
         if (mw::Controller* controller = input->GetController(0)) {
-            triggered = controller->GetTriggeredButtons(0xFFFFFFFFu);
-            held = controller->GetHeldButtons(0xFFFFFFFFu);
+            triggered = controller->GetTriggeredButtons(mw::BUTTON_ALL);
+            held = controller->GetHeldButtons(mw::BUTTON_ALL);
         }
     }
     bool topLeft = false, topRight = false;

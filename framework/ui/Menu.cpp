@@ -86,7 +86,7 @@ void Menu::Draw() {
 std::uint32_t Menu::PressedThisFrame() {
     mw::Input* input = mw::Input::s_pInput;
     mw::Controller* controller = input ? input->GetController(kControllerPlayer) : nullptr;
-    return controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
+    return controller ? controller->GetTriggeredButtons(mw::BUTTON_ALL) : 0u;
 }
 
 void Menu::PlayNow(const char* name, std::uint32_t category) {

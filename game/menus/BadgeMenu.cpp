@@ -106,8 +106,8 @@ void BadgeMenu::Open() {
 bool BadgeMenu::HandleInput() {
     if (IsInputLocked()) return true;
     mw::Controller* controller = PlayerController();
-    const std::uint32_t pressed = controller ? controller->GetTriggeredButtons(0xFFFFFFFFu) : 0u;
-    const std::uint32_t released = controller ? controller->GetReleasedButtons(0xFFFFFFFFu) : 0u;
+    const std::uint32_t pressed = controller ? controller->GetTriggeredButtons(mw::BUTTON_ALL) : 0u;
+    const std::uint32_t released = controller ? controller->GetReleasedButtons(mw::BUTTON_ALL) : 0u;
     const mw::Screen::MultiTouchState* touch = FirstTouch();
 
     if (pressed & mw::BUTTON_HOME) {

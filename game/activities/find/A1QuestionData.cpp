@@ -1,8 +1,12 @@
 #include "game/activities/find/A1QuestionData.h"
 
+#include "game/activities/find/A1Scene.h"
+
 namespace game {
 
 namespace {
+
+typedef A1Scene S;
 
 struct ParkQuestion {
     std::uint32_t animals[3];
@@ -10,9 +14,9 @@ struct ParkQuestion {
     const char* remark;
 };
 
-const ParkQuestion kBird = {{0, 1, 2}, "PKQN0068", "PKQN0083"};
-const ParkQuestion kRabbit = {{1, 0, 2}, "PKQN0072", "PKQN0084"};
-const ParkQuestion kSquirrel = {{2, 0, 1}, "PKQN0064", "PKQN0082"};
+const ParkQuestion kBirdQuestion = {{S::kBird, S::kRabbit, S::kSquirrel}, "PKQN0068", "PKQN0083"};
+const ParkQuestion kRabbitQuestion = {{S::kRabbit, S::kBird, S::kSquirrel}, "PKQN0072", "PKQN0084"};
+const ParkQuestion kSquirrelQuestion = {{S::kSquirrel, S::kBird, S::kRabbit}, "PKQN0064", "PKQN0082"};
 
 } // namespace
 
@@ -21,7 +25,7 @@ A1QuestionData::A1QuestionData(std::uint32_t id) : m_Animals{0, 0, 0}, m_ChoiceC
 }
 
 void A1QuestionData::SetData(std::uint32_t id) {
-    const ParkQuestion& q = id == 1 ? kRabbit : id == 2 ? kSquirrel : kBird;
+    const ParkQuestion& q = id == S::kRabbit ? kRabbitQuestion : id == S::kSquirrel ? kSquirrelQuestion : kBirdQuestion;
     m_QuestionId = id;
     m_LevelName = "Level1a";
     m_ChoiceCount = 3;

@@ -110,9 +110,9 @@ A1Scene::A1Scene(bool firstVisit)
         m_SpotChoice[i] = mw::GameHost::GetRandomU32(3);
     }
     ShuffleThree(m_HideKind);
-    Hide(kBird, m_BirdPos[m_SpotChoice[0]], "BirdHide", "Bird_Hidden");
-    Hide(kRabbit, m_RabbitPos[m_SpotChoice[1]], "RabbitHide", "Rabbit_Hidden");
-    Hide(kSquirrel, m_SquirrelPos[m_SpotChoice[2]], "SquirrelHide", "Squirrel_Hidden");
+    Hide(kBird, m_BirdPos[m_SpotChoice[kBird]], "BirdHide", "Bird_Hidden");
+    Hide(kRabbit, m_RabbitPos[m_SpotChoice[kRabbit]], "RabbitHide", "Rabbit_Hidden");
+    Hide(kSquirrel, m_SquirrelPos[m_SpotChoice[kSquirrel]], "SquirrelHide", "Squirrel_Hidden");
 
     ShuffleThree(m_QuestionOrder);
     m_pQuestionData = new A1QuestionData(m_QuestionOrder[0]);

@@ -28,7 +28,7 @@ void A4aQuestionData::Build(std::uint32_t level) {
     for (std::uint32_t k = 0; k < kMaxObjects; ++k) m_Answers[k] = k < m_NumObjects ? k : 0;
     m_QuestionName = "Question0";
     m_IntroVo = "PKQN0114";
-    m_LogId = 105 + level;
+    m_LogId = kLevel1LogId + (level - 1);
 }
 
 } // namespace game

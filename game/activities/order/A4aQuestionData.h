@@ -20,6 +20,8 @@ enum A4aID : std::uint32_t {
 class A4aQuestionData {
 public:
     static constexpr std::uint32_t kMaxObjects = 4;
+    // The activity-log id of a level 1 play; each level after it takes the next id.
+    static constexpr std::uint32_t kLevel1LogId = 106;
 
     // From the game scene manager's level; a level outside 1 to 3 is taken as the
     // nearest of them (level 1 without a game scene manager).

@@ -79,21 +79,23 @@ const BinRow& Bin(A4bAnswerChoice::eChoice choice) {
     return kBins[choice < C::eNone ? choice : C::eBoneTray];
 }
 
+const std::uint32_t kFossilsPerTray = 3;
+
 // The first fossil of each tray's three, in id order.
 ItemID::eItemID FirstFossil(A4bAnswerChoice::eChoice tray) {
     switch (tray) {
-    case C::eBoneTray: return static_cast<ItemID::eItemID>(24);
-    case C::eToothTray: return static_cast<ItemID::eItemID>(27);
-    case C::ePlantTray: return static_cast<ItemID::eItemID>(30);
-    case C::eEggTray: return static_cast<ItemID::eItemID>(33);
-    case C::eNestTray: return static_cast<ItemID::eItemID>(36);
-    default: return static_cast<ItemID::eItemID>(39);
+    case C::eBoneTray: return ItemID::eBoneFossil1;
+    case C::eToothTray: return ItemID::eToothFossil1;
+    case C::ePlantTray: return ItemID::eLeafFossil1;
+    case C::eEggTray: return ItemID::eEggFossil1;
+    case C::eNestTray: return ItemID::eNestFossil1;
+    default: return ItemID::eFootprintFossil1;
     }
 }
 
 void CollectTray(A4bAnswerChoice::eChoice tray, mw::RandomExhaustiveList<ItemID::eItemID>& ids) {
     const std::uint32_t first = FirstFossil(tray);
-    for (std::uint32_t id = first; id < first + 3; ++id) ids.Add(static_cast<ItemID::eItemID>(id));
+    for (std::uint32_t id = first; id < first + kFossilsPerTray; ++id) ids.Add(static_cast<ItemID::eItemID>(id));
 }
 
 } // namespace
@@ -119,17 +121,17 @@ A4bLevelData::A4bLevelData() : m_Bins{C::eTrash, C::eRecycle, C::eCompost}, m_Lo
             m_Bins[1] = C::ePlantTray;
             CollectTray(C::ePlantTray, ids);
             m_Bins[2] = C::eNone;
-            m_LogId = 38;
+            m_LogId = kDigLevel1LogId;
             count = 4;
         } else {
             mw::RandomExhaustiveList<A4bAnswerChoice::eChoice> trays;
             if (level == 2) {
                 for (C::eChoice t : {C::eEggTray, C::eFootTray, C::eNestTray}) trays.Add(t);
-                m_LogId = 40;
+                m_LogId = kDigLevel2LogId;
             } else {
                 for (C::eChoice t : {C::ePlantTray, C::eBoneTray, C::eToothTray, C::eFootTray, C::eEggTray, C::eNestTray})
                     trays.Add(t);
-                m_LogId = 42;
+                m_LogId = kDigLevel3LogId;
             }
             trays.Shuffle();
             for (int slot = 0; slot < 3; ++slot) {
@@ -140,19 +142,22 @@ A4bLevelData::A4bLevelData() : m_Bins{C::eTrash, C::eRecycle, C::eCompost}, m_Lo
         }
         m_QuestionVo = "PKPR0077";
     } else {
-        static const std::uint32_t kLevel1[] = {4, 0, 5, 17, 18, 23};
-        static const std::uint32_t kLevel2[] = {6, 7, 8, 19, 20};
+        typedef ItemID I;
+        static const I::eItemID kLevel1[] = {I::eMilkJug, I::eJuiceBottle, I::eYogurtContainer,
+                                             I::eDamagedBicycleTire, I::eRuinedBaseballCap, I::eCandyWrapper};
+        static const I::eItemID kLevel2[] = {I::eSodaCan, I::eAluminumFoil, I::eSoupCan, I::eBone, I::eFeather};
         if (level == 1) {
-            for (std::uint32_t id : kLevel1) ids.Add(static_cast<ItemID::eItemID>(id));
-            m_LogId = 37;
+            for (I::eItemID id : kLevel1) ids.Add(id);
+            m_LogId = kParkLevel1LogId;
         } else if (level == 2) {
-            for (std::uint32_t id : kLevel2) ids.Add(static_cast<ItemID::eItemID>(id));
-            m_LogId = 39;
+            for (I::eItemID id : kLevel2) ids.Add(id);
+            m_LogId = kParkLevel2LogId;
         } else {
-            for (std::uint32_t id = 0; id <= 16; ++id) ids.Add(static_cast<ItemID::eItemID>(id));
-            ids.Add(static_cast<ItemID::eItemID>(21));
-            ids.Add(static_cast<ItemID::eItemID>(22));
-            m_LogId = 41;
+            // Every recycling and compost item, then the two trash items no other level has.
+            for (std::uint32_t id = I::eJuiceBottle; id <= I::eFallenLeaves; ++id) ids.Add(static_cast<I::eItemID>(id));
+            ids.Add(I::eBrokenMirror);
+            ids.Add(I::eEmptyAerosolSprayCan);
+            m_LogId = kParkLevel3LogId;
         }
         m_QuestionVo = "PKPR0072";
     }

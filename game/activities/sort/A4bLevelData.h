@@ -27,12 +27,48 @@ struct A4bAnswerChoice {
 struct ItemID {
     enum eItemID : std::uint32_t {
         eJuiceBottle = 0,
+        ePaperBag = 1,
+        eCerealBox = 2,
+        eCrackerBox = 3,
         eMilkJug = 4,
         eYogurtContainer = 5,
+        eSodaCan = 6,
+        eAluminumFoil = 7,
+        eSoupCan = 8,
+        eAppleCore = 9,
+        eEggShells = 10,
+        eTeaBags = 11,
+        eBananaPeel = 12,
+        eOrangePeel = 13,
+        eCarrotTop = 14,
+        eOldFlowers = 15,
+        eFallenLeaves = 16,
         eDamagedBicycleTire = 17,
         eRuinedBaseballCap = 18,
+        eBone = 19,
+        eFeather = 20,
+        eBrokenMirror = 21,
+        eEmptyAerosolSprayCan = 22,
         eCandyWrapper = 23,
-        eFirstFossil = 24,
+        eBoneFossil1 = 24,
+        eBoneFossil2 = 25,
+        eBoneFossil3 = 26,
+        eToothFossil1 = 27,
+        eToothFossil2 = 28,
+        eToothFossil3 = 29,
+        eLeafFossil1 = 30,
+        eLeafFossil2 = 31,
+        eLeafFossil3 = 32,
+        eEggFossil1 = 33,
+        eEggFossil2 = 34,
+        eEggFossil3 = 35,
+        eNestFossil1 = 36,
+        eNestFossil2 = 37,
+        eNestFossil3 = 38,
+        eFootprintFossil1 = 39,
+        eFootprintFossil2 = 40,
+        eFootprintFossil3 = 41,
+        eFirstFossil = eBoneFossil1,
         eCount = 42
     };
 };
@@ -51,6 +87,14 @@ struct A4bItemRow {
 // three bin slots and the activity-log id. Every theme but the dig plays the park.
 class A4bLevelData {
 public:
+    // The activity-log id each round's records carry, by place and level.
+    static constexpr std::uint32_t kParkLevel1LogId = 37;
+    static constexpr std::uint32_t kDigLevel1LogId = 38;
+    static constexpr std::uint32_t kParkLevel2LogId = 39;
+    static constexpr std::uint32_t kDigLevel2LogId = 40;
+    static constexpr std::uint32_t kParkLevel3LogId = 41;
+    static constexpr std::uint32_t kDigLevel3LogId = 42;
+
     A4bLevelData();
     ~A4bLevelData();
 

@@ -71,7 +71,7 @@ A5bScene::A5bScene(bool firstVisit)
     mw::TileAnimData* rocketData = m_AnimDataMap.GetAnimData(kRocketData);
     for (std::uint32_t i = 0; i < kRockets; ++i) {
         mw::TileAnimData* burstData = m_AnimDataMap.GetAnimData(kBursts[mw::GameHost::GetRandomU32(6)]);
-        const std::uint32_t speed = 50 + mw::GameHost::GetRandomU32(30);
+        const std::uint32_t speed = kSlowestRocketSpeed + mw::GameHost::GetRandomU32(kRocketSpeedSpread);
         Fireworks* rocket = new Fireworks(i, 1, speed, rocketData, burstData);
         m_Fireworks.push_back(rocket);
         m_AnimationEngine.AddAnimation(rocket->GetRocket());

@@ -31,6 +31,9 @@ namespace game {
 class A5bScene : public GameActivityScene {
 public:
     static constexpr std::uint32_t kRockets = 8;
+    // Each rocket rises at the slowest speed plus a draw below the spread, in pixels a second.
+    static constexpr std::uint32_t kSlowestRocketSpeed = 50;
+    static constexpr std::uint32_t kRocketSpeedSpread = 30;
     static constexpr std::uint32_t kRoundSeconds = 30;
     static constexpr std::uint32_t kBadge = 21;
     static constexpr std::uint32_t kBadgePops = 25;
