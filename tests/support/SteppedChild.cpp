@@ -20,10 +20,24 @@ namespace {
 const int kCannotTrace = 121;
 const int kThrew = 122;
 
-void Record(SteppedRun& run, int status) {
+// Waits for the child's next stop: its signal, or 0 once it has ended (run then says how).
+int NextStop(pid_t child, SteppedRun& run) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) {
+        run.fault = "lost the child";
+        return 0;
+    }
+    if (WIFSTOPPED(status)) return WSTOPSIG(status);
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     if (run.exitCode == kCannotTrace) run.fault = "the child cannot be traced (ptrace refused)";
     if (run.exitCode == kThrew) run.fault = "the child's body threw";
+    return 0;
+}
+
+void Kill(pid_t child) {
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
 }
 
 } // namespace
@@ -64,19 +78,11 @@ SteppedRun RunSteppedChild(const std::function<void()>& body, const std::functio
         _exit(0);
     }
 
-    int status = 0;
     // Free running up to the start of the steps; signals on the way are passed on.
-    for (;;) {
-        if (waitpid(child, &status, 0) != child) {
-            run.fault = "lost the child";
-            return run;
-        }
-        if (!WIFSTOPPED(status)) {
-            Record(run, status);
-            return run;
-        }
-        if (WSTOPSIG(status) == SIGSTOP) break;
-        ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(WSTOPSIG(status))));
+    int stop = 0;
+    while ((stop = NextStop(child, run)) != SIGSTOP) {
+        if (stop == 0) return run;
+        ptrace(PTRACE_CONT, child, nullptr, reinterpret_cast<void*>(static_cast<long>(stop)));
     }
     // System-call stops are told from signals by their mark; the child dies with the test.
     ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
@@ -84,27 +90,19 @@ SteppedRun RunSteppedChild(const std::function<void()>& body, const std::functio
     for (;;) {
         if (ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(pass)) != 0) {
             run.fault = "cannot step the child";
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
+            Kill(child);
             return run;
         }
         pass = 0;
-        if (waitpid(child, &status, 0) != child) {
-            run.fault = "lost the child";
-            return run;
-        }
-        if (!WIFSTOPPED(status)) {
-            Record(run, status);
-            return run;
-        }
-        if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-            pass = WSTOPSIG(status);
+        stop = NextStop(child, run);
+        if (stop == 0) return run;
+        if (stop != (SIGTRAP | 0x80)) {
+            pass = stop;
             continue;
         }
         ++run.steps;
         if (onStep(run.steps)) {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
+            Kill(child);
             run.killed = true;
             return run;
         }
