@@ -74,43 +74,47 @@ BackupFile::eImage BackupFile::Judge(const std::vector<unsigned char>& image, co
 }
 
 bool BackupFile::CopyOutranksMain() const {
-    if (!m_Check || Judge(m_Cache, m_Path) == eWhole) return false;
+    if (!m_Check) return false;
+    const eImage mainState = Judge(m_Cache, m_Path);
+    if (mainState == eWhole) return false;
     const std::string path = m_Path + ".bak";
     std::vector<unsigned char> copy;
-    return ReadImage(path, copy) && Judge(copy, path) == eWhole;
+    if (!ReadImage(path, copy)) return false;
+    const eImage copyState = Judge(copy, path);
+    if (copyState <= mainState) return false;
+    if (mainState == eUnsealed) Report("Write", m_Path, "The file is unsealed and the copy is whole; the copy is kept");
+    else Report("Write", m_Path, "The file fails its check; the copy is kept");
+    return true;
+}
+
+bool BackupFile::Replace(const char* step, const std::string& path, const void* data) const {
+    BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
+    if (!handle.stream) {
+        Report(step, path, "Cannot open");
+        return false;
+    }
+    if (!BackupFile_pf::DoWrite(handle.stream, data, m_Size)) {
+        // Not committed: the old file stays, and the stream is released.
+        BackupFile_pf::AtomicAbandon(handle.stream);
+        Report(step, path, "Write failed");
+        return false;
+    }
+    if (BackupFile_pf::AtomicClose(handle.stream)) return true;
+    Report(step, path, "Commit failed");
+    return false;
 }
 
 void BackupFile::WriteBackupFile() {
     m_bBackupWriteOk = false;
     if (!HasCache()) return;
-    std::string path = m_Path + ".bak";
-    BackupFileHandle handle = BackupFile_pf::OpenFileForReadWrite(path, "wb");
-    if (!handle.stream) {
-        Report("WriteBackupFile", path, "Cannot open");
-        return;
-    }
-    std::uint32_t written = m_Size ? FileSystem::FileWrite(m_Cache.data(), 1, m_Size, handle.stream) : 0;
-    bool closed = FileSystem::FileClose(handle.stream) == 0;
-    m_bBackupWriteOk = written == m_Size && closed;
-    if (!m_bBackupWriteOk) Report("WriteBackupFile", path, "Write failed");
+    // Never written in place: a copy half written is no copy.
+    m_bBackupWriteOk = Replace("WriteBackupFile", m_Path + ".bak", m_Cache.data());
 }
 
 void BackupFile::WriteFile() {
     m_bWriteOk = false;
     if (!HasCache()) return;
-    BackupFileHandle handle = BackupFile_pf::AtomicOpen(m_Path, "wb");
-    if (!handle.stream) {
-        Report("WriteFile", m_Path, "Cannot open");
-        return;
-    }
-    if (!BackupFile_pf::DoWrite(handle.stream, m_pData, m_Size)) {
-        // Not committed: the old main file stays, and the stream is released.
-        BackupFile_pf::AtomicAbandon(handle.stream);
-        Report("WriteFile", m_Path, "Write failed");
-        return;
-    }
-    m_bWriteOk = BackupFile_pf::AtomicClose(handle.stream);
-    if (!m_bWriteOk) Report("WriteFile", m_Path, "Commit failed");
+    m_bWriteOk = Replace("WriteFile", m_Path, m_pData);
 }
 
 bool BackupFile::Write() {
@@ -124,10 +128,10 @@ bool BackupFile::Write() {
     if (ReadImage(m_Path, m_Cache)) {
         m_bPrimaryReadOk = true;
         m_bCacheOnDisk = true;
-        // The copy keeps the image being replaced, unless that image fails the check and
-        // the copy passes it: one bad file must not cost the last good image.
-        if (CopyOutranksMain()) Report("Write", m_Path, "The file fails its check; the copy is kept");
-        else WriteBackupFile();
+        // The copy keeps the image being replaced, unless the copy ranks above it: one bad
+        // file must not cost the last good image. The copy is in place before the main
+        // file is replaced, so that both are whole at every moment.
+        if (!CopyOutranksMain()) WriteBackupFile();
     }
     WriteFile();
     if (m_bWriteOk) m_bCacheOnDisk = !IsCacheDirty();
@@ -140,8 +144,8 @@ bool BackupFile::TakeMain(std::vector<unsigned char>& image, eImage state) {
     m_bCacheOnDisk = true;
     m_ReadState = state;
     if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
-    // The copy is refreshed from what was just read; a damaged main file is only taken
-    // when the copy is not whole either.
+    // The copy is refreshed from what was just read; the main file is only taken when
+    // the copy does not rank above it.
     WriteBackupFile();
     return true;
 }
@@ -171,10 +175,12 @@ bool BackupFile::Read() {
     const std::string copyPath = m_Path + ".bak";
     std::vector<unsigned char> copy;
     const eImage copyState = ReadImage(copyPath, copy) ? Judge(copy, copyPath) : eUnusable;
-    if (copyState == eWhole) return TakeCopy(copy, copyState);
-    // Nothing whole: a damaged image for the owner to repair, the newer one first.
-    if (mainState == eDamaged) return TakeMain(main, mainState);
-    if (copyState == eDamaged) return TakeCopy(copy, copyState);
+    if (copyState > mainState) {
+        if (mainState == eUnsealed) Report("Read", m_Path, "The file is unsealed and the copy is whole; the copy is read");
+        return TakeCopy(copy, copyState);
+    }
+    // The newer image when the two rank the same.
+    if (mainState != eUnusable) return TakeMain(main, mainState);
     return false;
 }
 

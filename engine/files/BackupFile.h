@@ -13,20 +13,27 @@ namespace mw {
 
 // Keeps one fixed-size block of the caller's memory safe on disk: the file at the path
 // and a copy at path + ".bak" each hold exactly the block's bytes (a file of any other
-// size is ignored). The main file is replaced crash-safely and only when the block has
-// changed; reading falls back to the copy and repairs the main file from it.
+// size is ignored). Both files are replaced crash-safely, the main file only when the
+// block has changed; reading falls back to the copy and repairs the main file from it.
 //
-// An owner that can tell a whole image from a damaged one gives an image check. Then a
-// whole copy is read in place of a main file that fails it, and an image that fails it
-// never replaces a copy that passes it, neither when a read refreshes the copy nor when a
-// write moves the old main file there. Without a check every image of the right size is
-// whole.
+// A write first moves the old main image to the copy, then puts the block in the main
+// file, each through a temporary file that is synced and renamed over its target: a
+// process killed at any moment leaves a whole main file and a whole copy.
+//
+// An owner that can tell a whole image from a damaged one gives an image check, which
+// ranks each image (eImage, best last). Then the better of the two files is read, the
+// main file when they rank the same, and an image never replaces a copy that ranks above
+// it, neither when a read refreshes the copy nor when a write moves the old main file
+// there. Without a check every image of the right size is whole.
 class BackupFile : public NoCopy {
 public:
     enum eImage {
         eUnusable = 0, // not the owner's at all: never read
-        eDamaged = 1,  // the owner's, but damaged: read only when no whole image is there
-        eWhole = 2,
+        eDamaged = 1,  // the owner's, but damaged: read only when nothing better is there
+        // Nothing found wrong, but without the seal a whole image carries (written before
+        // the owner sealed its images): read only when no whole image is there.
+        eUnsealed = 2,
+        eWhole = 3,
     };
     // Judges an image of exactly the block's size; path names the file it came from.
     typedef std::function<eImage(const unsigned char* image, const std::string& path)> ImageCheck;
@@ -37,8 +44,8 @@ public:
 
     void SetImageCheck(ImageCheck check) { m_Check = std::move(check); }
 
-    // True when the block was filled from the main file or from the copy (a whole one
-    // first, the main file first); otherwise the block is left exactly as it was.
+    // True when the block was filled from the main file or from the copy (the better
+    // ranked one, the main file first); otherwise the block is left exactly as it was.
     bool Read();
     // Writes when the block differs from what the main file holds; true when the main
     // file holds the block afterwards.
@@ -47,7 +54,9 @@ public:
     // The block differs from the private copy.
     bool IsCacheDirty() const;
     void CacheData();
+    // The private copy to the ".bak" copy, crash-safely.
     void WriteBackupFile();
+    // The block to the main file, crash-safely.
     void WriteFile();
 
     bool WriteOk() const { return m_bWriteOk; }
@@ -67,9 +76,12 @@ private:
     // The block from an image just read; the files are put in step with it.
     bool TakeMain(std::vector<unsigned char>& image, eImage state);
     bool TakeCopy(std::vector<unsigned char>& image, eImage state);
-    // The copy on disk passes the check while the main file's image (the private copy)
-    // fails it: the copy must stay.
+    // The copy on disk ranks above the main file's image (the private copy): the copy
+    // must stay, and the line says why.
     bool CopyOutranksMain() const;
+    // Replaces the file at path with m_Size bytes of data through a synced temporary that
+    // is renamed over it; step names the caller in the fault lines.
+    bool Replace(const char* step, const std::string& path, const void* data) const;
 
     // Every fault goes through here: "BackupFile::<step>: <fault> [<path>]".
     static void Report(const char* step, const std::string& path, const char* format, ...)

@@ -34,7 +34,10 @@ namespace mwfw {
 // keeps one) matches and every value passes the range checks. One that fails is damaged:
 // a whole copy is read in its place, and a damaged file never replaces a whole copy, so
 // that one damaged file costs at most the saves since the copy. With no whole copy the
-// damaged record is repaired field by field and played.
+// damaged record is repaired field by field and played. Every record written carries its
+// checksum, so one without (unsealed: written before records had one, or with the
+// checksum's bytes zeroed) ranks between the two: it never wins over a whole copy, and
+// with no whole copy it is read by its values, as records of that layout always were.
 //
 // Accessors take indexes the callers keep in range (activity 0 to Activities - 1, badge,
 // scene id, random slot); an index out of range is a caller's fault, asserted in debug
@@ -59,7 +62,7 @@ public:
         if (m_pBackupFile && m_pBackupFile->Read()) {
             const std::string file = m_pBackupFile->BackupReadOk() ? m_Path + ".bak" : m_Path;
             if (m_pBackupFile->BackupReadOk()) Refuse(file, "Using the backup copy");
-            if (m_pBackupFile->ReadImageState() != mw::BackupFile::eWhole)
+            if (m_pBackupFile->ReadImageState() == mw::BackupFile::eDamaged)
                 Refuse(file, "No whole copy of the record; this one is repaired");
             TakeImage(file);
             return true;
@@ -307,7 +310,8 @@ private:
 
     // What a file's image is worth (exactly the record's size): another layout's ident
     // makes it no record of this title; a checksum that does not match, or a value out of
-    // range, a damaged one. Judged in a scratch record: the one played stays as it is.
+    // range, a damaged one; no checksum where the title keeps one, an unsealed one. Judged
+    // in a scratch record: the one played stays as it is.
     mw::BackupFile::eImage JudgeImage(const unsigned char* image, const std::string& file) {
         mw::ByteReader in(image, m_Image.size());
         const std::uint32_t ident = in.U32At(Data::kIdent);
@@ -315,11 +319,13 @@ private:
             Refuse(file, "Unknown record ident 0x%08X", ident);
             return mw::BackupFile::eUnusable;
         }
+        bool sealed = true;
         if (const RecordChecksum::Bytes* at = ChecksumBytes()) {
             const std::uint32_t stored = RecordChecksum::Stored(image, m_Image.size(), *at);
             const std::uint32_t computed = RecordChecksum::Compute(image, m_Image.size(), *at);
             // A record written before records carried a checksum is judged by its values.
-            if (stored != 0 && stored != computed) {
+            sealed = stored != 0;
+            if (sealed && stored != computed) {
                 Refuse(file, "Damaged record: checksum 0x%08X, its bytes give 0x%08X", stored, computed);
                 return mw::BackupFile::eDamaged;
             }
@@ -328,7 +334,7 @@ private:
         ReadRecord(in, *scratch);
         RecordCheck check(file, false);
         CheckDataRanges(*scratch, check);
-        if (check.Faults() == 0) return mw::BackupFile::eWhole;
+        if (check.Faults() == 0) return sealed ? mw::BackupFile::eWhole : mw::BackupFile::eUnsealed;
         Refuse(file, "Damaged record (%u value%s out of range): %s", check.Faults(), check.Faults() == 1 ? "" : "s",
                check.FirstFault().c_str());
         return mw::BackupFile::eDamaged;

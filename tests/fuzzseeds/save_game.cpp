@@ -48,6 +48,9 @@ MW_FUZZ_SEEDS(save_game) {
     const Bytes older = SaveRecord(busy).Set("TripCount", 6).Seal().Bytes();
     seeds.push_back(Seed(3, 3, SaveRecord(busy).Seal().Flip(160, 7).Bytes(), older));
     seeds.push_back(Seed(3, 3, SaveRecord(busy).Set("FallbackSceneId", 0x800).Bytes(), good));
+    // Zeros over the badges and the checksum beside a sealed copy; both without a checksum.
+    seeds.push_back(Seed(3, 3, SaveRecord(busy).Seal().Zero(304, 40).Bytes(), older));
+    seeds.push_back(Seed(3, 3, good, SaveRecord(busy).Set("TripCount", 6).Bytes()));
     for (const testsupport::SaveRangeFault& fault : testsupport::SaveRangeFaults())
         seeds.push_back(Seed(1, 3, SaveRecord(busy).Set(fault.field, fault.index, fault.value).Bytes(), {}));
     return seeds;

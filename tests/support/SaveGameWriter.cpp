@@ -1,5 +1,7 @@
 #include "tests/support/SaveGameWriter.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -127,6 +129,16 @@ SaveRecord& SaveRecord::Flip(std::size_t offset, unsigned bit) {
         std::abort();
     }
     m_bytes[offset] ^= static_cast<unsigned char>(1u << bit);
+    return *this;
+}
+
+SaveRecord& SaveRecord::Zero(std::size_t offset, std::size_t count) {
+    if (offset > m_bytes.size() || count > m_bytes.size() - offset) {
+        std::fprintf(stderr, "SaveGameWriter: no bytes %zu to %zu\n", offset, offset + count);
+        std::abort();
+    }
+    std::fill(m_bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+              m_bytes.begin() + static_cast<std::ptrdiff_t>(offset + count), 0);
     return *this;
 }
 

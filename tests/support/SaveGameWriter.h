@@ -56,6 +56,8 @@ public:
     std::uint32_t Checksum() const;
     // Bit (0 to 7) of a byte flipped, as damage on the way to or on the disk does.
     SaveRecord& Flip(std::size_t offset, unsigned bit);
+    // count bytes from offset zeroed, as zeros written over the file do.
+    SaveRecord& Zero(std::size_t offset, std::size_t count);
 
     const std::vector<unsigned char>& Bytes() const { return m_bytes; }
 

@@ -89,10 +89,15 @@ TEST_F(BackupFileTest, ReadScenarios) {
     }
 }
 
-// An owner's check: byte 0 of an image says what it is ('W' whole, 'D' damaged, anything
-// else not the owner's); byte 1 tells the images apart.
+// An owner's check: byte 0 of an image says what it is ('W' whole, 'N' unsealed, 'D'
+// damaged, anything else not the owner's); the other bytes tell the images apart.
 BackupFile::eImage StateOf(const unsigned char* image, const std::string&) {
-    return image[0] == 'W' ? BackupFile::eWhole : image[0] == 'D' ? BackupFile::eDamaged : BackupFile::eUnusable;
+    switch (image[0]) {
+    case 'W': return BackupFile::eWhole;
+    case 'N': return BackupFile::eUnsealed;
+    case 'D': return BackupFile::eDamaged;
+    default: return BackupFile::eUnusable;
+    }
 }
 
 Bytes Judged(char state, unsigned char tag) {
@@ -101,12 +106,13 @@ Bytes Judged(char state, unsigned char tag) {
     return image;
 }
 
-// With a check, a whole image is read before a damaged one, the main file before the
-// copy, and an image the owner does not know never; what was read is put on both files,
-// except that a damaged main file never replaces a whole copy.
+// With a check, a whole image is read before an unsealed one, an unsealed one before a
+// damaged one, the main file before the copy of the same rank, and an image the owner
+// does not know never; what was read is put on both files, so a main file never replaces
+// a copy that ranks above it.
 TEST_F(BackupFileTest, WithACheckReadTakesTheBestImage) {
     struct Case {
-        char main, bak; // 'W', 'D', 'U' as the check judges; '-' no file; 'S' one byte short
+        char main, bak; // 'W', 'N', 'D', 'U' as the check judges; '-' no file; 'S' one byte short
         char taken;     // 'M' main, 'B' copy, '-' nothing
         BackupFile::eImage state;
         char mainAfter, bakAfter; // 'M', 'B', '-' (no file)
@@ -118,6 +124,10 @@ TEST_F(BackupFileTest, WithACheckReadTakesTheBestImage) {
         {'D', 'U', 'M', BackupFile::eDamaged, 'M', 'M'}, {'D', '-', 'M', BackupFile::eDamaged, 'M', 'M'},
         {'U', 'D', 'B', BackupFile::eDamaged, 'B', 'B'}, {'-', 'D', 'B', BackupFile::eDamaged, 'B', 'B'},
         {'U', 'U', '-', BackupFile::eUnusable, 'M', 'B'}, {'U', '-', '-', BackupFile::eUnusable, 'M', '-'},
+        {'N', 'W', 'B', BackupFile::eWhole, 'B', 'B'},   {'W', 'N', 'M', BackupFile::eWhole, 'M', 'M'},
+        {'N', 'N', 'M', BackupFile::eUnsealed, 'M', 'M'}, {'N', 'D', 'M', BackupFile::eUnsealed, 'M', 'M'},
+        {'N', '-', 'M', BackupFile::eUnsealed, 'M', 'M'}, {'D', 'N', 'B', BackupFile::eUnsealed, 'B', 'B'},
+        {'U', 'N', 'B', BackupFile::eUnsealed, 'B', 'B'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "main " << c.main << ", copy " << c.bak);
@@ -131,7 +141,11 @@ TEST_F(BackupFileTest, WithACheckReadTakesTheBestImage) {
         Fill(block, 0xEE);
         BackupFile file(Main(), kSize, block.data());
         file.SetImageCheck(StateOf);
+        testsupport::DebugCapture lines;
         EXPECT_EQ(c.taken != '-', file.Read());
+        EXPECT_EQ(c.main == 'N' && c.taken == 'B',
+                  lines.Contains("BackupFile::Read: The file is unsealed and the copy is whole; the copy is read [" +
+                                 Main() + "]"));
         EXPECT_EQ(c.taken == '-' ? Image(0xEE) : bytesOf(c.taken), block);
         EXPECT_EQ(c.taken == 'M', file.PrimaryReadOk());
         EXPECT_EQ(c.taken == 'B', file.BackupReadOk());
@@ -141,15 +155,17 @@ TEST_F(BackupFileTest, WithACheckReadTakesTheBestImage) {
     }
 }
 
-// A write moves the main file's image to the copy unless that image fails the check and
-// the copy passes it.
+// A write moves the main file's image to the copy unless the copy ranks above it.
 TEST_F(BackupFileTest, WithACheckWriteNeverMovesAFailingImageOverAWholeCopy) {
+    const char* const fails = "BackupFile::Write: The file fails its check; the copy is kept";
+    const char* const unsealed = "BackupFile::Write: The file is unsealed and the copy is whole; the copy is kept";
     struct Case {
         char main, bak;
-        bool kept; // the copy stays as it was
+        const char* kept; // the copy stays as it was, with this line; null: replaced
     } cases[] = {
-        {'W', 'W', false}, {'W', 'D', false}, {'D', 'D', false}, {'D', '-', false},
-        {'U', 'U', false}, {'D', 'W', true},  {'U', 'W', true},
+        {'W', 'W', nullptr}, {'W', 'D', nullptr}, {'D', 'D', nullptr}, {'D', '-', nullptr}, {'U', 'U', nullptr},
+        {'D', 'W', fails},   {'U', 'W', fails},   {'D', 'N', fails},   {'N', 'W', unsealed},
+        {'N', 'N', nullptr}, {'N', 'D', nullptr}, {'W', 'N', nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "main " << c.main << ", copy " << c.bak);
@@ -164,8 +180,8 @@ TEST_F(BackupFileTest, WithACheckWriteNeverMovesAFailingImageOverAWholeCopy) {
         EXPECT_TRUE(file.Write());
         EXPECT_EQ(block, ReadFileBytes(Main()));
         EXPECT_EQ(c.kept ? bak : main, ReadFileBytes(Bak()));
-        EXPECT_EQ(c.kept,
-                  lines.Contains("BackupFile::Write: The file fails its check; the copy is kept [" + Main() + "]"));
+        EXPECT_EQ(c.kept != nullptr, lines.Contains("the copy is kept"));
+        EXPECT_TRUE(c.kept == nullptr || lines.Contains(std::string(c.kept) + " [" + Main() + "]")) << c.kept;
     }
 }
 
@@ -278,7 +294,9 @@ TEST_F(BackupFileTest, FailedWriteKeepsTheOldFileAndReleasesTheStream) {
 
         EXPECT_FALSE(ok);
         EXPECT_FALSE(file.WriteOk());
+        EXPECT_FALSE(file.BackupWriteOk());
         EXPECT_EQ(old, ReadFileBytes(Main()));
+        EXPECT_EQ(old, ReadFileBytes(Bak())) << "the copy stays whole too";
         EXPECT_EQ(entries, CountEntries(dir.Path())) << "no temporary left behind";
         EXPECT_EQ(fds, OpenDescriptors()) << "no stream left open";
         // Still dirty: the next Write tries again and succeeds.

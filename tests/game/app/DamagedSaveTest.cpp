@@ -1,16 +1,28 @@
 // The title started on a damaged save file with a whole copy beside it.
+#include <filesystem>
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/save/GameSaveGame.h"
 #include "tests/game/app/GameAppRig.h"
 #include "tests/support/SaveGameWriter.h"
+#include "tests/support/SteppedChild.h"
 
 namespace apptest {
 namespace {
 
 using testsupport::SaveRecord;
+
+// A debug line holding what and naming the file, as "... [file]".
+bool Said(const testsupport::DebugCapture& lines, const std::string& what, const std::string& file) {
+    for (const std::string& line : lines.Lines())
+        if (line.find(what) != std::string::npos && line.find("[" + file + "]") != std::string::npos) return true;
+    return false;
+}
 
 // The title plays the copy, and leaving, which saves, keeps that copy as the backup: the
 // damage costs the progress since the copy, never the copy.
@@ -19,9 +31,15 @@ TEST(DamagedSaveTest, TheTitlePlaysTheWholeCopyAndLeavingKeepsIt) {
         const char* what;
         bool sealed; // written with a checksum; false: as records were before they had one
         std::function<void(SaveRecord&)> damage;
+        const char* line; // names the main file
     } cases[] = {
-        {"FallbackSceneId 2048", false, [](SaveRecord& r) { r.Set("FallbackSceneId", 0x800); }},
-        {"a scene count 128 higher", true, [](SaveRecord& r) { r.Flip(160 + 2 * 11, 7); }},
+        {"FallbackSceneId 2048", false, [](SaveRecord& r) { r.Set("FallbackSceneId", 0x800); },
+         "SaveGame::ReadAllData: Damaged record (1 value out of range)"},
+        {"a scene count 128 higher", true, [](SaveRecord& r) { r.Flip(160 + 2 * 11, 7); },
+         "SaveGame::ReadAllData: Damaged record: checksum"},
+        // The badges, the checksum and the fields up to it: zeros everywhere are in range.
+        {"bytes 304 to 343 zeroed", true, [](SaveRecord& r) { r.Zero(304, 40); },
+         "BackupFile::Read: The file is unsealed and the copy is whole; the copy is read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -35,10 +53,12 @@ TEST(DamagedSaveTest, TheTitlePlaysTheWholeCopyAndLeavingKeepsIt) {
         c.damage(newer);
         const std::string folder = std::string("Players/2/") + kPackageId;
         const std::string bak = rig.data.Write(folder + "/SaveGame.bin.bak", good.Bytes());
-        rig.data.Write(folder + "/SaveGame.bin", newer.Bytes());
+        const std::string main = rig.data.Write(folder + "/SaveGame.bin", newer.Bytes());
 
         rig.Enter();
         rig.Frame();
+        EXPECT_TRUE(Said(rig.debug, c.line, main));
+        EXPECT_TRUE(Said(rig.debug, "SaveGame::ReadAllData: Using the backup copy", bak));
         ASSERT_NE(nullptr, game::GameSaveGame::s_pSaveGame);
         EXPECT_EQ(7u, game::GameSaveGame::s_pSaveGame->GetData().TripCount);
         EXPECT_EQ(0u, game::GameSaveGame::s_pSaveGame->GetData_Badge(1));
@@ -51,6 +71,87 @@ TEST(DamagedSaveTest, TheTitlePlaysTheWholeCopyAndLeavingKeepsIt) {
         EXPECT_TRUE(saved.exists);
         EXPECT_EQ(0u, saved.firstActivation);
         EXPECT_EQ((std::vector<std::uint32_t>{0, 3, 6, 9, 12, 15, 18, 21, 24}), saved.badges);
+    }
+}
+
+// A save file as a start would find it: a sealed record of 600 bytes whose checksum holds.
+bool Sealed(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() != testsupport::kSaveRecordSize) return false;
+    const SaveRecord record(bytes);
+    return record.Checksum() != 0 && SaveRecord(record).Seal().Checksum() == record.Checksum();
+}
+
+// The title's last save watched at every step, down to each system call: the save file
+// and its backup are whole at each. Killed at each step that changed them (the backup
+// written, then the record), the title leaves the next start the record it read or the
+// one it was writing, and that start says nothing about damage.
+TEST(DamagedSaveTest, TheTitleKilledWhileItSavesLeavesAWholeRecordAndAWholeBackup) {
+    const SaveRecord older = SaveRecord(testsupport::BusySaveRecord(3)).Set("TripCount", 6).Seal();
+    const SaveRecord stored = SaveRecord(older).Set("TripCount", 7).Set("FirstActivation", 1).Seal();
+    // The files of a rig's player, and the title run on it in a child.
+    const auto start = [&](GameAppRig& rig) {
+        const std::string folder = std::string("Players/2/") + kPackageId;
+        rig.data.Write(folder + "/SaveGame.bin", stored.Bytes());
+        rig.data.Write(folder + "/SaveGame.bin.bak", older.Bytes());
+    };
+    const auto title = [](GameAppRig& rig) {
+        return [&rig] {
+            rig.Enter();
+            rig.Frame();
+            testsupport::StepsStartHere();
+            rig.Exit();
+        };
+    };
+    const auto file = [](GameAppRig& rig, const char* name) {
+        return testsupport::ReadFileBytes(rig.PlayerFolder() + "/" + name);
+    };
+
+    unsigned changes = 0;
+    {
+        GameAppRig rig(2, 3);
+        start(rig);
+        std::vector<unsigned> torn;
+        std::string folder = testsupport::FolderState(rig.PlayerFolder(), "SaveGame.bin");
+        const testsupport::SteppedRun watched = testsupport::RunSteppedChild(title(rig), [&](unsigned step) {
+            if (!Sealed(file(rig, "SaveGame.bin")) || !Sealed(file(rig, "SaveGame.bin.bak"))) torn.push_back(step);
+            const std::string now = testsupport::FolderState(rig.PlayerFolder(), "SaveGame.bin");
+            changes += now != folder;
+            folder = now;
+            return false;
+        });
+        ASSERT_EQ("", watched.fault);
+        ASSERT_EQ(0, watched.exitCode);
+        EXPECT_TRUE(torn.empty()) << "no whole record and whole backup at " << torn.size() << " of " << watched.steps
+                                  << " steps, from step " << torn.front();
+        ASSERT_EQ(0u, SaveRecord(file(rig, "SaveGame.bin")).Get("FirstActivation")) << "the title saved at its end";
+    }
+
+    for (unsigned change = 1; change <= changes; ++change) {
+        SCOPED_TRACE(testing::Message() << "killed at change " << change << " of " << changes);
+        GameAppRig rig(2, 3);
+        start(rig);
+        unsigned met = 0;
+        std::string folder = testsupport::FolderState(rig.PlayerFolder(), "SaveGame.bin");
+        const testsupport::SteppedRun run = testsupport::RunSteppedChild(title(rig), [&](unsigned) {
+            const std::string now = testsupport::FolderState(rig.PlayerFolder(), "SaveGame.bin");
+            met += now != folder;
+            folder = now;
+            return met == change;
+        });
+        ASSERT_TRUE(run.killed) << run.fault;
+        const std::vector<unsigned char> left = file(rig, "SaveGame.bin");
+        ASSERT_TRUE(Sealed(left));
+        ASSERT_TRUE(Sealed(file(rig, "SaveGame.bin.bak")));
+
+        // The next start, on what the killed one left.
+        rig.Enter();
+        rig.Frame();
+        ASSERT_NE(nullptr, game::GameSaveGame::s_pSaveGame);
+        EXPECT_EQ(SaveRecord(left).Get("FirstActivation"), game::GameSaveGame::s_pSaveGame->GetData_FirstActivation());
+        EXPECT_EQ(7u, game::GameSaveGame::s_pSaveGame->GetData().TripCount);
+        EXPECT_FALSE(rig.debug.Contains("SaveGame::")) << rig.debug.Lines().front();
+        EXPECT_FALSE(rig.debug.Contains("BackupFile::"));
+        rig.Exit();
     }
 }
 

@@ -314,7 +314,10 @@ TEST_F(GameSaveGameTest, EachPairOfFilesIsReadFromTheBestOne) {
         char mainAfter, bakAfter; // what each file holds after the read: 'M', 'B', '-' none
     } cases[] = {
         {eWhole, eWhole, 'M', false, 'M', 'M'},       {eWhole, eDamaged, 'M', false, 'M', 'M'},
-        {eWhole, eMissing, 'M', false, 'M', 'M'},     {eOld, eWhole, 'M', false, 'M', 'M'},
+        {eWhole, eMissing, 'M', false, 'M', 'M'},     {eOld, eWhole, 'B', false, 'B', 'B'},
+        {eWhole, eOld, 'M', false, 'M', 'M'},         {eOld, eOld, 'M', false, 'M', 'M'},
+        {eOld, eDamaged, 'M', false, 'M', 'M'},       {eOld, eMissing, 'M', false, 'M', 'M'},
+        {eForeign, eOld, 'B', false, 'B', 'B'},
         {eDamaged, eWhole, 'B', false, 'B', 'B'},     {eDamaged, eOld, 'B', false, 'B', 'B'},
         {eForeign, eWhole, 'B', false, 'B', 'B'},     {eMissing, eWhole, 'B', false, 'B', 'B'},
         {eDamaged, eDamaged, 'M', true, 'M', 'M'},    {eDamaged, eMissing, 'M', true, 'M', 'M'},
@@ -353,6 +356,8 @@ TEST_F(GameSaveGameTest, EachPairOfFilesIsReadFromTheBestOne) {
             EXPECT_TRUE(SameFields(c.taken == 'M' ? main : bak, save->GetData()));
         }
         EXPECT_EQ(c.taken == 'B', Said(lines, "Using the backup copy", Bak()));
+        EXPECT_EQ(c.main == eOld && c.taken == 'B',
+                  Said(lines, "BackupFile::Read: The file is unsealed and the copy is whole; the copy is read", Main()));
         EXPECT_EQ(c.repaired, Said(lines, "No whole copy of the record; this one is repaired", file));
         EXPECT_EQ(bytesOf(c.mainAfter), MainBytes());
         EXPECT_EQ(bytesOf(c.bakAfter), BakBytes());
@@ -367,27 +372,42 @@ TEST_F(GameSaveGameTest, EachPairOfFilesIsReadFromTheBestOne) {
 // The main file damaged on disk while the title runs: the next save does not move it over
 // the whole copy, and what it writes reads back whole.
 TEST_F(GameSaveGameTest, AMainFileDamagedDuringTheRunNeverReplacesTheWholeCopy) {
-    const SaveRecord good = SaveRecord(BusySaveRecord(3)).Seal();
-    WriteMain(good.Bytes());
-    auto save = Make();
-    ASSERT_TRUE(save->ReadAllData());
-    ASSERT_EQ(good.Bytes(), BakBytes());
-    WriteMain(SaveRecord(good).Flip(500, 2).Bytes());
+    const struct Case {
+        const char* what;
+        std::function<void(SaveRecord&)> damage;
+        std::vector<std::string> lines; // each naming the main file
+    } cases[] = {
+        {"a bit of byte 500", [](SaveRecord& r) { r.Flip(500, 2); },
+         {"SaveGame::WriteAllData: Damaged record: checksum", "BackupFile::Write: The file fails its check; the copy is kept"}},
+        {"bytes 304 to 343 zeroed", [](SaveRecord& r) { r.Zero(304, 40); },
+         {"BackupFile::Write: The file is unsealed and the copy is whole; the copy is kept"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Bak());
+        const SaveRecord good = SaveRecord(BusySaveRecord(3)).Seal();
+        WriteMain(good.Bytes());
+        auto save = Make();
+        ASSERT_TRUE(save->ReadAllData());
+        ASSERT_EQ(good.Bytes(), BakBytes());
+        SaveRecord damaged = good;
+        c.damage(damaged);
+        WriteMain(damaged.Bytes());
 
-    testsupport::DebugCapture lines;
-    save->SetData_PlayTime(123);
-    ASSERT_TRUE(save->WriteAllData());
-    EXPECT_EQ(good.Bytes(), BakBytes());
-    EXPECT_TRUE(Said(lines, "SaveGame::WriteAllData: Damaged record: checksum", Main()));
-    EXPECT_TRUE(Said(lines, "BackupFile::Write: The file fails its check; the copy is kept", Main()));
-    const SaveRecord written = SaveRecord(good).Set("PlayTime", 123).Seal();
-    EXPECT_EQ(written.Bytes(), MainBytes());
+        testsupport::DebugCapture lines;
+        save->SetData_PlayTime(123);
+        ASSERT_TRUE(save->WriteAllData());
+        EXPECT_EQ(good.Bytes(), BakBytes());
+        for (const std::string& line : c.lines) EXPECT_TRUE(Said(lines, line, Main())) << line;
+        const SaveRecord written = SaveRecord(good).Set("PlayTime", 123).Seal();
+        EXPECT_EQ(written.Bytes(), MainBytes());
 
-    lines.Clear();
-    auto again = Make();
-    ASSERT_TRUE(again->ReadAllData());
-    EXPECT_TRUE(lines.Lines().empty()) << lines.Lines().front();
-    EXPECT_EQ(written.Bytes(), BakBytes());
+        lines.Clear();
+        auto again = Make();
+        ASSERT_TRUE(again->ReadAllData());
+        EXPECT_TRUE(lines.Lines().empty()) << lines.Lines().front();
+        EXPECT_EQ(written.Bytes(), BakBytes());
+    }
 }
 
 // Records written before records carried a checksum (its bytes zero) are read by their
@@ -438,7 +458,8 @@ TEST_F(GameSaveGameTest, OutOfRangeValuesAreResetWithADebugLine) {
             reported |= line.find("out of range") != std::string::npos && line.find(Main()) != std::string::npos;
         EXPECT_TRUE(reported);
     }
-    // A record in range says nothing.
+    // A record in range says nothing (and no damaged copy is left beside it to speak of).
+    std::filesystem::remove(Bak());
     WriteMain(busy.Bytes());
     testsupport::DebugCapture lines;
     auto save = Make();
@@ -467,6 +488,7 @@ TEST_F(GameSaveGameTest, ADeckThatIsNotEachPlaceOnceIsReset) {
         SaveRecord stored(busy);
         stored.Set("A1BDeckCursor", c.cursor);
         for (unsigned i = 0; i < 9; ++i) stored.Set("A1BDeck", i, c.deck[i]);
+        std::filesystem::remove(Bak());
         WriteMain(stored.Bytes());
         SaveRecord want = stored;
         if (!c.kept) {
