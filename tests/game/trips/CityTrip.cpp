@@ -24,6 +24,10 @@ StoryCase CityCase(std::uint32_t level) {
     c.level = level;
     // The tally ends the trip: the theme starts from its beginning next time.
     c.lastStep = game::GameFlowStep::eNoStep;
+    // The finished level opens the next: the theme menu celebrates it with the city's
+    // line, or after the third (the city complete) names the park, still to finish.
+    c.played[c.theme] = level;
+    c.welcome = level < 3 ? LevelOpened("PKNA0109") : ThemeToFinish("PKNA0111");
     c.scenes = {game::SceneId::eTamoLogo, game::SceneId::eTitleCard, game::SceneId::eIntroVideo,
                 game::SceneId::eMainMenu, game::SceneId::eThemeSelect};
     // Up to the fireworks (step 33), which end into play again; its no takes the story on
@@ -107,11 +111,6 @@ StoryCase CityTrip() {
         // The train ticket and the treat tapped in the fifth section.
         EXPECT_EQ(1u, save.CollectibleTally[1][0]);
         EXPECT_EQ(1u, save.FoamNibTally[1][0]);
-        EXPECT_EQ(1u, save.ThemeTripCount[1]);
-        EXPECT_EQ(0u, save.ThemeTripCount[0]);
-        EXPECT_EQ(1u, save.TripCount);
-        EXPECT_EQ(2u, save.ThemeProgress[1]);
-        EXPECT_EQ(1u, save.ThemeProgress[0]);
         EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[1][1]);
     };
     return c;
@@ -156,13 +155,6 @@ StoryCase CityTrip2() {
         EXPECT_EQ(1u, save.CollectibleTally[1][0]);
         EXPECT_EQ(1u, save.FoamNibTally[1][0]);
         EXPECT_EQ(0u, save.CollectibleTally[1][2]);
-        EXPECT_EQ(2u, save.ThemeTripCount[1]);
-        EXPECT_EQ(0u, save.ThemeTripCount[0]);
-        EXPECT_EQ(2u, save.TripCount);
-        // The theme menu opens the third level with its fanfare and the city's line.
-        EXPECT_EQ(3u, save.ThemeProgress[1]);
-        EXPECT_EQ(1u, save.ThemeProgress[0]);
-        ExpectThemeMenuWelcome(trip, save, true, "PKNA0109", "PKNA0111");
         EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[1][0]);
     };
     return c;
@@ -204,13 +196,6 @@ StoryCase CityTrip3() {
             EXPECT_EQ(1u, save.CollectibleTally[1][level]) << "level " << level + 1;
             EXPECT_EQ(1u, save.FoamNibTally[1][level]) << "level " << level + 1;
         }
-        EXPECT_EQ(3u, save.ThemeTripCount[1]);
-        EXPECT_EQ(3u, save.TripCount);
-        // The city complete; the theme menu opens no level and names the park, still to
-        // finish, instead.
-        EXPECT_EQ(4u, save.ThemeProgress[1]);
-        EXPECT_EQ(1u, save.ThemeProgress[0]);
-        ExpectThemeMenuWelcome(trip, save, false, "PKNA0109", "PKNA0111");
         for (std::uint32_t level = 0; level < 2; ++level)
             EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[1][level]) << "level " << level + 1;
     };

@@ -46,6 +46,10 @@ StoryCase DigCase(const char* name, const char* script, std::uint32_t level, std
         {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eFossilPairs, 1}, {game::SceneId::eTripStart, 2},
         {game::SceneId::eWorld, 5}, {game::SceneId::eTripEnd, 1}, {game::SceneId::eTally, 1}};
     for (const auto& count : oneTrip) c.counts[count.first] = count.second * level;
+    // The finished level opens the next: the theme menu celebrates it, or after the third
+    // (the dig complete) names the park, the first theme still to finish.
+    c.played[c.theme] = level;
+    c.welcome = level < 3 ? LevelOpened("PKNA0110") : ThemeToFinish("PKNA0111");
     c.completed = {{game::SceneId::eYesOrNo, 1}, {game::SceneId::eSortIntoBins, 1},
                    {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eFossilPairs, 0}};
     // The trip's start by visit, the closing story and the tally by the dig's panels. The
@@ -59,24 +63,18 @@ StoryCase DigCase(const char* name, const char* script, std::uint32_t level, std
                 {"DinoDig_Level4", 150, 70}, {"DinoDig_Level5", 150, 70}, {"DinoDig_Level5", 150, 70}};
     // In the fifth section of each level the script taps the level's own find and treat,
     // kept over the mini game.
-    c.more = [level, sorted](const Trip& trip, const game::GameSaveGameData& save) {
+    c.more = [level, sorted](const Trip&, const game::GameSaveGameData& save) {
         for (std::uint32_t l = 0; l < 3; ++l) {
             const std::uint32_t found = l < level ? 1u : 0u;
             EXPECT_EQ(found, save.CollectibleTally[2][l]) << "level " << l + 1;
             EXPECT_EQ(found, save.FoamNibTally[2][l]) << "level " << l + 1;
             EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[2][l]) << "level " << l + 1;
         }
-        EXPECT_EQ(level, save.ThemeTripCount[2]);
-        EXPECT_EQ(level, save.TripCount);
         EXPECT_EQ(level, save.FossilPairsGames);
         EXPECT_EQ(sorted, save.FossilsSorted);
-        EXPECT_EQ(0u, save.ParkItemsSorted);
-        // The finished level opens the next; after the third the dig is complete.
-        EXPECT_EQ(level + 1, save.ThemeProgress[2]);
+        // Fossils are not the park's items: those are three a park trip, if any.
+        EXPECT_EQ(3u * save.ThemeTripCount[0], save.ParkItemsSorted);
         EXPECT_EQ(0u, save.PathHandOver);
-        // The theme menu's welcome after the tally: the level opened, or after the third
-        // the park named as a theme still to finish (and no completion badge).
-        ExpectThemeMenuWelcome(trip, save, level < 3, "PKNA0110", "PKNA0111");
     };
     return c;
 }

@@ -46,6 +46,10 @@ StoryCase ParkCase(const char* name, const char* script, std::uint32_t level) {
         {game::SceneId::eTripStart, 2}, {game::SceneId::eWorld, 5}, {game::SceneId::eTripEnd, 1},
         {game::SceneId::eTally, 1}};
     for (const auto& count : oneTrip) c.counts[count.first] = count.second * level;
+    // The finished level opens the next: the theme menu celebrates it, or after the third
+    // (the park complete) names the city, a theme still to finish.
+    c.played[c.theme] = level;
+    c.welcome = level < 3 ? LevelOpened("PKNA0108") : ThemeToFinish("PKNA0112");
     c.completed = {{game::SceneId::eFillInTheBlank, 1}, {game::SceneId::eYesOrNo, 1}, {game::SceneId::eSortIntoBins, 1},
                    {game::SceneId::eMatchOneOfThree, 1}, {game::SceneId::eShellGame, 0}};
     // The trip's start by visit, the tally by its board. The world has no look of one
@@ -57,23 +61,16 @@ StoryCase ParkCase(const char* name, const char* script, std::uint32_t level) {
     c.worlds = {{"Park_Level1", 150, 70}, {"Park_Level2", 300, 70}, {"Park_Level3", 150, 70},
                 {"Park_Level4", 300, 70}, {"Park_Level5", 300, 70}, {"Park_Level5", 300, 70}};
     // In the fifth section of each level the script taps the level's own item and treat.
-    c.more = [level](const Trip& trip, const game::GameSaveGameData& save) {
+    c.more = [level](const Trip&, const game::GameSaveGameData& save) {
         for (std::uint32_t l = 0; l < 3; ++l) {
             const std::uint32_t found = l < level ? 1u : 0u;
             EXPECT_EQ(found, save.CollectibleTally[0][l]) << "level " << l + 1;
             EXPECT_EQ(found, save.FoamNibTally[0][l]) << "level " << l + 1;
             EXPECT_EQ(game::GameFlowStep::eNoStep, save.ThemeLevelStep[0][l]) << "level " << l + 1;
         }
-        EXPECT_EQ(level, save.ThemeTripCount[0]);
-        EXPECT_EQ(level, save.TripCount);
         EXPECT_EQ(level, save.ShellSpecialWins);
         EXPECT_EQ(3u * level, save.ParkItemsSorted);
-        // The finished level opens the next; after the third the park is complete.
-        EXPECT_EQ(level + 1, save.ThemeProgress[0]);
         EXPECT_EQ(0u, save.PathHandOver);
-        // The theme menu's welcome after the tally: the level opened, or after the third
-        // the city named as a theme still to finish (and no completion badge).
-        ExpectThemeMenuWelcome(trip, save, level < 3, "PKNA0108", "PKNA0112");
     };
     return c;
 }

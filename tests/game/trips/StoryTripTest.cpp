@@ -3,10 +3,12 @@
 // fresh save, each later level in the player folder its level before left, as a child
 // goes on. Each step in the order of the story's flow, every answer judged and logged in
 // order, the save, the activity log and the badges holding what the trip earned, and
-// every screen reached showing its scene. The themes are played side by side, each trip
-// in its own folder.
+// every screen reached showing its scene. The themes are played side by side, each theme's
+// trips in a folder of their own; and the whole game, its nine levels in one folder
+// (WholeGameTrip.cpp).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <map>
 #include <set>
@@ -28,15 +30,13 @@ std::vector<std::uint32_t> StoryScenes(std::uint32_t theme, std::uint32_t lastSt
     return scenes;
 }
 
-void ExpectThemeMenuWelcome(const Trip& trip, const game::GameSaveGameData& save, bool opened,
-                            const char* openedLine, const char* unfinishedLine) {
-    const int menu = static_cast<int>(trip.Scenes().size()) - 1;
-    const auto heard = [&](const std::string& clip) { return trip.CountLines("Playing audio file: " + clip, menu); };
-    EXPECT_EQ(opened ? 1 : 0, heard("SFX_Fanfare.wav"));
-    EXPECT_EQ(opened ? 1 : 0, heard(openedLine));
-    EXPECT_EQ(opened ? 0 : 1, heard(unfinishedLine));
-    EXPECT_EQ(0, save.AchievementEarned[9]);
+std::vector<std::string> LevelOpened(const char* themeLine) {
+    return {"SFX_Fanfare.wav", "PKNA0017", themeLine, "PKNA0015"};
 }
+
+std::vector<std::string> ThemeToFinish(const char* themeLine) { return {themeLine, "PKNA0015"}; }
+
+std::vector<std::string> EveryThemeFinished() { return {"h_TROM_BadgeSfx_6", "PKNA0015"}; }
 
 std::vector<std::string> YesNo(const char* level, std::initializer_list<const char*> answers) {
     std::vector<std::string> lines = {std::string("ActivityStart\tYNQ\t\t") + level};
@@ -46,6 +46,19 @@ std::vector<std::string> YesNo(const char* level, std::initializer_list<const ch
 }
 
 namespace {
+
+// The clips started after the run's last scene entry (the theme menu after the tally),
+// its music aside.
+std::vector<std::string> ThemeMenuWelcome(const Trip& trip) {
+    const std::string playing = "Playing audio file: ";
+    std::vector<std::string> clips;
+    for (const std::string& line : testsupport::Lines(trip.Result().err)) {
+        if (line.compare(0, 6, "scene ") == 0 && line.find(" entered at frame ") != std::string::npos) clips.clear();
+        if (line.compare(0, playing.size(), playing) == 0 && line.compare(playing.size(), 4, "MUS_") != 0)
+            clips.push_back(line.substr(playing.size()));
+    }
+    return clips;
+}
 
 // Each world entry shows its section's background under the water's light, which adds
 // between a tenth and a fifth of its pattern to every channel.
@@ -71,8 +84,10 @@ void ExpectEveryWorldShown(const Trip& trip, const std::vector<WorldLook>& world
 }
 
 std::vector<StoryCase> Cases() {
-    return {ParkTrip(),  ParkTrip2(), ParkTrip3(), CityTrip(), CityTrip2(),
-            CityTrip3(), DigTrip(),   DigTrip2(),  DigTrip3()};
+    std::vector<StoryCase> cases = {ParkTrip(),  ParkTrip2(), ParkTrip3(), CityTrip(), CityTrip2(),
+                                    CityTrip3(), DigTrip(),   DigTrip2(),  DigTrip3()};
+    for (StoryCase& c : WholeGameTrips()) cases.push_back(std::move(c));
+    return cases;
 }
 
 class StoryTripTest : public ::testing::TestWithParam<StoryCase> {
@@ -90,10 +105,11 @@ public:
             }
         for (const StoryCase& c : cases) {
 #ifdef MW_TRIPS_SHORT
-            // The sanitizer build plays the dig's trips only.
+            // The sanitizer build plays the dig's own trips only.
             if (c.theme != 2) continue;
 #endif
-            if (!needed.count(c.name)) continue;
+            // Nor a level whose level before is left out (the whole game's, there).
+            if (!needed.count(c.name) || (c.after && !Runs().count(c.after))) continue;
             TripOptions options;
             options.script = c.script;
             options.seed = c.seed;
@@ -132,7 +148,7 @@ public:
 TEST_P(StoryTripTest, PlaysTheLevelToItsTally) {
     const StoryCase& c = GetParam();
     const auto run = Runs().find(c.name);
-    if (run == Runs().end()) GTEST_SKIP() << "the sanitizer build plays the dig's trips only";
+    if (run == Runs().end()) GTEST_SKIP() << "the sanitizer build plays the dig's own trips only";
     const std::shared_ptr<Trip> played = run->second.get();
     const Trip& trip = *played;
     ASSERT_EQ(0, trip.Result().exitCode) << trip.Result().err;
@@ -170,6 +186,18 @@ TEST_P(StoryTripTest, PlaysTheLevelToItsTally) {
     game::GameSaveGameData save;
     ASSERT_TRUE(trip.ReadSave(save));
     EXPECT_EQ(c.badges, Trip::Badges(save));
+    // Each theme's finished levels counted, and the level after them open.
+    std::uint32_t trips = 0;
+    for (std::uint32_t theme = 0; theme < 3; ++theme) {
+        EXPECT_EQ(c.played[theme], save.ThemeTripCount[theme]) << "theme " << theme;
+        EXPECT_EQ(c.played[theme] + 1, save.ThemeProgress[theme]) << "theme " << theme;
+        trips += c.played[theme];
+    }
+    EXPECT_EQ(trips, save.TripCount);
+    // The theme menu's welcome; the achievement of every theme finished (logged as 26)
+    // comes with its badge, never before.
+    EXPECT_EQ(c.welcome, ThemeMenuWelcome(trip));
+    EXPECT_EQ(std::count(c.badges.begin(), c.badges.end(), 9u), save.AchievementEarned[9]);
     EXPECT_EQ(c.lastStep, save.ThemeLevelStep[c.theme][c.level - 1]);
     for (const auto& count : c.counts) EXPECT_EQ(count.second, save.SceneCount[count.first]) << "scene " << count.first;
     for (const auto& done : c.completed)

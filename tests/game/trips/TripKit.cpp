@@ -12,6 +12,7 @@
 #include "tests/support/PngWriter.h"
 #include "tools/titlegen/Label.h"
 #include "tools/titlegen/Manifest.h"
+#include "tools/titlegen/TitleWriter.h"
 #include "tests/support/PlaceholderTitle.h"
 
 namespace trips {
@@ -46,6 +47,12 @@ std::vector<SceneEntry> ParseScenes(const std::string& err) {
         scenes.push_back({static_cast<std::uint32_t>(std::stoul(line.substr(6, at - 6))), std::stol(line.substr(at + 18))});
     }
     return scenes;
+}
+
+// A colour as the title's pictures hold it, 0xRRGGBBAA, opaque.
+testsupport::Rgba Unpacked(std::uint32_t rgba) {
+    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+            static_cast<std::uint8_t>(rgba >> 8), 255};
 }
 
 bool Near(const testsupport::Rgba& a, const testsupport::Rgba& b) {
@@ -161,8 +168,38 @@ testsupport::Rgba PanelColour(const std::string& animation, const std::string& s
         for (const titlegen::SequenceEntry& s : e.sequences)
             if (s.name == sequence && s.hasColour) rgba = s.colour;
     }
-    return {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
-            static_cast<std::uint8_t>(rgba >> 8), 255};
+    return Unpacked(rgba);
+}
+
+testsupport::TileAnimImage PanelPicture(const std::string& animation, const std::string& sequence, int frame) {
+    for (const titlegen::Entry& e : PlaceholderManifest().entries) {
+        if (e.kind != "anim" || e.name != animation) continue;
+        int width = 64, height = 64;
+        if (const std::string* size = e.options.Find("size")) titlegen::ParseSize(*size, width, height);
+        titlegen::LabelStyle style;
+        std::string fault;
+        titlegen::AnimLabelStyle(e, style, fault);
+        for (const titlegen::SequenceEntry& s : e.sequences) {
+            if (s.name != sequence) continue;
+            // The label's second line is the sequence, with the frame counted from 1 when
+            // it has more than one.
+            const std::string state = s.frames > 1 ? s.name + " " + std::to_string(frame + 1) : s.name;
+            return titlegen::MakePanel(s.width ? s.width : width, s.height ? s.height : height,
+                                       s.hasColour ? s.colour : titlegen::ColourFor(e.name), e.name, state, frame,
+                                       s.frames, style);
+        }
+    }
+    return {};
+}
+
+double PictureShown(const testsupport::Image& capture, int left, int top, const testsupport::TileAnimImage& picture) {
+    if (picture.Empty()) return 0.0;
+    int shown = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            shown += Near(Unpacked(picture.At(x, y)), capture.At(left + x, top + y)) ? 1 : 0;
+        }
+    return static_cast<double>(shown) / (picture.width * picture.height);
 }
 
 const SceneLook* LookOf(std::uint32_t scene) {

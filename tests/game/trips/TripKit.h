@@ -16,6 +16,7 @@
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "tools/writers/TileAnimWriter.h"
 
 namespace trips {
 
@@ -85,6 +86,13 @@ private:
 // The placeholder picture colour of an animation's panel (its sequence's own colour when
 // the manifest gives one).
 testsupport::Rgba PanelColour(const std::string& animation, const std::string& sequence);
+
+// The placeholder picture of one frame of an animation's sequence, as the title folder
+// holds it (its panel, label and frame mark).
+testsupport::TileAnimImage PanelPicture(const std::string& animation, const std::string& sequence, int frame);
+// The share of a picture's pixels that a capture shows, within a few levels, with the
+// picture's top-left at (left, top).
+double PictureShown(const testsupport::Image& capture, int left, int top, const testsupport::TileAnimImage& picture);
 
 // What identifies a scene on the screen: the panel under a point away from every
 // button (the scene's background), by scene id; nullptr for a scene without one.
