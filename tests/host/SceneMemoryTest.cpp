@@ -60,8 +60,8 @@ TEST(SceneMemoryTest, EachSceneEntryIsFollowedByTheMemoryThen) {
     EXPECT_NE(std::string::npos, without.err.find("scene 11 entered at frame")) << without.err;
 }
 
-// A frame's memory is read as the frame ends, once every nth frame: the run's last frame's
-// too, before the title exits and the host ends.
+// A frame's memory is read as the frame ends, once every nth frame (the run's last frame
+// when it is one of them), before the title exits and the host ends.
 TEST(SceneMemoryTest, EveryNthFrameEndsWithTheMemoryThen) {
     const struct {
         const char* every;

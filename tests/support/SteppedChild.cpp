@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -57,6 +59,17 @@ std::string FolderState(const std::string& folder, const std::string& namePart) 
         state += name + " " + std::to_string(bytes.size()) + ":" + std::string(bytes.begin(), bytes.end()) + "\n";
     }
     return state;
+}
+
+FolderChanges::FolderChanges(std::string folder, std::string namePart)
+    : m_Folder(std::move(folder)), m_NamePart(std::move(namePart)), m_Last(FolderState(m_Folder, m_NamePart)) {}
+
+bool FolderChanges::Look() {
+    std::string now = FolderState(m_Folder, m_NamePart);
+    if (now == m_Last) return false;
+    m_Last = std::move(now);
+    ++m_Count;
+    return true;
 }
 
 SteppedRun RunSteppedChild(const std::function<void()>& body, const std::function<bool(unsigned step)>& onStep) {

@@ -33,6 +33,22 @@ void StepsStartHere();
 // from another's.
 std::string FolderState(const std::string& folder, const std::string& namePart = "");
 
+// The changes of a folder's state (FolderState) from one look to the next, counted from
+// the state it has when made: a stepped child's steps that changed what is on disk.
+class FolderChanges {
+public:
+    explicit FolderChanges(std::string folder, std::string namePart = "");
+    // Looks again; true when the folder changed since the last look.
+    bool Look();
+    unsigned Count() const { return m_Count; }
+
+private:
+    std::string m_Folder;
+    std::string m_NamePart;
+    std::string m_Last;
+    unsigned m_Count = 0;
+};
+
 } // namespace testsupport
 
 #endif

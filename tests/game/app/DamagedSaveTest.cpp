@@ -111,14 +111,13 @@ TEST(DamagedSaveTest, TheTitleKilledWhileItSavesLeavesAWholeRecordAndAWholeBacku
         GameAppRig rig(2, 3);
         start(rig);
         std::vector<unsigned> torn;
-        std::string folder = testsupport::FolderState(rig.PlayerFolder(), "SaveGame.bin");
+        testsupport::FolderChanges folder(rig.PlayerFolder(), "SaveGame.bin");
         const testsupport::SteppedRun watched = testsupport::RunSteppedChild(title(rig), [&](unsigned step) {
             if (!Sealed(file(rig, "SaveGame.bin")) || !Sealed(file(rig, "SaveGame.bin.bak"))) torn.push_back(step);
-            const std::string now = testsupport::FolderState(rig.PlayerFolder(), "SaveGame.bin");
-            changes += now != folder;
-            folder = now;
+            folder.Look();
             return false;
         });
+        changes = folder.Count();
         ASSERT_EQ("", watched.fault);
         ASSERT_EQ(0, watched.exitCode);
         EXPECT_TRUE(torn.empty()) << "no whole record and whole backup at " << torn.size() << " of " << watched.steps
@@ -130,13 +129,9 @@ TEST(DamagedSaveTest, TheTitleKilledWhileItSavesLeavesAWholeRecordAndAWholeBacku
         SCOPED_TRACE(testing::Message() << "killed at change " << change << " of " << changes);
         GameAppRig rig(2, 3);
         start(rig);
-        unsigned met = 0;
-        std::string folder = testsupport::FolderState(rig.PlayerFolder(), "SaveGame.bin");
+        testsupport::FolderChanges folder(rig.PlayerFolder(), "SaveGame.bin");
         const testsupport::SteppedRun run = testsupport::RunSteppedChild(title(rig), [&](unsigned) {
-            const std::string now = testsupport::FolderState(rig.PlayerFolder(), "SaveGame.bin");
-            met += now != folder;
-            folder = now;
-            return met == change;
+            return folder.Look() && folder.Count() == change;
         });
         ASSERT_TRUE(run.killed) << run.fault;
         const std::vector<unsigned char> left = file(rig, "SaveGame.bin");

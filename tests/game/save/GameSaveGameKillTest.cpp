@@ -74,15 +74,13 @@ TEST_F(GameSaveGameKillTest, ASaveKilledAtAnyStepLeavesAWholeRecordAndAWholeBack
 
     start();
     std::set<std::pair<int, int>> seen;
-    unsigned changes = 0;
-    std::string folder = testsupport::FolderState(Folder());
+    testsupport::FolderChanges watchedFolder(Folder());
     const testsupport::SteppedRun watched = testsupport::RunSteppedChild(child, [&](unsigned) {
         seen.insert(found());
-        const std::string now = testsupport::FolderState(Folder());
-        changes += now != folder;
-        folder = now;
+        watchedFolder.Look();
         return false;
     });
+    const unsigned changes = watchedFolder.Count();
     ASSERT_EQ("", watched.fault);
     ASSERT_EQ(0, watched.exitCode);
     EXPECT_EQ(expected, seen) << "main file and backup at each step, by generation (-1: not a whole record)";
@@ -91,13 +89,9 @@ TEST_F(GameSaveGameKillTest, ASaveKilledAtAnyStepLeavesAWholeRecordAndAWholeBack
     for (unsigned change = 1; change <= changes; ++change) {
         SCOPED_TRACE(testing::Message() << "killed at change " << change << " of " << changes);
         start();
-        unsigned met = 0;
-        folder = testsupport::FolderState(Folder());
+        testsupport::FolderChanges folder(Folder());
         const testsupport::SteppedRun run = testsupport::RunSteppedChild(child, [&](unsigned) {
-            const std::string now = testsupport::FolderState(Folder());
-            met += now != folder;
-            folder = now;
-            return met == change;
+            return folder.Look() && folder.Count() == change;
         });
         ASSERT_TRUE(run.killed) << run.fault;
         const std::pair<int, int> onDisk = found();
