@@ -104,6 +104,13 @@ bool BackupFile::Replace(const char* step, const std::string& path, const void* 
     return false;
 }
 
+void BackupFile::ClearStrays(const char* step) const {
+    std::vector<BackupFileStray> left;
+    BackupFile_pf::ClearStrays(m_Path, left);
+    BackupFile_pf::ClearStrays(m_Path + ".bak", left);
+    for (const BackupFileStray& stray : left) Report(step, stray.path, "Stray temporary: %s", stray.fault.c_str());
+}
+
 void BackupFile::WriteBackupFile() {
     m_bBackupWriteOk = false;
     if (!HasCache()) return;
@@ -120,6 +127,9 @@ void BackupFile::WriteFile() {
 bool BackupFile::Write() {
     if (!HasCache()) return false;
     if (!IsCacheDirty() && m_bCacheOnDisk) return true;
+    // Both files' strays, whichever files this write reaches: the copy is not written
+    // when it ranks above the main file or there is no main file to move there.
+    ClearStrays("Write");
 
     m_bPrimaryReadOk = false;
     m_bWriteOk = false;
@@ -167,6 +177,9 @@ bool BackupFile::Read() {
     m_ReadState = eUnusable;
     if (!HasCache()) return false;
     m_bCacheOnDisk = false;
+    // A start must not keep what killed saves left: the main file is written only when
+    // the record changes, so its next write may be far off.
+    ClearStrays("Read");
 
     std::vector<unsigned char> main;
     const eImage mainState = ReadImage(m_Path, main) ? Judge(main, m_Path) : eUnusable;

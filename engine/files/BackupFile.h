@@ -18,7 +18,11 @@ namespace mw {
 //
 // A write first moves the old main image to the copy, then puts the block in the main
 // file, each through a temporary file that is synced and renamed over its target: a
-// process killed at any moment leaves a whole main file and a whole copy.
+// process killed at any moment leaves a whole main file and a whole copy. What a killed
+// writer leaves besides is its temporary: Read, and a Write that writes, first remove the
+// temporaries of either file whose writer is gone (a write in progress in another process
+// keeps its own), whether or not either file is written after; a stray that has to stay
+// gets a line naming it.
 //
 // An owner that can tell a whole image from a damaged one gives an image check, which
 // ranks each image (eImage, best last). Then the better of the two files is read, the
@@ -82,6 +86,9 @@ private:
     // Replaces the file at path with m_Size bytes of data through a synced temporary that
     // is renamed over it; step names the caller in the fault lines.
     bool Replace(const char* step, const std::string& path, const void* data) const;
+    // Removes the temporaries that killed writers of either file left; step names the
+    // caller in the lines about those that have to stay.
+    void ClearStrays(const char* step) const;
 
     // Every fault goes through here: "BackupFile::<step>: <fault> [<path>]".
     static void Report(const char* step, const std::string& path, const char* format, ...)

@@ -38,4 +38,10 @@ int BackupFile_pf::FlushContentsToDisk(int fd) { return fsync(fd); }
 
 int BackupFile_pf::CloseFile(int fd) { return close(fd); }
 
+void BackupFile_pf::ClearStrays(const std::string& path, std::vector<BackupFileStray>& left) {
+    std::vector<AtomicStray> strays;
+    fclearAtomic(path.c_str(), &strays);
+    for (const AtomicStray& stray : strays) left.push_back(BackupFileStray{stray.path, stray.fault});
+}
+
 } // namespace mw

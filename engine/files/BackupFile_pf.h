@@ -3,10 +3,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/files/BackupFileHandle.h"
 
 namespace mw {
+
+// A temporary that a killed writer of a backup file left and that had to stay, and why.
+struct BackupFileStray {
+    std::string path;
+    std::string fault;
+};
 
 // The device half of backup files: plain streams, the device's crash-safe replacement,
 // and a descriptor-level way of writing (open, write, flush to disk, close).
@@ -23,6 +30,9 @@ public:
     static BackupFileHandle OpenFileAtomicWrite(const std::string& path);
     static int FlushContentsToDisk(int fd);
     static int CloseFile(int fd);
+    // Removes the temporaries that writers of path which are gone left beside it; each
+    // one that has to stay (not a regular file, not removable) is added to left.
+    static void ClearStrays(const std::string& path, std::vector<BackupFileStray>& left);
 };
 
 } // namespace mw

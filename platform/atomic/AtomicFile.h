@@ -2,6 +2,8 @@
 #define PLATFORM_ATOMICFILE_H
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Crash-safe file replacement. fopenAtomic(path, "wb") returns a stream on a temporary
 // file in the same folder (null on failure; the mode must be "w" with any of "b" and
@@ -10,11 +12,28 @@
 // temporary is removed. fcloseAtomic returns 0 on success, EOF on failure (also for a
 // stream that fopenAtomic did not open, which is closed all the same). A process killed
 // mid-write leaves the old file and a stray ".<name>.tmp<pid>-<n>" beside it; the next
-// successful replacement of that file removes such strays of processes that no longer run.
+// successful replacement of that file removes the strays whose writer is gone, and
+// fclearAtomic removes them whenever the caller asks.
 FILE* fopenAtomic(const char* path, const char* mode);
 int fcloseAtomic(FILE* stream);
 
 // Drops a stream from fopenAtomic without replacing anything (the temporary is removed).
 void fabandonAtomic(FILE* stream);
+
+// A stray temporary that fclearAtomic saw but had to leave, and why.
+struct AtomicStray {
+    std::string path; // the folder as path names it, then the stray's name
+    std::string fault;
+};
+
+// Removes the strays of path whose writer is gone. A writer is gone when its process no
+// longer runs, or runs without the stray open (its id was taken over), or is this process
+// and the stray is none of its writes in progress. A write in progress elsewhere keeps its
+// temporary open until it is renamed, so it is never taken for a stray. Only names made
+// exactly as fopenAtomic makes them are looked at; such a name that is not a regular file
+// (a folder, a link) is neither followed nor removed. Those, a stray that cannot be
+// removed and a folder that cannot be searched are added to left when it is given.
+// Returns how many strays were removed.
+int fclearAtomic(const char* path, std::vector<AtomicStray>* left);
 
 #endif

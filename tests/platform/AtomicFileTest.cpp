@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -310,4 +311,174 @@ TEST(AtomicFile, ReplacingAFileRemovesOnlyItsDeadWritersTemporaries) {
     EXPECT_EQ(3, WholeVersion(ReadFileBytes(path)));
     kill(runningWriter, SIGKILL);
     waitpid(runningWriter, nullptr, 0);
+}
+
+namespace {
+
+// A child that runs until it is killed: with a temporary of target open (a write in
+// progress) when target is given, else doing nothing (a process that took over an id).
+pid_t RunningChild(const std::string& target) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        FILE* f = target.empty() ? nullptr : fopenAtomic(target.c_str(), "wb");
+        if (!target.empty() && (!f || !WriteAll(f, Text("in flight")) || std::fflush(f) != 0)) _exit(2);
+        const char one = 1;
+        if (write(ready[1], &one, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool started = child > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (child > 0 && !started) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return started ? child : -1;
+}
+
+void EndChild(pid_t child) {
+    if (child <= 0) return;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+// A process id that no process has: a child's that has ended and been waited for.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string TemporaryName(const std::string& file, pid_t writer, const std::string& counter) {
+    return "." + file + ".tmp" + std::to_string(writer) + "-" + counter;
+}
+
+} // namespace
+
+// The strays of a file are removed when their writer is gone and only then, whatever
+// asks: the file named and no other, nothing of another name, nothing that is not a
+// regular file (never followed), and never a write in progress, here or elsewhere.
+TEST(AtomicFile, ClearingRemovesTheStraysOfWritersThatAreGoneAndNothingElse) {
+    TempDir dir;
+    TempDir outside;
+    const std::string main = dir.Write("SaveGame.bin", Text("record"));
+    const std::string bak = dir.Write("SaveGame.bin.bak", Text("copy"));
+    const std::string elsewhere = outside.Write("precious.bin", Text("not in the folder"));
+    const pid_t gone = EndedProcess();
+    const pid_t self = getpid();
+    const pid_t inFlight = RunningChild(main);     // a second writer of the file, mid-write
+    const pid_t idTakenOver = RunningChild("");    // runs, but wrote none of this
+    ASSERT_GT(gone, 0);
+    ASSERT_GT(inFlight, 0);
+    ASSERT_GT(idTakenOver, 0);
+    ASSERT_TRUE(HasTemporaryOf(dir.Path(), inFlight));
+    FILE* ours = fopenAtomic(main.c_str(), "wb"); // this process's write in hand
+    ASSERT_NE(nullptr, ours);
+    ASSERT_TRUE(WriteAll(ours, Text("landing")));
+
+    enum Kind { eFile, eFolder, eLinkOut, eLinkDangling, ePipe };
+    enum Goes { eStays, eMain, eBak };  // stays, or removed by clearing that file
+    const struct Case {
+        const char* what;
+        std::string name;
+        Kind kind;
+        Goes goes;
+        bool reported;
+    } cases[] = {
+        {"a writer that ended", TemporaryName("SaveGame.bin", gone, "0"), eFile, eMain, false},
+        {"a writer that ended, high counter", TemporaryName("SaveGame.bin", gone, "4294967295"), eFile, eMain, false},
+        {"the copy's, a writer that ended", TemporaryName("SaveGame.bin.bak", gone, "3"), eFile, eBak, false},
+        {"its id taken over by a process that runs", TemporaryName("SaveGame.bin", idTakenOver, "0"), eFile, eMain,
+         false},
+        {"the copy's, its id taken over", TemporaryName("SaveGame.bin.bak", idTakenOver, "1"), eFile, eBak, false},
+        {"this process's, from an earlier failed step", TemporaryName("SaveGame.bin", self, "99999"), eFile, eMain,
+         false},
+        {"the copy's, this process's earlier", TemporaryName("SaveGame.bin.bak", self, "99999"), eFile, eBak, false},
+        {"not a number", ".SaveGame.bin.tmpXYZ", eFile, eStays, false},
+        {"no counter", ".SaveGame.bin.tmp" + std::to_string(gone), eFile, eStays, false},
+        {"empty counter", ".SaveGame.bin.tmp" + std::to_string(gone) + "-", eFile, eStays, false},
+        {"no writer", ".SaveGame.bin.tmp-1", eFile, eStays, false},
+        {"a leading zero", ".SaveGame.bin.tmp0" + std::to_string(gone) + "-1", eFile, eStays, false},
+        {"a counter with a leading zero", TemporaryName("SaveGame.bin", gone, "01"), eFile, eStays, false},
+        {"a counter past 32 bits", TemporaryName("SaveGame.bin", gone, "4294967296"), eFile, eStays, false},
+        {"a writer id of eleven digits", ".SaveGame.bin.tmp99999999999-1", eFile, eStays, false},
+        {"a writer id past any process", ".SaveGame.bin.tmp2147483648-1", eFile, eStays, false},
+        {"writer zero", ".SaveGame.bin.tmp0-1", eFile, eStays, false},
+        {"a suffix", TemporaryName("SaveGame.bin", gone, "1") + ".old", eFile, eStays, false},
+        {"a sign", ".SaveGame.bin.tmp+" + std::to_string(gone) + "-1", eFile, eStays, false},
+        {"no leading dot", TemporaryName("SaveGame.bin", gone, "2").substr(1), eFile, eStays, false},
+        {"another file's", TemporaryName("SaveGame.binX", gone, "2"), eFile, eStays, false},
+        {"a folder", TemporaryName("SaveGame.bin", gone, "5"), eFolder, eStays, true},
+        {"a link out of the folder", TemporaryName("SaveGame.bin", gone, "6"), eLinkOut, eStays, true},
+        {"the copy's, a link out of the folder", TemporaryName("SaveGame.bin.bak", gone, "6"), eLinkOut, eStays, true},
+        {"a link to nothing", TemporaryName("SaveGame.bin", gone, "7"), eLinkDangling, eStays, true},
+        {"a pipe", TemporaryName("SaveGame.bin", gone, "8"), ePipe, eStays, true},
+    };
+    for (const Case& c : cases) {
+        const std::string path = dir / c.name;
+        switch (c.kind) {
+        case eFile: dir.Write(c.name, Text(c.what)); break;
+        case eFolder: dir.Write(c.name + "/inside.bin", Text("kept")); break;
+        case eLinkOut: ASSERT_EQ(0, symlink(elsewhere.c_str(), path.c_str())) << c.what; break;
+        case eLinkDangling: ASSERT_EQ(0, symlink((outside / "nothing").c_str(), path.c_str())) << c.what; break;
+        case ePipe: ASSERT_EQ(0, mkfifo(path.c_str(), 0600)) << c.what; break;
+        }
+    }
+    const std::set<std::string> before = FolderNames(dir.Path());
+
+    for (const Goes clearing : {eMain, eBak}) {
+        const std::string& file = clearing == eMain ? main : bak;
+        SCOPED_TRACE(file);
+        std::vector<AtomicStray> left;
+        std::set<std::string> expected = FolderNames(dir.Path());
+        std::set<std::string> reported;
+        int removals = 0;
+        for (const Case& c : cases) {
+            if (c.goes == clearing) {
+                expected.erase(c.name);
+                ++removals;
+            }
+            const bool itsName = c.name.rfind(clearing == eMain ? ".SaveGame.bin.tmp" : ".SaveGame.bin.bak.tmp", 0) == 0;
+            if (c.reported && itsName) reported.insert(dir / c.name);
+        }
+        EXPECT_EQ(removals, fclearAtomic(file.c_str(), &left));
+        EXPECT_EQ(expected, FolderNames(dir.Path()));
+        std::set<std::string> said;
+        for (const AtomicStray& stray : left) {
+            said.insert(stray.path);
+            EXPECT_EQ("Not a regular file; left alone", stray.fault) << stray.path;
+        }
+        EXPECT_EQ(reported, said);
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.goes == eStays, before.count(c.name) == 1 && FolderNames(dir.Path()).count(c.name) == 1) << c.what;
+    }
+    EXPECT_EQ(Text("record"), ReadFileBytes(main));
+    EXPECT_EQ(Text("copy"), ReadFileBytes(bak));
+    EXPECT_EQ(Text("not in the folder"), ReadFileBytes(elsewhere));
+    EXPECT_EQ(Text("kept"), ReadFileBytes(dir / (TemporaryName("SaveGame.bin", gone, "5") + "/inside.bin")));
+    EXPECT_TRUE(HasTemporaryOf(dir.Path(), inFlight)) << "a write in progress elsewhere was taken for a stray";
+
+    // The writes in progress land as usual; the other writer's temporary is a stray once
+    // it is killed.
+    EXPECT_EQ(0, fcloseAtomic(ours));
+    EXPECT_EQ(Text("landing"), ReadFileBytes(main));
+    EndChild(inFlight);
+    EndChild(idTakenOver);
+    EXPECT_EQ(1, fclearAtomic(main.c_str(), nullptr));
+    EXPECT_FALSE(HasTemporaryOf(dir.Path(), inFlight));
+
+    // Nothing to clear, or no folder at all: nothing happens and nothing is said.
+    TempDir empty;
+    std::vector<AtomicStray> left;
+    EXPECT_EQ(0, fclearAtomic((empty / "SaveGame.bin").c_str(), &left));
+    EXPECT_EQ(0, fclearAtomic((empty / "no/such/folder/SaveGame.bin").c_str(), &left));
+    EXPECT_EQ(0, fclearAtomic("", &left));
+    EXPECT_EQ(0, fclearAtomic(nullptr, &left));
+    EXPECT_TRUE(left.empty());
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -34,6 +35,24 @@ int NextStop(pid_t child, SteppedRun& run) {
     if (run.exitCode == kCannotTrace) run.fault = "the child cannot be traced (ptrace refused)";
     if (run.exitCode == kThrew) run.fault = "the child's body threw";
     return 0;
+}
+
+// Fills step for the stop the child stands at. A return carries no call number of its
+// own: it is the call last entered.
+void Describe(pid_t child, unsigned number, ChildStep& step) {
+    step.number = number;
+    __ptrace_syscall_info info;
+    std::memset(&info, 0, sizeof info);
+    const long got = ptrace(PTRACE_GET_SYSCALL_INFO, child, reinterpret_cast<void*>(sizeof info), &info);
+    if (got <= 0 || info.op == PTRACE_SYSCALL_INFO_NONE) {
+        step.entering = !step.entering;
+        step.call = -1;
+        return;
+    }
+    step.entering = info.op == PTRACE_SYSCALL_INFO_ENTRY;
+    if (!step.entering) return;
+    step.call = static_cast<long>(info.entry.nr);
+    for (int i = 0; i < 6; ++i) step.args[i] = info.entry.args[i];
 }
 
 void Kill(pid_t child) {
@@ -73,6 +92,17 @@ bool FolderChanges::Look() {
 }
 
 SteppedRun RunSteppedChild(const std::function<void()>& body, const std::function<bool(unsigned step)>& onStep) {
+    return RunSteppedChild(body, [&onStep](const ChildStep& step) { return onStep(step.number); });
+}
+
+std::string ChildFileOf(const ChildStep& step, int fd) {
+    char target[4096];
+    const std::string link = "/proc/" + std::to_string(step.child) + "/fd/" + std::to_string(fd);
+    const ssize_t n = readlink(link.c_str(), target, sizeof target);
+    return n > 0 ? std::string(target, static_cast<std::size_t>(n)) : std::string();
+}
+
+SteppedRun RunSteppedChild(const std::function<void()>& body, const std::function<bool(const ChildStep&)>& onStep) {
     SteppedRun run;
     // Nothing buffered is written twice.
     std::fflush(nullptr);
@@ -100,6 +130,8 @@ SteppedRun RunSteppedChild(const std::function<void()>& body, const std::functio
     // System-call stops are told from signals by their mark; the child dies with the test.
     ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
     long pass = 0; // the SIGSTOP that started the steps is swallowed
+    ChildStep step;
+    step.child = child;
     for (;;) {
         if (ptrace(PTRACE_SYSCALL, child, nullptr, reinterpret_cast<void*>(pass)) != 0) {
             run.fault = "cannot step the child";
@@ -114,7 +146,8 @@ SteppedRun RunSteppedChild(const std::function<void()>& body, const std::functio
             continue;
         }
         ++run.steps;
-        if (onStep(run.steps)) {
+        Describe(child, run.steps, step);
+        if (onStep(step)) {
             Kill(child);
             run.killed = true;
             return run;

@@ -26,6 +26,21 @@ struct SteppedRun {
 };
 SteppedRun RunSteppedChild(const std::function<void()>& body, const std::function<bool(unsigned step)>& onStep);
 
+// What the child is doing at a step, to kill it at one particular call (the sync of one
+// file, say) rather than at a count of steps.
+struct ChildStep {
+    unsigned number = 0;                 // 1, 2, ... as above
+    bool entering = false;               // entering the call; false: back from it
+    long call = -1;                      // the call's number (SYS_write, ...); -1 when unknown
+    unsigned long long args[6] = {};     // its arguments (those of the entry on the way back)
+    int child = 0;                       // the child's process id
+};
+SteppedRun RunSteppedChild(const std::function<void()>& body, const std::function<bool(const ChildStep&)>& onStep);
+
+// The file behind a descriptor of the stepped child, as the system names it (its path);
+// empty when the descriptor is not open.
+std::string ChildFileOf(const ChildStep& step, int fd);
+
 // In the child of RunSteppedChild: the steps start here.
 void StepsStartHere();
 

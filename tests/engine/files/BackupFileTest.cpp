@@ -2,10 +2,15 @@
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <linux/fs.h>
 #include <random>
+#include <set>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -361,6 +366,172 @@ TEST_F(BackupFileTest, KillDuringWriteLeavesACompleteImage) {
         EXPECT_TRUE(std::all_of(after.begin(), after.end(), [&](unsigned char v) { return v == after[0]; }))
             << "round " << round;
     }
+}
+
+// A process id that no process has: a child's that has ended and been waited for.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return child;
+}
+
+// The name a writer's temporary of file has beside it.
+std::string TemporaryOf(const std::string& file, pid_t writer, unsigned counter) {
+    return "." + file + ".tmp" + std::to_string(writer) + "-" + std::to_string(counter);
+}
+
+std::set<std::string> NamesIn(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A debug line holding what and naming the file, as "... [file]".
+bool Said(const testsupport::DebugCapture& lines, const std::string& what, const std::string& file) {
+    for (const std::string& line : lines.Lines())
+        if (line.find(what) != std::string::npos && line.find("[" + file + "]") != std::string::npos) return true;
+    return false;
+}
+
+// Reading, whatever it finds, and writing, whichever files it writes, first clear what
+// killed writers of either file left: those of a writer that has ended and those this
+// process left in an earlier failed step. The main file is not written for it.
+TEST_F(BackupFileTest, ReadAndWriteClearEitherFilesStrays) {
+    enum Step { eRead, eWrite };
+    const struct Case {
+        const char* what;
+        bool main, bak; // on disk before
+        Step step;
+    } cases[] = {
+        {"read, both files", true, true, eRead},
+        {"read, only the copy", false, true, eRead},
+        {"read, neither file", false, false, eRead},
+        {"write with no main file, so no copy", false, false, eWrite},
+        {"write of both files", true, true, eWrite},
+    };
+    const pid_t gone = EndedProcess();
+    ASSERT_GT(gone, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        if (c.main) dir.Write("SaveGame.bin", Image(0xA1));
+        if (c.bak) dir.Write("SaveGame.bin.bak", Image(0xB2));
+        // Afterwards: a read puts the main file back from the copy, a write writes it.
+        std::set<std::string> files;
+        if (c.main || c.bak || c.step == eWrite) files.insert("SaveGame.bin");
+        if (c.bak) files.insert("SaveGame.bin.bak");
+        for (const char* file : {"SaveGame.bin", "SaveGame.bin.bak"}) {
+            dir.Write(TemporaryOf(file, gone, 0), Image(0xC3, 100));
+            dir.Write(TemporaryOf(file, getpid(), 77777), Image(0xD4, 100));
+        }
+        Fill(block, 0xEE);
+        BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
+        if (c.step == eRead) {
+            EXPECT_EQ(c.main || c.bak, file.Read());
+        } else {
+            EXPECT_TRUE(file.Write());
+        }
+        EXPECT_EQ(files, NamesIn(dir.Path()));
+        EXPECT_TRUE(lines.Lines().empty()) << lines.Lines().front();
+        if (c.step == eRead && c.main) {
+            EXPECT_EQ(Image(0xA1), ReadFileBytes(Main())) << "the main file was rewritten";
+        }
+    }
+}
+
+// Makes a folder refuse removals while it lives: taking away write access stops a user,
+// and root, whom that does not stop, is stopped by the folder's append-only flag.
+class RemovalsRefused {
+public:
+    explicit RemovalsRefused(const std::string& folder) : m_Folder(folder), m_Probe(folder + "/probe") {
+        if (std::FILE* probe = std::fopen(m_Probe.c_str(), "wb")) std::fclose(probe);
+        chmod(m_Folder.c_str(), 0555);
+        if (geteuid() == 0) m_AppendOnly = SetAppendOnly(true);
+        m_Works = unlink(m_Probe.c_str()) != 0;
+    }
+    ~RemovalsRefused() {
+        if (m_AppendOnly) SetAppendOnly(false);
+        chmod(m_Folder.c_str(), 0755);
+        unlink(m_Probe.c_str());
+    }
+    bool Works() const { return m_Works; }
+
+private:
+    bool SetAppendOnly(bool on) const {
+        const int fd = open(m_Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_APPEND_FL) : (flags & ~FS_APPEND_FL);
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
+    }
+
+    std::string m_Folder;
+    std::string m_Probe;
+    bool m_AppendOnly = false;
+    bool m_Works = false;
+};
+
+// A name of the temporaries' form that is no regular file is never followed nor removed:
+// each read and write says so in a line naming it, and the record is read and written all
+// the same.
+TEST_F(BackupFileTest, NamesOfStraysThatAreNoRegularFilesAreReportedAndKept) {
+    const pid_t gone = EndedProcess();
+    ASSERT_GT(gone, 0);
+    dir.Write("SaveGame.bin", Image(0xA1));
+    testsupport::TempDir outside;
+    const std::string elsewhere = outside.Write("precious.bin", Image(0x55, 10));
+    const std::string folder = dir.MakeDir(TemporaryOf("SaveGame.bin", gone, 1));
+    const std::string link = dir / TemporaryOf("SaveGame.bin.bak", gone, 2);
+    ASSERT_EQ(0, symlink(elsewhere.c_str(), link.c_str()));
+    const char* const notRegular = "Stray temporary: Not a regular file; left alone";
+    {
+        BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
+        EXPECT_TRUE(file.Read());
+        EXPECT_TRUE(Said(lines, std::string("BackupFile::Read: ") + notRegular, folder));
+        EXPECT_TRUE(Said(lines, std::string("BackupFile::Read: ") + notRegular, link));
+        lines.Clear();
+        Fill(block, 0xB2);
+        EXPECT_TRUE(file.Write());
+        EXPECT_TRUE(Said(lines, std::string("BackupFile::Write: ") + notRegular, folder));
+        EXPECT_TRUE(Said(lines, std::string("BackupFile::Write: ") + notRegular, link));
+        EXPECT_EQ(Image(0xB2), ReadFileBytes(Main()));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(folder)));
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+    EXPECT_EQ(Image(0x55, 10), ReadFileBytes(elsewhere));
+}
+
+// A stray that cannot be removed gets a line naming it and stays, and the record is read
+// all the same; the next read that can remove it does, with what the refused one left.
+TEST_F(BackupFileTest, AStrayThatCannotBeRemovedIsReportedAndClearedLater) {
+    const pid_t gone = EndedProcess();
+    ASSERT_GT(gone, 0);
+    dir.Write("SaveGame.bin", Image(0xB2));
+    const std::string stray = dir.Write(TemporaryOf("SaveGame.bin", gone, 3), Image(0xC3, 100));
+    {
+        RemovalsRefused refused(dir.Path());
+        if (!refused.Works()) GTEST_SKIP() << "this folder cannot be made to refuse removals";
+        Fill(block, 0xEE);
+        BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
+        EXPECT_TRUE(file.Read());
+        EXPECT_EQ(Image(0xB2), block);
+        EXPECT_TRUE(Said(lines, "BackupFile::Read: Stray temporary: Cannot remove it: ", stray));
+        EXPECT_TRUE(FileExists(stray));
+    }
+    // Once it can go, it goes, with whatever the refused read left of its own.
+    BackupFile file(Main(), kSize, block.data());
+    testsupport::DebugCapture lines;
+    EXPECT_TRUE(file.Read());
+    EXPECT_TRUE(lines.Lines().empty()) << lines.Lines().front();
+    EXPECT_EQ((std::set<std::string>{"SaveGame.bin", "SaveGame.bin.bak"}), NamesIn(dir.Path()));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 // The title started on a damaged save file with a whole copy beside it.
+#include <sys/syscall.h>
+
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -147,6 +149,68 @@ TEST(DamagedSaveTest, TheTitleKilledWhileItSavesLeavesAWholeRecordAndAWholeBacku
         EXPECT_FALSE(rig.debug.Contains("SaveGame::")) << rig.debug.Lines().front();
         EXPECT_FALSE(rig.debug.Contains("BackupFile::"));
         rig.Exit();
+    }
+}
+
+
+// The names in the player's folder that are temporaries of the save file or of its copy.
+std::vector<std::string> SaveTemporaries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".SaveGame.bin.tmp", 0) == 0 || name.rfind(".SaveGame.bin.bak.tmp", 0) == 0) names.push_back(name);
+    }
+    return names;
+}
+
+// The title killed while its last save writes a file's temporary, or syncs it, leaves
+// that temporary behind. The next start, which reads the record and has nothing new to
+// put in the save file, clears it all the same: killed saves must not pile up.
+TEST(DamagedSaveTest, TheNextStartClearsTheTemporaryAKilledSaveLeft) {
+    const SaveRecord older = SaveRecord(testsupport::BusySaveRecord(3)).Set("TripCount", 6).Seal();
+    const SaveRecord stored = SaveRecord(older).Set("TripCount", 7).Set("FirstActivation", 1).Seal();
+    const struct Case {
+        const char* what;
+        long call;
+        const char* temporary; // the start of the temporary's name
+    } cases[] = {
+        {"writing the save file's temporary", SYS_write, ".SaveGame.bin.tmp"},
+        {"syncing the save file's temporary", SYS_fsync, ".SaveGame.bin.tmp"},
+        {"writing the copy's temporary", SYS_write, ".SaveGame.bin.bak.tmp"},
+        {"syncing the copy's temporary", SYS_fsync, ".SaveGame.bin.bak.tmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameAppRig rig(2, 3);
+        const std::string folder = std::string("Players/2/") + kPackageId;
+        const std::string main = rig.data.Write(folder + "/SaveGame.bin", stored.Bytes());
+        const std::string bak = rig.data.Write(folder + "/SaveGame.bin.bak", older.Bytes());
+        const std::string mark = "/" + std::string(c.temporary);
+        const testsupport::SteppedRun run = testsupport::RunSteppedChild(
+            [&rig] {
+                rig.Enter();
+                rig.Frame();
+                testsupport::StepsStartHere();
+                rig.Exit();
+            },
+            [&](const testsupport::ChildStep& step) {
+                return step.entering && step.call == c.call &&
+                       testsupport::ChildFileOf(step, static_cast<int>(step.args[0])).find(mark) != std::string::npos;
+            });
+        ASSERT_TRUE(run.killed) << run.fault;
+        const std::vector<std::string> left = SaveTemporaries(rig.PlayerFolder());
+        ASSERT_EQ(1u, left.size());
+        ASSERT_EQ(0u, left.front().rfind(c.temporary, 0)) << left.front();
+        const std::vector<unsigned char> record = testsupport::ReadFileBytes(main);
+
+        rig.Enter();
+        rig.Frame();
+        EXPECT_TRUE(SaveTemporaries(rig.PlayerFolder()).empty()) << SaveTemporaries(rig.PlayerFolder()).front();
+        EXPECT_EQ(record, testsupport::ReadFileBytes(main)) << "the start changed the record";
+        EXPECT_FALSE(rig.debug.Contains("BackupFile::"));
+        rig.Exit();
+        EXPECT_TRUE(Sealed(testsupport::ReadFileBytes(main)));
+        EXPECT_TRUE(Sealed(testsupport::ReadFileBytes(bak)));
     }
 }
 

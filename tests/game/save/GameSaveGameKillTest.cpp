@@ -48,7 +48,7 @@ protected:
 // A start and two saves watched at every step, down to each system call, keep a whole
 // main file and a whole backup. Killed at each step that changed the folder, they leave
 // the next start the last completed save or the one under way, with nothing said about
-// damage, and that start's first save clears whatever the killed one left behind.
+// damage; that start's read already clears whatever the killed one left behind.
 TEST_F(GameSaveGameKillTest, ASaveKilledAtAnyStepLeavesAWholeRecordAndAWholeBackup) {
     // On disk at the start: generation 1, its backup 0. The child reads 1 (which refreshes
     // the backup), saves 2 and then 3, each of which first moves the one before to the
@@ -103,6 +103,8 @@ TEST_F(GameSaveGameKillTest, ASaveKilledAtAnyStepLeavesAWholeRecordAndAWholeBack
         ASSERT_TRUE(save->ReadAllData());
         EXPECT_EQ(Generation(onDisk.first).Bytes(), savetest::RecordOf(save->GetData()).Bytes());
         EXPECT_TRUE(lines.Lines().empty()) << lines.Lines().front();
+        EXPECT_EQ((std::set<std::string>{"SaveGame.bin", "SaveGame.bin.bak"}), NamesInFolder())
+            << "the read left a killed writer's temporary";
         Become(*save, 4);
         ASSERT_TRUE(save->WriteAllData());
         EXPECT_EQ((std::set<std::string>{"SaveGame.bin", "SaveGame.bin.bak"}), NamesInFolder());
