@@ -93,11 +93,11 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
             sceneMemory = true;
             continue;
         }
-        if (i + 1 >= argc) {
-            return option.compare(0, 2, "--") == 0 ? cmdline::MissingValue(option, error)
-                                                   : cmdline::UnknownOption(option, error);
-        }
-        const std::string value = argv[++i];
+        // Every other option takes the next word. Whether there is one is asked once the
+        // option is known, so that an unknown one given last is told as unknown (a known one
+        // given last meets an empty value first, and the parse fails all the same).
+        const bool last = i + 1 >= argc;
+        const std::string value = last ? std::string() : argv[i + 1];
         bool ok = true;
         if (option == "--module") {
             modulePath = value;
@@ -143,6 +143,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else {
             return cmdline::UnknownOption(option, error);
         }
+        if (last) return cmdline::MissingValue(option, error);
+        ++i;
         if (!ok) return cmdline::BadValue(option, value, error);
     }
     if (modulePath.empty()) {

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -246,6 +247,11 @@ protected:
             [this](const unsigned char* image, const std::string& path) { return JudgeImage(image, path); });
     }
 
+    // A record that never touches the disk, whoever plays: one to judge images with.
+    SaveGame(Data* record, std::uint32_t recordSize) : m_pData(record), m_bNoSave(true), m_Image(recordSize, 0) {
+        assert(recordSize >= Data::kSize);
+    }
+
     // The stored record to and from the fields; a title with its own part extends both.
     // record is this object's own or one of NewRecord's.
     virtual void ReadRecord(mw::ByteReader& image, Data& record) { record.ReadFrom(image); }
@@ -269,6 +275,46 @@ protected:
         check.Flags("SceneCompleted", d.SceneCompleted);
         check.Flags("Badge", d.Badge);
         check.Flag("FirstActivation", -1, d.FirstActivation);
+    }
+
+    // What an image of the stored record (exactly the record's size) is worth, by every
+    // check a read of the file makes: another layout's ident makes it no record of this
+    // title; a checksum that does not match, or a value out of range, a damaged one; no
+    // checksum where the title keeps one, an unsealed one. fault gets the words of the
+    // first two (empty otherwise). Silent, and judged in a scratch record: the one played
+    // stays as it is.
+    mw::BackupFile::eImage JudgeStoredImage(const unsigned char* image, std::string& fault) {
+        fault.clear();
+        char words[256];
+        mw::ByteReader in(image, m_Image.size());
+        const std::uint32_t ident = in.U32At(Data::kIdent);
+        if (ident != GetSaveGameDataIdent()) {
+            std::snprintf(words, sizeof words, "Unknown record ident 0x%08X", ident);
+            fault = words;
+            return mw::BackupFile::eUnusable;
+        }
+        bool sealed = true;
+        if (const RecordChecksum::Bytes* at = ChecksumBytes()) {
+            const std::uint32_t stored = RecordChecksum::Stored(image, m_Image.size(), *at);
+            const std::uint32_t computed = RecordChecksum::Compute(image, m_Image.size(), *at);
+            // A record written before records carried a checksum is judged by its values.
+            sealed = stored != 0;
+            if (sealed && stored != computed) {
+                std::snprintf(words, sizeof words, "Damaged record: checksum 0x%08X, its bytes give 0x%08X", stored,
+                              computed);
+                fault = words;
+                return mw::BackupFile::eDamaged;
+            }
+        }
+        const std::shared_ptr<Data> scratch = NewRecord();
+        ReadRecord(in, *scratch);
+        RecordCheck check(std::string(), false);
+        CheckDataRanges(*scratch, check);
+        if (check.Faults() == 0) return sealed ? mw::BackupFile::eWhole : mw::BackupFile::eUnsealed;
+        std::snprintf(words, sizeof words, "Damaged record (%u value%s out of range): %s", check.Faults(),
+                      check.Faults() == 1 ? "" : "s", check.FirstFault().c_str());
+        fault = words;
+        return mw::BackupFile::eDamaged;
     }
 
     static void ResetActivityLevelData(Data& record, unsigned int activity, std::uint8_t level) {
@@ -308,36 +354,12 @@ private:
     // The file named in a line when there is no path to name.
     std::string File() const { return m_Path.empty() ? m_FileName : m_Path; }
 
-    // What a file's image is worth (exactly the record's size): another layout's ident
-    // makes it no record of this title; a checksum that does not match, or a value out of
-    // range, a damaged one; no checksum where the title keeps one, an unsealed one. Judged
-    // in a scratch record: the one played stays as it is.
+    // The file's judge: its verdict, and a line naming the file for anything unusable or damaged.
     mw::BackupFile::eImage JudgeImage(const unsigned char* image, const std::string& file) {
-        mw::ByteReader in(image, m_Image.size());
-        const std::uint32_t ident = in.U32At(Data::kIdent);
-        if (ident != GetSaveGameDataIdent()) {
-            Refuse(file, "Unknown record ident 0x%08X", ident);
-            return mw::BackupFile::eUnusable;
-        }
-        bool sealed = true;
-        if (const RecordChecksum::Bytes* at = ChecksumBytes()) {
-            const std::uint32_t stored = RecordChecksum::Stored(image, m_Image.size(), *at);
-            const std::uint32_t computed = RecordChecksum::Compute(image, m_Image.size(), *at);
-            // A record written before records carried a checksum is judged by its values.
-            sealed = stored != 0;
-            if (sealed && stored != computed) {
-                Refuse(file, "Damaged record: checksum 0x%08X, its bytes give 0x%08X", stored, computed);
-                return mw::BackupFile::eDamaged;
-            }
-        }
-        const std::shared_ptr<Data> scratch = NewRecord();
-        ReadRecord(in, *scratch);
-        RecordCheck check(file, false);
-        CheckDataRanges(*scratch, check);
-        if (check.Faults() == 0) return sealed ? mw::BackupFile::eWhole : mw::BackupFile::eUnsealed;
-        Refuse(file, "Damaged record (%u value%s out of range): %s", check.Faults(), check.Faults() == 1 ? "" : "s",
-               check.FirstFault().c_str());
-        return mw::BackupFile::eDamaged;
+        std::string fault;
+        const mw::BackupFile::eImage state = JudgeStoredImage(image, fault);
+        if (!fault.empty()) Refuse(file, "%s", fault.c_str());
+        return state;
     }
 
     // The fields from the image just read from file, checked, with the grade brought up to date.

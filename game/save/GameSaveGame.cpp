@@ -38,7 +38,14 @@ void GameSaveGame::Destroy() {
 
 GameSaveGame::GameSaveGame() : Base(&m_Record, GameSaveGameData::kSize, kFileName), m_Record() {}
 
+GameSaveGame::GameSaveGame(OffDisk) : Base(&m_Record, GameSaveGameData::kSize), m_Record() {}
+
 GameSaveGame::~GameSaveGame() {}
+
+mw::BackupFile::eImage GameSaveGame::JudgeStoredRecord(const unsigned char* image, std::string& fault) {
+    GameSaveGame judge{OffDisk()};
+    return judge.JudgeStoredImage(image, fault);
+}
 
 std::uint32_t GameSaveGame::GetSaveGameDataIdent() { return kIdent; }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/HashString.h"
 #include "framework/save/SaveGame.h"
@@ -38,6 +39,12 @@ public:
     GameSaveGameData& GetData() { return m_Record; }
     const GameSaveGameData& GetData() const { return m_Record; }
 
+    // What the bytes of a stored record (GameSaveGameData::kSize of them) are worth by every
+    // check the game's read of the file makes; fault gets the words of an unusable or a
+    // damaged one. Judged without a player or a file, for a program that edits a player's
+    // save outside the game.
+    static mw::BackupFile::eImage JudgeStoredRecord(const unsigned char* image, std::string& fault);
+
 protected:
     // The record passed is always a GameSaveGameData: this object's own or NewRecord's.
     void ReadRecord(mw::ByteReader& image, Data& record) override;
@@ -47,6 +54,9 @@ protected:
     void CheckDataRanges(Data& record, mwfw::RecordCheck& check) override;
 
 private:
+    struct OffDisk {};
+    explicit GameSaveGame(OffDisk);
+
     GameSaveGameData m_Record;
 };
 

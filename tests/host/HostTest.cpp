@@ -196,6 +196,45 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
     }
 }
 
+// An option the host does not know is told as unknown wherever it stands, last too, where
+// there is no word after it; only a known option given last is missing its value. Flags
+// take no value, so a flag before the unknown option changes nothing.
+TEST_F(HostTest, AnUnknownOptionIsUnknownWhereverItStands) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {"alone", {"--bogus"}, "unknown option --bogus"},
+        {"first", {"--bogus", "--module", MW_HOST_MODULE}, "unknown option --bogus"},
+        {"last", {"--module", MW_HOST_MODULE, "--bogus"}, "unknown option --bogus"},
+        {"last after a flag", {"--module", MW_HOST_MODULE, "--headless", "--bogus"}, "unknown option --bogus"},
+        {"between", {"--module", MW_HOST_MODULE, "--bogus", "--headless"}, "unknown option --bogus"},
+        {"between values", {"--module", MW_HOST_MODULE, "--bogus", "--frames", "3"}, "unknown option --bogus"},
+        {"one dash, last", {"--module", MW_HOST_MODULE, "-b"}, "unknown option -b"},
+        {"a known option last", {"--module", MW_HOST_MODULE, "--headless", "--frames"}, "missing value for --frames"},
+        {"the module last", {"--headless", "--module"}, "missing value for --module"},
+        {"flags alone", {"--headless", "--manual-clock", "--scene-memory"}, "--module is required"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {MW_HOST_EXE};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = RunProgram(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n')), std::string("mwhost: ") + c.message) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+
+    // Flags given last are whole options, as --help is anywhere.
+    const RunResult flagsLast =
+        RunProgram(Host({"--frames", "2", "--manual-clock", "--scene-memory", "--headless"}));
+    EXPECT_EQ(flagsLast.exitCode, 0) << flagsLast.err;
+    const RunResult help = RunProgram(Host({"--frames", "2", "--help"}));
+    EXPECT_EQ(help.exitCode, 0) << help.err;
+    EXPECT_EQ(help.out.compare(0, 14, "usage: mwhost "), 0) << help.out;
+}
+
 // A module whose CreateApp returns nothing ends the run before it starts, and the host
 // passes on the module's own reason.
 TEST_F(HostTest, ModuleThatMakesNoApplicationIsRefusedWithItsReason) {

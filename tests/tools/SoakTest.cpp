@@ -3,6 +3,8 @@
 // host and the game.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -209,6 +211,74 @@ TEST(SoakFindingsTest, SaveAndBackupFileLinesAreFindings) {
     for (const auto& c : cases) EXPECT_EQ(c.finding, soak::IsFinding(c.line, c.fresh)) << c.line << " fresh " << c.fresh;
 }
 
+// The story steps go only into a save the game would read as whole, with a copy that is
+// whole or absent: any other save is the last run's finding, and both files stay exactly
+// as that run left them, so that the next run meets the damage as the game left it and a
+// whole copy is never replaced by a damaged record.
+TEST(SoakSaveTest, StepsGoOnlyIntoAWholeRecordAndNeverOverADamagedOne) {
+    using testsupport::FreshSaveRecord;
+    const std::vector<unsigned char> whole = FreshSaveRecord(255, 1).Seal().Bytes();
+    const std::vector<unsigned char> otherWhole = FreshSaveRecord(255, 2).Seal().Bytes();
+    const std::vector<unsigned char> none;
+    const struct {
+        const char* name;
+        std::vector<unsigned char> main; // empty: no file
+        std::vector<unsigned char> copy;
+        const char* refusal;             // nullptr: the steps go in
+        bool copyNamed;                  // the refusal names the copy
+    } cases[] = {
+        {"whole, no copy", whole, none, nullptr, false},
+        {"whole, whole copy", whole, otherWhole, nullptr, false},
+        {"a step out of range", FreshSaveRecord(255, 1).Set("ThemeLevelStep", 0, 99).Seal().Bytes(), otherWhole,
+         "Damaged record (1 value out of range): ThemeLevelStep[0] out of range (99)", false},
+        {"a step of another theme's path", FreshSaveRecord(255, 1).Set("ThemeLevelStep", 4, 5).Seal().Bytes(), none,
+         "Damaged record (1 value out of range): ThemeLevelStep[4] out of range (5)", false},
+        {"a theme's progress out of range", FreshSaveRecord(255, 1).Set("ThemeProgress", 1, 0).Seal().Bytes(),
+         otherWhole, "Damaged record (1 value out of range): ThemeProgress[1] out of range (0)", false},
+        {"two flags out of range", FreshSaveRecord(255, 1).Set("Badge", 7, 2).Set("Badge", 9, 5).Seal().Bytes(),
+         otherWhole, "Damaged record (2 values out of range): Badge[7] out of range (2)", false},
+        {"a checksum that does not match", FreshSaveRecord(255, 1).Seal().Flip(344, 0).Bytes(), otherWhole,
+         "Damaged record: checksum 0x", false},
+        {"no checksum", FreshSaveRecord(255, 1).Bytes(), otherWhole, "Unsealed record", false},
+        {"another layout's record", FreshSaveRecord(255, 1).Set("Ident", 0x12345678).Seal().Bytes(), otherWhole,
+         "Unknown record ident 0x12345678", false},
+        {"a byte short", std::vector<unsigned char>(whole.begin(), whole.end() - 1), otherWhole,
+         "File has 599 bytes, expected 600", false},
+        {"no file", none, otherWhole, "No file", false},
+        {"a damaged copy", whole, FreshSaveRecord(255, 2).Set("ThemeLevelStep", 0, 99).Seal().Bytes(),
+         "Damaged record (1 value out of range): ThemeLevelStep[0] out of range (99)", true},
+        {"a copy with a bad checksum", whole, FreshSaveRecord(255, 2).Seal().Flip(420, 1).Bytes(),
+         "Damaged record: checksum 0x", true},
+        {"a copy of another size", whole, std::vector<unsigned char>(300, 0), "File has 300 bytes, expected 600", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string save = dir / "SaveGame.bin";
+        if (!c.main.empty()) dir.Write("SaveGame.bin", c.main);
+        if (!c.copy.empty()) dir.Write("SaveGame.bin.bak", c.copy);
+        std::string error;
+        const bool put = soak::PutTripsAtSteps(save, {12, 27, 44}, error);
+        if (!c.refusal) {
+            ASSERT_TRUE(put) << error;
+            // Written as the game writes: the record the run left is now the copy.
+            EXPECT_EQ(c.main, testsupport::ReadFileBytes(save + ".bak"));
+            const testsupport::SaveRecord written(testsupport::ReadFileBytes(save));
+            EXPECT_EQ(12u, written.Get("ThemeLevelStep", 0));
+            EXPECT_EQ(27u, written.Get("ThemeLevelStep", 3));
+            EXPECT_EQ(44u, written.Get("ThemeLevelStep", 6));
+            testsupport::SaveRecord resealed = written;
+            EXPECT_EQ(resealed.Seal().Bytes(), written.Bytes());
+            continue;
+        }
+        EXPECT_FALSE(put);
+        EXPECT_TRUE(Has(error, c.refusal)) << error;
+        EXPECT_TRUE(Has(error, "[" + save + (c.copyNamed ? ".bak]" : "]"))) << error;
+        EXPECT_EQ(c.main, testsupport::ReadFileBytes(save));
+        EXPECT_EQ(c.copy, testsupport::ReadFileBytes(save + ".bak"));
+    }
+}
+
 #if defined(MW_SOAK_EXE) && defined(MW_HOST_EXE) && defined(MW_GAME_MODULE) && defined(MW_PLACEHOLDER_MANIFEST)
 
 class SoakTest : public ::testing::Test {
@@ -302,6 +372,94 @@ TEST_F(SoakTest, AStoryStepRestartLandsInItsStepsScene) {
     EXPECT_EQ(0, soaked.exitCode) << soaked.out << soaked.err;
     EXPECT_TRUE(Has(soaked.out, "the next run resumes theme 2 level 1 at step ")) << soaked.out;
     EXPECT_FALSE(Has(soaked.out, "finding, ")) << soaked.out;
+}
+
+// A run that leaves a damaged record is its finding, and the record goes to the next run as
+// it was left, where the game meets it: a step out of range that the story step would
+// write over, and damage elsewhere, where writing the steps would move the damaged record
+// over the whole copy. The host here is the real one, with the record put in after its
+// first run ends.
+TEST_F(SoakTest, ARecordLeftDamagedIsTheFindingOfTheRunThatLeftIt) {
+    const struct {
+        const char* name;
+        const char* field;
+        unsigned index;
+        std::uint32_t value;
+        const char* fault;
+    } cases[] = {
+        {"a step out of range", "ThemeLevelStep", 0, 99,
+         "Damaged record (1 value out of range): ThemeLevelStep[0] out of range (99)"},
+        {"another field out of range", "ThemeProgress", 2, 7,
+         "Damaged record (1 value out of range): ThemeProgress[2] out of range (7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir fixtures;
+        testsupport::TempDir work;
+        const std::string damaged =
+            fixtures.Write("damaged.bin", testsupport::FreshSaveRecord(255, 1).Set(c.field, c.index, c.value).Seal().Bytes());
+        const std::string copy = fixtures.Write("copy.bin", testsupport::FreshSaveRecord(255, 2).Seal().Bytes());
+        const std::string save = work / "seed-1/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
+        const std::string mark = fixtures / "left";
+        const std::string host = fixtures.Write(
+            "host.sh", "#!/bin/sh\n\"" MW_HOST_EXE "\" \"$@\"\nstatus=$?\nif [ ! -e '" + mark + "' ]; then\n  cp '" +
+                           damaged + "' '" + save + "' && cp '" + copy + "' '" + save + ".bak' && : > '" + mark +
+                           "'\nfi\nexit $status\n");
+        ASSERT_EQ(0, chmod(host.c_str(), 0755));
+
+        const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+        const testsupport::RunResult soaked = testsupport::RunProgram(
+            {MW_SOAK_EXE, "--host", host, "--module", MW_GAME_MODULE, "--title", folder + "/Title", "--shared-audio",
+             folder + "/Shared", "--work", work.Path(), "--seeds", "1", "--frames", "400", "--restart-every", "200",
+             "--story-steps", "on"},
+            {}, 600000);
+        EXPECT_EQ(1, soaked.exitCode) << soaked.out << soaked.err;
+        EXPECT_TRUE(Has(soaked.out, std::string("finding, seed 1 run 0: the save it left takes no story step: ") +
+                                        c.fault + " [" + save + "]\n"))
+            << soaked.out;
+        EXPECT_TRUE(Has(soaked.out, "the next run resumes no trip midway: ")) << soaked.out;
+        EXPECT_FALSE(Has(soaked.out, "the next run resumes theme ")) << soaked.out;
+        // The next run read what the first left: the damage, and the whole copy in its place.
+        const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(work / "seed-1/run-1.err");
+        const std::string next(bytes.begin(), bytes.end());
+        EXPECT_TRUE(Has(next, std::string("SaveGame::ReadAllData: ") + c.fault + " [" + save + "]\n")) << next;
+        EXPECT_TRUE(Has(next, "SaveGame::ReadAllData: Using the backup copy [" + save + ".bak]\n")) << next;
+        EXPECT_FALSE(Has(next, "No whole copy")) << next;
+    }
+}
+
+// An option the soak does not know is told as unknown wherever it stands, last too; only a
+// known option given last is missing its value, and --help takes none.
+TEST(SoakCommandLineTest, AnUnknownOptionIsUnknownWhereverItStands) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message; // nullptr: the usage alone
+    } cases[] = {
+        {"alone", {"--bogus"}, "unknown option --bogus"},
+        {"first", {"--bogus", "--host", "h"}, "unknown option --bogus"},
+        {"last", {"--host", "h", "--module", "m", "--bogus"}, "unknown option --bogus"},
+        {"between", {"--host", "h", "--bogus", "--frames", "3"}, "unknown option --bogus"},
+        {"one dash, last", {"--host", "h", "-b"}, "unknown option -b"},
+        {"a known option last", {"--host", "h", "--frames"}, "missing value for --frames"},
+        {"the host last", {"--host"}, "missing value for --host"},
+        {"a bad value last", {"--host", "h", "--frames", "0"}, "bad value for --frames: 0"},
+        {"help last", {"--host", "h", "--help"}, nullptr},
+        {"help alone", {"--help"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {MW_SOAK_EXE};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const testsupport::RunResult r = testsupport::RunProgram(args);
+        EXPECT_EQ(2, r.exitCode);
+        const std::string first = r.err.substr(0, r.err.find('\n'));
+        EXPECT_EQ(c.message ? std::string("mw_soak: ") + c.message : "usage: mw_soak --host <mwhost> --module "
+                                                                     "<title.so> (--manifest <file> | --title <folder>",
+                  first)
+            << r.err;
+        EXPECT_EQ("", r.out);
+    }
 }
 
 #endif

@@ -19,6 +19,8 @@ bool ParseNumberList(const std::string& text, std::uint32_t maxSpan, std::vector
 
 // Each sets error to its refusal and returns false, so a parser ends with one of them:
 // "missing value for <option>", "unknown option <option>", "bad value for <option>: <value>".
+// An option the program does not know is unknown wherever it stands, last too: a parser
+// asks whether a value follows only once it knows the option.
 bool MissingValue(const std::string& option, std::string& error);
 bool UnknownOption(const std::string& option, std::string& error);
 bool BadValue(const std::string& option, const std::string& value, std::string& error);

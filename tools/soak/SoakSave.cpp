@@ -1,6 +1,7 @@
 #include "tools/soak/SoakSave.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -24,6 +25,30 @@ bool Refuse(std::string& error, const std::string& why, const std::string& path)
     return false;
 }
 
+// The file's bytes; false when there is no file at the path.
+bool ReadImage(const std::string& path, std::vector<unsigned char>& image) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return false;
+    std::ifstream in(path, std::ios::binary);
+    image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Whether the image is one the game reads as whole, by the game's own judge. The game
+// seals every record it writes, so an unsealed one is as much a fault as a damaged one.
+bool IsWhole(const std::vector<unsigned char>& image, const std::string& path, std::string& error) {
+    if (image.size() != GameSaveGameData::kSize) {
+        return Refuse(error, "File has " + std::to_string(image.size()) + " bytes, expected " +
+                                 std::to_string(GameSaveGameData::kSize), path);
+    }
+    std::string fault;
+    switch (game::GameSaveGame::JudgeStoredRecord(image.data(), fault)) {
+    case mw::BackupFile::eWhole: return true;
+    case mw::BackupFile::eUnsealed: return Refuse(error, "Unsealed record: no checksum", path);
+    default: return Refuse(error, fault, path);
+    }
+}
+
 } // namespace
 
 bool PutTripsAtSteps(const std::string& path, const std::uint32_t (&steps)[GameSaveGameData::kThemes],
@@ -35,24 +60,16 @@ bool PutTripsAtSteps(const std::string& path, const std::uint32_t (&steps)[GameS
                                      std::to_string(theme) + "'s path", path);
         }
     }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (image.size() != GameSaveGameData::kSize)
-        return Refuse(error, "no record: " + std::to_string(image.size()) + " bytes", path);
-    mw::ByteReader reader(image.data(), image.size());
-    if (reader.U32At(GameSaveGameData::kIdent) != game::GameSaveGame::kIdent)
-        return Refuse(error, "not the title's record", path);
-    const Checksum::Bytes& at = GameSaveGameData::kChecksumBytes;
-    const std::uint32_t stored = Checksum::Stored(image.data(), image.size(), at);
-    // The game seals every record it writes: one that does not match is damaged, and
-    // sealing it anew would hide that from the next run.
-    const std::uint32_t computed = Checksum::Compute(image.data(), image.size(), at);
-    if (stored != computed) {
-        char why[96];
-        std::snprintf(why, sizeof why, "checksum 0x%08X, its bytes give 0x%08X", stored, computed);
-        return Refuse(error, why, path);
-    }
+    // The steps would write over what the game is to meet: a record it would find damaged
+    // (or a step out of range, which the new step would hide), and the old main file would
+    // go over the copy. Both must be whole, the copy when there is one.
+    std::vector<unsigned char> image;
+    if (!ReadImage(path, image)) return Refuse(error, "No file", path);
+    if (!IsWhole(image, path, error)) return false;
+    std::vector<unsigned char> copy;
+    if (ReadImage(path + ".bak", copy) && !IsWhole(copy, path + ".bak", error)) return false;
 
+    mw::ByteReader reader(image.data(), image.size());
     GameSaveGameData record;
     record.ReadFrom(reader);
     record.ReadTitlePart(reader);
@@ -62,6 +79,7 @@ bool PutTripsAtSteps(const std::string& path, const std::uint32_t (&steps)[GameS
     mwfw::RecordWriter writer(image.data(), image.size());
     record.WriteTo(writer);
     record.WriteTitlePart(writer);
+    const Checksum::Bytes& at = GameSaveGameData::kChecksumBytes;
     Checksum::Store(image.data(), image.size(), at, Checksum::Compute(image.data(), image.size(), at));
     mw::BackupFile file(path, static_cast<std::uint32_t>(image.size()), image.data());
     if (!reader.Ok() || !writer.Ok() || !file.Write()) return Refuse(error, "not written", path);

@@ -11,9 +11,11 @@ namespace soak {
 // Each theme's first-level trip in the save file at path ("SaveGame.bin") set to resume
 // at steps[theme], a step of that theme's path, written as the game writes its record:
 // the fields through the record's own reader and writer, the checksum over them, and the
-// file replaced by the backup file, which keeps the old one as the ".bak" copy. False,
-// with the reason, when the file holds no whole record of the title or a step is not of
-// its theme's path; the file is then left as it is.
+// file replaced by the backup file, which keeps the old one as the ".bak" copy. Only into
+// a record the game's own judge finds whole (ident, checksum and every range), with a
+// ".bak" that is whole or absent. False, with the judge's reason and the file it names,
+// for any other, or when a step is not of its theme's path; both files are then left as
+// they are.
 bool PutTripsAtSteps(const std::string& path, const std::uint32_t (&steps)[game::GameSaveGameData::kThemes],
                      std::string& error);
 

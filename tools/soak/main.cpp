@@ -101,8 +101,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             error = "";
             return false;
         }
-        if (i + 1 >= argc) return cmdline::MissingValue(option, error);
-        const std::string value = argv[++i];
+        // The value is the next word. Whether there is one is asked once the option is known,
+        // so that an unknown one given last is told as unknown (a known one given last meets
+        // an empty value first, and the parse fails all the same).
+        const bool last = i + 1 >= argc;
+        const std::string value = last ? std::string() : argv[i + 1];
         bool ok = true;
         std::vector<std::uint32_t> list;
         if (option == "--host") o.host = value;
@@ -129,6 +132,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else {
             return cmdline::UnknownOption(option, error);
         }
+        if (last) return cmdline::MissingValue(option, error);
+        ++i;
         if (!ok) return cmdline::BadValue(option, value, error);
     }
     if (o.host.empty() || o.module.empty()) error = "--host and --module are required";
