@@ -187,7 +187,7 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
     // The first page lost, and the position where the sound before the loss ends: a part
     // of a join whose first sound page is lost keeps nothing of its own before it.
     const std::size_t firstLost = damaged + 1 - c.inRow;
-    const std::int64_t keptEnd = firstLost > 0 ? pages[firstLost - 1].granule : 0;
+    const std::int64_t keptEnd = c.page != -1 && firstLost > 0 ? pages[firstLost - 1].granule : 0;
     std::vector<unsigned char> bytes = *c.whole;
     if (c.jump != 0) {
         for (std::size_t i = 2; i < pages.size(); ++i)
@@ -531,7 +531,8 @@ TEST(OggClipSource, PagesLostInsideTheFilesOfAJoinAreFilledWithSilence) {
         {"two mono files at 32000 Hz", {{32000, 1, 2000}, {32000, 1, 2000}}, kNewPart},
         {"three mono files at 22050 Hz", {{22050, 1, 3000}, {22050, 1, 3000}, {22050, 1, 3000}}, kNewPart},
         {"three stereo files at 48000 Hz", {{48000, 2, 2000}, {48000, 2, 2000}, {48000, 2, 2000}}, kNewPart},
-        {"two 5.1 files at 44100 Hz", {{44100, 6, 2000}, {44100, 6, 2000}}, kNewPart},
+        // (libvorbisenc leaks a setup block for 5.1 at 44100 Hz and above.)
+        {"two 5.1 files at 32000 Hz", {{32000, 6, 2000}, {32000, 6, 2000}}, kNewPart},
         {"a link at 22050 Hz, then two files joined at 44100 Hz",
          {{22050, 1, 3000}, {44100, 2, 2000, q, true}, {44100, 2, 2000}}, kNewPart},
         {"two files joined at 44100 Hz, then a link at 22050 Hz",
