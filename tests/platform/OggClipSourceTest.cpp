@@ -89,7 +89,7 @@ struct AudioStream {
 };
 
 // The Vorbis streams of a file in the order they begin (the links of a chain; the sound
-// track of a video; the parts of files joined under one serial number).
+// track of a video; the files joined under one serial number).
 std::vector<AudioStream> AudioStreams(const std::vector<unsigned char>& bytes) {
     std::vector<AudioStream> streams;
     std::vector<std::uint32_t> serials;
@@ -184,7 +184,7 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
     const std::vector<AudioPage>& pages = streams[c.link].pages;
     ASSERT_GE(pages.size(), 2u);
     const std::size_t damaged = static_cast<std::size_t>(c.page == kBeforeLast ? pages.size() - 2 : c.page);
-    // The first page lost, and the position where the sound before the loss ends: a part
+    // The first page lost, and the position where the sound before the loss ends: a file
     // of a join whose first sound page is lost keeps nothing of its own before it.
     const std::size_t firstLost = damaged + 1 - c.inRow;
     const std::int64_t keptEnd = c.page != -1 && firstLost > 0 ? pages[firstLost - 1].granule : 0;
@@ -205,8 +205,8 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
     ASSERT_TRUE(reference);
     const std::vector<std::int32_t> whole = Frames(*reference);
     // Where the damaged stream's positions count from among the frames handed out: after
-    // the links before it (a clip placed by granule counts from the file's time 0). Parts
-    // under one serial number are one link, timed as one.
+    // the links before it (a clip placed by granule counts from the file's time 0). Files
+    // joined under one serial number are one link, timed as one.
     std::size_t base = 0;
     std::uint64_t baseMs = 0;
     std::size_t inLink = 0; // frames of the damaged stream's link before it
@@ -510,7 +510,7 @@ TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
 // in a join that is a later link of a chain, or that another link follows.
 TEST(OggClipSource, PagesLostInsideTheFilesOfAJoinAreFilledWithSilence) {
     using testsupport::TheoraVideoSpec;
-    struct Part {
+    struct FileSpec {
         std::uint32_t rate;
         unsigned channels;
         std::uint32_t ms;
@@ -520,23 +520,23 @@ TEST(OggClipSource, PagesLostInsideTheFilesOfAJoinAreFilledWithSilence) {
     const float q = testsupport::kVorbisQuality;
     struct Join {
         const char* name;
-        std::vector<Part> parts;
+        std::vector<FileSpec> files;
         const char* seamLine; // what the line at each seam says
     };
-    const char* const kNewPart = "under the same serial number; played on as a new part";
+    const char* const kPlaysOn = "under the same serial number; played on as a new part";
     const Join joins[] = {
-        {"two stereo files at 44100 Hz", {{44100, 2, 3000}, {44100, 2, 3000}}, kNewPart},
-        {"two mono files at 8000 Hz", {{8000, 1, 5000}, {8000, 1, 5000}}, kNewPart},
-        {"two stereo files at 16000 Hz", {{16000, 2, 4000}, {16000, 2, 4000}}, kNewPart},
-        {"two mono files at 32000 Hz", {{32000, 1, 2000}, {32000, 1, 2000}}, kNewPart},
-        {"three mono files at 22050 Hz", {{22050, 1, 3000}, {22050, 1, 3000}, {22050, 1, 3000}}, kNewPart},
-        {"three stereo files at 48000 Hz", {{48000, 2, 2000}, {48000, 2, 2000}, {48000, 2, 2000}}, kNewPart},
+        {"two stereo files at 44100 Hz", {{44100, 2, 3000}, {44100, 2, 3000}}, kPlaysOn},
+        {"two mono files at 8000 Hz", {{8000, 1, 5000}, {8000, 1, 5000}}, kPlaysOn},
+        {"two stereo files at 16000 Hz", {{16000, 2, 4000}, {16000, 2, 4000}}, kPlaysOn},
+        {"two mono files at 32000 Hz", {{32000, 1, 2000}, {32000, 1, 2000}}, kPlaysOn},
+        {"three mono files at 22050 Hz", {{22050, 1, 3000}, {22050, 1, 3000}, {22050, 1, 3000}}, kPlaysOn},
+        {"three stereo files at 48000 Hz", {{48000, 2, 2000}, {48000, 2, 2000}, {48000, 2, 2000}}, kPlaysOn},
         // (libvorbisenc leaks a setup block for 5.1 at 44100 Hz and above.)
-        {"two 5.1 files at 32000 Hz", {{32000, 6, 2000}, {32000, 6, 2000}}, kNewPart},
+        {"two 5.1 files at 32000 Hz", {{32000, 6, 2000}, {32000, 6, 2000}}, kPlaysOn},
         {"a link at 22050 Hz, then two files joined at 44100 Hz",
-         {{22050, 1, 3000}, {44100, 2, 2000, q, true}, {44100, 2, 2000}}, kNewPart},
+         {{22050, 1, 3000}, {44100, 2, 2000, q, true}, {44100, 2, 2000}}, kPlaysOn},
         {"two files joined at 44100 Hz, then a link at 22050 Hz",
-         {{44100, 2, 2000}, {44100, 2, 2000}, {22050, 1, 3000, q, true}}, kNewPart},
+         {{44100, 2, 2000}, {44100, 2, 2000}, {22050, 1, 3000, q, true}}, kPlaysOn},
         // Other headers after the damaged file: the clip ends where it does.
         {"stereo at 44100 Hz, then mono at 22050 Hz", {{44100, 2, 3000}, {22050, 1, 2000}},
          "other headers (22050 Hz mono after 44100 Hz stereo); the clip ends there"},
@@ -564,19 +564,19 @@ TEST(OggClipSource, PagesLostInsideTheFilesOfAJoinAreFilledWithSilence) {
     testsupport::TempDir dir;
     for (const Join& join : joins) {
         std::vector<testsupport::OggLink> links;
-        for (const Part& part : join.parts) {
-            const std::size_t frames = static_cast<std::size_t>(part.rate) * part.ms / 1000;
+        for (const FileSpec& spec : join.files) {
+            const std::size_t frames = static_cast<std::size_t>(spec.rate) * spec.ms / 1000;
             links.push_back(testsupport::OggLink{
-                testsupport::HissingSineWave(frames, part.channels, part.rate, 440.0), part.channels, part.rate,
-                part.quality, !part.newLink});
+                testsupport::HissingSineWave(frames, spec.channels, spec.rate, 440.0), spec.channels, spec.rate,
+                spec.quality, !spec.newLink});
         }
         const std::vector<unsigned char> joined = testsupport::MakeChainedOggVorbis(links);
         // With other headers after a file, nothing after it plays.
-        const bool endsAtSeam = join.seamLine != kNewPart;
-        const std::size_t played = endsAtSeam ? join.parts.size() - 1 : join.parts.size();
+        const bool endsAtSeam = join.seamLine != kPlaysOn;
+        const std::size_t played = endsAtSeam ? join.files.size() - 1 : join.files.size();
         for (std::size_t file = 0; file < played; ++file) {
             for (const Loss& loss : losses) {
-                if (loss.afterSeam && (file == 0 || join.parts[file].newLink)) continue;
+                if (loss.afterSeam && (file == 0 || join.files[file].newLink)) continue;
                 const std::string name =
                     std::string(join.name) + ": file " + std::to_string(file + 1) + ", " + loss.name;
                 SCOPED_TRACE(name);
