@@ -433,7 +433,37 @@ bool OggClipSource::BeginLink(int section) {
     m_linkLeadIn = 0;
     m_linkPlaced = false;
     m_linkDamaged = false;
+    m_joined = false;
+    m_partCounted = false;
+    m_partHoled = false;
+    m_dropLap = false;
     return true;
+}
+
+void OggClipSource::BeginPart() {
+    m_joined = true;
+    m_linkDamaged = false;
+    // Its first packet laps the last block of the part before.
+    m_dropLap = true;
+    // The part starts at its position 0; the decoder's count runs on from the part before
+    // until a packet's position reaches it, so the part's own is counted until then.
+    m_linkPlaced = m_positionKnown = true;
+    m_position = LinePosition(0);
+    m_partCounted = true;
+    m_partHoled = false;
+    // libogg keeps the last-page mark once set: the new part's own last page sets it again.
+    m_decoder->file.os.e_o_s = 0;
+}
+
+std::int64_t OggClipSource::LinePosition(std::int64_t granule) const {
+    const OggVorbis_File& file = m_decoder->file;
+    if (!file.seekable || !file.pcmlengths || m_section <= 0 || m_section >= file.links) return granule;
+    // The library counts a later link's positions from its first, after the links before
+    // (unsigned: damaged positions may lie anywhere).
+    std::uint64_t position = static_cast<std::uint64_t>(granule);
+    position -= static_cast<std::uint64_t>(file.pcmlengths[m_section * 2]);
+    for (int link = 0; link < m_section; ++link) position += static_cast<std::uint64_t>(file.pcmlengths[link * 2 + 1]);
+    return static_cast<std::int64_t>(position);
 }
 
 bool OggClipSource::DecoderPlaced() const {
@@ -442,6 +472,12 @@ bool OggClipSource::DecoderPlaced() const {
     // position it reports.
     const OggVorbis_File& file = m_decoder->file;
     return file.ready_state == INITSET && file.vd.granulepos != -1;
+}
+
+bool OggClipSource::PartPlaced() const {
+    // Only the last page's packet brings a position once the part's last page is read, and
+    // vorbisfile does not take that one for its count.
+    return DecoderPlaced() && m_decoder->file.os.e_o_s == 0;
 }
 
 std::uint64_t OggClipSource::PlayedMs(std::uint64_t moreFrames) const {
@@ -472,6 +508,19 @@ std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uin
     // Where the decoder puts the first frame of this read: where the last read ended,
     // unless a packet with a granule position came in between.
     const std::int64_t first = static_cast<std::int64_t>(tell) - static_cast<std::int64_t>(frames);
+    if (m_partCounted) {
+        // The decoder's count is the part before's until a position reaches it.
+        if (!PartPlaced()) {
+            m_position += static_cast<std::int64_t>(frames);
+            return 0;
+        }
+        m_partCounted = false;
+        if (!m_partHoled) {
+            // Nothing lost: a part whose positions start late plays at once, as a link does.
+            m_position = static_cast<std::int64_t>(tell);
+            return 0;
+        }
+    }
     const bool judged = placed && m_positionKnown && first != m_position;
     const std::int64_t previous = m_position;
     m_position = static_cast<std::int64_t>(tell);
@@ -501,8 +550,21 @@ std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uin
     return gap ? moved : 0;
 }
 
-void OggClipSource::EndLink(bool hole, std::uint64_t holeMs, std::uint64_t lapFrames) {
+void OggClipSource::EndLink(bool hole, std::uint64_t holeMs, std::uint64_t lapFrames, bool fileEnd) {
     if (m_linkDamaged || m_section < 0 || m_rate == 0 || m_channels == 0) return;
+    const OggVorbis_File& file = m_decoder->file;
+    if (m_joined) {
+        // The link's length by its positions is its parts' together: its last part ends at
+        // its last page's position, which the decoder holds at the file's end (at a new link
+        // it is cleared; the link's last position is then as the open found it).
+        std::int64_t end = -1;
+        if (fileEnd && file.os.e_o_s && DecoderPlaced())
+            end = LinePosition(file.vd.granulepos);
+        else if (!fileEnd && file.seekable && file.pcmlengths && m_section < file.links)
+            end = LinePosition(file.pcmlengths[m_section * 2] + file.pcmlengths[m_section * 2 + 1]);
+        EndPart(end, hole, holeMs, lapFrames);
+        return;
+    }
     // The decoder does not take the last page's position for its own, so a page lost just
     // before it shows here only: the link came out shorter than its positions say.
     const ogg_int64_t total = ov_pcm_total(&m_decoder->file, m_section);
@@ -510,7 +572,19 @@ void OggClipSource::EndLink(bool hole, std::uint64_t holeMs, std::uint64_t lapFr
     const std::uint64_t buffered = m_bufferSamples / m_channels;
     const std::uint64_t produced = m_linkFrames - m_linkLeadIn + buffered;
     if (static_cast<std::uint64_t>(total) <= produced) return;
-    const std::uint64_t lost = static_cast<std::uint64_t>(total) - produced;
+    FillEnd(static_cast<std::uint64_t>(total) - produced, hole, holeMs, lapFrames);
+}
+
+void OggClipSource::EndPart(std::int64_t end, bool hole, std::uint64_t holeMs, std::uint64_t lapFrames) {
+    if (end < 0 || m_linkDamaged || !m_linkPlaced || !m_positionKnown || end <= m_position) return;
+    if (m_rate == 0 || m_channels == 0) return;
+    FillEnd(static_cast<std::uint64_t>(end) - static_cast<std::uint64_t>(m_position), hole, holeMs, lapFrames);
+    // Filled up to there: not again at the next read's end.
+    m_position = end;
+}
+
+void OggClipSource::FillEnd(std::uint64_t lost, bool hole, std::uint64_t holeMs, std::uint64_t lapFrames) {
+    const std::uint64_t buffered = m_bufferSamples / m_channels;
     // After a hole the frames buffered are all from after it (read ahead to here): the
     // silence goes before them, so the last page's sound ends where its position says.
     const bool atHole = hole && buffered > 0;
@@ -532,6 +606,8 @@ void OggClipSource::EndLink(bool hole, std::uint64_t holeMs, std::uint64_t lapFr
 void OggClipSource::HoldNextLink(int section, std::size_t samples) {
     const vorbis_info* info = ov_info(&m_decoder->file, section);
     if (info == nullptr || info->channels < 1) return;
+    // The link before is over: the position is the decoder's again.
+    m_partCounted = false;
     samples -= samples % static_cast<std::size_t>(info->channels);
     if (m_held.size() < samples) m_held.resize(samples);
     std::memcpy(m_held.data(), m_buffer.data() + m_bufferSamples, samples * sizeof(short));
@@ -552,7 +628,7 @@ OggClipSource::ReadMark OggClipSource::Mark() {
     return mark;
 }
 
-OggClipSource::Restart OggClipSource::StreamRestart(const ReadMark& before) {
+OggClipSource::Restart OggClipSource::StreamRestart(const ReadMark& before, std::string& said) {
     OggVorbis_File& file = m_decoder->file;
     const std::int64_t after = ov_raw_tell(&file);
     if (before.offset < 0 || after <= before.offset) return kNoRestart;
@@ -566,15 +642,9 @@ OggClipSource::Restart OggClipSource::StreamRestart(const ReadMark& before) {
     const StreamHeaders again =
         FindStreamHeaders(m_path, std::max(before.offset, after - kHeaderScanBytes), after, serial);
     if (again.bos < 0 && !renumbered) return kNoRestart;
-    const std::uint64_t atMs = PlayedMs(m_channels ? m_bufferSamples / m_channels : 0);
     if (again.bos < 0) {
         // Nothing says how its packets decode.
-        if (m_reports < kMaxReports) {
-            ++m_reports;
-            platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number "
-                             "with its first page lost; the clip ends there",
-                             m_path.c_str(), static_cast<unsigned long long>(atMs));
-        }
+        said = " with its first page lost; the clip ends there";
         return kEndsHere;
     }
     std::int64_t linkStart = 0;
@@ -582,24 +652,15 @@ OggClipSource::Restart OggClipSource::StreamRestart(const ReadMark& before) {
     const StreamHeaders own = FindStreamHeaders(m_path, linkStart, again.bos + 1, serial);
     if (own.bos < 0 || own.bos == again.bos) return kNoRestart;
     const bool same = again.SameDecoding(own);
-    if (m_reports < kMaxReports) {
-        ++m_reports;
-        if (!again.complete) {
-            platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number "
-                             "with its codebooks lost; the clip ends there",
-                             m_path.c_str(), static_cast<unsigned long long>(atMs));
-        } else if (same) {
-            platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number; "
-                             "played on as a new part",
-                             m_path.c_str(), static_cast<unsigned long long>(atMs));
-        } else {
-            const std::string was = Format(own.Rate(), own.Channels());
-            const std::string now = Format(again.Rate(), again.Channels());
-            const std::string change = now == was ? "other codebooks at " + now : now + " after " + was;
-            platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial number "
-                             "with other headers (%s); the clip ends there",
-                             m_path.c_str(), static_cast<unsigned long long>(atMs), change.c_str());
-        }
+    if (!again.complete) {
+        said = " with its codebooks lost; the clip ends there";
+    } else if (same) {
+        said = "; played on as a new part";
+    } else {
+        const std::string was = Format(own.Rate(), own.Channels());
+        const std::string now = Format(again.Rate(), again.Channels());
+        const std::string change = now == was ? "other codebooks at " + now : now + " after " + was;
+        said = " with other headers (" + change + "); the clip ends there";
     }
     return same ? kSameHeaders : kEndsHere;
 }
@@ -620,7 +681,6 @@ bool OggClipSource::Refill() {
     // much was lost, so the silence goes where the sound went missing.
     bool hole = false;
     bool lapped = false; // the next frames lap a block from before a hole with one after it
-    bool dropLap = false; // the same, where a stream begins again
     std::uint64_t holeMs = 0;
     std::uint64_t lapFrames = 0; // the frames silenced after the hole
     for (int empty = 0; empty < kMaxEmptyReads;) {
@@ -633,34 +693,50 @@ bool OggClipSource::Refill() {
                                    0 /* little endian */, 2, 1, &section);
         if (bytes == OV_HOLE) {
             ++empty;
-            const Restart restart = StreamRestart(before);
-            if (restart == kEndsHere) {
-                m_stopped = true;
-                break;
-            }
-            if (restart == kSameHeaders) {
-                // A new part: its positions count afresh, as at a new link.
+            std::string said;
+            const Restart restart = StreamRestart(before, said);
+            if (restart != kNoRestart) {
+                // The part before ends where its last page's position says, which the
+                // decoder holds once that page's packets are read.
+                const OggVorbis_File& file = m_decoder->file;
+                EndPart(before.ended && DecoderPlaced() ? LinePosition(file.vd.granulepos) : -1, hole, holeMs,
+                        lapFrames);
+                if (m_reports < kMaxReports) {
+                    // Where the new stream begins: after what is buffered and the silence
+                    // for what the part before lacks.
+                    ++m_reports;
+                    const std::uint64_t pending =
+                        (m_channels ? m_bufferSamples / m_channels : 0) + m_silenceLeft + m_tailSilence;
+                    platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial "
+                                     "number%s",
+                                     m_path.c_str(), static_cast<unsigned long long>(PlayedMs(pending)), said.c_str());
+                }
+                if (restart == kEndsHere) {
+                    m_stopped = true;
+                    break;
+                }
+                BeginPart();
                 hole = lapped = false;
                 lapFrames = 0;
-                dropLap = true;
-                m_linkPlaced = m_positionKnown = false;
-                m_linkDamaged = true;
+                // What the part before lacks goes before the new part's frames.
+                if (m_bufferSamples > 0 || m_silenceLeft > 0 || m_tailSilence > 0) return true;
                 continue;
             }
             if (placed && m_positionKnown) {
                 if (!hole) holeMs = PlayedMs();
                 hole = true;
                 lapped = true;
+                if (m_partCounted) m_partHoled = true;
             }
             continue;
         }
-        if (bytes == 0) EndLink(hole, holeMs, lapFrames);
+        if (bytes == 0) EndLink(hole, holeMs, lapFrames, true);
         if (bytes <= 0) break;
         std::size_t samples = static_cast<std::size_t>(bytes) / sizeof(short);
         if (section != m_section && m_section >= 0) {
             // The link before is over: what it lacks comes first, and what was read of the
             // next one (chained streams may change rate and channel count) waits for it.
-            EndLink(hole, holeMs, lapFrames);
+            EndLink(hole, holeMs, lapFrames, false);
             if (m_bufferSamples > 0 || m_silenceLeft > 0 || m_tailSilence > 0) {
                 HoldNextLink(section, samples);
                 return true;
@@ -680,10 +756,12 @@ bool OggClipSource::Refill() {
             continue;
         }
         empty = 0;
-        if (dropLap) {
+        if (m_dropLap) {
             // The first packet of a stream begun again laps the last block of the one
-            // before: a decoder fresh at the join gives nothing for it, so neither do we.
-            dropLap = false;
+            // before (or, after a hole, of a block before that): a decoder fresh at the join
+            // gives nothing for it, so neither do we.
+            m_dropLap = false;
+            lapped = false;
             continue;
         }
         // The first packet after a hole overlaps the last one before it, two blocks that
@@ -769,6 +847,10 @@ void OggClipSource::ResetReading() {
     m_linkStartMs = 0;
     m_linkLeadIn = 0;
     m_linkDamaged = false;
+    m_joined = false;
+    m_partCounted = false;
+    m_partHoled = false;
+    m_dropLap = false;
     m_stopped = false;
 }
 

@@ -35,7 +35,9 @@ namespace audio {
 // them is played on as a new part; with other ones (rate, channels or codebooks), or with
 // the new stream's first page or codebooks lost, the decoder would make noise of it, so
 // the clip ends there, with a line. So it does where the positions go back after a hole:
-// the packets are not those of the stream whose headers are in force.
+// the packets are not those of the stream whose headers are in force. A part starts at
+// its position 0, so a page lost inside it, its first sound page too, is filled as in a
+// plain file; each part ends where its last page's position says.
 //
 // A file whose seekable reading yields nothing (the library's seekable open reads no
 // audio from a multiplexed file whose whole Vorbis stream sits on one page) is read again
@@ -87,10 +89,20 @@ private:
     bool UseSection(int section);
     // UseSection for the link whose frames come next, on the clip's time line.
     bool BeginLink(int section);
-    // At the end of the link being read: when it came out shorter than its positions say,
-    // silence for the rest, at the hole the frames buffered follow (hole) or else after
-    // them. lapFrames: the frames silenced after the hole, for the line.
-    void EndLink(bool hole, std::uint64_t holeMs, std::uint64_t lapFrames);
+    // At the end of the link being read (fileEnd: the file's, else a new link's start):
+    // when it came out shorter than its positions say, silence for the rest, at the hole
+    // the frames buffered follow (hole) or else after them. lapFrames: the frames silenced
+    // after the hole, for the line.
+    void EndLink(bool hole, std::uint64_t holeMs, std::uint64_t lapFrames, bool fileEnd);
+    // The same for a part of a joined link, which ends at the position end (on the
+    // decoder's position line; -1: not known) where the decoder stands at m_position.
+    void EndPart(std::int64_t end, bool hole, std::uint64_t holeMs, std::uint64_t lapFrames);
+    // Silence for lost frames missing at a link's or part's end, with the line.
+    void FillEnd(std::uint64_t lost, bool hole, std::uint64_t holeMs, std::uint64_t lapFrames);
+    // Starts the part of a stream begun again under its serial number with its headers.
+    void BeginPart();
+    // A granule position of the link being read on the decoder's position line (ov_pcm_tell).
+    std::int64_t LinePosition(std::int64_t granule) const;
     // Moves the frames just read, of the link that begins with them, aside until the
     // frames before them are handed out.
     void HoldNextLink(int section, std::size_t samples);
@@ -105,11 +117,13 @@ private:
     ReadMark Mark();
     // What a hole met by the read that began at before is: a stream beginning again under
     // the serial number being read, with the headers it had, or with others or headers
-    // lost (the clip ends there).
+    // lost (the clip ends there). said: how the line about it ends.
     enum Restart { kNoRestart, kSameHeaders, kEndsHere };
-    Restart StreamRestart(const ReadMark& before);
+    Restart StreamRestart(const ReadMark& before, std::string& said);
     // Whether the decoder knows its position by a granule position it read.
     bool DecoderPlaced() const;
+    // Whether the position the decoder reports is one a packet of the part brought.
+    bool PartPlaced() const;
     // Checks the decoder's position after a read of frames against where the frames
     // before them ended; returns the frames of silence the positions say were lost before
     // them (0 when none, or when the read cannot be judged: !placed). atMs is where the
@@ -154,9 +168,18 @@ private:
     std::uint64_t m_linkStartMs = 0;
     // Frames of the lead-in among m_linkFrames: not the link's own.
     std::uint64_t m_linkLeadIn = 0;
-    // The link's positions were found damaged, or it holds a stream begun again under its
-    // serial number: its length by the positions says nothing of what is missing.
+    // The positions of the link (or of its part being read) were found damaged: its length
+    // by them says nothing of what is missing.
     bool m_linkDamaged = false;
+    // The link holds a stream begun again under its serial number (parts): its length by
+    // the library is not the part's.
+    bool m_joined = false;
+    // m_position counts the frames from the part's start (no position of its own read
+    // yet), and a page of the part was lost since: its first position tells what.
+    bool m_partCounted = false;
+    bool m_partHoled = false;
+    // The next packet, the new part's first, laps a block of the part before.
+    bool m_dropLap = false;
     // A stream begun again with other or lost headers, or positions gone back after a
     // hole: nothing more is read until a rewind.
     bool m_stopped = false;

@@ -2,7 +2,8 @@
 // track on many pages or on one, sound that starts late, and a few damaged files, among
 // them pages lost from a clip (in the middle and just before the last), from a chain's
 // second link and from a video's sound track, a video's sound track lost but one page, and
-// files joined under one serial number, whole and with the second file's first pages lost.
+// files joined under one serial number, whole and with the second file's first pages lost,
+// its first sound page lost, or the page before the first file's last.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/TheoraWriter.h"
@@ -91,6 +92,19 @@ MW_FUZZ_SEEDS(ogg_sound) {
         std::vector<unsigned char> joined = otherHeaders;
         if (secondPage + lost < joinedPages.size())
             testsupport::DamageOggPage(joined, joinedPages[secondPage + lost], TheoraVideoSpec::kDropped);
+        seeds.push_back(joined);
+    }
+    // Pages lost inside the files of a join with the same headers: the second file's first
+    // sound page (after its two header pages), and the page before the first file's last.
+    const testsupport::OggLink hissLink{hiss, 1, 11025};
+    const std::vector<unsigned char> sameHeaders = testsupport::MakeChainedOggVorbis({hissLink, hissLink}, true);
+    const std::vector<std::size_t> samePages = testsupport::OggPageOffsets(sameHeaders);
+    const std::size_t firstEnds = testsupport::MakeChainedOggVorbis({hissLink}).size();
+    std::size_t seam = 0;
+    while (seam < samePages.size() && samePages[seam] < firstEnds) ++seam;
+    for (std::size_t page : {seam + 2, seam - 2}) {
+        std::vector<unsigned char> joined = sameHeaders;
+        if (page < samePages.size()) testsupport::DamageOggPage(joined, samePages[page], TheoraVideoSpec::kDropped);
         seeds.push_back(joined);
     }
     TheoraVideoSpec lostSound = late;

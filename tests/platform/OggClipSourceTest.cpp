@@ -83,11 +83,13 @@ struct AudioPage {
 };
 struct AudioStream {
     std::uint32_t rate;
+    std::uint32_t serial;
+    std::size_t longestPacket; // the most frames one packet completes: half the long block
     std::vector<AudioPage> pages; // header pages (position 0) left out
 };
 
 // The Vorbis streams of a file in the order they begin (the links of a chain; the sound
-// track of a video).
+// track of a video; the files joined under one serial number).
 std::vector<AudioStream> AudioStreams(const std::vector<unsigned char>& bytes) {
     std::vector<AudioStream> streams;
     std::vector<std::uint32_t> serials;
@@ -100,16 +102,21 @@ std::vector<AudioStream> AudioStreams(const std::vector<unsigned char>& bytes) {
         const std::size_t body = at + 27 + bytes[at + 26];
         if ((bytes[at + 5] & 2) != 0) {
             // The identification header: "\x01vorbis", the version, channels, then the rate.
-            if (body + 16 <= bytes.size() && std::memcmp(&bytes[body], "\x01vorbis", 7) == 0) {
+            if (body + 30 <= bytes.size() && std::memcmp(&bytes[body], "\x01vorbis", 7) == 0) {
                 serials.push_back(serial);
-                streams.push_back(AudioStream{word(body + 12), {}});
+                const std::size_t longBlock = std::size_t(1) << (bytes[body + 28] >> 4);
+                streams.push_back(AudioStream{word(body + 12), serial, longBlock / 2, {}});
             }
             continue;
         }
         std::int64_t granule = 0;
         for (int b = 7; b >= 0; --b) granule = (granule << 8) | bytes[at + 6 + b];
-        for (std::size_t s = 0; s < serials.size(); ++s)
-            if (serials[s] == serial && granule > 0) streams[s].pages.push_back(AudioPage{at, granule});
+        // A page belongs to the latest stream begun under its serial number.
+        for (std::size_t s = serials.size(); s-- > 0;) {
+            if (serials[s] != serial) continue;
+            if (granule > 0) streams[s].pages.push_back(AudioPage{at, granule});
+            break;
+        }
     }
     return streams;
 }
@@ -128,7 +135,8 @@ std::vector<std::int32_t> Frames(OggClipSource& source) {
 // count frames of a from aFrom on are those of b from bFrom on (both long enough).
 ::testing::AssertionResult SameFrames(const std::vector<std::int32_t>& a, std::size_t aFrom,
                                       const std::vector<std::int32_t>& b, std::size_t bFrom, std::size_t count) {
-    if (2 * (aFrom + count) > a.size() || 2 * (bFrom + count) > b.size())
+    // A count from a difference that went below zero wraps: too short as well.
+    if (aFrom > a.size() / 2 || count > a.size() / 2 - aFrom || bFrom > b.size() / 2 || count > b.size() / 2 - bFrom)
         return ::testing::AssertionFailure() << "too short for " << count << " frames";
     for (std::size_t i = 0; i < 2 * count; ++i)
         if (a[2 * aFrom + i] != b[2 * bFrom + i])
@@ -162,6 +170,9 @@ struct DamageCase {
     const char* line; // in a line naming the file; null: no line at all
     DamageSpread spread = kThePage;
     std::size_t inRow = 1; // kThePage: the pages lost in a row, ending with it
+    // Files joined under one serial number: what a line says where the next begins (told
+    // at each seam). With kFilled no other line may name the file.
+    const char* seamLine = nullptr;
 };
 
 // Plays the damaged file of one case, twice (the second time after a rewind), against
@@ -173,9 +184,10 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
     const std::vector<AudioPage>& pages = streams[c.link].pages;
     ASSERT_GE(pages.size(), 2u);
     const std::size_t damaged = static_cast<std::size_t>(c.page == kBeforeLast ? pages.size() - 2 : c.page);
-    // The first page lost, and the last one before the loss.
+    // The first page lost, and the position where the sound before the loss ends: a file
+    // of a join whose first sound page is lost keeps nothing of its own before it.
     const std::size_t firstLost = damaged + 1 - c.inRow;
-    const std::size_t lastKept = firstLost - 1;
+    const std::int64_t keptEnd = c.page != -1 && firstLost > 0 ? pages[firstLost - 1].granule : 0;
     std::vector<unsigned char> bytes = *c.whole;
     if (c.jump != 0) {
         for (std::size_t i = 2; i < pages.size(); ++i)
@@ -193,18 +205,25 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
     ASSERT_TRUE(reference);
     const std::vector<std::int32_t> whole = Frames(*reference);
     // Where the damaged stream's positions count from among the frames handed out: after
-    // the links before it (a clip placed by granule counts from the file's time 0).
+    // the links before it (a clip placed by granule counts from the file's time 0). Files
+    // joined under one serial number are one link, timed as one.
     std::size_t base = 0;
     std::uint64_t baseMs = 0;
+    std::size_t inLink = 0; // frames of the damaged stream's link before it
     for (std::size_t k = 0; k < c.link; ++k) {
-        base += static_cast<std::size_t>(streams[k].pages.back().granule);
-        baseMs += static_cast<std::uint64_t>(streams[k].pages.back().granule) * 1000 / streams[k].rate;
+        const std::size_t length = static_cast<std::size_t>(streams[k].pages.back().granule);
+        base += length;
+        inLink += length;
+        if (streams[k + 1].serial != streams[k].serial) {
+            baseMs += static_cast<std::uint64_t>(inLink) * 1000 / streams[k].rate;
+            inLink = 0;
+        }
     }
     std::string line = c.line ? c.line : "";
     const std::uint32_t rate = streams[c.link].rate;
     if (c.expect == kFilled) {
         // Where the silence starts, on the clip's time line.
-        const std::uint64_t atMs = baseMs + static_cast<std::uint64_t>(pages[lastKept].granule) * 1000 / rate;
+        const std::uint64_t atMs = baseMs + (inLink + static_cast<std::uint64_t>(keptEnd)) * 1000 / rate;
         line = "sound lost at " + std::to_string(atMs) + " ms; " + line;
     }
     std::size_t silentFrames = 0; // kFilled: the span that went silent
@@ -220,9 +239,11 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
         // Each fault is told once a pass, not again where the clip ends.
         std::vector<std::string> told;
         for (const std::string& l : debug.Lines()) {
+            // Each seam of a join has its own line, told by where it is.
+            const bool seam = c.seamLine && l.find(c.seamLine) != std::string::npos;
             std::string fault = l;
             const std::size_t at = fault.find(" at ");
-            if (at != std::string::npos) fault.erase(at, fault.find(" ms", at) - at);
+            if (at != std::string::npos && !seam) fault.erase(at, fault.find(" ms", at) - at);
             EXPECT_TRUE(std::find(told.begin(), told.end(), fault) == told.end()) << "told again: " << l;
             told.push_back(fault);
             lines.push_back(l);
@@ -238,21 +259,22 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
             // the lost page and the packet after it (which laps a block from before the
             // gap); from there on the whole file's frames at their places, to the same end.
             EXPECT_EQ(whole.size(), got.size());
-            const std::size_t from = base + static_cast<std::size_t>(pages[lastKept].granule);
+            const std::size_t from = base + static_cast<std::size_t>(keptEnd);
             const std::size_t lostTo = base + static_cast<std::size_t>(pages[damaged].granule);
             const std::size_t end = base + static_cast<std::size_t>(pages.back().granule);
+            const std::size_t packet = streams[c.link].longestPacket;
             EXPECT_TRUE(SameFrames(got, 0, whole, 0, from));
             std::size_t to = from;
             while (to < frames && got[2 * to] == 0 && got[2 * to + 1] == 0) ++to;
             ASSERT_LT(to, end);
             // After a hole the decoder cannot cut the stream's last packet to its position
             // (it knows no position before it): with the stream still ending on time, the
-            // last page's sound may come up to a block early.
+            // last page's sound may come up to a packet early.
             std::size_t early = 0;
             if (damaged + 2 == pages.size())
-                while (early < 1024 && !SameFrames(got, to, whole, to + early, 64)) ++early;
+                while (early < packet && !SameFrames(got, to, whole, to + early, 64)) ++early;
             EXPECT_GT(to + early, lostTo) << "silence from " << from;
-            EXPECT_LE(to + early, lostTo + 1024) << "silence from " << from;
+            EXPECT_LE(to + early, lostTo + packet) << "silence from " << from;
             silentFrames = to - from;
             EXPECT_TRUE(SameFrames(got, to, whole, to + early, end - to - early));
             // What follows (the next link) as it was.
@@ -293,15 +315,15 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
         case kClosedUp: {
             // As it was up to the lost page; the last page's sound then comes at once, up to
             // a block more of it (its last packet not cut after the hole).
-            const std::size_t from = base + static_cast<std::size_t>(pages[lastKept].granule);
-            const std::size_t lost = static_cast<std::size_t>(pages[damaged].granule - pages[lastKept].granule);
+            const std::size_t from = base + static_cast<std::size_t>(keptEnd);
+            const std::size_t lost = static_cast<std::size_t>(pages[damaged].granule - keptEnd);
             EXPECT_TRUE(SameFrames(got, 0, whole, 0, from));
             EXPECT_GE(frames + lost, whole.size() / 2);
             EXPECT_LE(frames + lost, whole.size() / 2 + 1024);
             break;
         }
         case kEnded: {
-            const std::size_t from = base + static_cast<std::size_t>(pages[lastKept].granule);
+            const std::size_t from = base + static_cast<std::size_t>(keptEnd);
             EXPECT_EQ(from, frames);
             EXPECT_TRUE(SameFrames(got, 0, whole, 0, from));
             break;
@@ -328,6 +350,37 @@ void PlayDamaged(const DamageCase& c, testsupport::TempDir& dir) {
         ASSERT_TRUE(source->Rewind());
     }
     for (const std::string& l : debug.Lines()) lines.push_back(l);
+    if (c.seamLine) {
+        // Each seam the clip reaches is told where it is on the clip's time line.
+        const std::string named = "OggClipSource: " + path + ": ";
+        std::size_t seamFrames = 0;
+        std::uint64_t linkMs = 0;
+        std::size_t inLinkFrames = 0;
+        for (std::size_t k = 1; k < streams.size(); ++k) {
+            const std::size_t length = static_cast<std::size_t>(streams[k - 1].pages.back().granule);
+            seamFrames += length;
+            inLinkFrames += length;
+            if (streams[k].serial != streams[k - 1].serial) {
+                linkMs += static_cast<std::uint64_t>(inLinkFrames) * 1000 / streams[k - 1].rate;
+                inLinkFrames = 0;
+                continue;
+            }
+            if (seamFrames > whole.size() / 2) break;
+            const std::string at =
+                "at " + std::to_string(linkMs + static_cast<std::uint64_t>(inLinkFrames) * 1000 / streams[k - 1].rate) +
+                " ms under the same serial number";
+            bool found = false;
+            for (const std::string& l : lines)
+                found = found || (l.find(named) == 0 && l.find(c.seamLine) != std::string::npos &&
+                                  l.find(at) != std::string::npos);
+            EXPECT_TRUE(found) << "no line naming the file and saying \"" << at << "\" and \"" << c.seamLine << "\"";
+        }
+        // Nothing else is wrong with a join whose lost page is filled: no line may say more.
+        for (const std::string& l : lines) {
+            if (c.expect != kFilled) continue;
+            EXPECT_TRUE(l.find(c.seamLine) != std::string::npos || l.find(line) != std::string::npos) << l;
+        }
+    }
     if (c.line) {
         const std::string named = "OggClipSource: " + path + ": ";
         bool found = false;
@@ -445,6 +498,94 @@ TEST(OggClipSource, DamagedPagesAreFilledWithSilenceByGranulePositions) {
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlayDamaged(c, dir);
+    }
+}
+
+// Files joined end to end under one serial number read as one stream whose headers come
+// again at each seam. A page lost inside a file, also the first or second sound page after a
+// seam, is an ordinary loss: silence over it where the file's positions say, one line giving
+// the span, each seam told where it is, and the files after it on time. A page lost just
+// before a file's last page is placed by that page's position, as in a plain file; where
+// other headers follow, the clip still ends there, after the file's whole length. So it goes
+// in a join that is a later link of a chain, or that another link follows.
+TEST(OggClipSource, PagesLostInsideTheFilesOfAJoinAreFilledWithSilence) {
+    using testsupport::TheoraVideoSpec;
+    struct FileSpec {
+        std::uint32_t rate;
+        unsigned channels;
+        std::uint32_t ms;
+        float quality = testsupport::kVorbisQuality;
+        bool newLink = false; // under a serial number of its own: the next link of a chain
+    };
+    const float q = testsupport::kVorbisQuality;
+    struct Join {
+        const char* name;
+        std::vector<FileSpec> files;
+        const char* seamLine; // what the line at each seam says
+    };
+    const char* const kPlaysOn = "under the same serial number; played on as a new part";
+    const Join joins[] = {
+        {"two stereo files at 44100 Hz", {{44100, 2, 3000}, {44100, 2, 3000}}, kPlaysOn},
+        {"two mono files at 8000 Hz", {{8000, 1, 5000}, {8000, 1, 5000}}, kPlaysOn},
+        {"two stereo files at 16000 Hz", {{16000, 2, 4000}, {16000, 2, 4000}}, kPlaysOn},
+        {"two mono files at 32000 Hz", {{32000, 1, 2000}, {32000, 1, 2000}}, kPlaysOn},
+        {"three mono files at 22050 Hz", {{22050, 1, 3000}, {22050, 1, 3000}, {22050, 1, 3000}}, kPlaysOn},
+        {"three stereo files at 48000 Hz", {{48000, 2, 2000}, {48000, 2, 2000}, {48000, 2, 2000}}, kPlaysOn},
+        // (libvorbisenc leaks a setup block for 5.1 at 44100 Hz and above.)
+        {"two 5.1 files at 32000 Hz", {{32000, 6, 2000}, {32000, 6, 2000}}, kPlaysOn},
+        {"a link at 22050 Hz, then two files joined at 44100 Hz",
+         {{22050, 1, 3000}, {44100, 2, 2000, q, true}, {44100, 2, 2000}}, kPlaysOn},
+        {"two files joined at 44100 Hz, then a link at 22050 Hz",
+         {{44100, 2, 2000}, {44100, 2, 2000}, {22050, 1, 3000, q, true}}, kPlaysOn},
+        // Other headers after the damaged file: the clip ends where it does.
+        {"stereo at 44100 Hz, then mono at 22050 Hz", {{44100, 2, 3000}, {22050, 1, 2000}},
+         "other headers (22050 Hz mono after 44100 Hz stereo); the clip ends there"},
+        {"mono at 8000 Hz, then stereo at 48000 Hz", {{8000, 1, 5000}, {48000, 2, 1000}},
+         "other headers (48000 Hz stereo after 8000 Hz mono); the clip ends there"},
+        {"stereo at 44100 Hz, then other codebooks", {{44100, 2, 3000}, {44100, 2, 1000, 0.9f}},
+         "other headers (other codebooks at 44100 Hz stereo); the clip ends there"},
+    };
+    // Which page of which file is lost: each file after a seam loses its first sound page
+    // (dropped or damaged) or its second; any file its page before the last (in a link of
+    // its own too: the same as in a chain).
+    struct Loss {
+        const char* name;
+        int page;
+        TheoraVideoSpec::PageDamage damage;
+        bool afterSeam; // only in a file after a seam
+    };
+    const Loss losses[] = {
+        {"first sound page left out", 0, TheoraVideoSpec::kDropped, true},
+        {"first sound page with a bad checksum", 0, TheoraVideoSpec::kBadChecksum, true},
+        {"second sound page left out", 1, TheoraVideoSpec::kDropped, true},
+        {"page before the last left out", kBeforeLast, TheoraVideoSpec::kDropped, false},
+        {"page before the last with a bad checksum", kBeforeLast, TheoraVideoSpec::kBadChecksum, false},
+    };
+    testsupport::TempDir dir;
+    for (const Join& join : joins) {
+        std::vector<testsupport::OggLink> links;
+        for (const FileSpec& spec : join.files) {
+            const std::size_t frames = static_cast<std::size_t>(spec.rate) * spec.ms / 1000;
+            links.push_back(testsupport::OggLink{
+                testsupport::HissingSineWave(frames, spec.channels, spec.rate, 440.0), spec.channels, spec.rate,
+                spec.quality, !spec.newLink});
+        }
+        const std::vector<unsigned char> joined = testsupport::MakeChainedOggVorbis(links);
+        // With other headers after a file, nothing after it plays.
+        const bool endsAtSeam = join.seamLine != kPlaysOn;
+        const std::size_t played = endsAtSeam ? join.files.size() - 1 : join.files.size();
+        for (std::size_t file = 0; file < played; ++file) {
+            for (const Loss& loss : losses) {
+                if (loss.afterSeam && (file == 0 || join.files[file].newLink)) continue;
+                const std::string name =
+                    std::string(join.name) + ": file " + std::to_string(file + 1) + ", " + loss.name;
+                SCOPED_TRACE(name);
+                DamageCase c{name.c_str(), &joined, file, loss.page, loss.damage, 0, OggClipSource::kAtOnce,
+                             kFilled, "silence in its place"};
+                c.seamLine = join.seamLine;
+                PlayDamaged(c, dir);
+            }
+        }
     }
 }
 

@@ -61,10 +61,11 @@ std::vector<std::int16_t> HissingSineWave(std::size_t frames, unsigned channels,
 std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links, bool oneSerial) {
     std::vector<unsigned char> out;
     int serial = kFirstSerial;
-    for (const OggLink& link : links) {
+    for (std::size_t k = 0; k < links.size(); ++k) {
+        const OggLink& link = links[k];
         // Each link its own serial: a chain may not reuse the one before.
+        if (k > 0 && !oneSerial && !link.sameSerial) ++serial;
         if (!AppendStream(out, link.samples, link.channels, link.rate, serial, link.quality)) return {};
-        if (!oneSerial) ++serial;
     }
     return out;
 }

@@ -25,13 +25,16 @@ struct OggLink {
     unsigned channels;
     std::uint32_t rate;
     float quality = kVorbisQuality; // other qualities give other codebooks
+    // Written under the serial number of the link before (see MakeChainedOggVorbis).
+    bool sameSerial = false;
 };
 
 // A chained Ogg Vorbis file, as joining files end to end gives: each link a complete
 // logical stream (its own headers and serial number, ended by its last page) after the
 // one before. Empty when the encoder refuses any link. With oneSerial every link keeps the
 // first one's serial number, as joining two files of a writer with a fixed serial gives:
-// against the Ogg rules, the links then read as one stream whose headers come again.
+// against the Ogg rules, the links then read as one stream whose headers come again. A
+// link marked sameSerial keeps the serial number of the one before in any case.
 std::vector<unsigned char> MakeChainedOggVorbis(const std::vector<OggLink>& links, bool oneSerial = false);
 
 // The pages of a logical stream of a kind no player here reads (a data stream a muxer
