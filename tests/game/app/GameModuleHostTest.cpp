@@ -251,10 +251,11 @@ TEST_F(GameModuleHostTest, MissingAssetsAreReported) {
 }
 
 // What scripts/run.sh opens: the window backend (SDL's offscreen driver here) shows the
-// logo.
+// logo. On the manual clock, so frame 30 is the logo's frame 30 however slowly the frames
+// come.
 TEST_F(GameModuleHostTest, WindowShowsTheLogo) {
     const testsupport::RunResult r = testsupport::RunProgram(
-        Host({"--frames", "30", "--capture", "30", "--capture-dir", m_dir.Path()}),
+        Host({"--manual-clock", "--frames", "30", "--capture", "30", "--capture-dir", m_dir.Path()}),
         {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""}, {"EGL_PLATFORM", ""}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
     ASSERT_EQ(0, r.exitCode) << r.err;
     ExpectFullScreenPanel(Capture(30), "TamoTitleLogo", 8);
