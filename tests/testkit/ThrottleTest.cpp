@@ -21,6 +21,10 @@ TEST(Throttle, GivesBackTheCommandsStatus) {
         {{MW_THROTTLE_EXE, "--", "/bin/sh", "-c", "exit 0"}, 0},
         {{MW_THROTTLE_EXE, "--run", "50", "--period", "20", "/bin/sh", "-c", "sleep 0.1; exit 7"}, 7},
         {{MW_THROTTLE_EXE, "/bin/sh", "-c", "kill -TERM $$"}, 128 + 15},
+        // Stops that land while the shell waits in vfork for a command to start.
+        {{MW_THROTTLE_EXE, "--run", "50", "--period", "20", "/bin/sh", "-c",
+          "i=0; while [ $i -lt 300 ]; do /bin/true; i=$((i+1)); done; exit 3"},
+         3},
         {{MW_THROTTLE_EXE, "/no/such/program"}, 127},
         {{MW_THROTTLE_EXE, "--run", "0", "/bin/true"}, 125},
         {{MW_THROTTLE_EXE, "--period", "5", "/bin/true"}, 125},

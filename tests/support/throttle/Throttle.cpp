@@ -134,24 +134,12 @@ int main(int argc, char** argv) {
             break;
         }
         if (kill(group, SIGSTOP) != 0) break;
-        // The stop is only counted once the command itself has stopped (or it ended).
-        for (;;) {
-            const pid_t got = waitpid(child, &status, WUNTRACED);
-            if (got == child && WIFSTOPPED(status)) {
-                ++stops;
-                break;
-            }
-            if (got == child) {
-                ended = true;
-                break;
-            }
-            if (got < 0 && errno != EINTR) {
-                ended = true;
-                status = 0;
-                break;
-            }
-        }
-        const bool slept = ended || SleepUntil(cycle + periodNs);
+        const bool slept = SleepUntil(cycle + periodNs);
+        // Never waited for: a process in vfork, or one a tracer holds, stops only once the
+        // rest of the group runs again.
+        const pid_t got = waitpid(child, &status, WNOHANG | WUNTRACED);
+        if (got == child && WIFSTOPPED(status)) ++stops;
+        if (got == child && !WIFSTOPPED(status)) ended = true;
         kill(group, SIGCONT);
         if (!slept) break;
     }
