@@ -21,6 +21,10 @@ namespace {
 using testsupport::Image;
 using testsupport::Rgba;
 
+// A hang guard only: a run of 1500 frames takes minutes when the machine is busy, more in
+// the sanitizer build.
+const int kRunLimitMs = 600000;
+
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -98,7 +102,8 @@ TEST_F(GameModuleHostTest, HeadlessStartUpReachesTheMainMenuAndHomeLeavesWithThe
     const std::string script = m_dir.Write("home.txt", "# home in the main menu\n480 press home\n482 release home\n");
     const testsupport::RunResult r =
         testsupport::RunProgram(Host({"--headless", "--frames", "900", "--input", script, "--capture", "30,150,300",
-                                      "--capture-dir", m_dir.Path()}));
+                                      "--capture-dir", m_dir.Path()}),
+                                    {}, kRunLimitMs);
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
     EXPECT_EQ("", Join(MissingAssetLines(r.err)));
@@ -122,7 +127,8 @@ TEST_F(GameModuleHostTest, HeadlessStartUpReachesTheMainMenuAndHomeLeavesWithThe
     const std::string again = m_dir.Write("skip.txt",
                                           "10 press a\n11 release a\n60 press a\n61 release a\n"
                                           "120 press a\n121 release a\n200 press home\n202 release home\n");
-    const testsupport::RunResult later = testsupport::RunProgram(Host({"--headless", "--frames", "900", "--input", again}));
+    const testsupport::RunResult later =
+        testsupport::RunProgram(Host({"--headless", "--frames", "900", "--input", again}), {}, kRunLimitMs);
     ASSERT_EQ(0, later.exitCode) << later.err;
     EXPECT_NE(std::string::npos, later.err.find("the title popped itself")) << later.err;
     EXPECT_NE(std::string::npos, later.err.find("h_TROM_DefaultClickSfx_6"));
@@ -139,7 +145,8 @@ TEST_F(GameModuleHostTest, HeadlessRunWalksFromTheMainMenuIntoEachMenuAndBack) {
                                            "1300 press home\n1302 release home\n");
     const testsupport::RunResult r =
         testsupport::RunProgram(Host({"--headless", "--frames", "1500", "--input", script, "--capture",
-                                      "540,680,920,1160,1290", "--capture-dir", m_dir.Path()}));
+                                      "540,680,920,1160,1290", "--capture-dir", m_dir.Path()}),
+                                    {}, kRunLimitMs);
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
     EXPECT_EQ("", Join(MissingAssetLines(r.err)));
@@ -182,7 +189,8 @@ TEST_F(GameModuleHostTest, HeadlessRunGoesFromTheMainMenuThroughTheThemeSelectIn
                                            "860 press home\n862 release home\n");
     const testsupport::RunResult r =
         testsupport::RunProgram(Host({"--headless", "--frames", "1000", "--input", script, "--capture",
-                                      "230,390,600,645,840", "--capture-dir", m_dir.Path()}));
+                                      "230,390,600,645,840", "--capture-dir", m_dir.Path()}),
+                                    {}, kRunLimitMs);
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_EQ("", Join(MissingAssetLines(r.err)));
 
@@ -240,7 +248,7 @@ TEST_F(GameModuleHostTest, MissingAssetsAreReported) {
         PlaceholderTitleWithout(copy, {"Audio/Dialogue/PKVK0001.ogg", "Video/pkol_open_hd_TABR.ogg", "Fonts/Debug_7.fdata"});
     std::vector<std::string> args = Host({"--headless", "--frames", "400"});
     args[4] = title;
-    const testsupport::RunResult r = testsupport::RunProgram(args);
+    const testsupport::RunResult r = testsupport::RunProgram(args, {}, kRunLimitMs);
     ASSERT_EQ(0, r.exitCode) << r.err;
     const std::string missing = Join(MissingAssetLines(r.err));
     EXPECT_NE(std::string::npos, missing.find("Failed to find audio: PKVK0001")) << missing;
@@ -251,11 +259,13 @@ TEST_F(GameModuleHostTest, MissingAssetsAreReported) {
 }
 
 // What scripts/run.sh opens: the window backend (SDL's offscreen driver here) shows the
-// logo.
+// logo. On the manual clock, so frame 30 is the logo's frame 30 however slowly the frames
+// come.
 TEST_F(GameModuleHostTest, WindowShowsTheLogo) {
     const testsupport::RunResult r = testsupport::RunProgram(
-        Host({"--frames", "30", "--capture", "30", "--capture-dir", m_dir.Path()}),
-        {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""}, {"EGL_PLATFORM", ""}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}});
+        Host({"--manual-clock", "--frames", "30", "--capture", "30", "--capture-dir", m_dir.Path()}),
+        {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""}, {"EGL_PLATFORM", ""}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}},
+        kRunLimitMs);
     ASSERT_EQ(0, r.exitCode) << r.err;
     ExpectFullScreenPanel(Capture(30), "TamoTitleLogo", 8);
 }

@@ -265,7 +265,8 @@ TEST(SceneChangeHostTest, BackDuringTheBubblesLeadsOnAndHomeEndsTheTitle) {
     const std::string folder = PlaceholderFolder();
     const testsupport::RunResult r = testsupport::RunProgram(
         {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", folder + "/Title", "--data", dir / "Players",
-         "--shared-audio", folder + "/Shared", "--headless", "--frames", "800", "--input", script});
+         "--shared-audio", folder + "/Shared", "--headless", "--frames", "800", "--input", script},
+        {}, 600000); // a hang guard only: minutes on a busy machine in the sanitizer build
     ASSERT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
     // The picker's B (reason 5) and the badge book's (reason 0) came before their play step.
