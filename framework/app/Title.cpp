@@ -7,6 +7,7 @@
 #include "engine/debug/DebugOverlay.h"
 #include "engine/files/DownloadManager.h"
 #include "engine/files/PathRegistry.h"
+#include "engine/input/Buttons.h"
 #include "engine/input/Controller.h"
 #include "engine/input/Input.h"
 #include "engine/math/Rectangle.h"
@@ -30,8 +31,8 @@ std::uint32_t Title::sSylusHeldMS = 0;
 
 namespace {
 
-const std::uint32_t kShoulders = 0x80 | 0x40;
-const std::uint32_t kHint = 0x200;
+// Both shoulders held, then hint: a gesture no child makes by chance.
+const std::uint32_t kShoulders = mw::BUTTON_LEFT_SHOULDER | mw::BUTTON_RIGHT_SHOULDER;
 
 const char* const kDisableShuffling = "Disable Random Exhaustive Shuffling";
 
@@ -121,7 +122,8 @@ void Title::HandleDebugGestures() {
     }
 
     mw::Controller* controller = mw::Input::s_pInput->GetController(0);
-    if (controller && controller->GetHeldButtons(kShoulders) == kShoulders && controller->GetTriggeredButtons(kHint)) {
+    if (controller && controller->GetHeldButtons(kShoulders) == kShoulders &&
+        controller->GetTriggeredButtons(mw::BUTTON_HINT)) {
         ShowSettingsScene();
         return;
     }

@@ -38,7 +38,7 @@ mwfw::BadgeManager::Badge MakeBadge(std::uint32_t row) { return mwfw::BadgeManag
 
 } // namespace
 
-mwfw::BadgeManager::Badge GameTitle::s_Badges[GameTitle::kBadgeCount] = {
+mwfw::BadgeManager::Badge GameTitle::s_Badges[GameBadge::eNumBadges] = {
     MakeBadge(0),  MakeBadge(1),  MakeBadge(2),  MakeBadge(3),  MakeBadge(4),  MakeBadge(5),  MakeBadge(6),
     MakeBadge(7),  MakeBadge(8),  MakeBadge(9),  MakeBadge(10), MakeBadge(11), MakeBadge(12), MakeBadge(13),
     MakeBadge(14), MakeBadge(15), MakeBadge(16), MakeBadge(17), MakeBadge(18), MakeBadge(19), MakeBadge(20),
@@ -94,9 +94,9 @@ void GameTitle::DestroyServices() {
 
 void GameTitle::LoadBadges() {
     GameSaveGame* save = GameSaveGame::s_pSaveGame;
-    for (std::uint32_t badge = 0; badge < kBadgeCount; ++badge)
+    for (std::uint32_t badge = 0; badge < GameBadge::eNumBadges; ++badge)
         s_Badges[badge].m_bAwarded = save && save->GetData_Badge(static_cast<int>(badge)) ? 1 : 0;
-    mwfw::BadgeManager::sm_pInstance->SetBadges(s_Badges, kBadgeCount);
+    mwfw::BadgeManager::sm_pInstance->SetBadges(s_Badges, GameBadge::eNumBadges);
 }
 
 void GameTitle::LogTitleStart() {

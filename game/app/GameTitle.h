@@ -8,6 +8,7 @@
 #include "framework/sequencer/Sequencer.h"
 #include "game/app/GameTitle_pf.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/scenes/GameBadge.h"
 
 namespace game {
 
@@ -28,10 +29,9 @@ namespace game {
 // unless the menu's input is locked.
 class GameTitle : public mwfw::Title, public GameTitle_pf {
 public:
-    static constexpr std::uint32_t kBadgeCount = 25;
     static constexpr const char* kHomeSound = sounds::kHome;
     // One row per badge, its awarded flag filled from the save record at start-up.
-    static mwfw::BadgeManager::Badge s_Badges[kBadgeCount];
+    static mwfw::BadgeManager::Badge s_Badges[GameBadge::eNumBadges];
 
     GameTitle();
     ~GameTitle() override;

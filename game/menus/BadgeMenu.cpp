@@ -13,6 +13,7 @@
 #include "framework/scene/SceneManager.h"
 #include "framework/ui/Button.h"
 #include "game/scenes/DeviceSounds.h"
+#include "game/scenes/GameBadge.h"
 #include "game/sound/SoundCategory.h"
 
 namespace game {
@@ -46,7 +47,7 @@ mw::Controller* PlayerController() {
 BadgeMenu::BadgeMenu(bool firstVisit, const char*, const char*)
     : GameMenu(kBackground), m_pBackButton(nullptr), m_pSlots(), m_pTally(nullptr), m_pPageTurnButton(nullptr),
       m_pPreviousButton(nullptr), m_Page(1), m_PageCount(kPageCount), m_bFirstVisit(firstVisit), m_bDone(false) {
-    if (m_pBackground && IsEarned(M3Dialogue::kBadges - 1))
+    if (m_pBackground && IsEarned(GameBadge::eAllBadges))
         m_pBackground->Hold(kWithStar, 0, m_pBackground->GetHFlip(), m_pBackground->GetVFlip());
 
     m_pBackButton = MakeButton("BackButton", mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kButtonDepth), kBackId);
@@ -79,7 +80,7 @@ bool BadgeMenu::IsEarned(std::uint32_t badge) {
 std::uint32_t BadgeMenu::HeldBadges() {
     const mwfw::BadgeManager* badges = mwfw::BadgeManager::sm_pInstance;
     const std::uint32_t held = badges ? badges->GetAwardedCount() : 0;
-    return held < M3Dialogue::kBadges ? held : static_cast<std::uint32_t>(M3Dialogue::kBadges);
+    return held < GameBadge::eNumBadges ? held : static_cast<std::uint32_t>(GameBadge::eNumBadges);
 }
 
 void BadgeMenu::ShowTally() {
@@ -91,7 +92,7 @@ void BadgeMenu::ShowPage() {
         const std::uint32_t badge = static_cast<std::uint32_t>((m_Page - 1) * kSlots + i);
         mw::TileAnimation* slot = m_pSlots[i];
         if (!slot) continue;
-        slot->SetVisible(badge < M3Dialogue::kBadges);
+        slot->SetVisible(badge < GameBadge::eNumBadges);
         slot->Hold(IsEarned(badge) ? kAchieved : kUnachieved, static_cast<std::int32_t>(badge), false, false);
     }
 }
@@ -100,7 +101,7 @@ void BadgeMenu::Open() {
     Menu::Open();
     m_Sequencer.Empty();
     if (m_bFirstVisit) QueueLine(kFirstVisitLine, SoundCategory::eMenuVoice, true);
-    if (HeldBadges() >= M3Dialogue::kBadges) QueueLine(kAllBadgesLine, SoundCategory::eMenuVoice, true);
+    if (HeldBadges() >= GameBadge::eNumBadges) QueueLine(kAllBadgesLine, SoundCategory::eMenuVoice, true);
 }
 
 bool BadgeMenu::HandleInput() {

@@ -5,6 +5,7 @@
 
 #include "game/menus/GameMenu.h"
 #include "game/menus/M3Dialogue.h"
+#include "game/scenes/GameBadge.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/scenes/SceneMenu.h"
 
@@ -22,6 +23,7 @@ public:
     static constexpr std::uint32_t kPreviousId = 3;
     static constexpr std::uint8_t kPageCount = 5;
     static constexpr std::uint8_t kSlots = 5;
+    static_assert(kPageCount * kSlots == GameBadge::eNumBadges, "every badge on a page, every slot a badge");
     static const char* const kBackground;
 
     // The names are not used.

@@ -13,7 +13,7 @@ M3Dialogue::M3Dialogue() {
 }
 
 const char* M3Dialogue::ForBadge(std::size_t badge, bool earned) const {
-    return badge < kBadges ? Get(earned ? kBadges + badge : badge) : "";
+    return badge < GameBadge::eNumBadges ? Get(earned ? GameBadge::eNumBadges + badge : badge) : "";
 }
 
 } // namespace game

@@ -4,16 +4,15 @@
 #include <cstddef>
 
 #include "game/menus/VoiceLines.h"
+#include "game/scenes/GameBadge.h"
 
 namespace game {
 
 // The badge book's descriptions: entry b (0 to 24) says what badge b is for while it is
 // not earned, entry 25 + b what it was earned for. Entry k is the clip numbered 23 + k.
-class M3Dialogue : public VoiceLines<50> {
+class M3Dialogue : public VoiceLines<2 * GameBadge::eNumBadges> {
 public:
-    static constexpr std::size_t kBadges = 25;
     static constexpr int kFirstClip = 23;
-    static_assert(kLineCount == 2 * kBadges, "an unearned and an earned line per badge");
 
     M3Dialogue();
 

@@ -585,6 +585,9 @@ void GameSceneManager::SaveStep(std::uint32_t step) {
 
 // --- Badges, achievements, exit prompt -------------------------------------------------------
 
+// Every badge the service gives has its byte in the save record.
+static_assert(GameBadge::eNumBadges == GameSaveGameData::kBadges, "one saved flag per badge");
+
 bool GameSceneManager::AwardBadge(GameBadge::eGameBadge badge) {
     mwfw::BadgeManager* badges = mwfw::BadgeManager::sm_pInstance;
     const std::uint32_t index = static_cast<std::uint32_t>(badge);

@@ -2,6 +2,8 @@
 
 #include <GLES/gl.h>
 
+#include <iterator>
+
 #include "engine/anim/AnimDataMap.h"
 #include "engine/anim/AnimationEngine.h"
 #include "engine/anim/TileAnimData.h"
@@ -67,11 +69,18 @@ const mw::FixedPoint SideScrollerScene::kDistantFactor = mw::FixedPoint::FromRaw
 namespace {
 
 const std::uint32_t kLastSection = 5;
+// Section n marks bit n - 1 of the save record's section masks.
+const std::uint32_t kEarlierSections = (1u << (kLastSection - 1)) - 1;
+// Where the rabbit hides at the end of the section.
+const std::uint32_t kRabbitSection = 3;
+// The park's last section gives these for its last collectible and its last treat.
+const std::uint32_t kCollectedBadge = 15;
+const std::uint32_t kFoamNibsBadge = 22;
 const char* const kLevelNames[Theme::kCount] = {"Park_Level", "BigBubbleCity_Level", "DinoDig_Level"};
 const char* const kBackgroundNames[Theme::kCount] = {"Park_Level", "City_Level", "DinoDig_Level"};
 const char* const kMusic[Theme::kCount] = {"MUS_Pokol_PupPark", "MUS_Pokol_BubCity", "MUS_Pokol_Dinos"};
 // The greeting of sections 2 to 5, by theme.
-const char* const kGreetings[4][Theme::kCount] = {{"PKQN0260", "PKPR0260", "PKQN0264"},
+const char* const kGreetings[kLastSection - 1][Theme::kCount] = {{"PKQN0260", "PKPR0260", "PKQN0264"},
                                            {"PKQN0261", "PKPR0261", "PKQN0265"},
                                            {"PKQN0262", "PKPR0262", "PKQN0266"},
                                            {"PKQN0263", "PKPR0263", "PKQN0267"}};
@@ -649,9 +658,10 @@ void SideScrollerScene::DoFoamNibPopUpTally() {
     ++m_FoamNibsFound;
     const GameSaveGameData* record = SaveRecord();
     const GameSceneManager::StoryState* story = Story();
-    if (m_Section > 4 && m_FoamNibsFound == m_FoamNibsTotal && record && record->SectionsFoamNibs > 14 && story &&
-        story->m_Theme == Theme::ePark) {
-        GameSceneManager::Get()->AwardBadge(GameBadge::eGameBadge(22));
+    // The mask is read as a number: every earlier section, or a mark of the last one.
+    if (m_Section >= kLastSection && m_FoamNibsFound == m_FoamNibsTotal && record &&
+        record->SectionsFoamNibs >= kEarlierSections && story && story->m_Theme == Theme::ePark) {
+        GameSceneManager::Get()->AwardBadge(static_cast<GameBadge::eGameBadge>(kFoamNibsBadge));
     }
 }
 
@@ -661,9 +671,9 @@ void SideScrollerScene::DoCollectiblePopUpTally() {
     ++m_ItemsFound;
     const GameSaveGameData* record = SaveRecord();
     const GameSceneManager::StoryState* story = Story();
-    if (m_Section > 4 && m_ItemsFound == m_ItemsTotal && record && record->SectionsCollected > 14 && story &&
-        story->m_Theme == Theme::ePark) {
-        GameSceneManager::Get()->AwardBadge(GameBadge::eGameBadge(15));
+    if (m_Section >= kLastSection && m_ItemsFound == m_ItemsTotal && record &&
+        record->SectionsCollected >= kEarlierSections && story && story->m_Theme == Theme::ePark) {
+        GameSceneManager::Get()->AwardBadge(static_cast<GameBadge::eGameBadge>(kCollectedBadge));
     }
 }
 
@@ -762,14 +772,15 @@ void SideScrollerScene::Update(std::uint32_t ms) {
         if (theme == Theme::ePark) autoProp = "Eggs";
         if (theme == Theme::eCity) autoProp = "Flag";
         const char* const bones[] = {"PileOfBones0", "PileOfBones1", "PileOfBones2"};
-        if (theme == Theme::eDig && m_LevelIndex >= 0 && m_LevelIndex < 3) autoProp = bones[m_LevelIndex];
+        if (theme == Theme::eDig && m_LevelIndex >= 0 && m_LevelIndex < static_cast<std::int32_t>(std::size(bones)))
+            autoProp = bones[m_LevelIndex];
         if (autoProp) AutoFire(FindProp<Clickable>(mw::HashString(autoProp)), view);
         if (m_LevelIndex == 0) {
             WatchFirstTreat(view);
             WatchFirstHiddenCollectible(view);
         }
     }
-    if (m_Section == 5) WatchMiniGame(view);
+    if (m_Section == kLastSection) WatchMiniGame(view);
     WatchIdle();
     WatchSwimByAndPopUp(m_pPlayer->GetPosition().x);
 }
@@ -792,7 +803,7 @@ void SideScrollerScene::WatchEnd(mw::FixedPoint x) {
     if (x < m_EndX || m_bReachedEnd) return;
     m_pPlayer->Stop();
     m_bReachedEnd = true;
-    if (m_Section == 3) RabbitHide();
+    if (m_Section == kRabbitSection) RabbitHide();
     m_pPlayer->StopHaltTime();
     if (m_pNISCharacter) {
         m_pNISCharacter->OnClick(m_Section);

@@ -70,6 +70,8 @@ struct A2AnswerChoice {
 // The wrong pictures are drawn anew whenever a record is built.
 class A2QuestionData {
 public:
+    static constexpr int kChoiceCount = 3;
+
     explicit A2QuestionData(unsigned long questionId);
     ~A2QuestionData();
     A2QuestionData(const A2QuestionData&) = delete;
@@ -87,7 +89,7 @@ public:
     void GetRandomWrongAnswer(unsigned long count, bool otherThemes, unsigned long slot);
 
     // [0] the right answer, [1] and [2] the wrong ones.
-    A2AnswerChoice::AnswerChoiceID m_Choices[3];
+    A2AnswerChoice::AnswerChoiceID m_Choices[kChoiceCount];
     // The question board's sequence.
     std::string m_LevelName;
     // The sentence with the blank.

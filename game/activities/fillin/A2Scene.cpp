@@ -1,5 +1,6 @@
 #include "game/activities/fillin/A2Scene.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/anim/AnimInfo.h"
@@ -71,8 +72,8 @@ A2Scene::A2Scene(bool firstVisit)
       m_bBGAnimPlaying(false),
       m_IdleTimer(0),
       m_IdleTimeout(kIdleTimeout),
-      m_pChoiceAnims{nullptr, nullptr, nullptr},
-      m_pBubbleAnims{nullptr, nullptr, nullptr},
+      m_pChoiceAnims{},
+      m_pBubbleAnims{},
       m_pQuestionBoardAnim(nullptr),
       m_pTrumbalAnim(nullptr),
       m_pFrothdogAnim(nullptr),
@@ -204,10 +205,10 @@ void A2Scene::LoadAnims() {
 
     // The answers go to shuffled points: the right one stands at "Object" + p0.
     mw::RandomExhaustiveList<unsigned int> points;
-    for (unsigned int p = 0; p < 3; ++p) points.Add(p);
+    for (unsigned int p = 0; p < A2QuestionData::kChoiceCount; ++p) points.Add(p);
     points.Start();
     const std::vector<unsigned int>& p = points.GetItems();
-    for (int j = 0; j < 3; ++j) {
+    for (int j = 0; j < A2QuestionData::kChoiceCount; ++j) {
         const std::string point = "Object" + std::to_string(p[j]);
         m_pChoiceAnims[j] = Make("A2_Choices", kChoiceDepth);
         PlaceAt(m_pChoiceAnims[j], point.c_str(), kChoiceDepth);
@@ -242,7 +243,7 @@ void A2Scene::LoadAnims() {
     Say(m_pTrumbalTalker, m_pQuestionData->m_QuestionVo.c_str());
 
     // The bubbles open one after another, in the order of the shuffled points.
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < A2QuestionData::kChoiceCount; ++k) {
         const unsigned int j = p[k];
         m_QuestionManager.SeqSound(kBubblePops, true, SoundCategory::eEffect);
         SeqShow(m_pBubbleAnims[j], true);
@@ -293,7 +294,7 @@ void A2Scene::UpdateIdleTimer(std::uint32_t ms) {
 
 void A2Scene::StylusDown(const mw::Vector2& point) {
     m_IdleTimer = 0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < A2QuestionData::kChoiceCount; ++i) {
         if (!m_pChoiceAnims[i] || !m_pChoiceAnims[i]->GetVisible() || !m_pChoiceAnims[i]->HitTest(point)) continue;
         LockInput();
         m_QuestionManager.SeqHold(m_pBubbleAnims[i], H("Highlight"), 0);
@@ -324,7 +325,7 @@ void A2Scene::AnswerRight() {
     m_HintCount = 0;
     Say(m_pPupilTalker, GetChoiceVo(m_pQuestionData->m_Choices[0]), true);
     m_QuestionManager.SeqStreamingSound(kCorrectAnswerSfx, false, SoundCategory::eVoice);
-    for (int slot = 1; slot < 3; ++slot) {
+    for (int slot = 1; slot < A2QuestionData::kChoiceCount; ++slot) {
         if (!m_pChoiceAnims[slot]->GetVisible()) continue;
         SeqShow(m_pChoiceAnims[slot], false);
         SeqShow(m_pBubbleAnims[slot], false);
@@ -386,7 +387,7 @@ void A2Scene::NextQuestion() {
 }
 
 void A2Scene::PlayCorrectVO() {
-    const char* line = kCorrectVinKel[mw::GameHost::GetRandomU32(4)];
+    const char* line = kCorrectVinKel[mw::GameHost::GetRandomU32(std::size(kCorrectVinKel))];
     m_pVinKelAnim->SetVisible(true);
     SeqPlay(m_pVinKelAnim, "SwimOn", false);
     SeqPlay(m_pVinKelAnim, "LF_12Idle", true);
@@ -408,7 +409,9 @@ void A2Scene::PlayWrongVO() {
     SeqShow(m_pVinKelAnim, false);
 }
 
-void A2Scene::PlayCorrectTrumbalVO() { Say(m_pTrumbalTalker, kCorrectTrumbal[mw::GameHost::GetRandomU32(5)]); }
+void A2Scene::PlayCorrectTrumbalVO() {
+    Say(m_pTrumbalTalker, kCorrectTrumbal[mw::GameHost::GetRandomU32(std::size(kCorrectTrumbal))]);
+}
 
 void A2Scene::PressedHint() {
     m_IdleTimer = 0;

@@ -93,8 +93,8 @@ private:
     mw::FixedPoint m_IdleTimer;
     mw::FixedPoint m_IdleTimeout;
     // Index = choice slot: 0 the right answer, 1 and 2 the wrong ones.
-    mw::TileAnimation* m_pChoiceAnims[3];
-    mw::TileAnimation* m_pBubbleAnims[3];
+    mw::TileAnimation* m_pChoiceAnims[A2QuestionData::kChoiceCount];
+    mw::TileAnimation* m_pBubbleAnims[A2QuestionData::kChoiceCount];
     mw::TileAnimation* m_pQuestionBoardAnim;
     mw::TileAnimation* m_pTrumbalAnim;
     mw::TileAnimation* m_pFrothdogAnim;

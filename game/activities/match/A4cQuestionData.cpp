@@ -88,7 +88,9 @@ struct CityCandidates {
     std::size_t count;
     Choice choices[5];
 };
-const CityCandidates kCityCandidates[9] = {
+constexpr std::size_t kCityPlaces =
+    (A4cQuestionId::kFirstDig - A4cQuestionId::kFirstCity) / A4cQuestionId::kCityPerPlace;
+const CityCandidates kCityCandidates[kCityPlaces] = {
     {4, {eDogPark, eHospital, eLibrary, eMuseum}},                // grocery store
     {4, {eDogPark, eBakery, eLibrary, eMuseum}},                  // hardware store
     {3, {eDogPark, eLibrary, eMuseum}},                           // bakery
@@ -112,7 +114,7 @@ void AddCandidates(mw::RandomExhaustiveList<Choice>& bag, std::uint32_t id, Choi
             for (Choice c : kParkExtraCandidates) bag.Add(c);
         return;
     }
-    const CityCandidates& row = kCityCandidates[(id - A4cQuestionId::kFirstCity) / 3];
+    const CityCandidates& row = kCityCandidates[(id - A4cQuestionId::kFirstCity) / A4cQuestionId::kCityPerPlace];
     for (std::size_t i = 0; i < row.count; ++i) bag.Add(row.choices[i]);
 }
 

@@ -69,6 +69,18 @@ enum QuestionIdEnum : std::uint32_t {
 };
 constexpr std::uint32_t kFirstCity = eMeats;
 constexpr std::uint32_t kFirstDig = eTriceraSkull;
+// A park level's questions, asked in order from the level's first.
+constexpr std::uint32_t kParkPerLevel = 4;
+// The city's questions come three to a place, and three places to a level.
+constexpr std::uint32_t kCityPerPlace = 3;
+constexpr std::uint32_t kCityLevel1 = eMeats;
+constexpr std::uint32_t kCityLevel2 = eScienceBook;
+constexpr std::uint32_t kCityLevel3 = eTeacherWithBook;
+// The dig's levels: the skulls, then the tail and rib bones, then the neck and leg bones.
+constexpr std::uint32_t kDigLevel1 = eTriceraSkull;
+constexpr std::uint32_t kDigLevel2 = eAnkyloTailBone;
+constexpr std::uint32_t kDigLevel3 = eBrachioNeckBone;
+static_assert(kFirstCity == 3 * kParkPerLevel, "the park's three levels come first");
 } // namespace A4cQuestionId
 
 // What a choice slot shows. The dinosaurs have one id per dig question (16 + question -
@@ -127,6 +139,8 @@ enum AnswerChoiceID : std::uint32_t {
 // choices; the others draw theirs from a shuffled list of candidates of their group.
 class A4cQuestionData {
 public:
+    static constexpr std::uint32_t kChoiceCount = 3;
+
     explicit A4cQuestionData(A4cQuestionId::QuestionIdEnum id);
     ~A4cQuestionData();
 
@@ -137,7 +151,7 @@ public:
     // of its candidates after the bag's shuffle. Other ids change nothing.
     void GetRandomWrongAnswers(A4cQuestionId::QuestionIdEnum id);
 
-    A4cAnswerChoice::AnswerChoiceID m_Choices[3];
+    A4cAnswerChoice::AnswerChoiceID m_Choices[kChoiceCount];
     std::string m_ItemName;
     std::string m_ItemVo;
     std::string m_PromptVo;

@@ -1,6 +1,7 @@
 #include "game/activities/match/A4cScene.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/anim/TileAnimation.h"
@@ -27,6 +28,7 @@ namespace game {
 namespace {
 
 using mw::FixedPoint;
+namespace Q = A4cQuestionId;
 
 const FixedPoint kBackgroundDepth(100);
 const FixedPoint kItemDepth(7);
@@ -45,9 +47,11 @@ const char* const kCorrectSound = "h_TROM_CorrectAnswerSfx_6";
 const char* const kWrongSound = "h_TROM_WrongAnswerSfx_6";
 const char* const kAfterIntro = "PKNA0114";
 const char* const kShowAnswer = "PKNA0121";
-const char* const kPraise[4] = {"PKVK0035b", "PKVK0070", "PKVK0043", "PKVK0044b"};
-const char* const kWrongPark[3] = {"PKPR0117", "PKPR0116", "PKPR0118"};
-const char* const kWrongCity[3] = {"PKQN0109", "PKQN0110", "PKQN0111"};
+const char* const kPraise[] = {"PKVK0035b", "PKVK0070", "PKVK0043", "PKVK0044b"};
+// One draw picks the remark of either place.
+const char* const kWrongPark[] = {"PKPR0117", "PKPR0116", "PKPR0118"};
+const char* const kWrongCity[] = {"PKQN0109", "PKQN0110", "PKQN0111"};
+static_assert(std::size(kWrongPark) == std::size(kWrongCity), "a remark of each place for every draw");
 
 struct ChoiceRow {
     const char* baseAnim;
@@ -167,23 +171,24 @@ void A4cScene::GetQuestionSet() {
     const std::uint32_t level = story.m_Level;
     if (story.m_GameFlowStep == GameFlowStep::eCityMatch || story.m_GameFlowStep == GameFlowStep::eDigMatch) {
         mw::RandomExhaustiveList<A4cQuestionId::QuestionIdEnum> bag;
-        std::uint32_t first[3];
+        std::uint32_t first[kDrawnQuestions];
         if (story.m_GameFlowStep == GameFlowStep::eCityMatch) {
             // One question of each of three places, each drawn from its three.
-            const std::uint32_t base = level == 2 ? 21 : level == 3 ? 30 : 12;
-            for (std::uint32_t i = 0; i < 3; ++i) {
-                const std::uint32_t r = mw::GameHost::GetRandomU32(3);
-                first[i] = base + 3 * i + r;
+            const std::uint32_t base = level == 2 ? Q::kCityLevel2 : level == 3 ? Q::kCityLevel3 : Q::kCityLevel1;
+            for (std::uint32_t i = 0; i < kDrawnQuestions; ++i) {
+                const std::uint32_t r = mw::GameHost::GetRandomU32(Q::kCityPerPlace);
+                first[i] = base + Q::kCityPerPlace * i + r;
             }
-            for (std::uint32_t id : first) bag.Add(static_cast<A4cQuestionId::QuestionIdEnum>(id));
+            for (std::uint32_t id : first) bag.Add(static_cast<Q::QuestionIdEnum>(id));
         } else {
-            const std::uint32_t from = level == 2 ? 42 : level == 3 ? 48 : 39;
-            const std::uint32_t count = level == 2 || level == 3 ? 6 : 3;
-            for (std::uint32_t id = from; id < from + count; ++id) bag.Add(static_cast<A4cQuestionId::QuestionIdEnum>(id));
+            // Every question of the level's bones, each level's up to the next level's first.
+            const std::uint32_t from = level == 2 ? Q::kDigLevel2 : level == 3 ? Q::kDigLevel3 : Q::kDigLevel1;
+            const std::uint32_t end = level == 2 ? Q::kDigLevel3 : level == 3 ? Q::eCount : Q::kDigLevel2;
+            for (std::uint32_t id = from; id < end; ++id) bag.Add(static_cast<Q::QuestionIdEnum>(id));
         }
         bag.Shuffle();
-        for (std::uint32_t i = 0; i < 3; ++i) m_QuestionIds[i] = bag.GetItems()[i];
-        m_QuestionCount = 3;
+        for (std::uint32_t i = 0; i < kDrawnQuestions; ++i) m_QuestionIds[i] = bag.GetItems()[i];
+        m_QuestionCount = kDrawnQuestions;
         return;
     }
     // The park's four questions of a level, in order. Levels outside 1..3 would reach
@@ -191,9 +196,9 @@ void A4cScene::GetQuestionSet() {
     // held to the nearest.
     const std::uint32_t parkLevel = std::min<std::uint32_t>(std::max<std::uint32_t>(level, 1), 3);
     if (parkLevel != level) mw::AutomationPrintf("A4cScene::GetQuestionSet: level %u played as %u\n", level, parkLevel);
-    const std::uint32_t base = 4 * (parkLevel - 1);
-    for (std::uint32_t i = 0; i < 4; ++i) m_QuestionIds[i] = static_cast<A4cQuestionId::QuestionIdEnum>(base + i);
-    m_QuestionCount = 4;
+    const std::uint32_t base = Q::kParkPerLevel * (parkLevel - 1);
+    for (std::uint32_t i = 0; i < Q::kParkPerLevel; ++i) m_QuestionIds[i] = static_cast<Q::QuestionIdEnum>(base + i);
+    m_QuestionCount = Q::kParkPerLevel;
 }
 
 void A4cScene::StartQuestion() {
@@ -206,9 +211,9 @@ void A4cScene::LoadAnims() {
     m_pItemAnim->Play(Hash(m_pQuestionData->m_ItemName), 0);
 
     mw::RandomExhaustiveList<unsigned int> places;
-    for (unsigned int p = 0; p < 3; ++p) places.Add(p);
+    for (unsigned int p = 0; p < A4cQuestionData::kChoiceCount; ++p) places.Add(p);
     places.Shuffle();
-    for (std::uint32_t k = 0; k < 3; ++k) {
+    for (std::uint32_t k = 0; k < A4cQuestionData::kChoiceCount; ++k) {
         const std::string point = "Answer" + std::to_string(places.GetItems()[k]);
         const mw::Vector3 at = BackgroundPoint(point.c_str(), kChoiceDepth);
         m_pChoiceAnims[k] = NewAnimation("A4c_Choices", at);
@@ -259,7 +264,7 @@ void A4cScene::PlayIntro() {
     m_pBackground->Hold(mw::HashConst("Idle"));
     const FixedPoint y2 = BackgroundPoint("Character", FixedPoint()).y;
     MoveBy(m_pItemAnim, y1 - y2);
-    for (std::uint32_t k = 0; k < 3; ++k) {
+    for (std::uint32_t k = 0; k < A4cQuestionData::kChoiceCount; ++k) {
         MoveBy(m_pBubbleAnims[k], y1 - y2);
         MoveBy(m_pChoiceAnims[k], y1 - y2);
     }
@@ -313,7 +318,7 @@ void A4cScene::FollowPan() {
     const mw::Vector3 character = BackgroundPoint("Character", kCharacterDepth);
     const FixedPoint d = character.y - m_PanRefY;
     m_PanRefY = character.y;
-    for (std::uint32_t k = 0; k < 3; ++k) {
+    for (std::uint32_t k = 0; k < A4cQuestionData::kChoiceCount; ++k) {
         if (!m_pChoiceAnims[k]) continue;
         MoveBy(m_pChoiceAnims[k], d);
         const mw::Vector3& p = m_pChoiceAnims[k]->GetPosition();
@@ -329,7 +334,7 @@ void A4cScene::StylusDown(const mw::Vector2& point) {
     GameActivityScene::StylusDown(point);
     m_IdleTimer = FixedPoint();
 
-    for (std::uint32_t k = 0; k < 3; ++k) {
+    for (std::uint32_t k = 0; k < A4cQuestionData::kChoiceCount; ++k) {
         mw::TileAnimation* choice = m_pChoiceAnims[k];
         if (!choice || !choice->GetVisible()) continue;
         // Art without the rectangle would give an empty one at the origin, which a tap
@@ -403,13 +408,13 @@ void A4cScene::CutTaggedLines() {
 }
 
 void A4cScene::PlayCorrectVO() {
-    const std::uint32_t r = mw::GameHost::GetRandomU32(4);
+    const std::uint32_t r = mw::GameHost::GetRandomU32(std::size(kPraise));
     SeqLockInput();
     QueueSetVisible(m_pVinKelAnim, true);
     QueueSetLoop(m_pVinKelAnim, false);
     m_QuestionManager.SeqAnim(m_pVinKelAnim, mw::HashConst("LF_12Idle"), true);
     QueueSetLoop(m_pVinKelAnim, true);
-    m_pVinKelTalker->PlayVo(kPraise[r % 4], false, false, true);
+    m_pVinKelTalker->PlayVo(kPraise[r], false, false, true);
     QueueSetLoop(m_pVinKelAnim, false);
     m_QuestionManager.SeqAnim(m_pVinKelAnim, mw::HashConst("SwimOff"), false);
     QueueSetVisible(m_pVinKelAnim, false);
@@ -417,7 +422,7 @@ void A4cScene::PlayCorrectVO() {
 }
 
 void A4cScene::PlayWrongVO() {
-    const std::uint32_t r = mw::GameHost::GetRandomU32(3) % 3;
+    const std::uint32_t r = mw::GameHost::GetRandomU32(std::size(kWrongPark));
     const char* line = Story().m_Theme == Theme::eCity ? kWrongCity[r] : kWrongPark[r];
     m_QuestionManager.SeqStreamingSound(line, false, SoundCategory::eVoice);
 }

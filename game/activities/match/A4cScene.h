@@ -27,7 +27,11 @@ class Talker;
 // that the character and the question's pieces follow while the background pans.
 class A4cScene : public GameActivityScene {
 public:
-    static constexpr std::uint32_t kMaxQuestions = 4;
+    // The park asks the most: every question of its level.
+    static constexpr std::uint32_t kMaxQuestions = A4cQuestionId::kParkPerLevel;
+    // A city or dig play asks three questions, drawn from its level's; the city's one from
+    // each of its places.
+    static constexpr std::uint32_t kDrawnQuestions = 3;
 
     explicit A4cScene(bool firstVisit);
     ~A4cScene() override;
@@ -95,8 +99,8 @@ private:
     mw::FixedPoint m_PanRefY;
     mw::FixedPoint m_IdleTimer;
     mw::FixedPoint m_IdleLimit;
-    mw::TileAnimation* m_pChoiceAnims[3];
-    mw::TileAnimation* m_pBubbleAnims[3];
+    mw::TileAnimation* m_pChoiceAnims[A4cQuestionData::kChoiceCount];
+    mw::TileAnimation* m_pBubbleAnims[A4cQuestionData::kChoiceCount];
     mw::TileAnimation* m_pItemAnim;
     mw::TileAnimation* m_pCharacterAnim;
     Talker* m_pCharacterTalker;

@@ -1,5 +1,7 @@
 #include "game/activities/order/A4aScene.h"
 
+#include <iterator>
+
 #include "engine/anim/AnimInfo.h"
 #include "engine/anim/TileAnimation.h"
 #include "engine/core/GameHost.h"
@@ -293,12 +295,12 @@ void A4aScene::QueueAnswerReveal() {
 }
 
 void A4aScene::PlayWrongVO() {
-    const std::uint32_t pick = mw::GameHost::GetRandomU32(3) % 3;
+    const std::uint32_t pick = mw::GameHost::GetRandomU32(std::size(kRemarks));
     m_QuestionManager.SeqStreamingSound(kRemarks[pick], false, SoundCategory::eVoice);
 }
 
 void A4aScene::PlayCorrectVO() {
-    const std::uint32_t pick = mw::GameHost::GetRandomU32(4) % 4;
+    const std::uint32_t pick = mw::GameHost::GetRandomU32(std::size(kPraise));
     LockInput();
     m_pVinKelAnim->SetVisible(true);
     A4aQuestionManager& q = m_QuestionManager;

@@ -134,7 +134,7 @@ A4bLevelData::A4bLevelData() : m_Bins{C::eTrash, C::eRecycle, C::eCompost}, m_Lo
                 m_LogId = kDigLevel3LogId;
             }
             trays.Shuffle();
-            for (int slot = 0; slot < 3; ++slot) {
+            for (int slot = 0; slot < kSlots; ++slot) {
                 m_Bins[slot] = trays.GetItems()[slot];
                 CollectTray(m_Bins[slot], ids);
             }

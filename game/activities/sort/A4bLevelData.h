@@ -94,6 +94,8 @@ public:
     static constexpr std::uint32_t kDigLevel2LogId = 40;
     static constexpr std::uint32_t kParkLevel3LogId = 41;
     static constexpr std::uint32_t kDigLevel3LogId = 42;
+    // The bin slots a round lays out (the third may stay empty).
+    static constexpr int kSlots = 3;
 
     A4bLevelData();
     ~A4bLevelData();
@@ -114,7 +116,7 @@ public:
     std::string m_QuestionVo;
     // The bin each slot stands for: at the dig the tray in slot 0, 1, 2 (eNone: no tray);
     // in the park trash, recycling, compost, the bins' fixed places.
-    A4bAnswerChoice::eChoice m_Bins[3];
+    A4bAnswerChoice::eChoice m_Bins[kSlots];
     std::uint32_t m_LogId;
 
 private:

@@ -84,7 +84,7 @@ void A4bQuestionManager::StylusUp(const mw::Vector2& p) {
     m_pScene->HighlightBin(m_pScene->m_HighlightedBin, false);
 
     int slot = -1;
-    for (int s = 0; s < 3 && slot < 0; ++s) {
+    for (int s = 0; s < A4bLevelData::kSlots && slot < 0; ++s) {
         if (!m_pScene->IsSlotShown(s)) continue;
         const mw::Rectangle r = m_pScene->m_pBins[s]->GetRect(mw::HashConst("Hotspot0"), -1, mw::CURRENT_SEQUENCE_HASH);
         if (r.left <= p.x && p.x <= r.right && r.top <= p.y && p.y <= r.bottom) slot = s;

@@ -1,6 +1,7 @@
 #include "game/activities/sort/A4bScene.h"
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "engine/anim/AnimInfo.h"
@@ -36,10 +37,10 @@ const mw::FixedPoint kDragDepth(2);
 const mw::FixedPoint kVinKelDepth(1);
 const mw::FixedPoint kPirraDepth(0);
 
-const char* const kSlotPoints[3] = {"Trash", "Recycle", "Compost"};
-const char* const kParkLooks[3] = {"Trash", "Recycle", "Compost"};
-const char* const kPraise[4] = {"PKVK0035", "PKVK0042", "PKVK0043", "PKVK0044"};
-const char* const kRemarks[3] = {"PKPR0116", "PKPR0117", "PKPR0118"};
+const char* const kSlotPoints[A4bLevelData::kSlots] = {"Trash", "Recycle", "Compost"};
+const char* const kParkLooks[A4bLevelData::kSlots] = {"Trash", "Recycle", "Compost"};
+const char* const kPraise[] = {"PKVK0035", "PKVK0042", "PKVK0043", "PKVK0044"};
+const char* const kRemarks[] = {"PKPR0116", "PKPR0117", "PKPR0118"};
 
 std::uint32_t Hash(const std::string& name) { return mw::HashString(name.c_str()); }
 
@@ -55,7 +56,7 @@ mw::TileAnimation* NewCached(mw::AnimDataMap& cache, const std::string& name) {
 A4bScene::A4bScene(bool firstVisit)
     : GameActivityScene(firstVisit), m_SortedCount(0), m_BinLevel(1), m_IdleTimer(0), m_IdleLimit(kIdleLimitMs),
       m_HintCount(0), m_WrongCount(0), m_bIsPanning(false), m_bIntroDone(false), m_HighlightedBin(kNoBin),
-      m_pBins{nullptr, nullptr, nullptr}, m_pPirraAnim(nullptr), m_pPirraTalker(nullptr), m_pPirraBob(nullptr),
+      m_pBins{}, m_pPirraAnim(nullptr), m_pPirraTalker(nullptr), m_pPirraBob(nullptr),
       m_pVinKelAnim(nullptr), m_pVinKelTalker(nullptr), m_pBackground(nullptr), m_pLevelData(nullptr),
       m_QuestionManager(this) {
     SetActivityInput(ActivityInput::Sort());
@@ -75,7 +76,7 @@ A4bScene::A4bScene(bool firstVisit)
     m_pVinKelTalker->GetVoAnim()->Hold(mw::HashConst("LF_12Idle"));
     m_pVinKelAnim->Hold(mw::HashConst("SwimOn"));
 
-    for (int slot = 0; slot < 3; ++slot) {
+    for (int slot = 0; slot < A4bLevelData::kSlots; ++slot) {
         mw::Vector3 at = BackgroundPoint(kSlotPoints[slot]);
         at.z = kRestDepth;
         m_pBins[slot] = NewAnimation("A4b_Choices", at);
@@ -121,9 +122,9 @@ A4bScene::~A4bScene() {
     delete m_pPirraBob;
     DeleteAnimation(m_pPirraAnim);
     delete m_pPirraTalker;
-    DeleteAnimation(m_pBins[1]);
-    DeleteAnimation(m_pBins[2]);
-    DeleteAnimation(m_pBins[0]);
+    DeleteAnimation(m_pBins[kRecycleSlot]);
+    DeleteAnimation(m_pBins[kCompostSlot]);
+    DeleteAnimation(m_pBins[kTrashSlot]);
     UnloadAnims();
 }
 
@@ -144,14 +145,16 @@ std::string A4bScene::GetTrayQuestionVo(C::eChoice tray) const { return A4bLevel
 
 int A4bScene::SlotOfCode(std::uint32_t binCode) {
     switch (binCode) {
-    case 0: return 1;
-    case 1: return 0;
-    case 2: return 2;
+    case C::eRecycle: return kRecycleSlot;
+    case C::eTrash: return kTrashSlot;
+    case C::eCompost: return kCompostSlot;
     default: return -1;
     }
 }
 
-bool A4bScene::IsSlotShown(int slot) const { return slot >= 0 && slot < 3 && m_pBins[slot]->GetVisible(); }
+bool A4bScene::IsSlotShown(int slot) const {
+    return slot >= 0 && slot < A4bLevelData::kSlots && m_pBins[slot]->GetVisible();
+}
 
 C::eChoice A4bScene::SlotBin(int slot) const { return m_pLevelData->m_Bins[slot]; }
 
@@ -229,7 +232,7 @@ void A4bScene::PlayIntro() {
     // She asks the question and introduces each bin while it shows its highlight.
     m_pPirraTalker->PlayVo(m_pLevelData->m_QuestionVo.c_str(), false, false, true);
     if (m_pLevelData->IsDig()) {
-        for (int slot = 0; slot < 3; ++slot) {
+        for (int slot = 0; slot < A4bLevelData::kSlots; ++slot) {
             if (slot == 2 && SlotBin(2) == C::eNone) break;
             const std::string look = SlotLook(slot);
             q.SeqAnim(m_pBins[slot], Hash(look + "_Highlight"), true);
@@ -239,16 +242,16 @@ void A4bScene::PlayIntro() {
         m_pPirraTalker->PlayVo("PKPR0202", false, false, true);
     } else {
         q.SeqWait(2000);
-        q.SeqAnim(m_pBins[1], mw::HashConst("Recycle_Highlight"), true);
+        q.SeqAnim(m_pBins[kRecycleSlot], mw::HashConst("Recycle_Highlight"), true);
         m_pPirraTalker->PlayVo("PKPR0073", false, false, true);
-        q.SeqAnim(m_pBins[1], mw::HashConst("Recycle"), true);
-        q.SeqAnim(m_pBins[0], mw::HashConst("Trash_Highlight"), true);
+        q.SeqAnim(m_pBins[kRecycleSlot], mw::HashConst("Recycle"), true);
+        q.SeqAnim(m_pBins[kTrashSlot], mw::HashConst("Trash_Highlight"), true);
         m_pPirraTalker->PlayVo("PKPR0074", false, false, true);
-        q.SeqAnim(m_pBins[0], mw::HashConst("Trash"), true);
+        q.SeqAnim(m_pBins[kTrashSlot], mw::HashConst("Trash"), true);
         if (m_BinLevel == 3) {
-            q.SeqAnim(m_pBins[2], mw::HashConst("Compost_Highlight"), true);
+            q.SeqAnim(m_pBins[kCompostSlot], mw::HashConst("Compost_Highlight"), true);
             m_pPirraTalker->PlayVo("PKPR0075", false, false, true);
-            q.SeqAnim(m_pBins[2], mw::HashConst("Compost"), true);
+            q.SeqAnim(m_pBins[kCompostSlot], mw::HashConst("Compost"), true);
         }
         m_pPirraTalker->PlayVo("PKPR0075b", false, false, true);
     }
@@ -347,7 +350,7 @@ void A4bScene::StylusDown(const mw::Vector2& p) {
     GameActivityScene::StylusDown(p);
     if (!m_bIntroDone || m_bIsPanning) return;
     m_QuestionManager.StylusDown(p);
-    for (int slot = 0; slot < 3; ++slot) {
+    for (int slot = 0; slot < A4bLevelData::kSlots; ++slot) {
         if (!IsSlotShown(slot) || !m_pBins[slot]->HitTest(p)) continue;
         SayBinName(slot);
         return;
@@ -363,7 +366,7 @@ void A4bScene::SayBinName(int slot) {
 void A4bScene::StylusHeld(const mw::Vector2& p) {
     m_QuestionManager.StylusHeld(p);
     if (m_HighlightedBin == kNoBin) {
-        for (std::uint32_t code = 0; code < 3; ++code)
+        for (std::uint32_t code = 0; code < kNoBin; ++code)
             if (CheckOver(code, p)) break;
     } else if (!CheckOver(m_HighlightedBin, p)) {
         HighlightBin(m_HighlightedBin, false);
@@ -405,7 +408,7 @@ void A4bScene::MoveObject(std::uint32_t index, const mw::Vector2& position, bool
 }
 
 void A4bScene::PlayTrayVo(std::uint32_t slot) {
-    const C::eChoice tray = slot < 3 ? SlotBin(static_cast<int>(slot)) : C::eNone;
+    const C::eChoice tray = slot < A4bLevelData::kSlots ? SlotBin(static_cast<int>(slot)) : C::eNone;
     SeqLine(A4bLevelData::BinNameVo(Tray(tray)), kTaggedId);
 }
 
@@ -416,7 +419,7 @@ void A4bScene::CorrectAnswer(std::uint32_t index) {
     m_HintCount = 0;
     A4bQuestionManager& q = m_QuestionManager;
 
-    const char* praise = kPraise[mw::GameHost::GetRandomU32(4)];
+    const char* praise = kPraise[mw::GameHost::GetRandomU32(std::size(kPraise))];
     m_pVinKelAnim->SetVisible(true);
     q.SeqAnim(m_pVinKelAnim, mw::HashConst("SwimOn"), false);
     q.SeqAnim(m_pVinKelAnim, mw::HashConst("LF_12Idle"), true);
@@ -453,7 +456,7 @@ void A4bScene::WrongAnswer(std::uint32_t index) {
     ++m_WrongCount;
     A4bQuestionManager& q = m_QuestionManager;
     if (m_WrongCount <= 2) {
-        q.SeqStreamingSound(kRemarks[mw::GameHost::GetRandomU32(3)], false, SoundCategory::eVoice);
+        q.SeqStreamingSound(kRemarks[mw::GameHost::GetRandomU32(std::size(kRemarks))], false, SoundCategory::eVoice);
         return;
     }
     if (index >= m_SortingItems.size()) return;

@@ -30,12 +30,16 @@ class Talker;
 // scene ends completed. Sorted items count towards two badges over all plays.
 //
 // Bin slots stand at the background's points "Trash" (0), "Recycle" (1) and "Compost"
-// (2). The hover and highlight members number bins by bin code instead: code 0 is slot 1,
-// code 1 slot 0, code 2 slot 2, code 3 none (in the park the code is the bin's value).
+// (2). The hover and highlight members number bins by bin code instead: the park's bin
+// value, recycling (0), trash (1), compost (2), or kNoBin.
 // Every step is queued on the question manager's sequencer, with the talkers' lines.
 class A4bScene : public GameActivityScene {
 public:
     static constexpr std::uint32_t kNoBin = 3;
+    // The park's bins stand in these slots; at the dig the third holds the third tray.
+    static constexpr int kTrashSlot = 0;
+    static constexpr int kRecycleSlot = 1;
+    static constexpr int kCompostSlot = 2;
     // Queued steps that the child's next action, a hint or the idle prompt cut.
     static constexpr std::uint32_t kTaggedId = 123;
     static constexpr std::int32_t kIdleLimitMs = 30000;
@@ -91,7 +95,7 @@ public:
     bool m_bIsPanning;
     bool m_bIntroDone;
     std::uint32_t m_HighlightedBin;
-    mw::TileAnimation* m_pBins[3];
+    mw::TileAnimation* m_pBins[A4bLevelData::kSlots];
     mw::TileAnimation* m_pPirraAnim;
     Talker* m_pPirraTalker;
     CharacterBob* m_pPirraBob;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace game {
 namespace {
 
 struct FixedSet {
-    const char* items[3];
+    const char* items[A3QuestionData::kMaxItems];
     const char* question;
     bool yes;
     std::uint32_t loggingId;
@@ -35,7 +36,8 @@ const FixedSet kFixedSets[] = {
     {{"LeafFossil2", nullptr, nullptr}, "PKMT0205", true, 110},
 };
 const unsigned long kFixedCount = sizeof(kFixedSets) / sizeof(kFixedSets[0]);
-const unsigned long kLastSet = 19;
+static_assert(kFixedCount == eA3FossilKind, "the fixed sets come before the drawing ones");
+const unsigned long kLastSet = eA3SetCount - 1;
 
 // Two items of one kind and the item taken when both are avoided (which belongs to
 // another kind).
@@ -50,7 +52,7 @@ const Pair kToothPair = {"ToothFossil1", "ToothFossil2", "BoneFossil1"};
 const Pair kBonePair = {"BoneFossil1", "BoneFossil2", "ToothFossil2"};
 const Pair kTracePair = {"LeafFossil1", "LeafFossil2", "FootprintFossil2"};
 
-// Sets 13, 16 and 18: which of two body parts is shown; the question names one of them.
+// Which of two body parts is shown; the question names one of them.
 struct BodyPartSet {
     unsigned long set;
     const char* questionFirst; // asked when q is 1
@@ -62,9 +64,9 @@ struct BodyPartSet {
 };
 
 const BodyPartSet kBodyPartSets[] = {
-    {13, "PKMT0019", 6, "PKMT0020", 7, {"DinoSkull1", "DinoSkull2", "DinoLeg1"}, {"DinoLeg1", "DinoLeg2", "DinoSkull2"}},
-    {16, "PKMT0021", 17, "PKMT0022", 18, {"DinoTail1", "DinoTail2", "DinoRib1"}, {"DinoRib1", "DinoRib2", "DinoTail2"}},
-    {18, "PKMT0023", 27, "PKMT0020", 28, {"DinoNeck1", "DinoNeck2", "DinoLeg1"}, {"DinoLeg1", "DinoLeg2", "DinoNeck2"}},
+    {eA3SkullOrLeg, "PKMT0019", 6, "PKMT0020", 7, {"DinoSkull1", "DinoSkull2", "DinoLeg1"}, {"DinoLeg1", "DinoLeg2", "DinoSkull2"}},
+    {eA3TailOrRib, "PKMT0021", 17, "PKMT0022", 18, {"DinoTail1", "DinoTail2", "DinoRib1"}, {"DinoRib1", "DinoRib2", "DinoTail2"}},
+    {eA3NeckOrLeg, "PKMT0023", 27, "PKMT0020", 28, {"DinoNeck1", "DinoNeck2", "DinoLeg1"}, {"DinoLeg1", "DinoLeg2", "DinoNeck2"}},
 };
 
 const char* const kTraceItems[] = {"FootprintFossil1", "FootprintFossil2", "NestFossil", "EggFossil"};
@@ -98,7 +100,7 @@ bool IsOfKind(const std::string& item, const char* prefix) {
 }
 
 std::string ItemLineFor(const std::string& item, unsigned long set) {
-    if (IsOfKind(item, "LeafFossil")) return set == 15 ? "PKMT0060" : "PKMT0055";
+    if (IsOfKind(item, "LeafFossil")) return set == eA3LeafOrFootprint ? "PKMT0060" : "PKMT0055";
     for (const ItemLine& row : kItemLines)
         if (IsOfKind(item, row.prefix)) return row.line;
     return std::string();
@@ -148,40 +150,40 @@ void A3QuestionData::SetData(unsigned long questionSet, std::string avoidA, std:
     for (std::string& item : m_Items) item.clear();
     m_AnswerVo.clear();
     if (questionSet < kFixedCount || questionSet > kLastSet) {
-        SetFixed(questionSet > kLastSet ? 1 : questionSet);
+        SetFixed(questionSet > kLastSet ? eA3ParkLevel1 : questionSet);
         return;
     }
     switch (questionSet) {
-    case 12:
+    case eA3FossilKind:
         SetFossilKind(avoidA, avoidB);
         break;
-    case 13:
-    case 16:
-    case 18:
+    case eA3SkullOrLeg:
+    case eA3TailOrRib:
+    case eA3NeckOrLeg:
         SetBodyPart(questionSet, avoidA, avoidB);
         break;
-    case 14:
+    case eA3Traces:
         SetOnly("PKMT0028");
-        m_LoggingId = 15;
+        m_LoggingId = kTraceQuestionLogId;
         m_AnswerYes = true;
         // Drawn again until not avoided: at most two of the four are, so this ends.
         do {
-            m_Items[0] = kTraceItems[mw::GameHost::GetRandomU32(4)];
+            m_Items[0] = kTraceItems[mw::GameHost::GetRandomU32(std::size(kTraceItems))];
         } while (IsAvoided(m_Items[0], avoidA, avoidB));
         break;
-    case 15:
+    case eA3LeafOrFootprint:
         SetLeafOrFootprint(avoidA, avoidB);
         break;
-    case 17:
+    case eA3AnyFossil:
         SetOnly("PKMT0029");
-        m_LoggingId = 26;
+        m_LoggingId = kFossilQuestionLogId;
         m_AnswerYes = true;
         m_Items[0] = FirstNotAvoided(kAnyFossil, avoidA, avoidB);
         m_AnswerVo = "PKMT0061";
         return;
-    default: // 19
+    default: // eA3NotFossil
         SetOnly("PKMT0029");
-        m_LoggingId = 26;
+        m_LoggingId = kFossilQuestionLogId;
         m_AnswerYes = false;
         m_Items[0] = FirstNotAvoided(kNotFossil, avoidA, avoidB);
         m_AnswerVo = "PKMT0062";
@@ -203,12 +205,12 @@ void A3QuestionData::SetFixed(unsigned long questionSet) {
     m_QuestionVo = row.question;
     m_AnswerYes = row.yes;
     m_LoggingId = row.loggingId;
-    if (questionSet != 11) return;
+    if (questionSet != eA3DigIntro) return;
     const std::uint32_t level = CurrentLevel();
     m_AnswerVo = level == 3 ? "PKMT0053" : level == 2 ? "PKMT0052" : "PKMT0051";
 }
 
-// Set 12: a leaf, a tooth or a bone fossil under one of two questions; the right answer
+// A leaf, a tooth or a bone fossil under one of two questions; the right answer
 // is drawn first and decides which pair the item comes from.
 void A3QuestionData::SetFossilKind(const std::string& avoidA, const std::string& avoidB) {
     bool yes = mw::GameHost::GetRandomU32(2) == 1;
@@ -216,11 +218,11 @@ void A3QuestionData::SetFossilKind(const std::string& avoidA, const std::string&
     const Pair* pair;
     if (q == 0) {
         SetOnly("PKMT0250");
-        m_LoggingId = 4;
+        m_LoggingId = kLeafQuestionLogId;
         pair = yes ? &kLeafPair : mw::GameHost::GetRandomU32(2) == 1 ? &kToothPair : &kBonePair;
     } else {
         SetOnly("PKMT0027");
-        m_LoggingId = 5;
+        m_LoggingId = kToothOrBoneQuestionLogId;
         pair = !yes ? &kLeafPair : q == 1 ? &kToothPair : &kBonePair;
     }
     bool fellBack = false;
@@ -229,7 +231,7 @@ void A3QuestionData::SetFossilKind(const std::string& avoidA, const std::string&
         // No leaf left to show: the fallback tooth comes with the other question, whose
         // answer for a tooth is yes.
         SetOnly("PKMT0027");
-        m_LoggingId = 5;
+        m_LoggingId = kToothOrBoneQuestionLogId;
         yes = true;
     }
     m_AnswerYes = yes;
@@ -251,11 +253,11 @@ void A3QuestionData::SetBodyPart(unsigned long questionSet, const std::string& a
     m_AnswerYes = yes;
 }
 
-// Set 15 asks set 14's question of a leaf (no) or, with both leaves avoided, of a
+// The traces' question asked of a leaf (no) or, with both leaves avoided, of a
 // footprint (yes).
 void A3QuestionData::SetLeafOrFootprint(const std::string& avoidA, const std::string& avoidB) {
     SetOnly("PKMT0028");
-    m_LoggingId = 15;
+    m_LoggingId = kTraceQuestionLogId;
     bool fellBack = false;
     m_Items[0] = DrawFromPair(kTracePair, avoidA, avoidB, fellBack);
     m_AnswerYes = fellBack;

@@ -1,5 +1,7 @@
 #include "game/activities/yesno/A3Scene.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/anim/AnimInfo.h"
@@ -54,7 +56,7 @@ const std::uint32_t kSoundFx = mw::HashConst("SoundFX");
 
 // The sets that introduce the activity: one question, the narrator names the bubbles,
 // and the question manager counts it at level 1.
-bool IsIntroductorySet(std::uint32_t set) { return set == 0 || set == 10 || set == 11; }
+bool IsIntroductorySet(std::uint32_t set) { return set == eA3ParkIntro || set == eA3CityIntro || set == eA3DigIntro; }
 
 GameSceneManager::StoryState* Story() {
     GameSceneManager* scenes = GameSceneManager::Get();
@@ -79,8 +81,8 @@ A3Scene::A3Scene(bool firstVisit)
       m_IdleTimer(20000),
       m_IdleTimeout(30000),
       m_pChoiceAnims{nullptr, nullptr},
-      m_pItemAnims{nullptr, nullptr, nullptr},
-      m_pBubbleAnims{nullptr, nullptr, nullptr},
+      m_pItemAnims{},
+      m_pBubbleAnims{},
       m_pBackgroundAnim(nullptr),
       m_pTrumbalAnim(nullptr),
       m_pTrumbalTalker(nullptr),
@@ -150,15 +152,15 @@ unsigned long A3Scene::GetQuestionSet() {
     switch (Step()) {
     case GameFlowStep::eParkYesOrNo1:
         m_SingleQuestion = true;
-        return 0;
+        return eA3ParkIntro;
     case GameFlowStep::eParkYesOrNo2:
-        return level == 2 ? 4 : level == 3 ? 7 : 1;
+        return level == 2 ? eA3ParkLevel2 : level == 3 ? eA3ParkLevel3 : eA3ParkLevel1;
     case GameFlowStep::eCityYesOrNo:
         m_SingleQuestion = true;
-        return 10;
+        return eA3CityIntro;
     case GameFlowStep::eDigYesOrNo1:
         m_SingleQuestion = true;
-        return 11;
+        return eA3DigIntro;
     case GameFlowStep::eDigYesOrNo2: {
         const std::uint32_t r = mw::GameHost::GetRandomU32(2);
         if (level == 2) {
@@ -167,19 +169,19 @@ unsigned long A3Scene::GetQuestionSet() {
             if (m_QuestionIndex == 2 && !m_AskedYesSet) yesSet = true;
             else if (m_QuestionIndex == 2 && !m_AskedNoSet) yesSet = false;
             (yesSet ? m_AskedYesSet : m_AskedNoSet) = true;
-            return yesSet ? 14 : 15;
+            return yesSet ? eA3Traces : eA3LeafOrFootprint;
         }
         if (level == 3) {
             const bool noSet = (m_QuestionIndex == 2 && !m_AskedNoSet) || r != 1;
             if (noSet) m_AskedNoSet = true;
-            return noSet ? 19 : 17;
+            return noSet ? eA3NotFossil : eA3AnyFossil;
         }
-        return known ? 12 : 1;
+        return known ? eA3FossilKind : eA3ParkLevel1;
     }
     case GameFlowStep::eDigYesOrNo3:
-        return level == 1 ? 13 : level == 2 ? 16 : level == 3 ? 18 : 1;
+        return level == 1 ? eA3SkullOrLeg : level == 2 ? eA3TailOrRib : level == 3 ? eA3NeckOrLeg : eA3ParkLevel1;
     default:
-        return 1;
+        return eA3ParkLevel1;
     }
 }
 
@@ -193,7 +195,7 @@ void A3Scene::LoadAnims() {
     m_Answered = false;
 
     const A3QuestionData& data = *m_pQuestionData;
-    const std::uint32_t count = data.m_NumItems > 3 ? 3 : data.m_NumItems;
+    const std::uint32_t count = std::min(data.m_NumItems, A3QuestionData::kMaxItems);
     m_pBackgroundAnim->Hold(mw::HashString(("Item" + std::to_string(count)).c_str()));
     for (std::uint32_t i = 0; i < count; ++i) {
         const mw::Vector3 place = m_pBackgroundAnim->GetPoint(mw::HashString(("Object" + std::to_string(i)).c_str()), -1,
@@ -337,8 +339,9 @@ void A3Scene::PlayCorrectVO() {
         return;
     }
     const std::uint32_t level = Level();
+    // A park level's second sets share their line, and so do its third.
     switch (m_QuestionSet) {
-    case 0:
+    case eA3ParkIntro:
         if (level == 3) {
             TeacherSays("PKMT0038", false);
         } else {
@@ -346,16 +349,16 @@ void A3Scene::PlayCorrectVO() {
             TeacherSays("PKMT0035", false);
         }
         break;
-    case 1: TeacherSays("PKMT0039", false); break;
-    case 2: TeacherSays("PKMT0040", false); break;
-    case 3: TeacherSays("PKMT0041", false); break;
-    case 4: TeacherSays("PKMT0042", false); break;
-    case 5:
-    case 8: TeacherSays("PKMT0043", false); break;
-    case 6:
-    case 9: TeacherSays("PKMT0044", false); break;
-    case 7: TeacherSays("PKMT0045", false); break;
-    case 10: TeacherSays(level == 3 ? "PKMT0050" : level == 2 ? "PKMT0049" : "PKMT0048", false); break;
+    case eA3ParkLevel1: TeacherSays("PKMT0039", false); break;
+    case eA3ParkLevel1 + 1: TeacherSays("PKMT0040", false); break;
+    case eA3ParkLevel1 + 2: TeacherSays("PKMT0041", false); break;
+    case eA3ParkLevel2: TeacherSays("PKMT0042", false); break;
+    case eA3ParkLevel2 + 1:
+    case eA3ParkLevel3 + 1: TeacherSays("PKMT0043", false); break;
+    case eA3ParkLevel2 + 2:
+    case eA3ParkLevel3 + 2: TeacherSays("PKMT0044", false); break;
+    case eA3ParkLevel3: TeacherSays("PKMT0045", false); break;
+    case eA3CityIntro: TeacherSays(level == 3 ? "PKMT0050" : level == 2 ? "PKMT0049" : "PKMT0048", false); break;
     default: break;
     }
 }
@@ -363,7 +366,7 @@ void A3Scene::PlayCorrectVO() {
 void A3Scene::PlayWrongVO() {
     // One line to choose from; the draw is kept so that a seed replays the same play.
     static const char* const kLines[] = {"PKMT0069"};
-    TeacherSays(kLines[mw::GameHost::GetRandomU32(1)], false);
+    TeacherSays(kLines[mw::GameHost::GetRandomU32(std::size(kLines))], false);
 }
 
 void A3Scene::StylusUp(const mw::Vector2& point) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/math/FixedPoint.h"
+#include "game/activities/yesno/A3QuestionData.h"
 #include "game/activities/yesno/A3QuestionManager.h"
 #include "game/activities/GameActivityScene.h"
 
@@ -14,7 +15,6 @@ class TileAnimation;
 
 namespace game {
 
-class A3QuestionData;
 class Talker;
 
 // Yes or no (scene 17): the teacher shows one to three items, which pop into view one
@@ -83,8 +83,8 @@ private:
     std::string m_LastItem;
     // The No bubble, then the Yes bubble.
     mw::TileAnimation* m_pChoiceAnims[2];
-    mw::TileAnimation* m_pItemAnims[3];
-    mw::TileAnimation* m_pBubbleAnims[3];
+    mw::TileAnimation* m_pItemAnims[A3QuestionData::kMaxItems];
+    mw::TileAnimation* m_pBubbleAnims[A3QuestionData::kMaxItems];
     mw::TileAnimation* m_pBackgroundAnim;
     mw::TileAnimation* m_pTrumbalAnim;
     Talker* m_pTrumbalTalker;

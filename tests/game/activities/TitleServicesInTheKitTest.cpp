@@ -3,6 +3,7 @@
 // and styles the game would.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/anim/TileAnimation.h"
@@ -36,7 +37,8 @@ TEST(TitleServicesInTheKitTest, TheKitHasTheTitlesBadgesSettingsFontsPacksBubble
 
     // The badge table of the title: a badge can be given.
     ASSERT_NE(nullptr, mwfw::BadgeManager::sm_pInstance);
-    EXPECT_EQ(game::GameTitle::kBadgeCount, mwfw::BadgeManager::sm_pInstance->GetBadgeCount());
+    const std::uint32_t badgeCount = game::GameBadge::eNumBadges;
+    EXPECT_EQ(badgeCount, mwfw::BadgeManager::sm_pInstance->GetBadgeCount());
     EXPECT_TRUE(kit.Manager().AwardBadge(static_cast<game::GameBadge::eGameBadge>(10)));
     EXPECT_EQ(1u, kit.AwardedBadgeCount());
     EXPECT_EQ(1u, kit.Save().GetData_Badge(10));

@@ -1,5 +1,6 @@
 #include "game/activities/minigames/fireworks/A5bFireworks.h"
 
+#include <iterator>
 #include <string>
 
 #include "engine/anim/TileAnimation.h"
@@ -115,11 +116,11 @@ void Fireworks::Active() {
     m_pRocket->SetLoop(true);
     m_pRocket->Play(mw::HashString((FireworksPrefix + std::to_string(m_Type)).c_str()), 0);
     m_pRocket->SetVisible(true);
-    static const mw::Vector3 kTints[3] = {
+    static const mw::Vector3 kTints[] = {
         mw::Vector3(mw::FixedPoint(1), mw::FixedPoint::FromRaw(0x8000), mw::FixedPoint::FromRaw(0x8000)),
         mw::Vector3(mw::FixedPoint::FromRaw(0x8000), mw::FixedPoint(1), mw::FixedPoint::FromRaw(0x8000)),
         mw::Vector3(mw::FixedPoint::FromRaw(0x8000), mw::FixedPoint::FromRaw(0x8000), mw::FixedPoint(1))};
-    const mw::Vector3& tint = kTints[mw::GameHost::GetRandomU32(3)];
+    const mw::Vector3& tint = kTints[mw::GameHost::GetRandomU32(std::size(kTints))];
     m_pRocket->ModulateColor(tint, tint, 1);
 }
 

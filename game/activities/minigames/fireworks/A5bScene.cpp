@@ -1,6 +1,7 @@
 #include "game/activities/minigames/fireworks/A5bScene.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "engine/anim/AnimInfo.h"
@@ -27,8 +28,8 @@ namespace game {
 
 namespace {
 
-const char* const kBursts[6] = {"A5b_Heartsplosion", "A5b_Smilesplosion", "A5b_Starsplosion",
-                                "A5b_Explosion3",    "A5b_Explosion2",    "A5b_Explosion"};
+const char* const kBursts[] = {"A5b_Heartsplosion", "A5b_Smilesplosion", "A5b_Starsplosion",
+                              "A5b_Explosion3",    "A5b_Explosion2",    "A5b_Explosion"};
 const char* const kRocketData = "A5b_Fireworks";
 const char* const kIdleReminder = "PKPR0133";
 
@@ -70,7 +71,8 @@ A5bScene::A5bScene(bool firstVisit)
     m_Fireworks.reserve(kRockets);
     mw::TileAnimData* rocketData = m_AnimDataMap.GetAnimData(kRocketData);
     for (std::uint32_t i = 0; i < kRockets; ++i) {
-        mw::TileAnimData* burstData = m_AnimDataMap.GetAnimData(kBursts[mw::GameHost::GetRandomU32(6)]);
+        const char* burst = kBursts[mw::GameHost::GetRandomU32(std::size(kBursts))];
+        mw::TileAnimData* burstData = m_AnimDataMap.GetAnimData(burst);
         const std::uint32_t speed = kSlowestRocketSpeed + mw::GameHost::GetRandomU32(kRocketSpeedSpread);
         Fireworks* rocket = new Fireworks(i, 1, speed, rocketData, burstData);
         m_Fireworks.push_back(rocket);
