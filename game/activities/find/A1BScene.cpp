@@ -18,7 +18,7 @@
 
 namespace game {
 
-const SearchPlace CityObjects[9] = {
+const SearchPlace CityObjects[A1BScene::kPlaces] = {
     {"BigBubbleBuilding", "PKPR0038", "PKVK0008"}, {"BusStop", "PKPR0040", "PKVK0010"},
     {"GroceryStore", "PKPR0039", "PKVK0009"},      {"Library", "PKPR0043", "PKVK0013"},
     {"PoliceStation", "PKPR0046", "PKVK0016"},     {"PretzelCart", "PKPR0045", "PKVK0015"},
@@ -27,13 +27,13 @@ const SearchPlace CityObjects[9] = {
 };
 
 // Pirra's remarks after a find.
-const char* const sFeedBacks[3] = {"PKPR0047", "PKPR0048", "PKPR0049"};
+const char* const sFeedBacks[PlaceSearchScene::kQuestions] = {"PKPR0047", "PKPR0048", "PKPR0049"};
 
 namespace {
 
 using mw::HashConst;
 
-const PlaceSearchScene::Tables kCityTables = {CityObjects, 9, sFeedBacks, "_Highlight", false, true};
+const PlaceSearchScene::Tables kCityTables = {CityObjects, A1BScene::kPlaces, sFeedBacks, "_Highlight", false, true};
 
 // The effects the places' markers name by hash.
 const char* const kSoundEffects[] = {"SFX_ElevatorDing",      "SFX_BusHorn",  "SFX_CashRegister",

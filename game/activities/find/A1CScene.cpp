@@ -23,7 +23,7 @@ using mw::HashConst;
 
 // The dig's objects: the name is the object's point on the background and the first part
 // of its sequences.
-const SearchPlace DinoObjects[8] = {
+const SearchPlace DinoObjects[A1CScene::kObjects] = {
     {"BigRock", "PKQN0073", "PKVK0017"},     {"StripedRock", "PKQN0074", "PKVK0018"},
     {"RoundRock", "PKQN0075", "PKVK0019"},   {"SqueekyBone", "PKQN0076", "PKVK0020"},
     {"PointyRock", "PKQN0077", "PKVK0021"},  {"RedRock", "PKQN0079", "PKVK0023"},
@@ -31,9 +31,9 @@ const SearchPlace DinoObjects[8] = {
 };
 
 // Quon's remarks after a find (the city map's Pirra has her own).
-const char* const sFeedBacks[3] = {"PKQN0017", "PKQN0014", "PKQN0016"};
+const char* const sFeedBacks[PlaceSearchScene::kQuestions] = {"PKQN0017", "PKQN0014", "PKQN0016"};
 
-const PlaceSearchScene::Tables kDigTables = {DinoObjects, 8, sFeedBacks, "_HL", true, false};
+const PlaceSearchScene::Tables kDigTables = {DinoObjects, A1CScene::kObjects, sFeedBacks, "_HL", true, false};
 
 // Each rock's sparkle sound; the big rock and the bone play their own find instead.
 const char* const kSparkleSounds[8] = {nullptr,           "SFX_RockSparkles_02", "SFX_RockSparkles_03",

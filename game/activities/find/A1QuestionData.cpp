@@ -4,12 +4,14 @@
 
 namespace game {
 
+static_assert(A1QuestionData::kChoices == A1Scene::kAnimals, "a park question offers every animal");
+
 namespace {
 
 typedef A1Scene S;
 
 struct ParkQuestion {
-    std::uint32_t animals[3];
+    std::uint32_t animals[A1QuestionData::kChoices];
     const char* question;
     const char* remark;
 };
@@ -28,8 +30,8 @@ void A1QuestionData::SetData(std::uint32_t id) {
     const ParkQuestion& q = id == S::kRabbit ? kRabbitQuestion : id == S::kSquirrel ? kSquirrelQuestion : kBirdQuestion;
     m_QuestionId = id;
     m_LevelName = "Level1a";
-    m_ChoiceCount = 3;
-    for (int i = 0; i < 3; ++i) m_Animals[i] = q.animals[i];
+    m_ChoiceCount = kChoices;
+    for (std::uint32_t i = 0; i < kChoices; ++i) m_Animals[i] = q.animals[i];
     m_QuestionLine = q.question;
     m_RemarkLine = q.remark;
 }

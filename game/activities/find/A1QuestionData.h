@@ -16,7 +16,10 @@ public:
     // Fills the record for question id: 1 the rabbit, 2 the squirrel, anything else the bird.
     void SetData(std::uint32_t id);
 
-    std::uint32_t m_Animals[3];
+    // The animals a question offers: the park's three.
+    static constexpr std::uint32_t kChoices = 3;
+
+    std::uint32_t m_Animals[kChoices];
     std::string m_LevelName;
     std::string m_QuestionLine;
     std::string m_RemarkLine;

@@ -22,7 +22,7 @@ namespace {
 
 // Quon's questions, by the number of finds so far: always in this order, whichever
 // animal was found.
-const char* const sQuestions[3] = {"PKQN0064", "PKQN0065", "PKQN0066"};
+const char* const sQuestions[A1Scene::kAnimals] = {"PKQN0064", "PKQN0065", "PKQN0066"};
 
 using mw::HashConst;
 
@@ -44,11 +44,11 @@ constexpr int kIntroEndPauseMs = 1000;
 constexpr std::uint32_t kSwaps = 20;
 constexpr std::uint8_t kAllFound = 7;
 
-// A permutation of 0, 1, 2 by twenty adjacent swaps, each drawn as 0 or 1.
-void ShuffleThree(std::uint32_t (&order)[3]) {
-    for (std::uint32_t i = 0; i < 3; ++i) order[i] = i;
+// A permutation of the animals by twenty adjacent swaps, each drawn as the pair's first.
+void ShuffleAnimals(std::uint32_t (&order)[A1Scene::kAnimals]) {
+    for (std::uint32_t i = 0; i < A1Scene::kAnimals; ++i) order[i] = i;
     for (std::uint32_t i = 0; i < kSwaps; ++i) {
-        const std::uint32_t r = mw::GameHost::GetRandomU32(2);
+        const std::uint32_t r = mw::GameHost::GetRandomU32(A1Scene::kAnimals - 1);
         const std::uint32_t keep = order[r];
         order[r] = order[r + 1];
         order[r + 1] = keep;
@@ -102,19 +102,19 @@ A1Scene::A1Scene(bool firstVisit)
     m_pVinKelTalker->GetVoAnim()->Hold(HashConst("LF_12Idle"), 0, false, false);
     m_pVinKelAnim->Hold(HashConst("SwimOn"));
 
-    for (int i = 0; i < 3; ++i) {
+    for (std::uint32_t i = 0; i < kSpots; ++i) {
         const std::string digit(1, static_cast<char>('0' + i));
         m_BirdPos[i] = BackgroundPoint(("Bird" + digit).c_str());
         m_SquirrelPos[i] = BackgroundPoint(("Squirrel" + digit).c_str());
         m_RabbitPos[i] = BackgroundPoint(("Rabbit" + digit).c_str());
-        m_SpotChoice[i] = mw::GameHost::GetRandomU32(3);
     }
-    ShuffleThree(m_HideKind);
+    for (std::uint32_t animal = 0; animal < kAnimals; ++animal) m_SpotChoice[animal] = mw::GameHost::GetRandomU32(kSpots);
+    ShuffleAnimals(m_HideKind);
     Hide(kBird, m_BirdPos[m_SpotChoice[kBird]], "BirdHide", "Bird_Hidden");
     Hide(kRabbit, m_RabbitPos[m_SpotChoice[kRabbit]], "RabbitHide", "Rabbit_Hidden");
     Hide(kSquirrel, m_SquirrelPos[m_SpotChoice[kSquirrel]], "SquirrelHide", "Squirrel_Hidden");
 
-    ShuffleThree(m_QuestionOrder);
+    ShuffleAnimals(m_QuestionOrder);
     m_pQuestionData = new A1QuestionData(m_QuestionOrder[0]);
     // Only the first find of a play counts as a first answer.
     m_Questions.SetupQuestion();

@@ -25,6 +25,8 @@ class Talker;
 class A1Scene : public GameActivityScene {
 public:
     enum Animal { kBird = 0, kRabbit = 1, kSquirrel = 2, kAnimals = 3 };
+    // The places each animal may hide at, read from the background's points.
+    static constexpr std::uint32_t kSpots = 3;
     static constexpr std::uint32_t kBadge = 10;
 
     explicit A1Scene(bool firstVisit);
@@ -83,11 +85,11 @@ private:
     mw::TileAnimation* m_pBackground;
     mw::Vector3 m_QuonPos;
     mw::Vector3 m_FrothdogPos;
-    mw::Vector3 m_BirdPos[3];
-    mw::Vector3 m_SquirrelPos[3];
-    mw::Vector3 m_RabbitPos[3];
-    std::uint32_t m_SpotChoice[3];
-    std::uint32_t m_HideKind[3];
+    mw::Vector3 m_BirdPos[kSpots];
+    mw::Vector3 m_SquirrelPos[kSpots];
+    mw::Vector3 m_RabbitPos[kSpots];
+    std::uint32_t m_SpotChoice[kAnimals];
+    std::uint32_t m_HideKind[kAnimals];
     mw::TileAnimation* m_pQuonAnim;
     mw::TileAnimation* m_pFrothdogAnim;
     mw::TileAnimation* m_pVinKelAnim;
@@ -103,7 +105,7 @@ private:
     std::uint32_t m_SquirrelSpotName;
     mw::TileAnimation* m_pSquirrelAnim;
     A1QuestionData* m_pQuestionData;
-    std::uint32_t m_QuestionOrder[3];
+    std::uint32_t m_QuestionOrder[kAnimals];
     std::uint32_t m_iQuestion;
     bool m_bProcessingInput;
     std::uint8_t m_FoundMask;

@@ -48,10 +48,10 @@ void PlaceSearchScene::FillVinKelRemarks() {
     m_VinKelRemarks.Start();
 }
 
-void PlaceSearchScene::ShuffleRemarkOrder(std::uint32_t (&order)[3]) {
-    for (std::uint32_t i = 0; i < 3; ++i) order[i] = i;
+void PlaceSearchScene::ShuffleRemarkOrder(std::uint32_t (&order)[kQuestions]) {
+    for (std::uint32_t i = 0; i < kQuestions; ++i) order[i] = i;
     for (std::uint32_t i = 0; i < kSwaps; ++i) {
-        const std::uint32_t r = mw::GameHost::GetRandomU32(2);
+        const std::uint32_t r = mw::GameHost::GetRandomU32(kQuestions - 1);
         const std::uint32_t keep = order[r];
         order[r] = order[r + 1];
         order[r + 1] = keep;

@@ -88,7 +88,7 @@ protected:
     // Each place's pending "SoundFX" value, cleared, to OnSoundFXCallback.
     void PumpPlaceSoundMarkers();
     // Twenty adjacent swaps of 0, 1, 2, each drawn as 0 or 1.
-    static void ShuffleRemarkOrder(std::uint32_t (&order)[3]);
+    static void ShuffleRemarkOrder(std::uint32_t (&order)[kQuestions]);
 
     void Says(Talker* talker, bool facingRight, const char* line);
     void AskerSays(const char* line);
