@@ -9,9 +9,10 @@
 # Three things hold the walls of engine/, framework/ and game/:
 #   - those include folders: a crossing include is "No such file or directory";
 #   - the header check: every published header is compiled on its own, in a one-line source
-#     against its own library's usage requirements (<library>_headers, built with the
-#     library), so a header that no source of its library includes is held to the same
-#     wall, and must be self-contained;
+#     against its own library's usage requirements (<library>_headers, part of the whole
+#     build but not of the library's own: the run command builds only what the game needs),
+#     so a header that no source of its library includes is held to the same wall, and must
+#     be self-contained;
 #   - the include check (scripts/check-layers.sh), in two halves, which read the walls file
 #     that mw_write_walls() writes from the libraries' published headers and links, and
 #     refuse a crossing in words, naming the file and line, the library's folder and what
@@ -111,8 +112,9 @@ endfunction()
 
 # mw_header_check(<target>)
 # Compiles each header <target> publishes on its own, in a generated one-line source that
-# sees exactly what a user of <target> sees (<target>_headers, an object library in ALL that
-# <target> depends on, so building <target> alone checks its headers too).
+# sees exactly what a user of <target> sees (<target>_headers, an object library in ALL).
+# <target> does not wait for it: the game's build (scripts/run.sh) would compile every
+# header twice over; the whole build (scripts/test.sh, CI) checks them all.
 # The fuzz build leaves it out: it builds only its fuzz targets.
 function(mw_header_check target)
   get_property(headers TARGET ${target} PROPERTY MW_PUBLISHED_HEADERS)
@@ -127,14 +129,12 @@ function(mw_header_check target)
     list(APPEND sources ${source})
   endforeach()
   add_library(${target}_headers OBJECT ${sources})
-  # <target>'s usage requirements without linking it, which would make a cycle of the
-  # dependency below.
+  # <target>'s usage requirements without linking it: the check needs no archive.
   target_include_directories(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_definitions(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_COMPILE_DEFINITIONS>)
   target_compile_options(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_COMPILE_OPTIONS>)
   target_link_libraries(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_LINK_LIBRARIES>)
   add_dependencies(${target}_headers mw_layer_check)
-  add_dependencies(${target} ${target}_headers)
   mw_layer_compiled(${target}_headers ${target})
 endfunction()
 
@@ -153,7 +153,7 @@ function(mw_library name folder)
     target_link_libraries(${name} PUBLIC ${arg_DEPS})
     mw_publish_headers(${name} PUBLIC ${headers})
   else()
-    # Its headers as sources make it a target of its own to build, which checks them.
+    # Its headers as sources make it a target of its own; <name>_headers checks them.
     add_library(${name} INTERFACE ${headers})
     target_link_libraries(${name} INTERFACE ${arg_DEPS})
     mw_publish_headers(${name} INTERFACE ${headers})

@@ -4,8 +4,8 @@
 # <- engine/scene <- framework/scene, where engine/scene/AgentContext.h is included by no
 # source, and a device library under platform/, linked by framework/scene only, whose front
 # includes a device header (as the platform may) and whose driver header is in its private
-# half. Each case writes one file over the clean tree and
-# builds, everything or only the library that owns the file: the build must fail with the
+# half. Each case writes one file over the clean tree and builds, everything or only the
+# library that owns the file (its header check, for a header): the build must fail with the
 # expected words (an extended regex) and never reach the compiler's "No such file", or,
 # given no words, build. The file is put back after each case.
 # Usage: walls-test.sh <project root> <cmake generator> <c++ compiler>
@@ -105,9 +105,10 @@ cases=(
   'engine/scene/Scene.cpp|#include "engine/scene/Scene.h"\n#include <../mw_fw_scene-PUBLIC/framework/scene/SceneManager.h>\nint Scene() { return Core() + 1; }\n|^relative or absolute include path \(name it from the project root\): engine/scene/Scene\.cpp:2:#include <\.\./mw_fw_scene-PUBLIC/framework/scene/SceneManager\.h>$|mw_scene'
   "engine/core/Core.cpp|#include \"engine/core/Core.h\"\\n#include <$tree/engine/scene/Scene.h>\\nint Core() { return kLimit; }\\n|^relative or absolute include path \\(name it from the project root\\): engine/core/Core\\.cpp:2:#include <.*/engine/scene/Scene\\.h>\$|mw_core"
   # A header named through a macro: what the compiler opened is refused, in a source, in a
-  # header that no source includes (its header check), in the private half, and a device.
+  # header that no source includes (its header check, which the library's own build leaves
+  # to the whole build), in the private half, and a device.
   'engine/scene/Scene.cpp|#include "engine/scene/Scene.h"\n#define MANAGER "../../framework/scene/SceneManager.h"\n#include MANAGER\nint Scene() { return Core() + 1; }\n|^engine/scene/Scene\.cpp:3: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$|mw_scene'
-  'engine/scene/AgentContext.h|#pragma once\n#define MANAGER <../mw_fw_scene-PUBLIC/framework/scene/SceneManager.h>\n#include MANAGER\nstruct AgentContext { int id; };\n|^engine/scene/AgentContext\.h:3: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$|mw_scene'
+  'engine/scene/AgentContext.h|#pragma once\n#define MANAGER <../mw_fw_scene-PUBLIC/framework/scene/SceneManager.h>\n#include MANAGER\nstruct AgentContext { int id; };\n|^engine/scene/AgentContext\.h:3: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$|mw_scene_headers'
   'framework/scene/SceneManager_pf.cpp|#define DRIVER <../mw_device-PRIVATE/platform/DeviceDriver.h>\n#include DRIVER\nint DeviceReady() { return kDriver; }\n|^framework/scene/SceneManager_pf\.cpp:2: framework/scene may not include platform/DeviceDriver\.h: it is in the private half of mw_device, which only its own sources see$|mw_fw_scene'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n#define TERMINAL <termios.h>\n#include TERMINAL\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:3: engine/core may not include termios\.h: it is a window-system or device header, which only the platform includes$|mw_core'
   'engine/scene/Scene.cpp|#define OWN "engine/scene/Scene.h"\n#include OWN\nint Scene() { return Core() + 1; }\n||mw_scene'
