@@ -19,16 +19,15 @@
 #     the library links, or the private half the header belongs to. The first (target
 #     mw_layer_check, run before any library compiles) reads every include as written. The
 #     second is the compiler launcher of every object of those libraries and their header
-#     checks: it holds what the compiler actually opened, from the dependency file it writes
-#     anyway, to the same walls, so no spelling (a macro, a "..", an absolute path) gets
-#     past them. Include folders cannot stop "..": each sits beside the others.
+#     checks: it holds every file the compiler actually opened, by its real path, and who
+#     included it (the compiler's own list, -H) to the same rules, so no spelling (a macro,
+#     a "..", an absolute path, a link) gets past them. Include folders cannot stop "..":
+#     each sits beside the others.
 
 set(MW_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
 set(MW_LAYER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-layers.sh)
 get_filename_component(MW_LAYER_SCRIPT ${MW_LAYER_SCRIPT} ABSOLUTE)
 set(MW_WALLS_FILE ${PROJECT_BINARY_DIR}/layer-walls.txt)
-# The files that name a header through a macro, which only the second half can judge.
-set(MW_COMPUTED_FILE ${PROJECT_BINARY_DIR}/layer-computed.txt)
 
 # mw_publish_headers(<target> <PUBLIC|INTERFACE|PRIVATE> <header>...)
 # Headers are given as absolute paths or relative to the current source folder. The paths
@@ -67,8 +66,7 @@ foreach(folder engine framework game)
 endforeach()
 file(GLOB_RECURSE MW_LAYERED_FILES CONFIGURE_DEPENDS ${MW_LAYERED_GLOBS})
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layer-check.stamp
-  BYPRODUCTS ${MW_COMPUTED_FILE}
-  COMMAND ${MW_LAYER_SCRIPT} --computed ${MW_COMPUTED_FILE} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
+  COMMAND ${MW_LAYER_SCRIPT} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layer-check.stamp
   DEPENDS ${MW_LAYER_SCRIPT} ${MW_WALLS_FILE} ${MW_LAYERED_FILES}
   COMMENT "Checking the include rules of engine/, framework/ and game/"
@@ -81,7 +79,7 @@ add_custom_target(mw_layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layer-check.s
 function(mw_layer_compiled target library)
   get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
   set(check ${MW_LAYER_SCRIPT} --compiled ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
-      ${MW_WALLS_FILE} ${MW_COMPUTED_FILE} ${library} --)
+      ${MW_WALLS_FILE} ${library} --)
   if(launcher)
     list(APPEND check ${launcher})
   endif()
