@@ -8,8 +8,9 @@
 # compiled half of the include check reads. Each case writes a file (and at most one more)
 # over the clean tree and builds, everything or only the library that owns the file (its
 # header check, for a header): the build must fail with the expected words (an extended
-# regex), again when built a second time, and never reach the compiler's "No such file",
-# or, given no words, build. The files are put back after each case.
+# regex), again when built a second time and after the file is touched, and never reach
+# the compiler's "No such file", or, given no words, build. The files are put back after
+# each case.
 # Usage: walls-test.sh <project root> <cmake generator> <c++ compiler>
 set -u
 root=$1
@@ -90,6 +91,9 @@ build_as_expected() {
     echo "FAIL: $what: expected '$expected' followed by '$detail', got: $output"
   elif output=$(cmake --build "$build" --target "$target" 2>&1) || ! grep -qE "$expected" <<<"$output"; then
     echo "FAIL: $what: a second build did not refuse it again: $output"
+  elif touch "$tree/$file" && output=$(cmake --build "$build" --target "$target" 2>&1) ||
+       ! grep -qE "$expected" <<<"$output"; then
+    echo "FAIL: $what: a build after touching $file did not refuse it again: $output"
   else
     return 0
   fi
