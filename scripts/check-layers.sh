@@ -43,7 +43,8 @@
 # followed by the line as written, or the option that named the header (-include), and the
 # includes that led to it; the lines come from the object preprocessed once more, and from
 # the including file's own text where it renumbers its lines. The object fails to build,
-# so building the library that owns the file, its target alone, refuses it.
+# so building the library that owns a source, its target alone, refuses it (a header that
+# no source includes, its header check).
 #
 # Usage: check-layers.sh [root [walls [library file...]]]
 #   root     the project root (by default this script's project);
@@ -444,7 +445,7 @@ if [ "${1:-}" = "--compiled" ]; then
         parent[entries] = depth > 0 ? stack[depth] : (context ? -1 : 0)
         stack[++depth] = entries
       } else if (flag[1] == "2") {
-        if (depth > 0) { line_of[stack[depth]] = $2 - 1; returned_to[stack[depth]] = name; depth-- }
+        if (depth > 0) { line_of[stack[depth]] = $2 - 1; depth-- }
         if (depth == 0) context = name == "<command-line>"
       } else if (depth == 0) context = name == "<command-line>" || name == "<built-in>"
     }
@@ -514,7 +515,7 @@ if [ "${1:-}" = "--compiled" ]; then
     # Where in <path> (real) the include of entry <e> is: sets place_line and returns how it
     # reads. The preprocessor line is the file s own unless the file renumbers its lines;
     # then the only directive that can name the header, if there is one.
-    function placed(path, e,   command, record, f, renumbers, count, candidates, computed, at_line, text, named) {
+    function placed(path, e,   command, record, f, i, renumbers, count, candidates, computed, at_line, computed_at, named) {
       command = quoted(self) " --directives " quoted(path)
       count = 0; renumbers = 0; candidates = 0; computed = 0
       while ((command | getline record) > 0) {
@@ -534,10 +535,10 @@ if [ "${1:-}" = "--compiled" ]; then
       named = entry[e]
       for (i = 1; i <= count; i++) {
         if (kind_at[i] == "include" && (named == name_at[i] || substr(named, length(named) - length(name_at[i])) == "/" name_at[i])) { candidates++; at_line = i }
-        if (kind_at[i] == "computed") { computed++; if (!candidates) text = i }
+        if (kind_at[i] == "computed") { computed++; computed_at = i }
       }
       if (candidates == 1) { place_line = first_of[at_line]; return "as written: " written_at[at_line] }
-      if (candidates == 0 && computed == 1) { place_line = first_of[text]; return "as written: " written_at[text] }
+      if (candidates == 0 && computed == 1) { place_line = first_of[computed_at]; return "as written: " written_at[computed_at] }
       return "at a line not known: the file renumbers its lines (#line or a line marker)"
     }
   '
