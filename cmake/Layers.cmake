@@ -9,25 +9,25 @@
 # Three things hold the walls of engine/, framework/ and game/:
 #   - those include folders: a crossing include is "No such file or directory";
 #   - the header check: every published header is compiled on its own, in a one-line source
-#     against its own library's usage requirements (<library>_headers, built with the
-#     library), so a header that no source of its library includes is held to the same
-#     wall, and must be self-contained;
+#     against its own library's usage requirements (<library>_headers, part of the whole
+#     build but not of the library's own: the run command builds only what the game needs),
+#     so a header that no source of its library includes is held to the same wall, and must
+#     be self-contained;
 #   - the include check (scripts/check-layers.sh), in two halves, which read the walls file
 #     that mw_write_walls() writes from the libraries' published headers and links, and
 #     refuse a crossing in words, naming the file and line, the library's folder and what
 #     the library links, or the private half the header belongs to. The first (target
 #     mw_layer_check, run before any library compiles) reads every include as written. The
 #     second is the compiler launcher of every object of those libraries and their header
-#     checks: it holds what the compiler actually opened, from the dependency file it writes
-#     anyway, to the same walls, so no spelling (a macro, a "..", an absolute path) gets
-#     past them. Include folders cannot stop "..": each sits beside the others.
+#     checks: it holds every file the compiler actually opened, by its real path, and who
+#     included it (the compiler's own list, -H) to the same rules, so no spelling (a macro,
+#     a "..", an absolute path, a link) gets past them. Include folders cannot stop "..":
+#     each sits beside the others.
 
 set(MW_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
 set(MW_LAYER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-layers.sh)
 get_filename_component(MW_LAYER_SCRIPT ${MW_LAYER_SCRIPT} ABSOLUTE)
 set(MW_WALLS_FILE ${PROJECT_BINARY_DIR}/layer-walls.txt)
-# The files that name a header through a macro, which only the second half can judge.
-set(MW_COMPUTED_FILE ${PROJECT_BINARY_DIR}/layer-computed.txt)
 
 # mw_publish_headers(<target> <PUBLIC|INTERFACE|PRIVATE> <header>...)
 # Headers are given as absolute paths or relative to the current source folder. The paths
@@ -66,8 +66,7 @@ foreach(folder engine framework game)
 endforeach()
 file(GLOB_RECURSE MW_LAYERED_FILES CONFIGURE_DEPENDS ${MW_LAYERED_GLOBS})
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layer-check.stamp
-  BYPRODUCTS ${MW_COMPUTED_FILE}
-  COMMAND ${MW_LAYER_SCRIPT} --computed ${MW_COMPUTED_FILE} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
+  COMMAND ${MW_LAYER_SCRIPT} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layer-check.stamp
   DEPENDS ${MW_LAYER_SCRIPT} ${MW_WALLS_FILE} ${MW_LAYERED_FILES}
   COMMENT "Checking the include rules of engine/, framework/ and game/"
@@ -80,7 +79,7 @@ add_custom_target(mw_layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layer-check.s
 function(mw_layer_compiled target library)
   get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
   set(check ${MW_LAYER_SCRIPT} --compiled ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
-      ${MW_WALLS_FILE} ${MW_COMPUTED_FILE} ${library} --)
+      ${MW_WALLS_FILE} ${library} --)
   if(launcher)
     list(APPEND check ${launcher})
   endif()
@@ -111,8 +110,9 @@ endfunction()
 
 # mw_header_check(<target>)
 # Compiles each header <target> publishes on its own, in a generated one-line source that
-# sees exactly what a user of <target> sees (<target>_headers, an object library in ALL that
-# <target> depends on, so building <target> alone checks its headers too).
+# sees exactly what a user of <target> sees (<target>_headers, an object library in ALL).
+# <target> does not wait for it: the game's build (scripts/run.sh) would compile every
+# header twice over; the whole build (scripts/test.sh, CI) checks them all.
 # The fuzz build leaves it out: it builds only its fuzz targets.
 function(mw_header_check target)
   get_property(headers TARGET ${target} PROPERTY MW_PUBLISHED_HEADERS)
@@ -127,14 +127,12 @@ function(mw_header_check target)
     list(APPEND sources ${source})
   endforeach()
   add_library(${target}_headers OBJECT ${sources})
-  # <target>'s usage requirements without linking it, which would make a cycle of the
-  # dependency below.
+  # <target>'s usage requirements without linking it: the check needs no archive.
   target_include_directories(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_INCLUDE_DIRECTORIES>)
   target_compile_definitions(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_COMPILE_DEFINITIONS>)
   target_compile_options(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_COMPILE_OPTIONS>)
   target_link_libraries(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_LINK_LIBRARIES>)
   add_dependencies(${target}_headers mw_layer_check)
-  add_dependencies(${target} ${target}_headers)
   mw_layer_compiled(${target}_headers ${target})
 endfunction()
 
@@ -153,7 +151,7 @@ function(mw_library name folder)
     target_link_libraries(${name} PUBLIC ${arg_DEPS})
     mw_publish_headers(${name} PUBLIC ${headers})
   else()
-    # Its headers as sources make it a target of its own to build, which checks them.
+    # Its headers as sources make it a target of its own; <name>_headers checks them.
     add_library(${name} INTERFACE ${headers})
     target_link_libraries(${name} INTERFACE ${arg_DEPS})
     mw_publish_headers(${name} INTERFACE ${headers})

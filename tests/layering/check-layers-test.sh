@@ -59,6 +59,28 @@ cases=(
   'engine/screen/Probe.cpp|int x; /* the window,\n */ #include <SDL2/SDL.h>|'
   'engine/screen/Probe.cpp|const char* s = "/*";\n#include <EGL/egl.h>|window-system or device header'
   'engine/screen/Probe.cpp|#define WINDOW <SDL2/SDL.h>\n#include WINDOW|'
+  # A byte-order mark, a vertical tab or form feed, a lone carriage return ending a line.
+  'engine/screen/Probe.cpp|\xef\xbb\xbf#include <SDL2/SDL.h>|device header: engine/screen/Probe.cpp:1:#include <SDL2/SDL.h>'
+  'engine/input/Probe.cpp|\v#include <linux/input.h>|window-system or device header'
+  'engine/input/Probe.cpp|\f#\f include <linux/input.h>|window-system or device header'
+  'engine/input/Probe.cpp|int x;\r#include <termios.h>|device header: engine/input/Probe.cpp:2:#include <termios.h>'
+  'engine/input/Probe.cpp|int x;\r\n#include <termios.h>\r|device header: engine/input/Probe.cpp:2:#include <termios.h>'
+  'engine/input/Probe.cpp|#include <asm/termbits.h>|window-system or device header'
+  'engine/input/Probe.cpp|#include <sys/termios.h>|window-system or device header'
+  # Raw strings hide what they hold, over lines, whatever their delimiter and prefix; what
+  # follows one is read again.
+  'engine/screen/Probe.cpp|const char* s = R"(/*)";\n#include "EGL/egl.h"|window-system or device header'
+  'framework/scene/Probe.cpp|const char* s = R"(\n#include "../../game/scenes/SceneIds.h"\n)";|'
+  'framework/scene/Probe.cpp|const char* s = R"x(\n)"\n#include <SDL2/SDL.h>\n)x";|'
+  'framework/scene/Probe.cpp|auto s = u8R"(\n#include <SDL2/SDL.h>\n)"; // )"|'
+  'framework/scene/Probe.cpp|auto s = LR"(x)"; /*\n#include <SDL2/SDL.h>\n*/|'
+  'framework/scene/Probe.cpp|auto s = R"(\n)"; #define X\n#include <SDL2/SDL.h>|device header: framework/scene/Probe.cpp:3:'
+  # A digit separator opens no character literal.
+  "engine/core/Probe.cpp|int x = 1'000; /* the count\n#include <SDL2/SDL.h>\n*/|"
+  # A line marker may rename the file but not say one was entered or left.
+  'engine/core/Probe.cpp|# 1 "/usr/include/stdio.h" 1|line marker entering or leaving a file'
+  'engine/core/Probe.cpp|# 40 "Probe.cpp" 2 3|line marker entering or leaving a file'
+  'engine/core/Probe.cpp|# 40 "Probe.cpp"\n#line 7 "Elsewhere.cpp"|'
 )
 
 for entry in "${cases[@]}"; do

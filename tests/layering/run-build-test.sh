@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# What the run command builds: the targets scripts/run.sh names, and nothing of the walls'
+# header checks or the tests (those are the whole build's, which must still have the header
+# checks). Read from Ninja's own list of the commands each target needs.
+# Usage: run-build-test.sh <scripts/run.sh> <build folder>
+set -u
+run=$1
+build=$2
+targets=$(sed -n 's/^cmake --build build .*--target //p' "$run")
+[ -n "$targets" ] || { echo "FAIL: no 'cmake --build build ... --target' line in $run"; exit 1; }
+# shellcheck disable=SC2086
+commands=$(ninja -C "$build" -t commands $targets) || { echo "FAIL: ninja cannot list $targets"; exit 1; }
+extra=$(grep -oE ' -c [^ ]*/(header-check|tests)/[^ ]*' <<<"$commands" | grep -v '/tests/support/')
+if [ -n "$extra" ]; then
+  echo "FAIL: the run command's build ($targets) compiles $(wc -l <<<"$extra") header-check or test objects, as:"
+  head -5 <<<"$extra"
+  exit 1
+fi
+ninja -C "$build" -t commands all | grep -q -- ' -c [^ ]*/header-check/' ||
+  { echo "FAIL: the whole build compiles no header check"; exit 1; }
+echo "the run command builds $(grep -c . <<<"$commands") steps for $targets, no header check or test object"
