@@ -135,8 +135,8 @@ void ThemeSelect::TakeHandOver(GameSceneManager* manager) {
     std::uint32_t* saved = SavedHandOver();
     if (!manager->Story().m_PathFinished && saved && (*saved & GameSaveGameData::kPathHandOverSet)) {
         manager->Story().m_PathFinished = 1;
-        manager->Story().m_FinishedTheme = (*saved >> 8) & 0xFFu;
-        manager->Story().m_FinishedLevel = *saved & 0xFFu;
+        manager->Story().m_FinishedTheme = GameSaveGameData::HandOverTheme(*saved);
+        manager->Story().m_FinishedLevel = GameSaveGameData::HandOverLevel(*saved);
     }
     if (!manager->Story().m_PathFinished) return;
     const std::uint32_t theme = manager->Story().m_FinishedTheme;

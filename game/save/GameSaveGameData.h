@@ -32,6 +32,16 @@ struct GameSaveGameData : public mwfw::SaveGameData<17, 25, 36, 1> {
     static constexpr std::size_t kFallbackSceneId = 352;
     static constexpr std::size_t kPathHandOver = 356;
     static constexpr std::uint32_t kPathHandOverSet = 0x80000000u;
+    // The theme sits in PathHandOver's second byte, the level in its first.
+    static constexpr unsigned int kHandOverThemeShift = 8;
+    static constexpr std::uint32_t kHandOverByte = 0xFFu;
+    static constexpr std::uint32_t HandOver(std::uint32_t theme, std::uint32_t level) {
+        return kPathHandOverSet | theme << kHandOverThemeShift | level;
+    }
+    static constexpr std::uint32_t HandOverTheme(std::uint32_t handOver) {
+        return handOver >> kHandOverThemeShift & kHandOverByte;
+    }
+    static constexpr std::uint32_t HandOverLevel(std::uint32_t handOver) { return handOver & kHandOverByte; }
     static constexpr std::size_t kModContentEnabled = 360;
     static constexpr std::size_t kMainMenuTourDone = 361;
     static constexpr std::size_t kReserved362 = 362;
@@ -64,7 +74,7 @@ struct GameSaveGameData : public mwfw::SaveGameData<17, 25, 36, 1> {
     std::uint32_t FallbackSceneId;
     // A finished trip's hand-over to the theme menu, kept until the menu has opened the
     // next level, so that a title stopped in between still opens it: 0 none, else
-    // kPathHandOverSet | theme << 8 | level.
+    // HandOver(theme, level).
     std::uint32_t PathHandOver;
     std::uint8_t ModContentEnabled;
     std::uint8_t MainMenuTourDone;

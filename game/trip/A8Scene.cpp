@@ -20,7 +20,7 @@ namespace game {
 
 namespace {
 
-const std::uint32_t kLevels = 3;
+const std::uint32_t kLevels = GameSaveGameData::kLevels;
 const char* const kTrickSounds[] = {"SFX_FrDogTrick_01A", "SFX_FrDogTrick_01B", "SFX_FrDogTrick_02",
                                     "SFX_FrDogTrick_03"};
 
@@ -119,13 +119,13 @@ A8Scene::A8Scene(bool firstVisit)
             scenes->Story().m_FinishedLevel = level;
             scenes->Story().m_FinishedTheme = theme;
             if (level >= 1 && level <= kLevels)
-                record->PathHandOver = GameSaveGameData::kPathHandOverSet | (theme << 8) | level;
+                record->PathHandOver = GameSaveGameData::HandOver(theme, level);
         }
         if (theme < Theme::kCount) ++record->ThemeTripCount[theme];
         if (level >= 1 && level <= kLevels) {
             // Another theme takes the dig's badges, as the badge table has always read.
             const std::uint32_t row = theme < Theme::kCount ? theme : Theme::eDig;
-            scenes->AwardBadge(static_cast<GameBadge::eGameBadge>(3 * row + level - 1));
+            scenes->AwardBadge(static_cast<GameBadge::eGameBadge>(kLevels * row + level - 1));
         }
         if (scenes->Story().m_PathTimed && scenes->Story().m_PathTimeMs <= kTimedTripMs)
             scenes->AwardAchievement(GameBadge::eTripTallied);

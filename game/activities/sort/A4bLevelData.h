@@ -94,8 +94,9 @@ public:
     static constexpr std::uint32_t kDigLevel2LogId = 40;
     static constexpr std::uint32_t kParkLevel3LogId = 41;
     static constexpr std::uint32_t kDigLevel3LogId = 42;
-    // The bin slots a round lays out (the third may stay empty).
+    // The bin slots a round lays out; the last may stay empty.
     static constexpr int kSlots = 3;
+    static constexpr int kLastSlot = kSlots - 1;
 
     A4bLevelData();
     ~A4bLevelData();

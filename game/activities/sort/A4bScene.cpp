@@ -86,16 +86,16 @@ A4bScene::A4bScene(bool firstVisit)
     const GameSceneManager* scenes = GameSceneManager::Get();
     m_BinLevel = scenes ? scenes->Story().m_Level : 1;
     if (m_pLevelData->IsDig()) {
-        for (int slot = 0; slot < 2; ++slot)
+        for (int slot = 0; slot < A4bLevelData::kLastSlot; ++slot)
             if (m_pLevelData->m_Bins[slot] != C::eNone) m_pBins[slot]->Play(Hash(SlotLook(slot)), 0);
-        if (m_pLevelData->m_Bins[2] == C::eNone) {
-            m_pBins[2]->SetVisible(false);
+        if (m_pLevelData->m_Bins[A4bLevelData::kLastSlot] == C::eNone) {
+            m_pBins[A4bLevelData::kLastSlot]->SetVisible(false);
         } else {
-            m_pBins[2]->Play(Hash(SlotLook(2)), 0);
-            m_BinLevel = 3;
+            m_pBins[A4bLevelData::kLastSlot]->Play(Hash(SlotLook(A4bLevelData::kLastSlot)), 0);
+            m_BinLevel = kAllBinsLevel;
         }
-    } else if (m_BinLevel != 3) {
-        m_pBins[2]->SetVisible(false);
+    } else if (m_BinLevel != kAllBinsLevel) {
+        m_pBins[A4bLevelData::kLastSlot]->SetVisible(false);
     }
 
     mw::Vector3 pirraAt = BackgroundPoint("Character");
@@ -159,9 +159,9 @@ bool A4bScene::IsSlotShown(int slot) const {
 C::eChoice A4bScene::SlotBin(int slot) const { return m_pLevelData->m_Bins[slot]; }
 
 int A4bScene::SlotOfBin(C::eChoice bin) const {
-    for (int slot = 0; slot < 2; ++slot)
+    for (int slot = 0; slot < A4bLevelData::kLastSlot; ++slot)
         if (SlotBin(slot) == bin) return slot;
-    return 2;
+    return A4bLevelData::kLastSlot;
 }
 
 std::string A4bScene::SlotLook(int slot) const {
@@ -248,7 +248,7 @@ void A4bScene::PlayIntro() {
         q.SeqAnim(m_pBins[kTrashSlot], mw::HashConst("Trash_Highlight"), true);
         m_pPirraTalker->PlayVo("PKPR0074", false, false, true);
         q.SeqAnim(m_pBins[kTrashSlot], mw::HashConst("Trash"), true);
-        if (m_BinLevel == 3) {
+        if (m_BinLevel == kAllBinsLevel) {
             q.SeqAnim(m_pBins[kCompostSlot], mw::HashConst("Compost_Highlight"), true);
             m_pPirraTalker->PlayVo("PKPR0075", false, false, true);
             q.SeqAnim(m_pBins[kCompostSlot], mw::HashConst("Compost"), true);

@@ -40,6 +40,8 @@ public:
     static constexpr int kTrashSlot = 0;
     static constexpr int kRecycleSlot = 1;
     static constexpr int kCompostSlot = 2;
+    // The level whose round lays out every bin (at the dig, the one with a third tray).
+    static constexpr std::uint32_t kAllBinsLevel = 3;
     // Queued steps that the child's next action, a hint or the idle prompt cut.
     static constexpr std::uint32_t kTaggedId = 123;
     static constexpr std::int32_t kIdleLimitMs = 30000;

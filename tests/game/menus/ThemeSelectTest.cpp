@@ -386,7 +386,7 @@ TEST_F(ThemeSelectTest, TheHandOverCelebratesTheLevelJustOpenedOrNamesAThemeToFi
 TEST_F(ThemeSelectTest, AHandOverKeptInTheRecordOpensTheLevelAfterARestart) {
     Reset();
     SetProgress(1, 1, 1);
-    services.Data().PathHandOver = game::GameSaveGameData::kPathHandOverSet | (1u << 8) | 1u;
+    services.Data().PathHandOver = game::GameSaveGameData::HandOver(1, 1);
     Enter();
     EXPECT_EQ(game::ThemeSelectButton::eCity, menu->GetSelectedId());
     ASSERT_TRUE(kit.PumpUntil([&] { return LevelSequence(2) == Hash("Prompt"); }, 120));
