@@ -145,18 +145,18 @@ cases=(
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n/* the scene */ #include "engine/scene/Scene.h"\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:2: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n%:include "engine/scene/Scene.h"\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:2: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n#include_next "engine/scene/Scene.h"\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:2: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core'
-  # A byte-order mark, a vertical tab, a raw string holding "/*": read as the compiler
+  # A byte-order mark, a vertical tab, a raw string holding "/*" over lines: read as the compiler
   # reads them, before anything compiles. The terminal headers beside termios.h.
   'engine/core/Core.cpp|\xef\xbb\xbf#include <SDL2/SDL.h>\n#include "engine/core/Core.h"\nint Core() { return kLimit; }\n|^window-system or device header: engine/core/Core\.cpp:1:#include <SDL2/SDL\.h>$|mw_core'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n\v#include <linux/input.h>\nint Core() { return kLimit; }\n|^window-system or device header: engine/core/Core\.cpp:2:.#include <linux/input\.h>$|mw_core'
-  'engine/core/Core.cpp|#include "engine/core/Core.h"\nconst char* kOpen = R"(/*)";\n#include "EGL/egl.h"\nint Core() { return kLimit + kOpen[0]; }\n|^window-system or device header: engine/core/Core\.cpp:3:#include "EGL/egl\.h"$|mw_core'
+  'engine/core/Core.cpp|#include "engine/core/Core.h"\nconst char* kOpen = R"(\n/*\n)";\n#include "EGL/egl.h"\nint Core() { return kLimit + kOpen[0]; }\n|^window-system or device header: engine/core/Core\.cpp:5:#include "EGL/egl\.h"$|mw_core'
   'framework/scene/SceneManager.cpp|\xef\xbb\xbf#include "platform/Device.h"\n#include "framework/scene/SceneManager.h"\nint SceneManager() { return Scene() + kLimit; }\n|^platform header outside a _pf half: framework/scene/SceneManager\.cpp:1:#include "platform/Device\.h"$|mw_fw_scene'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n#include <sys/termios.h>\nint Core() { return kLimit; }\n|^window-system or device header: engine/core/Core\.cpp:2:#include <sys/termios\.h>$|mw_core'
   # The same spellings in objects of the libraries that only the compiled half reads, each
   # held to the rules on where the file it opened really lies.
   'probe/Core.cpp|\xef\xbb\xbf#include <SDL2/SDL.h>\n|^probe/Core\.cpp:1: engine/core may not include SDL2/SDL\.h: it is a window-system or device header, which only the platform includes$|probe_core|^  as written: #include <SDL2/SDL\.h>$'
   'probe/Core.cpp|\v#include <linux/input.h>\n|^probe/Core\.cpp:1: engine/core may not include linux/input\.h: it is a window-system or device header, which only the platform includes$|probe_core'
-  'probe/Core.cpp|const char* kOpen = R"(/*)";\n#include "EGL/egl.h"\n|^probe/Core\.cpp:2: engine/core may not include EGL/egl\.h: it is a window-system or device header, which only the platform includes$|probe_core'
+  'probe/Core.cpp|const char* kOpen = R"(\n/*\n)";\n#include "EGL/egl.h"\n|^probe/Core\.cpp:4: engine/core may not include EGL/egl\.h: it is a window-system or device header, which only the platform includes$|probe_core'
   'probe/Scene.cpp|\xef\xbb\xbf#include "platform/Device.h"\n|^probe/Scene\.cpp:1: framework/scene may not include platform/Device\.h: only the _pf halves of classes include platform/ headers$|probe_scene'
   'probe/Core.cpp|#include <asm/termbits.h>\n|^probe/Core\.cpp:1: engine/core may not include asm/termbits\.h: it is a window-system or device header, which only the platform includes$|probe_core'
   'probe/Core.cpp|#include <sys/termios.h>\n|^probe/Core\.cpp:1: engine/core may not include sys/termios\.h: it is a window-system or device header, which only the platform includes$|probe_core'
