@@ -4,12 +4,12 @@
 
 #include "engine/anim/AnimInfo.h"
 #include "engine/anim/TileAnimation.h"
-#include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "framework/sequencer/WaitOnAnimSeqItem.h"
 #include "game/activities/find/SoundMarkers.h"
+#include "game/activities/find/SwapShuffle.h"
 #include "game/save/GameSaveGame.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
@@ -130,14 +130,7 @@ void A1BScene::DrawPlaces() {
     std::uint32_t cursor = save.A1BDeckCursor;
     // The save's reader keeps the cursor at 0, 3 or 6; anything else starts a round.
     if (cursor > GameSaveGameData::kDeckSize - kQuestions || cursor % kQuestions != 0) cursor = 0;
-    if (cursor == 0) {
-        for (std::uint32_t i = 0; i < kDeckSwaps; ++i) {
-            const std::uint32_t r = mw::GameHost::GetRandomU32(GameSaveGameData::kDeckSize - 1);
-            const std::uint32_t keep = save.A1BDeck[r];
-            save.A1BDeck[r] = save.A1BDeck[r + 1];
-            save.A1BDeck[r + 1] = keep;
-        }
-    }
+    if (cursor == 0) ShuffleByAdjacentSwaps(save.A1BDeck, kDeckSwaps);
     for (std::uint32_t i = 0; i < kQuestions; ++i) m_Target[i] = save.A1BDeck[cursor + i] % kPlaces;
     save.A1BDeckCursor = cursor == GameSaveGameData::kDeckSize - kQuestions ? 0 : cursor + kQuestions;
 }

@@ -10,6 +10,7 @@
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "game/activities/find/SoundMarkers.h"
+#include "game/activities/find/SwapShuffle.h"
 #include "game/scenes/DoneSceneSeqItem.h"
 #include "game/scenes/GameSceneManager.h"
 #include "game/sound/SoundCategory.h"
@@ -47,12 +48,7 @@ constexpr std::uint8_t kAllFound = 7;
 // A permutation of the animals by twenty adjacent swaps, each drawn as the pair's first.
 void ShuffleAnimals(std::uint32_t (&order)[A1Scene::kAnimals]) {
     for (std::uint32_t i = 0; i < A1Scene::kAnimals; ++i) order[i] = i;
-    for (std::uint32_t i = 0; i < kSwaps; ++i) {
-        const std::uint32_t r = mw::GameHost::GetRandomU32(A1Scene::kAnimals - 1);
-        const std::uint32_t keep = order[r];
-        order[r] = order[r + 1];
-        order[r + 1] = keep;
-    }
+    ShuffleByAdjacentSwaps(order, kSwaps);
 }
 
 bool InsideInclusive(const mw::Rectangle& r, const mw::Vector2& p) {
@@ -108,7 +104,8 @@ A1Scene::A1Scene(bool firstVisit)
         m_SquirrelPos[i] = BackgroundPoint(("Squirrel" + digit).c_str());
         m_RabbitPos[i] = BackgroundPoint(("Rabbit" + digit).c_str());
     }
-    for (std::uint32_t animal = 0; animal < kAnimals; ++animal) m_SpotChoice[animal] = mw::GameHost::GetRandomU32(kSpots);
+    for (std::uint32_t animal = 0; animal < kAnimals; ++animal)
+        m_SpotChoice[animal] = mw::GameHost::GetRandomU32(kSpots);
     ShuffleAnimals(m_HideKind);
     Hide(kBird, m_BirdPos[m_SpotChoice[kBird]], "BirdHide", "Bird_Hidden");
     Hide(kRabbit, m_RabbitPos[m_SpotChoice[kRabbit]], "RabbitHide", "Rabbit_Hidden");

@@ -1,12 +1,12 @@
 #include "game/activities/find/PlaceSearchScene.h"
 
 #include "engine/anim/TileAnimation.h"
-#include "engine/core/GameHost.h"
 #include "engine/core/HashString.h"
 #include "framework/question/QuestionManager.h"
 #include "framework/sequencer/ClassFuncSeqItem.h"
 #include "framework/sequencer/ClassFuncSeqItemWithParam.h"
 #include "game/activities/find/SoundMarkers.h"
+#include "game/activities/find/SwapShuffle.h"
 #include "game/sound/SoundCategory.h"
 #include "game/talk/Talker.h"
 
@@ -50,12 +50,7 @@ void PlaceSearchScene::FillVinKelRemarks() {
 
 void PlaceSearchScene::ShuffleRemarkOrder(std::uint32_t (&order)[kQuestions]) {
     for (std::uint32_t i = 0; i < kQuestions; ++i) order[i] = i;
-    for (std::uint32_t i = 0; i < kSwaps; ++i) {
-        const std::uint32_t r = mw::GameHost::GetRandomU32(kQuestions - 1);
-        const std::uint32_t keep = order[r];
-        order[r] = order[r + 1];
-        order[r + 1] = keep;
-    }
+    ShuffleByAdjacentSwaps(order, kSwaps);
 }
 
 std::uint32_t PlaceSearchScene::PlaceSequence(std::uint32_t row, const char* suffix) const {
