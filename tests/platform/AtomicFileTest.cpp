@@ -14,6 +14,7 @@
 
 #include "platform/atomic/AtomicFile.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 using testsupport::ReadFileBytes;
@@ -190,6 +191,41 @@ bool HasTemporaryOf(const std::string& folder, pid_t writer) {
     return false;
 }
 
+// A child that runs until it is killed: with a temporary of target open (a write in
+// progress) when target is given, else doing nothing (a process that took over an id).
+pid_t RunningChild(const std::string& target) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ready[0]);
+        FILE* f = target.empty() ? nullptr : fopenAtomic(target.c_str(), "wb");
+        if (!target.empty() && (!f || !WriteAll(f, Text("in flight")) || std::fflush(f) != 0)) _exit(2);
+        const char one = 1;
+        if (write(ready[1], &one, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool started = child > 0 && read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (child > 0 && !started) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return started ? child : -1;
+}
+
+void EndChild(pid_t child) {
+    if (child <= 0) return;
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+}
+
+std::string TemporaryName(const std::string& file, pid_t writer, const std::string& counter) {
+    return "." + file + ".tmp" + std::to_string(writer) + "-" + counter;
+}
+
 } // namespace
 
 TEST(AtomicFile, KilledWriterLeavesEitherTheOldOrTheNewFileWhole) {
@@ -260,27 +296,9 @@ TEST(AtomicFile, ReplacingAFileRemovesOnlyItsDeadWritersTemporaries) {
 
     // A writer of each file killed with its temporary open, and one still running.
     auto writerOf = [](const std::string& target, bool killed) {
-        int ready[2];
-        if (pipe(ready) != 0) return pid_t(-1);
-        const pid_t child = fork();
-        if (child == 0) {
-            close(ready[0]);
-            FILE* f = fopenAtomic(target.c_str(), "wb");
-            if (!f || !WriteAll(f, Version(7)) || std::fflush(f) != 0) _exit(2);
-            const char one = 1;
-            if (write(ready[1], &one, 1) != 1) _exit(3);
-            pause();
-            _exit(0);
-        }
-        close(ready[1]);
-        char byte = 0;
-        const bool opened = read(ready[0], &byte, 1) == 1;
-        close(ready[0]);
-        if (killed || !opened) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-        }
-        return opened ? child : pid_t(-1);
+        const pid_t child = RunningChild(target);
+        if (killed) EndChild(child);
+        return child;
     };
     const pid_t deadWriter = writerOf(path, true);
     const pid_t deadBackupWriter = writerOf(dir / "SaveGame.bin.bak", true);
@@ -309,56 +327,8 @@ TEST(AtomicFile, ReplacingAFileRemovesOnlyItsDeadWritersTemporaries) {
     ASSERT_TRUE(WriteAll(open, Version(3)));
     EXPECT_EQ(0, fcloseAtomic(open));
     EXPECT_EQ(3, WholeVersion(ReadFileBytes(path)));
-    kill(runningWriter, SIGKILL);
-    waitpid(runningWriter, nullptr, 0);
+    EndChild(runningWriter);
 }
-
-namespace {
-
-// A child that runs until it is killed: with a temporary of target open (a write in
-// progress) when target is given, else doing nothing (a process that took over an id).
-pid_t RunningChild(const std::string& target) {
-    int ready[2];
-    if (pipe(ready) != 0) return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ready[0]);
-        FILE* f = target.empty() ? nullptr : fopenAtomic(target.c_str(), "wb");
-        if (!target.empty() && (!f || !WriteAll(f, Text("in flight")) || std::fflush(f) != 0)) _exit(2);
-        const char one = 1;
-        if (write(ready[1], &one, 1) != 1) _exit(3);
-        for (;;) pause();
-    }
-    close(ready[1]);
-    char byte = 0;
-    const bool started = child > 0 && read(ready[0], &byte, 1) == 1;
-    close(ready[0]);
-    if (child > 0 && !started) {
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-    }
-    return started ? child : -1;
-}
-
-void EndChild(pid_t child) {
-    if (child <= 0) return;
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-}
-
-// A process id that no process has: a child's that has ended and been waited for.
-pid_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return child;
-}
-
-std::string TemporaryName(const std::string& file, pid_t writer, const std::string& counter) {
-    return "." + file + ".tmp" + std::to_string(writer) + "-" + counter;
-}
-
-} // namespace
 
 // The strays of a file are removed when their writer is gone and only then, whatever
 // asks: the file named and no other, nothing of another name, nothing that is not a
@@ -369,7 +339,7 @@ TEST(AtomicFile, ClearingRemovesTheStraysOfWritersThatAreGoneAndNothingElse) {
     const std::string main = dir.Write("SaveGame.bin", Text("record"));
     const std::string bak = dir.Write("SaveGame.bin.bak", Text("copy"));
     const std::string elsewhere = outside.Write("precious.bin", Text("not in the folder"));
-    const pid_t gone = EndedProcess();
+    const pid_t gone = testsupport::EndedProcessId();
     const pid_t self = getpid();
     const pid_t inFlight = RunningChild(main);     // a second writer of the file, mid-write
     const pid_t idTakenOver = RunningChild("");    // runs, but wrote none of this

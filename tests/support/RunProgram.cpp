@@ -86,4 +86,11 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+int EndedProcessId() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return child;
+}
+
 } // namespace testsupport

@@ -21,6 +21,10 @@ struct RunResult {
 RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
                      int timeoutMs = 60000, const std::function<void(const std::string&)>& onOutput = nullptr);
 
+// A process id that no process has now: a child's that has ended and been waited for
+// (-1 when no child could be made).
+int EndedProcessId();
+
 // The text's lines, without their newlines.
 std::vector<std::string> Lines(const std::string& text);
 

@@ -19,6 +19,7 @@
 
 #include "engine/files/BackupFile.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -368,14 +369,6 @@ TEST_F(BackupFileTest, KillDuringWriteLeavesACompleteImage) {
     }
 }
 
-// A process id that no process has: a child's that has ended and been waited for.
-pid_t EndedProcess() {
-    const pid_t child = fork();
-    if (child == 0) _exit(0);
-    if (child > 0) waitpid(child, nullptr, 0);
-    return child;
-}
-
 // The name a writer's temporary of file has beside it.
 std::string TemporaryOf(const std::string& file, pid_t writer, unsigned counter) {
     return "." + file + ".tmp" + std::to_string(writer) + "-" + std::to_string(counter);
@@ -410,7 +403,7 @@ TEST_F(BackupFileTest, ReadAndWriteClearEitherFilesStrays) {
         {"write with no main file, so no copy", false, false, eWrite},
         {"write of both files", true, true, eWrite},
     };
-    const pid_t gone = EndedProcess();
+    const pid_t gone = testsupport::EndedProcessId();
     ASSERT_GT(gone, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -481,7 +474,7 @@ private:
 // each read and write says so in a line naming it, and the record is read and written all
 // the same.
 TEST_F(BackupFileTest, NamesOfStraysThatAreNoRegularFilesAreReportedAndKept) {
-    const pid_t gone = EndedProcess();
+    const pid_t gone = testsupport::EndedProcessId();
     ASSERT_GT(gone, 0);
     dir.Write("SaveGame.bin", Image(0xA1));
     testsupport::TempDir outside;
@@ -511,7 +504,7 @@ TEST_F(BackupFileTest, NamesOfStraysThatAreNoRegularFilesAreReportedAndKept) {
 // A stray that cannot be removed gets a line naming it and stays, and the record is read
 // all the same; the next read that can remove it does, with what the refused one left.
 TEST_F(BackupFileTest, AStrayThatCannotBeRemovedIsReportedAndClearedLater) {
-    const pid_t gone = EndedProcess();
+    const pid_t gone = testsupport::EndedProcessId();
     ASSERT_GT(gone, 0);
     dir.Write("SaveGame.bin", Image(0xB2));
     const std::string stray = dir.Write(TemporaryOf("SaveGame.bin", gone, 3), Image(0xC3, 100));

@@ -152,7 +152,6 @@ TEST(DamagedSaveTest, TheTitleKilledWhileItSavesLeavesAWholeRecordAndAWholeBacku
     }
 }
 
-
 // The names in the player's folder that are temporaries of the save file or of its copy.
 std::vector<std::string> SaveTemporaries(const std::string& folder) {
     std::vector<std::string> names;
