@@ -710,7 +710,7 @@ FrothdogPopup* SideScrollerScene::FindFrothdogPopup() {
 
 // --- The frame: the player's place watched --------------------------------------------------
 
-const char* const SideScrollerScene::sHints[4] = {"PKNA0096", "PKNA0095", "PKNA0097", "PKNA0098"};
+const char* const SideScrollerScene::sHints[kHintLines] = {"PKNA0096", "PKNA0095", "PKNA0097", "PKNA0098"};
 
 namespace {
 
@@ -1132,10 +1132,11 @@ void SideScrollerScene::HintPressed(bool withSound) {
     if (withSound)
         m_Sequencer.AppendItem(
             new mwfw::PlayStreamingSoundSeqItem("h_TROM_HintButtonSfx_6", SoundCategory::eEffect, kNarratorId, false, 100));
-    std::uint32_t i = mw::GameHost::GetRandomU32(3);
-    if (!m_Shared.run->bFirstBBSighted) i = mw::GameHost::GetRandomU32(2) + 1;
-    if (i == 2 && m_WorldTheme == Theme::eCity) i = 3;
-    m_Sequencer.AppendItem(NarratorLine(sHints[i & 3u]));
+    std::uint32_t i = mw::GameHost::GetRandomU32(kDrawnHints);
+    // Before the first treat the first draw is thrown away for one without the treats' line.
+    if (!m_Shared.run->bFirstBBSighted) i = mw::GameHost::GetRandomU32(kDrawnHints - eCommonHint) + eCommonHint;
+    if (i == eParkDigHint && m_WorldTheme == Theme::eCity) i = eCityHint;
+    m_Sequencer.AppendItem(NarratorLine(sHints[i % kHintLines]));
     m_Sequencer.AppendItem(mwfw::NewClassFuncSeqItemWithParam<&SideScrollerScene::SetHintProcessing>(this, false));
 }
 

@@ -110,7 +110,14 @@ public:
     }
 
     static constexpr std::uint32_t kIdleHintMs = 9999;
-    static const char* const sHints[4];
+    // The narrator's hint lines: the treats' line only once the run's first treat has been
+    // pointed out, one line the same everywhere, and one the park and the dig share that
+    // the city says its own way.
+    enum HintLine : std::uint32_t { eTreatHint, eCommonHint, eParkDigHint, eCityHint, kHintLines };
+    // A hint is drawn among the lines before the city's own, which is never drawn: it only
+    // stands in for the park's and the dig's.
+    static constexpr std::uint32_t kDrawnHints = eCityHint;
+    static const char* const sHints[kHintLines];
 
     // The narrator's hint (the hint button with its sound, the idle timer without); once
     // at a time.

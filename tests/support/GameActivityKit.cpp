@@ -52,7 +52,8 @@ SceneKitOptions WithTitleSettings(SceneKitOptions options) {
     return options;
 }
 
-// The placeholder title's list, read once.
+} // namespace
+
 const titlegen::Manifest* PlaceholderManifest() {
     static titlegen::Manifest manifest;
     static bool read = false;
@@ -65,8 +66,6 @@ const titlegen::Manifest* PlaceholderManifest() {
     }
     return ok ? &manifest : nullptr;
 }
-
-} // namespace
 
 SceneKitOptions GameStack::Options(SceneKitOptions options) { return WithTitleSettings(options); }
 

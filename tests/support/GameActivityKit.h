@@ -14,6 +14,10 @@
 #include "game/scenes/GameSceneManager.h"
 #include "tests/support/ActivityKit.h"
 
+namespace titlegen {
+struct Manifest;
+}
+
 namespace testsupport {
 
 // The colours and places of the activity shell's stand-in art (WriteShellArt). Buttons
@@ -71,6 +75,10 @@ private:
     SceneKit& m_kit;
     mw::FixedPoint m_defaultFps;
 };
+
+// The placeholder title's manifest, read once; null (with a failure added) when it cannot
+// be read.
+const titlegen::Manifest* PlaceholderManifest();
 
 // Writes the placeholder manifest's entries of these names (any kind) into the current
 // title and shared folders, as the title generator does; false (with a failure added)

@@ -1,6 +1,7 @@
-// Counting fireworks on the game's whole stack: the rockets' states, the count clips,
-// a round with pops and its finale, a round without, the badge over all plays, presses
-// while the scene comes in, and the sky drawn behind the rockets and the tally.
+// Counting fireworks on the game's whole stack: the rockets' states, the count clips, the
+// numbered bursts and bubble places against the manifest, a round with pops and its
+// finale, a round without, the badge over all plays, presses while the scene comes in,
+// and the sky drawn behind the rockets and the tally.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ScriptedRandom.h"
 #include "tools/titlegen/Label.h"
+#include "tools/titlegen/Manifest.h"
 
 namespace {
 
@@ -53,7 +55,9 @@ protected:
         // Memory clips are told apart by their lengths.
         kit.Kit().WriteWav("Audio/Memory/SFX_FireworksLaunch", 400);
         kit.Kit().WriteWav("Audio/Memory/SFX_ShrimpTinkle", 600);
-        for (int i = 1; i <= 6; ++i) kit.Kit().WriteWav("Audio/Memory/SFX_FireworksExplode0" + std::to_string(i), 300 + 10 * i);
+        const std::string burst = "Audio/Memory/" + game::A5bSfx().ExplodeStem();
+        for (std::uint32_t i = 1; i <= game::A5bSfx::kExplodeSounds; ++i)
+            kit.Kit().WriteWav(burst + std::to_string(i), 300 + 10 * i);
     }
 
     A5bScene& Start() {
@@ -112,6 +116,34 @@ TEST(FireworksDialogue, CountClipsFollowTheNarratorsNumberRule) {
     for (std::uint32_t n = 1; n <= 75; ++n) distinct.insert(dialogue.CountClip(n));
     EXPECT_EQ(75u, distinct.size());
     EXPECT_TRUE(dialogue.m_CountClips[0].empty());
+}
+
+// The burst sounds and the ambient bubbles' places are numbered from 1 in the title: the
+// game draws among exactly those the manifest holds, no fewer and no more.
+TEST(FireworksTitle, TheNumberedBurstsAndBubblePlacesDrawnAreAllTheManifestHolds) {
+    const titlegen::Manifest* manifest = testsupport::PlaceholderManifest();
+    ASSERT_NE(nullptr, manifest);
+    std::set<std::string> sounds, places;
+    for (const titlegen::Entry& e : manifest->entries) {
+        if (e.kind == "sound") sounds.insert(e.name);
+        if (e.kind != "anim" || e.name != "A5b_Background") continue;
+        for (const titlegen::PointEntry& p : e.defaultPoints) places.insert(p.series);
+        for (const titlegen::SequenceEntry& s : e.sequences)
+            for (const titlegen::PointEntry& p : s.points) places.insert(p.series);
+    }
+    const struct {
+        const std::set<std::string>& held;
+        std::string stem;
+        std::uint32_t count;
+    } rows[] = {{sounds, game::A5bSfx().ExplodeStem(), game::A5bSfx::kExplodeSounds},
+                {places, "BubbleAmbient", A5bScene::kAmbientPlaces}};
+    for (const auto& row : rows) {
+        std::set<std::string> numbered, drawn;
+        for (const std::string& name : row.held)
+            if (name.compare(0, row.stem.size(), row.stem) == 0) numbered.insert(name);
+        for (std::uint32_t n = 1; n <= row.count; ++n) drawn.insert(row.stem + std::to_string(n));
+        EXPECT_EQ(drawn, numbered) << row.stem;
+    }
 }
 
 TEST_F(FireworksTest, ARocketLaunchesOnceItsSoundEndsRisesAndBurstsWhenTapped) {

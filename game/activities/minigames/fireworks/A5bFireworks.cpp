@@ -139,7 +139,8 @@ void Fireworks::UpdateActive(std::uint32_t ms) {
 
 void Fireworks::Explode(bool final) {
     // Drawn also for the final burst, which is silent.
-    const std::string sound = m_Sfx.ExplodeStem() + std::to_string(mw::GameHost::GetRandomU32(6) + 1);
+    const std::uint32_t burst = mw::GameHost::GetRandomU32(A5bSfx::kExplodeSounds) + 1;
+    const std::string sound = m_Sfx.ExplodeStem() + std::to_string(burst);
     if (!final)
         m_Sequencer.AppendItem(new mwfw::PlayMemorySoundSeqItem(sound.c_str(), SoundCategory::eEffect, 0, false, 100));
     m_pRocket->SetVisible(false);

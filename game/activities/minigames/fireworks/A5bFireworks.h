@@ -15,8 +15,11 @@ class TileAnimation;
 
 namespace game {
 
-// The rocket's sound names; only the second, the stem of the six burst sounds, is read.
+// The rocket's sound names; only the second, the stem of the burst sounds, is read. The
+// bursts are numbered from 1 after the stem.
 struct A5bSfx {
+    static constexpr std::uint32_t kExplodeSounds = 6;
+
     std::string names[4] = {"SFX_CavernSwing", "SFX_FireworksExplode0", "", ""};
     const std::string& ExplodeStem() const { return names[1]; }
 };

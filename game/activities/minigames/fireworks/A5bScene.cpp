@@ -237,7 +237,7 @@ void A5bScene::drawScore(std::uint32_t count) {
 }
 
 void A5bScene::OnAmbient(std::uint32_t) {
-    const std::string point = "BubbleAmbient" + std::to_string(mw::GameHost::GetRandomU32(5) + 1);
+    const std::string point = "BubbleAmbient" + std::to_string(mw::GameHost::GetRandomU32(kAmbientPlaces) + 1);
     const mw::Vector3 at = BackgroundPoint(point.c_str());
     m_pAmbient->SetPosition(mw::Vector3(at.x, at.y, m_pAmbient->GetPosition().z));
     m_pAmbient->SetVisible(true);

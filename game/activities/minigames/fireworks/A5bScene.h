@@ -37,6 +37,8 @@ public:
     static constexpr std::uint32_t kRoundSeconds = 30;
     static constexpr std::uint32_t kBadge = 21;
     static constexpr std::uint32_t kBadgePops = 25;
+    // The background's places for the ambient bubbles, "BubbleAmbient1" on.
+    static constexpr std::uint32_t kAmbientPlaces = 5;
 
     explicit A5bScene(bool firstVisit);
     ~A5bScene() override;
@@ -50,7 +52,7 @@ public:
 
     // Writes the count into the tally.
     void drawScore(std::uint32_t count);
-    // Moves the ambient bubbles to one of the background's five places and plays them.
+    // Moves the ambient bubbles to one of the background's places and plays them.
     void OnAmbient(std::uint32_t timerId);
     // The introduction is over: the round's clock starts.
     void SetIntroDone() { m_bIntroDone = true; }

@@ -1,5 +1,7 @@
 #include "game/activities/minigames/fossils/A5cScene.h"
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 
 #include "engine/anim/AnimInfo.h"
@@ -55,8 +57,8 @@ const int kPairSettleMs = 500;
 A5cScene::A5cScene(bool firstVisit)
     : MiniGameScene(firstVisit, kDigPrompt, kMissPrompt, kIdleStartMs), m_MatchCount(0), m_MismatchCount(0),
       m_AutoFinishTimer(mw::FixedPoint(kTimeLimitSeconds), false, &A5cScene::AutoFinishCallback, this, 0, true),
-      m_NumChoices(8), m_FirstChoice(-1), m_ChoiceIds{}, m_bChoiceValid{}, m_pChoice{}, m_pDustCloudA(nullptr),
-      m_pDustCloudB(nullptr), m_pSparkleA(nullptr), m_pSparkleB(nullptr), m_pFrothdog(nullptr),
+      m_NumChoices(kSmallBoardChoices), m_FirstChoice(-1), m_ChoiceIds{}, m_bChoiceValid{}, m_pChoice{},
+      m_pDustCloudA(nullptr), m_pDustCloudB(nullptr), m_pSparkleA(nullptr), m_pSparkleB(nullptr), m_pFrothdog(nullptr),
       m_pBackground(nullptr), m_pQuestionData(nullptr), m_NumTurned(0), m_bTimeUp(false) {
     // Pause then hint back to "Active" on a release, the stylus prompt without locking
     // the input, a silent A: no preset of the shell answers exactly this.
@@ -69,11 +71,11 @@ A5cScene::A5cScene(bool firstVisit)
         kBackground, mw::Vector3(mw::FixedPoint(screen.x.ToInt() / 2), mw::FixedPoint(screen.y.ToInt() / 2), kBackgroundDepth));
     const GameSceneManager* scenes = GameSceneManager::Get();
     const std::uint32_t level = scenes ? scenes->Story().m_Level : 1;
-    m_NumChoices = level <= 2 ? 8 : kMaxChoices;
-    m_pBackground->Hold(mw::HashString(m_NumChoices == 8 ? "Idle3" : "Idle4"));
+    m_NumChoices = level <= 2 ? kSmallBoardChoices : kMaxChoices;
+    m_pBackground->Hold(mw::HashString(m_NumChoices == kSmallBoardChoices ? "Idle3" : "Idle4"));
 
     mw::TileAnimation** effects[] = {&m_pDustCloudA, &m_pSparkleA, &m_pDustCloudB, &m_pSparkleB};
-    for (int e = 0; e < 4; ++e) {
+    for (std::size_t e = 0; e < std::size(effects); ++e) {
         *effects[e] = NewAnimation(kDig, mw::Vector3(mw::FixedPoint(), mw::FixedPoint(), kDigDepth));
         (*effects[e])->Hold(mw::HashConst(e % 2 == 0 ? "In" : "CA"));
     }
@@ -207,7 +209,7 @@ void A5cScene::AutoFinish(std::uint32_t) {
 void A5cScene::PlayOutro() {
     // One pet and one end, whatever asked for it.
     if (m_pFrothdog) return;
-    const char* item = m_NumChoices == 8 ? "Item6" : "Item9";
+    const char* item = m_NumChoices == kSmallBoardChoices ? "Item6" : "Item9";
     const mw::Vector3 at = m_pBackground->GetPoint(mw::HashString(item), -1, mw::CURRENT_SEQUENCE_HASH);
     m_pFrothdog = NewAnimation(kFrothdog, at);
     m_pFrothdog->Hold(mw::HashConst("Start"));

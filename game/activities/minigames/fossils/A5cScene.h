@@ -26,6 +26,8 @@ namespace game {
 class A5cScene : public MiniGameScene {
 public:
     static constexpr std::uint32_t kMaxChoices = 16;
+    // Levels 1 and 2 dig on the small board, which has its own art.
+    static constexpr std::uint32_t kSmallBoardChoices = 8;
     static constexpr int kTimeLimitSeconds = 240;
     // Badge 19 needs the win with this much of the limit left.
     static constexpr int kQuickWinSecondsLeft = 180;
