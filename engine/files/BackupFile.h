@@ -33,7 +33,7 @@ namespace mw {
 // A read that takes the main file writes the copy again from it. A copy that was there
 // and not whole (of another size, unusable or damaged by the check; an unsealed one is
 // only old) gets one line naming it, the fault and what was done:
-// "BackupFile::Read: <fault>; written again from SaveGame.bin [<path>.bak]".
+// "BackupFile::Read: <fault>; written again from <main file's name> [<path>.bak]".
 class BackupFile : public NoCopy {
 public:
     enum eImage {
@@ -87,8 +87,8 @@ private:
     bool ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault = nullptr) const;
     eImage Judge(const std::vector<unsigned char>& image, const std::string& path, std::string* words = nullptr) const;
     // The copy read and judged without a line; fault gets why it is not whole (empty when
-    // it is, when it is only unsealed, or when there is none), judged whether the check
-    // found that rather than the read.
+    // it is, when it is only unsealed, or when there is none), and judged is set when the
+    // copy was read, so that a fault is the check's rather than the read's.
     eImage LookAtCopy(std::vector<unsigned char>& copy, std::string& fault, bool& judged) const;
     // The block from an image just read; the files are put in step with it.
     bool TakeMain(std::vector<unsigned char>& image, eImage state);
