@@ -18,6 +18,12 @@ int main(int argc, char** argv) {
         std::fputs(host::HostOptions::Usage(), stdout);
         return 0;
     }
+    // Before anything is opened or written: a folder that is not the title would play
+    // with every asset missing and leave a player folder and a save behind.
+    if (!cmdline::CheckTitleFolders(options.titlePath, options.sharedAudioPath, error)) {
+        std::fprintf(stderr, "mwhost: %s\n", error.c_str());
+        return host::HostRunner::kSetupFailed;
+    }
     std::unique_ptr<host::SceneMemory> sceneMemory;
     if (options.sceneMemory) sceneMemory = std::make_unique<host::SceneMemory>();
     host::HostRunner runner(options);

@@ -46,31 +46,44 @@ void BackupFile::CacheData() {
     if (HasCache() && m_Size != 0) std::memcpy(m_Cache.data(), m_pData, m_Size);
 }
 
-bool BackupFile::ReadImage(const std::string& path, std::vector<unsigned char>& image) const {
+bool BackupFile::ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault) const {
     SCOPEDMWFILE file(FileSystem::FileOpen(path, "rb"));
     if (!file.Get()) return false;
+    char words[96];
     std::uint32_t size = 0;
-    if (!FileSystem::GetRegularFileSize(file, size)) {
-        Report("Read", path, "Not a regular file");
-        return false;
-    }
-    if (size != m_Size) {
-        Report("Read", path, "File has %u bytes, expected %u", size, m_Size);
-        return false;
-    }
+    std::uint32_t got = 0;
     // Read aside first: a short read must not leave a half image behind.
-    std::vector<unsigned char> bytes(m_Size);
-    std::uint32_t got = m_Size ? FileSystem::FileRead(bytes.data(), 1, m_Size, file) : 0;
-    if (got != m_Size) {
-        Report("Read", path, "Short read, %u of %u bytes", got, m_Size);
-        return false;
+    std::vector<unsigned char> bytes;
+    if (!FileSystem::GetRegularFileSize(file, size)) {
+        std::snprintf(words, sizeof words, "Not a regular file");
+    } else if (size != m_Size) {
+        std::snprintf(words, sizeof words, "File has %u bytes, expected %u", size, m_Size);
+    } else {
+        bytes.resize(m_Size);
+        got = m_Size ? FileSystem::FileRead(bytes.data(), 1, m_Size, file) : 0;
+        if (got == m_Size) {
+            image.swap(bytes);
+            return true;
+        }
+        std::snprintf(words, sizeof words, "Short read, %u of %u bytes", got, m_Size);
     }
-    image.swap(bytes);
-    return true;
+    if (fault) *fault = words;
+    else Report("Read", path, "%s", words);
+    return false;
 }
 
-BackupFile::eImage BackupFile::Judge(const std::vector<unsigned char>& image, const std::string& path) const {
-    return m_Check ? m_Check(image.data(), path) : eWhole;
+BackupFile::eImage BackupFile::Judge(const std::vector<unsigned char>& image, const std::string& path,
+                                     std::string* words) const {
+    if (words) words->clear();
+    return m_Check ? m_Check(image.data(), path, words) : eWhole;
+}
+
+BackupFile::eImage BackupFile::LookAtCopy(std::vector<unsigned char>& copy, std::string& fault, bool& judged) const {
+    fault.clear();
+    judged = false;
+    if (!ReadImage(m_Path + ".bak", copy, &fault)) return eUnusable;
+    judged = true;
+    return Judge(copy, m_Path + ".bak", &fault);
 }
 
 bool BackupFile::CopyOutranksMain() const {
@@ -183,18 +196,35 @@ bool BackupFile::Read() {
 
     std::vector<unsigned char> main;
     const eImage mainState = ReadImage(m_Path, main) ? Judge(main, m_Path) : eUnusable;
-    if (mainState == eWhole) return TakeMain(main, mainState);
 
+    // The copy is judged without a word: what is said of it depends on what becomes of it.
     const std::string copyPath = m_Path + ".bak";
     std::vector<unsigned char> copy;
-    const eImage copyState = ReadImage(copyPath, copy) ? Judge(copy, copyPath) : eUnusable;
+    std::string copyFault;
+    bool copyJudged = false;
+    const eImage copyState = LookAtCopy(copy, copyFault, copyJudged);
     if (copyState > mainState) {
+        // Read in the main file's place, in the words its check gives any file.
+        if (copyJudged && !copyFault.empty()) Judge(copy, copyPath);
         if (mainState == eUnsealed) Report("Read", m_Path, "The file is unsealed and the copy is whole; the copy is read");
         return TakeCopy(copy, copyState);
     }
-    // The newer image when the two rank the same.
-    if (mainState != eUnusable) return TakeMain(main, mainState);
-    return false;
+    if (mainState == eUnusable) {
+        // Neither file is read, and neither is written: the copy stays as it is.
+        if (copyJudged && !copyFault.empty()) Judge(copy, copyPath);
+        else if (!copyFault.empty()) Report("Read", copyPath, "%s", copyFault.c_str());
+        return false;
+    }
+    // The newer image when the two rank the same. A copy that was not whole is replaced
+    // by it, and a parent or a tester must hear of that as of a damaged main file.
+    TakeMain(main, mainState);
+    if (!copyFault.empty()) {
+        const std::size_t slash = m_Path.find_last_of('/');
+        const std::string mainName = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
+        Report("Read", copyPath, "%s; %s %s", copyFault.c_str(),
+               m_bBackupWriteOk ? "written again from" : "could not be written again from", mainName.c_str());
+    }
+    return true;
 }
 
 } // namespace mw

@@ -29,6 +29,11 @@ namespace mw {
 // main file when they rank the same, and an image never replaces a copy that ranks above
 // it, neither when a read refreshes the copy nor when a write moves the old main file
 // there. Without a check every image of the right size is whole.
+//
+// A read that takes the main file writes the copy again from it. A copy that was there
+// and not whole (of another size, unusable or damaged by the check; an unsealed one is
+// only old) gets one line naming it, the fault and what was done:
+// "BackupFile::Read: <fault>; written again from <main file's name> [<path>.bak]".
 class BackupFile : public NoCopy {
 public:
     enum eImage {
@@ -40,7 +45,10 @@ public:
         eWhole = 3,
     };
     // Judges an image of exactly the block's size; path names the file it came from.
-    typedef std::function<eImage(const unsigned char* image, const std::string& path)> ImageCheck;
+    // Without words the check says what it finds wrong in a line of its own naming path;
+    // with words it says nothing and leaves there the words of a fault (empty for none),
+    // for a line that also tells what became of the file.
+    typedef std::function<eImage(const unsigned char* image, const std::string& path, std::string* words)> ImageCheck;
 
     // The block stays the caller's and must outlive this object.
     BackupFile(const std::string& path, std::uint32_t size, void* data);
@@ -74,9 +82,14 @@ public:
 
 private:
     // Reads a whole file of exactly m_Size bytes into image; image is left alone when the
-    // file is missing, of another size or short to read.
-    bool ReadImage(const std::string& path, std::vector<unsigned char>& image) const;
-    eImage Judge(const std::vector<unsigned char>& image, const std::string& path) const;
+    // file is missing, of another size or short to read. Why a file that is there cannot
+    // be read goes in a line, or into fault when one is given (a missing file has none).
+    bool ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault = nullptr) const;
+    eImage Judge(const std::vector<unsigned char>& image, const std::string& path, std::string* words = nullptr) const;
+    // The copy read and judged without a line; fault gets why it is not whole (empty when
+    // it is, when it is only unsealed, or when there is none), and judged is set when the
+    // copy was read, so that a fault is the check's rather than the read's.
+    eImage LookAtCopy(std::vector<unsigned char>& copy, std::string& fault, bool& judged) const;
     // The block from an image just read; the files are put in step with it.
     bool TakeMain(std::vector<unsigned char>& image, eImage state);
     bool TakeCopy(std::vector<unsigned char>& image, eImage state);

@@ -243,8 +243,9 @@ protected:
         }
         m_Path = folder + fileName;
         m_pBackupFile.reset(new mw::BackupFile(m_Path, recordSize, m_Image.data()));
-        m_pBackupFile->SetImageCheck(
-            [this](const unsigned char* image, const std::string& path) { return JudgeImage(image, path); });
+        m_pBackupFile->SetImageCheck([this](const unsigned char* image, const std::string& path, std::string* words) {
+            return words ? JudgeStoredImage(image, *words) : JudgeImage(image, path);
+        });
     }
 
     // A record that never touches the disk, whoever plays: one to judge images with.

@@ -47,7 +47,12 @@ VideoNisScene::VideoNisScene(const char* video, const char* audio)
         StartPlayback(m_VideoPath, m_AudioPath);
         mw::AutomationPrintf("Video Started\n");
     } else {
-        mw::AutomationPrintf("Cannot find Intro Video\n");
+        // Named, so that a missing clip is told from a missing sound track.
+        const std::string videoName = video && *video ? VideoFileName(video, ScreenWidth()) : std::string();
+        const std::string audioName = audio && *audio && std::string(audio) != "NONE" ? std::string(audio) + ".ogg" : "";
+        std::string missing = m_VideoPath.empty() ? videoName : std::string();
+        if (m_AudioPath.empty() && !audioName.empty()) missing += (missing.empty() ? "" : ", ") + audioName;
+        mw::AutomationPrintf("Cannot find Intro Video [%s]\n", missing.c_str());
     }
 }
 

@@ -116,6 +116,9 @@ bool CLogFile::Append(const LogData::CLogData& record) {
         const std::string::size_type newline = old.find('\n');
         old.erase(0, newline == std::string::npos ? old.size() : newline + 1);
     }
+    // Every record goes in whole with its newline: a log ending without one was damaged.
+    if (!old.empty() && old.back() != '\n')
+        DebugLine("CLogFile::Append: Last line cut short (no newline); ended before the new record [" + path + "]");
     bool trimmed = false;
     const std::string text = AppendLine(old, line, kMaxFileSize, trimmed);
     if (cut || trimmed) DebugLine("CLogFile::Append: Log full, oldest records dropped [" + path + "]");

@@ -8,6 +8,8 @@
 
 namespace Wyx {
 
+const char* const CMetaInfo::kFileName = "meta.inf";
+
 namespace {
 
 const char* const kBlanks = " \t";
@@ -25,7 +27,7 @@ std::string Trim(const std::string& s) { return platform::Trim(s, kBlanks); }
 
 CMetaInfo::CMetaInfo(const Glib::ustring& folder) {
     Clear();
-    std::string path = folder.raw() + "/meta.inf";
+    std::string path = folder.raw() + "/" + kFileName;
     std::string text;
     const platform::SmallFileResult read = platform::ReadSmallFile(path, kMaxFileSize, text);
     if (read != platform::SmallFileResult::Read) {

@@ -15,6 +15,9 @@ namespace Wyx {
 // are all empty or 0.
 class CMetaInfo {
 public:
+    // "meta.inf": in a title folder, the first file a title's start reads (the device
+    // names the player's data folder by its PackageId before the title runs).
+    static const char* const kFileName;
     static const std::size_t kMaxFileSize = 64 * 1024;
 
     explicit CMetaInfo(const Glib::ustring& folder);

@@ -374,7 +374,10 @@ TEST_F(HostTest, SyntheticClickInTheWindowIsAStylusTap) {
         PrivateXServer x("640x480x24");
         if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
         const std::map<std::string, std::string> onX = {{"DISPLAY", x.Display()}};
-        std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--title", m_dir / "ClickTitle",
+        // The window is found by its title folder's name; a title folder holds its description.
+        const std::string title = m_dir / "ClickTitle";
+        m_dir.Write("ClickTitle/meta.inf", std::string("PackageId=LP-CLICK\n"));
+        std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--title", title,
                                          "--frames", "900", "--size", c.size};
         if (*c.scale != '\0') {
             args.push_back("--scale");
@@ -445,6 +448,7 @@ TEST_F(HostTest, ScaledWindowShowsTheScreenWithWholePixels) {
     PrivateXServer x("640x480x24");
     if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not be started";
     const std::string grab = m_dir / "window.ppm";
+    m_dir.Write("GrabTitle/meta.inf", std::string("PackageId=LP-GRAB\n"));
     int grabStatus = -1;
     const RunResult r = RunProgram(
         {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--title", m_dir / "GrabTitle", "--frames", "60", "--size",

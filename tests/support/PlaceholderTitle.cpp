@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,12 @@ const std::string& PlaceholderTitleFolder(const std::string& manifestPath) {
         folder = std::move(made);
     }
     return folder->Path();
+}
+
+std::string TitleWithout(const std::string& title, const std::string& into, const std::vector<std::string>& files) {
+    std::filesystem::copy(title, into, std::filesystem::copy_options::recursive);
+    for (const std::string& file : files) std::filesystem::remove(into + "/" + file);
+    return into;
 }
 
 } // namespace testsupport

@@ -2,6 +2,7 @@
 #define MW_TESTSUPPORT_PLACEHOLDERTITLE_H
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -10,6 +11,10 @@ namespace testsupport {
 // start side by side). It is removed when the process ends. A manifest that cannot be
 // read or written aborts: no test of the suite could mean anything.
 const std::string& PlaceholderTitleFolder(const std::string& manifestPath);
+
+// A copy of the title folder at title, made at into, without the listed files (paths
+// relative to the folder): a title with assets taken out. Returns into.
+std::string TitleWithout(const std::string& title, const std::string& into, const std::vector<std::string>& files);
 
 } // namespace testsupport
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,9 @@ TEST(SoakFindingsTest, SaveAndBackupFileLinesAreFindings) {
         {"BackupFile::WriteFile: Commit failed [/p/SaveGame.bin]", false, true},
         {"BackupFile::Read: File has 599 bytes, expected 600 [/p/SaveGame.bin.bak]", true, true},
         {"BackupFile_pf::Rename: Cannot rename [/p/SaveGame.bin.tmp]", false, true},
+        {"BackupFile::Read: Damaged record: checksum 0xD27CA59E, its bytes give 0x79465FC7; written again from "
+         "SaveGame.bin [/p/SaveGame.bin.bak]",
+         true, true},
         {"GameSaveGame::ReadAllData: Damaged record [/p/SaveGame.bin]", false, true},
         {"SaveGame::ReadAllData: No stored record; a new game [/p/SaveGame.bin]", false, true},
         {"SaveGame::ReadAllData: No stored record; a new game [/p/SaveGame.bin]", true, false},
@@ -209,6 +213,34 @@ TEST(SoakFindingsTest, SaveAndBackupFileLinesAreFindings) {
         {"mwhost: 3000 updates, frame count reached", false, false},
     };
     for (const auto& c : cases) EXPECT_EQ(c.finding, soak::IsFinding(c.line, c.fresh)) << c.line << " fresh " << c.fresh;
+}
+
+// The soak plays a title written whole: every line of the game's saying it cannot find an
+// asset is a finding, each naming what is missing; the lines of assets found are not.
+TEST(SoakFindingsTest, LinesOfMissingAssetsAreFindings) {
+    const char* const missing[] = {
+        "TileAnimData::LoadAnimFile: TamoTitleLogo.anim: not found",
+        "TileAnimData::LoadTexFile: TamoTitleLogo.tex: not found",
+        "Couldn't find sequence index by name: 2089209571 [TamoTitleLogo.anim]",
+        "MaterialInstance::LoadTexture: Texture not found [Shell_Blue.tex]",
+        "SoundManager::PlaySoundFromGroup: Sound not found in any group [SFX_Pop]",
+        "Failed to find audio: PKVK0001",
+        "Failed to find audio: h_TROM_Home",
+        "Font::Load: Cannot find [Debug_7.fdata]",
+        "Font::Load: Cannot find [Debug_7.ftex]",
+        "TileResourceFile::Initialize: Cannot find [Park_1-tiled.tex]",
+        "ScrollerScene::Enter: Cannot find [Park_1.fun]",
+        "Cannot find Intro Video [pkol_open_hd_TABR.ogg]",
+        "WaterCaustics: no [Caustics.tex]: the caustics are off",
+        "LevelLoader::Load: no level file",
+    };
+    for (const char* line : missing) {
+        EXPECT_TRUE(soak::IsFinding(line, true)) << line;
+        EXPECT_TRUE(soak::IsFinding(line, false)) << line;
+    }
+    for (const char* line : {"Load animation: TamoTitleLogo", "Load texture: TamoTitleLogo", "Full Video Path:",
+                             "Video Started", "Playing audio file: PKVK0001"})
+        EXPECT_FALSE(soak::IsFinding(line, false)) << line;
 }
 
 // The story steps go only into a save the game would read as whole, with a copy that is
@@ -414,8 +446,8 @@ TEST_F(SoakTest, ARecordLeftDamagedIsTheFindingOfTheRunThatLeftIt) {
              "--story-steps", "on"},
             {}, 600000);
         EXPECT_EQ(1, soaked.exitCode) << soaked.out << soaked.err;
-        EXPECT_TRUE(Has(soaked.out, std::string("finding, seed 1 run 0: the save it left takes no story step: ") +
-                                        c.fault + " [" + save + "]\n"))
+        EXPECT_TRUE(Has(soaked.out, std::string("finding, seed 1 run 0: the save it left is not whole: ") + c.fault +
+                                        " [" + save + "]\n"))
             << soaked.out;
         EXPECT_TRUE(Has(soaked.out, "the next run resumes no trip midway: ")) << soaked.out;
         EXPECT_FALSE(Has(soaked.out, "the next run resumes theme ")) << soaked.out;
@@ -428,8 +460,68 @@ TEST_F(SoakTest, ARecordLeftDamagedIsTheFindingOfTheRunThatLeftIt) {
     }
 }
 
+// A backup a run leaves damaged beside a whole save is that run's finding, without story
+// steps too: the soak judges both files after every run. The next run meets it, writes it
+// again from the save and says so, which is that run's finding. The host here is the real
+// one, with the files put in after its first run ends.
+TEST_F(SoakTest, ABackupLeftDamagedIsAFindingWithoutStorySteps) {
+    const struct {
+        const char* name;
+        std::vector<unsigned char> copy;
+        const char* fault;
+    } cases[] = {
+        {"a bit of byte 420", testsupport::FreshSaveRecord(255, 2).Seal().Flip(420, 1).Bytes(),
+         "Damaged record: checksum 0x"},
+        {"a step out of range, sealed", testsupport::FreshSaveRecord(255, 2).Set("ThemeLevelStep", 0, 99).Seal().Bytes(),
+         "Damaged record (1 value out of range): ThemeLevelStep[0] out of range (99)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir fixtures;
+        testsupport::TempDir work;
+        const std::string whole = fixtures.Write("whole.bin", testsupport::FreshSaveRecord(255, 1).Seal().Bytes());
+        const std::string damaged = fixtures.Write("damaged.bin", c.copy);
+        const std::string save = work / "seed-1/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
+        const std::string mark = fixtures / "left";
+        const std::string host = fixtures.Write(
+            "host.sh", "#!/bin/sh\n\"" MW_HOST_EXE "\" \"$@\"\nstatus=$?\nif [ ! -e '" + mark + "' ]; then\n  cp '" +
+                           whole + "' '" + save + "' && cp '" + damaged + "' '" + save + ".bak' && : > '" + mark +
+                           "'\nfi\nexit $status\n");
+        ASSERT_EQ(0, chmod(host.c_str(), 0755));
+
+        const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+        const testsupport::RunResult soaked = testsupport::RunProgram(
+            {MW_SOAK_EXE, "--host", host, "--module", MW_GAME_MODULE, "--title", folder + "/Title", "--shared-audio",
+             folder + "/Shared", "--work", work.Path(), "--seeds", "1", "--frames", "400", "--restart-every", "200"},
+            {}, 600000);
+        EXPECT_EQ(1, soaked.exitCode) << soaked.out << soaked.err;
+        const std::string left = std::string("finding, seed 1 run 0: the save it left is not whole: ") + c.fault;
+        EXPECT_TRUE(Has(soaked.out, left)) << soaked.out;
+        EXPECT_TRUE(Has(soaked.out.substr(soaked.out.find(left)), " [" + save + ".bak]\n")) << soaked.out;
+        EXPECT_TRUE(Has(soaked.out, std::string("finding, seed 1 run 1: BackupFile::Read: ") + c.fault)) << soaked.out;
+        EXPECT_TRUE(Has(soaked.out, "; written again from SaveGame.bin [" + save + ".bak]\n")) << soaked.out;
+        EXPECT_FALSE(Has(soaked.out, "finding, seed 1 run 1: the save it left")) << "the second run left both whole";
+    }
+}
+
+// The title is written whole: an asset taken out of it is a finding, named.
+TEST_F(SoakTest, AnAssetMissingFromTheTitleIsAFindingNamingIt) {
+    const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    testsupport::TempDir copy;
+    const std::string title = testsupport::TitleWithout(folder + "/Title", copy / "Title", {"AnimData/GameTitleCard.anim"});
+    const testsupport::RunResult soaked = testsupport::RunProgram(
+        {MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", title, "--shared-audio",
+         folder + "/Shared", "--work", m_dir.Path(), "--seeds", "1", "--frames", "150"},
+        {}, 600000);
+    EXPECT_EQ(1, soaked.exitCode) << soaked.out << soaked.err;
+    EXPECT_TRUE(Has(soaked.out, "finding, seed 1 run 0: TileAnimData::LoadAnimFile: GameTitleCard.anim: not found\n"))
+        << soaked.out;
+    EXPECT_TRUE(Has(soaked.out, "sanitizer, title and save-file findings: ")) << soaked.out;
+    EXPECT_FALSE(Has(soaked.out, "sanitizer, title and save-file findings: 0\n")) << soaked.out;
+}
+
 // An option the soak does not know is told as unknown wherever it stands, last too; only a
-// known option given last is missing its value, and --help takes none.
+// known option given last is missing its value.
 TEST(SoakCommandLineTest, AnUnknownOptionIsUnknownWhereverItStands) {
     const struct {
         const char* name;
@@ -444,8 +536,7 @@ TEST(SoakCommandLineTest, AnUnknownOptionIsUnknownWhereverItStands) {
         {"a known option last", {"--host", "h", "--frames"}, "missing value for --frames"},
         {"the host last", {"--host"}, "missing value for --host"},
         {"a bad value last", {"--host", "h", "--frames", "0"}, "bad value for --frames: 0"},
-        {"help last", {"--host", "h", "--help"}, nullptr},
-        {"help alone", {"--help"}, nullptr},
+        {"a title without its sounds", {"--host", "h", "--module", "m", "--title", "t"}, "--title needs --shared-audio"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,13 +544,68 @@ TEST(SoakCommandLineTest, AnUnknownOptionIsUnknownWhereverItStands) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const testsupport::RunResult r = testsupport::RunProgram(args);
         EXPECT_EQ(2, r.exitCode);
-        const std::string first = r.err.substr(0, r.err.find('\n'));
-        EXPECT_EQ(c.message ? std::string("mw_soak: ") + c.message : "usage: mw_soak --host <mwhost> --module "
-                                                                     "<title.so> (--manifest <file> | --title <folder>",
-                  first)
-            << r.err;
+        EXPECT_EQ(std::string("mw_soak: ") + c.message, r.err.substr(0, r.err.find('\n'))) << r.err;
         EXPECT_EQ("", r.out);
     }
+}
+
+// --help is the usage on standard output and a clean exit, as the host's is, wherever it
+// stands.
+TEST(SoakCommandLineTest, HelpIsTheUsageOnStandardOutput) {
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{"--help"}, {"--host", "h", "--help"}}) {
+        std::vector<std::string> args = {MW_SOAK_EXE};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const testsupport::RunResult r = testsupport::RunProgram(args);
+        EXPECT_EQ(0, r.exitCode);
+        EXPECT_EQ(0u, r.out.find("usage: mw_soak --host <mwhost> --module <title.so> (--manifest <file> | --title "))
+            << r.out;
+        EXPECT_EQ("", r.err);
+    }
+}
+
+// Every refusal comes before the soak makes anything: the work folder given is never made.
+// A title folder that is not there, or is a file, or holds no package description (the
+// first file a title's start reads), and a shared-sounds folder that is not one, are
+// refused in one line naming the folder and what is missing; so is a manifest that cannot
+// be read.
+TEST(SoakCommandLineTest, RefusalsComeBeforeAnythingIsMade) {
+    const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    testsupport::TempDir dir;
+    const std::string file = dir.Write("file.txt", std::string("not a folder\n"));
+    const std::string bare = testsupport::TitleWithout(folder + "/Title", dir / "Bare", {"meta.inf"});
+    const std::string title = folder + "/Title", shared = folder + "/Shared";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"no title folder", {"--title", dir / "none/T", "--shared-audio", shared}, "--title " + dir / "none/T" + ": no such folder"},
+        {"no sounds folder", {"--title", title, "--shared-audio", dir / "none/S"},
+         "--shared-audio " + dir / "none/S" + ": no such folder"},
+        {"a file for the title", {"--title", file, "--shared-audio", shared}, "--title " + file + ": not a folder"},
+        {"a file for the sounds", {"--title", title, "--shared-audio", file}, "--shared-audio " + file + ": not a folder"},
+        {"a title without its description", {"--title", bare, "--shared-audio", shared},
+         "--title " + bare + ": the folder holds no meta.inf (the title's package description)"},
+        {"a manifest that is not there", {"--manifest", dir / "none.manifest"},
+         "placeholder title: cannot read " + dir / "none.manifest"},
+        {"a bad value", {"--title", title, "--shared-audio", shared, "--frames", "x"}, "bad value for --frames: x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string work = dir / "work";
+        std::vector<std::string> args = {MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--work", work,
+                                         "--story-steps", "on"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const testsupport::RunResult r = testsupport::RunProgram(args);
+        EXPECT_EQ(2, r.exitCode);
+        EXPECT_EQ("mw_soak: " + c.message, r.err.substr(0, r.err.find('\n'))) << r.err;
+        EXPECT_EQ("", r.out);
+        EXPECT_FALSE(testsupport::FileExists(work)) << "the work folder was made";
+    }
+    // The folder refusals are the whole output.
+    const testsupport::RunResult one = testsupport::RunProgram(
+        {MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", dir / "none/T", "--shared-audio", shared});
+    EXPECT_EQ("mw_soak: --title " + dir / "none/T" + ": no such folder\n", one.err);
 }
 
 #endif

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+
+#include "platform/title/CMetaInfo.h"
 
 namespace cmdline {
 
@@ -59,6 +62,39 @@ int RefuseCommandLine(const char* program, const std::string& error, const char*
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     std::fputs(usage, stderr);
     return status;
+}
+
+namespace {
+
+bool IsFolder(const char* option, const std::string& path, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        error = std::string(option) + " " + path + ": no such folder";
+        return false;
+    }
+    if (!std::filesystem::is_directory(status)) {
+        error = std::string(option) + " " + path + ": not a folder";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio, std::string& error) {
+    if (!title.empty()) {
+        if (!IsFolder("--title", title, error)) return false;
+        // A folder without its description is no title (a pack without one is skipped too):
+        // the title's parent, its sounds' folder, or a folder never written.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(title + "/" + Wyx::CMetaInfo::kFileName, ec)) {
+            error = "--title " + title + ": the folder holds no " + Wyx::CMetaInfo::kFileName +
+                    " (the title's package description)";
+            return false;
+        }
+    }
+    return sharedAudio.empty() || IsFolder("--shared-audio", sharedAudio, error);
 }
 
 } // namespace cmdline

@@ -29,6 +29,14 @@ bool BadValue(const std::string& option, const std::string& value, std::string& 
 // usage to stderr, and returns status for the program to exit with.
 int RefuseCommandLine(const char* program, const std::string& error, const char* usage, int status);
 
+// The folders a title is played from, checked before a program writes anything: the
+// --title folder must be there and hold the title's package description ("meta.inf", the
+// first file a title's start reads), the --shared-audio folder must be there. An empty
+// path is an option not given, and is not checked. False, with error naming the option,
+// the folder and what is missing: "--title /x/T: no such folder", "... is not a folder",
+// "--title /x/T: the folder holds no meta.inf (the title's package description)".
+bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio, std::string& error);
+
 } // namespace cmdline
 
 #endif

@@ -29,11 +29,34 @@ bool IsSaveFileLine(const std::string& line) {
     return cls.find("SaveGame") != std::string::npos || cls.compare(0, 10, "BackupFile") == 0;
 }
 
+// What the game writes when it cannot find an asset, each line naming it (the video's
+// lists the files it looked for). The soak plays a title written whole, so every one is a
+// fault of the title or of the code.
+const char* const kMissingAsset[] = {
+    ".anim: not found",                       // TileAnimData::LoadAnimFile: X.anim: not found
+    ".tex: not found",                        // TileAnimData::LoadTexFile: X.tex: not found
+    "Couldn't find sequence index by name: ", // a sequence its animation lacks [X.anim]
+    "Texture not found [",                    // MaterialInstance::LoadTexture, a model's texture
+    "Sound not found in any group [",         // SoundManager::PlaySoundFromGroup, a memory sound
+    "Failed to find audio: ",                 // a streamed sound, in the title or the shared folder
+    ": Cannot find [",                        // Font::Load, TileResourceFile::Initialize, ScrollerScene::Enter
+    "Cannot find Intro Video",                // VideoNisScene, a video or its sound track
+    "WaterCaustics: no [",                    // the world's caustics texture
+    "LevelLoader::Load: no level file",       // a level file
+};
+
+bool IsMissingAssetLine(const std::string& line) {
+    for (const char* words : kMissingAsset)
+        if (Has(line, words)) return true;
+    return false;
+}
+
 } // namespace
 
 bool IsFinding(const std::string& line, bool freshData) {
     if (IsSanitizerReport(line)) return true;
     if (line.compare(0, 8, "mwhost: ") == 0 && Has(line, "threw")) return true;
+    if (IsMissingAssetLine(line)) return true;
     if (!IsSaveFileLine(line)) return false;
     return !(freshData && Has(line, ": No stored record; a new game"));
 }

@@ -8,6 +8,12 @@
 
 namespace soak {
 
+// Whether the save file at path ("SaveGame.bin") and its ".bak" copy are what the game
+// writes, by the game's own judge (ident, checksum and every range; the game seals every
+// record it writes, so an unsealed one is a fault too): the file there and whole, the copy
+// whole or absent. False, with the judge's reason and the file it names, for any other.
+bool JudgeSaveFiles(const std::string& path, std::string& error);
+
 // Each theme's first-level trip in the save file at path ("SaveGame.bin") set to resume
 // at steps[theme], a step of that theme's path, written as the game writes its record:
 // the fields through the record's own reader and writer, the checksum over them, and the

@@ -62,6 +62,7 @@ struct Options {
     bool drawAll = false;
     std::uint32_t restartEvery = 0; // 0: only when the title ends
     bool storySteps = false;
+    bool help = false;
 };
 
 // One host process: the frames it ran and what it left behind.
@@ -74,6 +75,7 @@ struct Run {
     std::string ending;           // how it ended
     bool crashed = false;
     bool freshData = false;       // no save file when it started
+    std::string saveFault;        // what the game's judge found wrong with the save it left
     std::vector<std::string> findings;
     std::uint32_t unlistedFindings = 0;
     soak::RunMemory memory;
@@ -98,8 +100,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--help") {
-            error = "";
-            return false;
+            o.help = true;
+            return true;
         }
         // The value is the next word. Whether there is one is asked once the option is known,
         // so that an unknown one given last is told as unknown (a known one given last meets
@@ -138,6 +140,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.host.empty() || o.module.empty()) error = "--host and --module are required";
     else if (o.manifest.empty() && o.title.empty()) error = "--manifest or --title is required";
+    else if (o.manifest.empty() && o.sharedAudio.empty()) error = "--title needs --shared-audio";
     return error.empty();
 }
 
@@ -171,6 +174,13 @@ public:
 
 private:
     bool Prepare() {
+        // Everything that can refuse the command line does before the work folder is made.
+        titlegen::Manifest manifest;
+        std::string error;
+        if (!m_o.manifest.empty() && !titlegen::ReadManifestFile(m_o.manifest, manifest, error)) {
+            std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
+            return false;
+        }
         if (m_o.work.empty()) {
             char pattern[] = "/tmp/mw_soak.XXXXXX";
             if (!mkdtemp(pattern)) {
@@ -185,13 +195,10 @@ private:
         m_title = m_o.title;
         m_shared = m_o.sharedAudio;
         if (!m_o.manifest.empty()) {
-            titlegen::Manifest manifest;
-            std::string error;
             std::vector<std::string> files;
             m_title = m_work + "/placeholder/Title";
             m_shared = m_work + "/placeholder/Shared";
-            if (!titlegen::ReadManifestFile(m_o.manifest, manifest, error) ||
-                !titlegen::WriteTitle(manifest, {m_title, m_shared}, files, error)) {
+            if (!titlegen::WriteTitle(manifest, {m_title, m_shared}, files, error)) {
                 std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
                 return false;
             }
@@ -230,6 +237,7 @@ private:
             // A later run starts later in the day, as a child coming back would.
             RunHost(run, folder + "/Players", seed + index * 3600u, frames);
             ReadOutput(run);
+            JudgeSaveLeft(save, run);
             played += run.frames;
             const bool bad = run.crashed || !run.findings.empty();
             std::printf("seed %u run %u: frames %u-%u, %s%s\n", seed, index, run.firstFrame + 1,
@@ -241,15 +249,29 @@ private:
         }
     }
 
+    // The save and its copy as the run left them, by the game's own judge: damage the run
+    // left in either is its finding, whether or not a later run meets it (the game says so
+    // then too, in the later run's lines). A host that died before its first save left no
+    // file to judge, and its death is the finding.
+    void JudgeSaveLeft(const std::string& save, Run& run) {
+        if (soak::JudgeSaveFiles(save, run.saveFault)) return;
+        if (!run.crashed || Exists(save)) AddFinding(run, "the save it left is not whole: " + run.saveFault);
+    }
+
     // Each theme's first-level trip resumes at a step drawn from its path: the theme menu
     // then leads random play into any scene of the story, not only a path's first one. A
-    // save the last run left that cannot take them is that run's finding.
+    // save the last run left that is not whole takes none (that run has its finding), and
+    // goes to the next run as it was left.
     void PutTripsMidway(const std::string& save, Run& last) {
         std::uint32_t steps[game::GameSaveGameData::kThemes];
         for (std::uint32_t theme = 0; theme < game::GameSaveGameData::kThemes; ++theme) {
             const std::uint32_t first = game::GameFlowStep::kThemeFirstStep[theme];
             const std::uint32_t end = game::GameFlowStep::kThemeLastStep[theme];
             steps[theme] = first + mw::RandomSource::Draw(end - first + 1);
+        }
+        if (!last.saveFault.empty()) {
+            std::printf("the next run resumes no trip midway: %s\n", last.saveFault.c_str());
+            return;
         }
         std::string error;
         if (!soak::PutTripsAtSteps(save, steps, error)) {
@@ -437,6 +459,15 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) return cmdline::RefuseCommandLine("mw_soak", error, kUsage, 2);
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    // A title that is not there would play with every asset missing, run after run.
+    if (options.manifest.empty() && !cmdline::CheckTitleFolders(options.title, options.sharedAudio, error)) {
+        std::fprintf(stderr, "mw_soak: %s\n", error.c_str());
+        return 2;
+    }
     signal(SIGPIPE, SIG_IGN);
     return Soak(options).Main();
 }

@@ -96,13 +96,18 @@ TEST_F(BackupFileTest, ReadScenarios) {
 }
 
 // An owner's check: byte 0 of an image says what it is ('W' whole, 'N' unsealed, 'D'
-// damaged, anything else not the owner's); the other bytes tell the images apart.
-BackupFile::eImage StateOf(const unsigned char* image, const std::string&) {
+// damaged, anything else not the owner's); the other bytes tell the images apart. Asked
+// for its words, it names the fault of a damaged image and of one not the owner's.
+BackupFile::eImage StateOf(const unsigned char* image, const std::string&, std::string* words) {
     switch (image[0]) {
     case 'W': return BackupFile::eWhole;
     case 'N': return BackupFile::eUnsealed;
-    case 'D': return BackupFile::eDamaged;
-    default: return BackupFile::eUnusable;
+    case 'D':
+        if (words) *words = "Fails the check";
+        return BackupFile::eDamaged;
+    default:
+        if (words) *words = "Not the owner's";
+        return BackupFile::eUnusable;
     }
 }
 
@@ -158,6 +163,49 @@ TEST_F(BackupFileTest, WithACheckReadTakesTheBestImage) {
         EXPECT_EQ(c.state, file.ReadImageState());
         EXPECT_EQ(bytesOf(c.mainAfter), ReadFileBytes(Main()));
         EXPECT_EQ(bytesOf(c.bakAfter), ReadFileBytes(Bak()));
+    }
+}
+
+// A read that takes the main file writes the copy again from it; a copy that was there and
+// not whole gets one line naming it, its fault and what became of it. An unsealed copy is
+// an old one, not a damaged one, and a copy read in the main file's place is no copy
+// written again.
+TEST_F(BackupFileTest, ACopyNotWholeThatAReadWritesAgainIsNamedWithItsFault) {
+    struct Case {
+        char main, bak; // as the check judges; '-' no file; 'S' one byte short; 'F' a folder
+        const char* line; // ending in " [<copy>]"; null: nothing said of the copy
+    } cases[] = {
+        {'W', 'D', "BackupFile::Read: Fails the check; written again from SaveGame.bin"},
+        {'W', 'U', "BackupFile::Read: Not the owner's; written again from SaveGame.bin"},
+        {'W', 'S', "BackupFile::Read: File has 599 bytes, expected 600; written again from SaveGame.bin"},
+        {'D', 'D', "BackupFile::Read: Fails the check; written again from SaveGame.bin"},
+        {'N', 'U', "BackupFile::Read: Not the owner's; written again from SaveGame.bin"},
+        {'W', 'F', "BackupFile::Read: Not a regular file; could not be written again from SaveGame.bin"},
+        {'W', 'N', nullptr}, {'W', 'W', nullptr}, {'W', '-', nullptr}, {'U', 'D', nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "main " << c.main << ", copy " << c.bak);
+        std::filesystem::remove(Main());
+        std::filesystem::remove_all(Bak());
+        const Bytes main = Judged(c.main, 0xA1);
+        Bytes bak = Judged(c.bak == 'S' ? 'D' : c.bak, 0xB2);
+        if (c.bak == 'S') bak.pop_back();
+        dir.Write("SaveGame.bin", main);
+        if (c.bak == 'F') std::filesystem::create_directory(Bak());
+        else if (c.bak != '-') dir.Write("SaveGame.bin.bak", bak);
+        BackupFile file(Main(), kSize, block.data());
+        file.SetImageCheck(StateOf);
+        testsupport::DebugCapture lines;
+        ASSERT_TRUE(file.Read());
+        EXPECT_EQ(c.line != nullptr, lines.Contains("written again")) << testing::PrintToString(lines.Lines());
+        if (c.line) {
+            EXPECT_TRUE(lines.Contains(std::string(c.line) + " [" + Bak() + "]")) << testing::PrintToString(lines.Lines());
+        }
+        if (c.main == 'U') continue; // the copy was read, and put in the main file's place
+        EXPECT_EQ(main, ReadFileBytes(Main())) << "the main file read is left as it was";
+        if (c.bak != 'F') {
+            EXPECT_EQ(main, ReadFileBytes(Bak()));
+        }
     }
 }
 

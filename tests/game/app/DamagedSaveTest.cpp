@@ -76,6 +76,64 @@ TEST(DamagedSaveTest, TheTitlePlaysTheWholeCopyAndLeavingKeepsIt) {
     }
 }
 
+// A whole save file with a damaged backup beside it: the title plays the save file, writes
+// the backup again from it and says so in one line naming the backup, its damage in the
+// words the save file's own damage gets, and what was done. The save file is not touched.
+TEST(DamagedSaveTest, ADamagedBackupBesideAWholeSaveIsWrittenAgainWithALine) {
+    const struct Case {
+        const char* what;
+        std::function<void(SaveRecord&)> damage;
+        const char* fault;
+    } cases[] = {
+        {"a bit of byte 420", [](SaveRecord& r) { r.Flip(420, 1); }, "Damaged record: checksum 0x"},
+        {"a step out of range, sealed", [](SaveRecord& r) { r.Set("ThemeLevelStep", 0, 99).Seal(); },
+         "Damaged record (1 value out of range): ThemeLevelStep[0] out of range (99)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameAppRig rig(2, 3);
+        const SaveRecord stored = SaveRecord(testsupport::BusySaveRecord(3)).Set("TripCount", 7).Seal();
+        SaveRecord older = SaveRecord(testsupport::BusySaveRecord(3)).Set("TripCount", 6).Seal();
+        c.damage(older);
+        const std::string folder = std::string("Players/2/") + kPackageId;
+        const std::string main = rig.data.Write(folder + "/SaveGame.bin", stored.Bytes());
+        const std::string bak = rig.data.Write(folder + "/SaveGame.bin.bak", older.Bytes());
+
+        rig.Enter();
+        rig.Frame();
+        std::vector<std::string> said;
+        for (const std::string& line : rig.debug.Lines())
+            if (line.find("[" + bak + "]") != std::string::npos) said.push_back(line);
+        ASSERT_EQ(1u, said.size()) << testing::PrintToString(rig.debug.Lines());
+        EXPECT_EQ(0u, said[0].find(std::string("BackupFile::Read: ") + c.fault)) << said[0];
+        EXPECT_NE(std::string::npos, said[0].find("; written again from SaveGame.bin [")) << said[0];
+        EXPECT_FALSE(rig.debug.Contains("[" + main + "]")) << "nothing is wrong with the save file";
+        ASSERT_NE(nullptr, game::GameSaveGame::s_pSaveGame);
+        EXPECT_EQ(7u, game::GameSaveGame::s_pSaveGame->GetData().TripCount);
+        EXPECT_EQ(stored.Bytes(), testsupport::ReadFileBytes(main));
+        EXPECT_EQ(stored.Bytes(), testsupport::ReadFileBytes(bak)) << "the backup is the save file again, whole";
+        rig.Exit();
+    }
+}
+
+// The activity log ends every record with its newline: one whose last line was cut short
+// is said to be, by name, and the record the title adds starts on a line of its own.
+TEST(DamagedSaveTest, AnActivityLogCutShortIsNamedAndItsLastLineEnded) {
+    GameAppRig rig(2, 3);
+    const std::string log =
+        rig.data.Write(std::string("Players/2/") + kPackageId + "/ActivityLog.txt", std::string("TitleExit\t1\nTitleSta"));
+    rig.Enter();
+    rig.Frame();
+    EXPECT_TRUE(Said(rig.debug, "CLogFile::Append: Last line cut short (no newline); ended before the new record", log));
+    const std::vector<std::string> lines = rig.LogLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ("TitleExit\t1", lines[0]);
+    EXPECT_EQ("TitleSta", lines[1]);
+    EXPECT_EQ(0u, lines[2].find("TitleStart\t")) << lines[2];
+    rig.Exit();
+    EXPECT_EQ(1u, rig.debug.Count("Last line cut short")) << "said once: the log is whole again";
+}
+
 // A save file as a start would find it: a sealed record of 600 bytes whose checksum holds.
 bool Sealed(const std::vector<unsigned char>& bytes) {
     if (bytes.size() != testsupport::kSaveRecordSize) return false;

@@ -1,7 +1,6 @@
 #include "tests/game/app/GameAppRig.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/files/PathRegistry.h"
 #include "game/save/GameSaveGame.h"
@@ -21,10 +20,7 @@ const char* const kPackageId = "LP-PKG-FIELDTRIP-000000";
 const std::string& PlaceholderFolder() { return testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST); }
 
 std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::vector<std::string>& files) {
-    const std::string title = dir / "Title";
-    std::filesystem::copy(PlaceholderFolder() + "/Title", title, std::filesystem::copy_options::recursive);
-    for (const std::string& file : files) std::filesystem::remove(title + "/" + file);
-    return title;
+    return testsupport::TitleWithout(PlaceholderFolder() + "/Title", dir / "Title", files);
 }
 
 GameAppRig::GameAppRig(std::int32_t player, std::uint32_t grade, const std::string& titlePath) : clock(5000) {

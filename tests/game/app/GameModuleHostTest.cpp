@@ -252,7 +252,7 @@ TEST_F(GameModuleHostTest, MissingAssetsAreReported) {
     ASSERT_EQ(0, r.exitCode) << r.err;
     const std::string missing = Join(MissingAssetLines(r.err));
     EXPECT_NE(std::string::npos, missing.find("Failed to find audio: PKVK0001")) << missing;
-    EXPECT_NE(std::string::npos, missing.find("Cannot find Intro Video")) << missing;
+    EXPECT_NE(std::string::npos, missing.find("Cannot find Intro Video [pkol_open_hd_TABR.ogg]\n")) << missing;
     EXPECT_NE(std::string::npos, missing.find("Debug_7.fdata")) << missing;
     // The device's sounds play from the shared folder: not missing.
     EXPECT_EQ(std::string::npos, missing.find("h_TROM_")) << missing;
