@@ -16,3 +16,8 @@ if(MW_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Test code (tests/ and its kit) keeps line tables only: file and line in every backtrace and
+# sanitizer report, inlined calls included, without the full debug information the game's
+# own code keeps, which is a third of a test object's compile time.
+set(MW_TEST_CODE_OPTIONS $<$<OR:$<CONFIG:Debug>,$<CONFIG:RelWithDebInfo>>:-g1>)
