@@ -46,7 +46,9 @@ time run_ctest build-asan
 
 echo "== fuzz targets"
 time {
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_FUZZ=ON >/dev/null
+  # Line tables only here too: a crash's report names file and line all the same.
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DMW_FUZZ=ON >/dev/null
   cmake --build build-fuzz -j "$JOBS" --target fuzz_all
   rm -rf build-fuzz/corpus
   ./build/tests/mw_fuzz_seeds build-fuzz/corpus
