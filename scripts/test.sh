@@ -13,6 +13,8 @@ cd "$(dirname "$0")/.."
 
 JOBS=${MW_JOBS:-$(nproc)}
 FUZZ_RUNS=${MW_FUZZ_RUNS:-20000}
+# Each stage ends with its time: wall, and the processor time of everything it ran.
+TIMEFORMAT='== %0R s of wall time, %0U s user + %0S s system'
 
 run_ctest() {
   # Tests that open a real window need an X display; everything else is headless.
@@ -20,28 +22,42 @@ run_ctest() {
 }
 
 echo "== normal build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_WERROR=ON -DMW_TEST_PER_SUITE=ON >/dev/null
-cmake --build build -j "$JOBS"
-run_ctest build
+time {
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_WERROR=ON -DMW_TEST_PER_SUITE=ON >/dev/null
+  cmake --build build -j "$JOBS"
+}
+echo "== normal tests"
+time run_ctest build
 
 if [ -n "${MW_TEST_QUICK:-}" ]; then exit 0; fi
 
+# The sanitizer build keeps line tables only (-g1): its reports name every frame, inlined
+# ones too, by file and line as with full debug information, at two thirds of the compile
+# time. Its header checks would compile the same headers alone a second time: the normal
+# build has them.
 echo "== sanitizer build"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
-  -DMW_SANITIZE=ON -DMW_BUILD_BENCH=OFF -DMW_TEST_PER_SUITE=ON >/dev/null
-cmake --build build-asan -j "$JOBS"
-run_ctest build-asan
+time {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+    -DMW_SANITIZE=ON -DMW_BUILD_BENCH=OFF -DMW_HEADER_CHECKS=OFF -DMW_TEST_PER_SUITE=ON >/dev/null
+  cmake --build build-asan -j "$JOBS"
+}
+echo "== sanitizer tests"
+time run_ctest build-asan
 
 echo "== fuzz targets"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_FUZZ=ON >/dev/null
-cmake --build build-fuzz -j "$JOBS" --target fuzz_all
-rm -rf build-fuzz/corpus
-./build/tests/mw_fuzz_seeds build-fuzz/corpus
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
-  name=$(basename "$target"); name=${name#fuzz_}
-  mkdir -p "build-fuzz/corpus/$name"
-  ./scripts/fuzz-run.sh "$target" "build-fuzz/corpus/$name" "$FUZZ_RUNS" "build-fuzz/$name.log" \
-    || { tail -50 "build-fuzz/$name.log"; exit 1; }
-done
+time {
+  # Line tables only here too: a crash's report names file and line all the same.
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DMW_FUZZ=ON >/dev/null
+  cmake --build build-fuzz -j "$JOBS" --target fuzz_all
+  rm -rf build-fuzz/corpus
+  ./build/tests/mw_fuzz_seeds build-fuzz/corpus
+  for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target"); name=${name#fuzz_}
+    mkdir -p "build-fuzz/corpus/$name"
+    ./scripts/fuzz-run.sh "$target" "build-fuzz/corpus/$name" "$FUZZ_RUNS" "build-fuzz/$name.log" \
+      || { tail -50 "build-fuzz/$name.log"; exit 1; }
+  done
+}
 echo "== all tests passed"

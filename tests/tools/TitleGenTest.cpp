@@ -26,6 +26,8 @@
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/FunWriter.h"
 #include "tools/writers/TextureFileWriter.h"
+#include "tools/writers/VorbisPackets.h"
+#include "tools/writers/WavWriter.h"
 
 namespace {
 
@@ -469,6 +471,39 @@ bool EndsWith(const std::string& text, const std::string& end) {
 // it: the label's ink lies only on the panel's plain colour (not on its border, not on
 // or beside its frame mark), its lines do not run into each other, and they read the
 // name and the state, or the end of them where the panel is too small for all of it.
+// A sound encoded again is played back from its first encoding: the same packets, whatever
+// the caller did to the ones it was given, and another sound between them changes nothing.
+TEST(VorbisPackets, ASoundEncodedAgainGivesItsFirstPacketsWhateverTheCallerChanged) {
+    struct Packet {
+        std::vector<unsigned char> bytes;
+        long bos, eos;
+        ogg_int64_t granulepos, packetno;
+        bool header;
+        bool operator==(const Packet& o) const {
+            return bytes == o.bytes && bos == o.bos && eos == o.eos && granulepos == o.granulepos &&
+                   packetno == o.packetno && header == o.header;
+        }
+    };
+    auto encode = [](const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate) {
+        std::vector<Packet> packets;
+        const bool ok = testsupport::EncodeVorbisPackets(samples, channels, rate, [&](ogg_packet& p, bool header) {
+            packets.push_back({std::vector<unsigned char>(p.packet, p.packet + p.bytes), p.b_o_s, p.e_o_s,
+                               p.granulepos, p.packetno, header});
+            p.granulepos += 4410; // as a video's track moves its sound to where it starts
+            if (p.bytes > 0) p.packet[0] ^= 0xFF;
+        });
+        EXPECT_TRUE(ok);
+        return packets;
+    };
+    const auto tone = testsupport::SineWave(6000, 2, 22050, 440.0);
+    const auto first = encode(tone, 2, 22050);
+    ASSERT_GT(first.size(), 3u);
+    const auto other = encode(testsupport::SineWave(6000, 2, 22050, 660.0), 2, 22050);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(encode(tone, 2, 22050), first);
+    EXPECT_NE(encode(tone, 1, 44100), first);
+}
+
 TEST(Label, EveryLabelOfTheGamesArtLiesWholeInsideItsPanel) {
     Manifest m;
     std::string error;

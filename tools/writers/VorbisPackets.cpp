@@ -2,10 +2,85 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <cstring>
+#include <deque>
+#include <mutex>
+
 namespace testsupport {
 
-bool EncodeVorbisPackets(const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate,
-                         const std::function<void(ogg_packet& packet, bool header)>& take, float quality) {
+namespace {
+
+// The encoder gives the same packets for the same samples, and a title or a test suite
+// encodes the same sounds again and again: setting up an encoder alone costs more than a
+// short sound's encoding. So each encoding is kept, up to a bound, and played back.
+struct KeptPacket {
+    std::vector<unsigned char> bytes;
+    long bos = 0, eos = 0;
+    ogg_int64_t granulepos = 0, packetno = 0;
+    bool header = false;
+};
+
+struct KeptEncoding {
+    std::vector<std::int16_t> samples;
+    unsigned channels = 0;
+    std::uint32_t rate = 0;
+    float quality = 0;
+    std::vector<KeptPacket> packets;
+    std::size_t size = 0;
+};
+
+class KeptEncodings {
+public:
+    // The bound on what is kept (samples and packets); the oldest goes first.
+    static const std::size_t kMaxBytes = 64u << 20;
+
+    // True, with a copy of its packets, when these samples were encoded so.
+    bool Find(const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate, float quality,
+              std::vector<KeptPacket>& packets) const {
+        for (const KeptEncoding& kept : m_Kept)
+            if (kept.channels == channels && kept.rate == rate && kept.quality == quality &&
+                kept.samples.size() == samples.size() &&
+                (samples.empty() ||
+                 std::memcmp(kept.samples.data(), samples.data(), samples.size() * sizeof samples[0]) == 0)) {
+                packets = kept.packets;
+                return true;
+            }
+        return false;
+    }
+
+    void Add(KeptEncoding encoding) {
+        if (encoding.size > kMaxBytes) return;
+        while (!m_Kept.empty() && m_Bytes + encoding.size > kMaxBytes) {
+            m_Bytes -= m_Kept.front().size;
+            m_Kept.pop_front();
+        }
+        m_Bytes += encoding.size;
+        m_Kept.push_back(std::move(encoding));
+    }
+
+private:
+    std::deque<KeptEncoding> m_Kept;
+    std::size_t m_Bytes = 0;
+};
+
+std::mutex gKeptLock;
+KeptEncodings gKept;
+
+void Replay(std::vector<KeptPacket>& packets, const std::function<void(ogg_packet& packet, bool header)>& take) {
+    for (KeptPacket& stored : packets) {
+        ogg_packet packet{};
+        packet.packet = stored.bytes.data();
+        packet.bytes = static_cast<long>(stored.bytes.size());
+        packet.b_o_s = stored.bos;
+        packet.e_o_s = stored.eos;
+        packet.granulepos = stored.granulepos;
+        packet.packetno = stored.packetno;
+        take(packet, stored.header);
+    }
+}
+
+bool Encode(const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate,
+            const std::function<void(ogg_packet& packet, bool header)>& take, float quality) {
     if (channels == 0) return false;
     vorbis_info info;
     vorbis_info_init(&info);
@@ -51,6 +126,45 @@ bool EncodeVorbisPackets(const std::vector<std::int16_t>& samples, unsigned chan
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
+    return true;
+}
+
+} // namespace
+
+bool EncodeVorbisPackets(const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate,
+                         const std::function<void(ogg_packet& packet, bool header)>& take, float quality) {
+    if (channels == 0) return false;
+    std::vector<KeptPacket> packets;
+    bool kept;
+    {
+        std::lock_guard<std::mutex> lock(gKeptLock);
+        kept = gKept.Find(samples, channels, rate, quality, packets);
+    }
+    if (kept) {
+        Replay(packets, take);
+        return true;
+    }
+    KeptEncoding encoding;
+    encoding.samples = samples;
+    encoding.channels = channels;
+    encoding.rate = rate;
+    encoding.quality = quality;
+    encoding.size = samples.size() * sizeof samples[0];
+    const bool encoded = Encode(samples, channels, rate, [&](ogg_packet& packet, bool header) {
+        KeptPacket stored;
+        stored.bytes.assign(packet.packet, packet.packet + packet.bytes);
+        stored.bos = packet.b_o_s;
+        stored.eos = packet.e_o_s;
+        stored.granulepos = packet.granulepos;
+        stored.packetno = packet.packetno;
+        stored.header = header;
+        encoding.size += stored.bytes.size() + sizeof stored;
+        encoding.packets.push_back(std::move(stored));
+        take(packet, header);
+    }, quality);
+    if (!encoded) return false;
+    std::lock_guard<std::mutex> lock(gKeptLock);
+    gKept.Add(std::move(encoding));
     return true;
 }
 
