@@ -173,6 +173,9 @@ cases=(
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n#line 100\n#define SCENE "../../engine/scene/Scene.h"\n#include SCENE\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:4: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include SCENE$'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n# 7 "elsewhere.cpp"\n#define SCENE "../../engine/scene/Scene.h"\n#include SCENE\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:4: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include SCENE$'
   'probe/options.cmake|set_source_files_properties(engine/core/Core.cpp PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/engine/scene/Scene.h")\n|^engine/core/Core\.cpp: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  given by the option -include .*/engine/scene/Scene\.h$'
+  # A precompiled header of a header the library may not see: the file CMake writes into the
+  # build folder to include it is judged as the library's, when the header is precompiled.
+  'probe/options.cmake|target_precompile_headers(mw_core PRIVATE "${CMAKE_SOURCE_DIR}/engine/scene/Scene.h")\n|^<build>/[^:]*/cmake_pch\.hxx:[0-9]+: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include ".*/engine/scene/Scene\.h", from the option -include .*/cmake_pch\.hxx$'
   # Lines ended by a lone carriage return: the line refused is the one shown.
   'engine/core/Core.cpp|#include "engine/core/Core.h"\r#define SCENE "../../engine/scene/Scene.h"\r#include SCENE\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:3: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include SCENE$'
   # A raw string whose text is an include is no include.
