@@ -99,12 +99,19 @@ class Listing:
         said = []
         blanks = 0
         guards = False
-        for line in stream.split(b"\n")[:-1] if stream.endswith(b"\n") else stream.split(b"\n"):
-            dots = len(line) - len(line.lstrip(b"."))
-            if dots and line[dots:dots + 1] == b" ":
-                self.files.append((dots, os.fsdecode(line[dots + 1:])))
-            elif line.startswith(b"! "):
+        lines = stream.split(b"\n")
+        if lines[-1] == b"":
+            lines.pop()
+        for line in lines:
+            if line[:1] == b".":
+                dots = line.find(b" ")
+                if dots > 0 and line[:dots] == b"." * dots:
+                    self.files.append((dots, line[dots + 1:].decode("utf-8", "surrogateescape")))
+                    continue
+            if line.startswith(b"! "):
                 self.precompiled.append(os.fsdecode(line[2:]))
+            elif line.startswith(b"x ") and line.endswith(b".gch"):
+                pass  # a precompiled header not used: its header is read as text
             elif line == b"Multiple include guards may be useful for:":
                 guards = True
             elif not line:
@@ -237,7 +244,7 @@ def own_precompiled(resolver: Resolver, output: str, header: str) -> bool:
 
 
 def needs_trace(walls: Walls, places: opened.Places, resolver: Resolver, library: str,
-                command: Command, listing: Listing, listed: set) -> bool:
+                command: Command, listing: Listing, listed: set, source: str) -> bool:
     """Whether what the compiler opened holds what -H did not show: a project or device
     header the dependency file names beyond the list (given on the command line, or held
     by a precompiled header read as text), or a precompiled header of another target."""
@@ -247,9 +254,11 @@ def needs_trace(walls: Walls, places: opened.Places, resolver: Resolver, library
     if text is None:
         return bool(command.options)
     for name in depfile_names(text):
-        if name in listed or name == command.source:
+        if name in listed:
             continue
         real = resolver.real(name)
+        if real == source:
+            continue
         if places.where(real) == opened.TREE or is_device(walls, library, real, as_written=False):
             return True
     return False
@@ -299,7 +308,7 @@ def main(args: list) -> int:
     entries = listing.entries(resolver)
     refusals = opened.judge(walls, places, library, source, entries)
     listed = {name for _, name in listing.files}
-    unlisted = needs_trace(walls, places, resolver, library, command, listing, listed)
+    unlisted = needs_trace(walls, places, resolver, library, command, listing, listed, source)
     if not refusals and not unlisted:
         return 0
     import traced
@@ -310,10 +319,13 @@ def main(args: list) -> int:
         return 1
     if told is not None and not refusals:
         return 0
-    # Not traced, or the trace shows nothing refused: what the list showed, without lines.
     shown = traced.Shown(places, [])
+    if not refusals:
+        say("%s: what the compiler read beyond its list (an option's header, a precompiled header) "
+            "cannot be judged: the object could not be preprocessed again\n" % shown.path(source))
+    # Not traced, or the trace shows nothing refused: what the list showed, without lines.
     for refusal in refusals:
         say(shown.refusal(walls, refusal, entries[refusal.entry].real) + "\n")
-    say("  (the line is not known: the object could not be traced)\n")
+        say("  (the line is not known: the object could not be traced)\n")
     remove(command.output)
     return 1

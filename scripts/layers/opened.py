@@ -26,15 +26,8 @@ class Record:
 
     __slots__ = ()
 
-    def __init__(self, *values) -> None:
-        for name, value in zip(self.__slots__, values):
-            setattr(self, name, value)
-
     def fields(self) -> tuple:
         return tuple(getattr(self, name) for name in self.__slots__)
-
-    def replaced(self, **changes) -> "Record":
-        return type(self)(*(changes.get(name, getattr(self, name)) for name in self.__slots__))
 
     def __eq__(self, other: object) -> bool:
         return type(other) is type(self) and other.fields() == self.fields()
@@ -49,12 +42,23 @@ class Opened(Record):
 
     __slots__ = ("path", "real", "parent")
 
+    def __init__(self, path: str, real: str, parent: int) -> None:
+        self.path = path
+        self.real = real
+        self.parent = parent
+
 
 class Refusal(Record):
     """A refused include: the index of the file refused, the real path of the file that
     included it, the library that file is judged as, and why."""
 
     __slots__ = ("entry", "includer", "library", "reason")
+
+    def __init__(self, entry: int, includer: str, library: str, reason: str) -> None:
+        self.entry = entry
+        self.includer = includer
+        self.library = library
+        self.reason = reason
 
 
 class Places:
@@ -156,5 +160,5 @@ def relink_markers(entries: list, opened: set) -> list:
         parent = entry.parent
         while parent >= 0 and entries[parent].real not in opened:
             parent = COMMAND_LINE if entries[parent].path.startswith("<") else entries[parent].parent
-        relinked.append(entry.replaced(parent=parent))
+        relinked.append(Opened(entry.path, entry.real, parent))
     return relinked

@@ -180,6 +180,8 @@ def option_of(resolver: "launcher.Resolver", command: "launcher.Command", entry:
 
 def report(walls: Walls, shown: Shown, resolver: "launcher.Resolver", command: "launcher.Command",
            source: str, entries: list, line_of: dict, parents: list, refusals: list) -> str:
+    """The refusals in words, each followed by the line as written and the includes that led
+    there, or by the option that named the header."""
     lines = []
     for refusal in refusals:
         entry = entries[refusal.entry]

@@ -34,14 +34,43 @@ class Pattern:
                 return False
         return True
 
+
+
+class Patterns:
+    """Patterns looked up together: by a name's first folder or file name where the
+    pattern's first name is plain, and one by one where it holds a "*"."""
+
+    def __init__(self, texts: list) -> None:
+        self.texts = list(texts)
+        self.plain = {}
+        self.starred = []
+        for text in self.texts:
+            pattern = Pattern(text)
+            if len(pattern.names[0]) == 1:
+                self.plain.setdefault(pattern.names[0][0], []).append(pattern)
+            else:
+                self.starred.append(pattern)
+
+    def _at(self, parts: list, start: int) -> bool:
+        for pattern in self.plain.get(parts[start], ()):
+            if pattern.matches_at(parts, start):
+                return True
+        for pattern in self.starred:
+            if pattern.matches_at(parts, start):
+                return True
+        return False
+
     def matches_name(self, name: str) -> bool:
         """A header as written, from the start of its name."""
-        return self.matches_at(name.split("/"), 0)
+        return self._at(name.split("/"), 0)
 
     def matches_file(self, path: str) -> bool:
         """A file by its real path, from any folder of it."""
         parts = path.split("/")
-        return any(self.matches_at(parts, start) for start in range(1, len(parts)))
+        for start in range(1, len(parts)):
+            if self._at(parts, start):
+                return True
+        return False
 
 
 def _name_matches(pieces: list, name: str) -> bool:
@@ -65,20 +94,26 @@ class Walls:
     """The records of one walls file (or of the rules table alone)."""
 
     def __init__(self) -> None:
-        self.folder = {}    # library behind the walls -> its folder
-        self.links = {}     # library -> the libraries it links directly
-        self.sees = {}      # library -> the libraries whose headers it sees
-        self.owner = {}     # published header -> library
-        self.private = {}   # header of a private half -> library
-        self.member = {}    # header, source or fragment -> library
-        self.walled = []    # folders behind the walls
-        self.kinds = []     # endings of the files the text reading reads
-        self.roots = []     # the project's root folders
-        self.beside = []    # Patterns of names given bare in quotes
-        self.halves = []    # (root folder, suffix of the files that may include it)
-        self.devices = []   # Patterns of window-system, device and terminal headers
-        self.allowed = {}   # library -> Patterns it may include though a device row refuses
-        self.faults = []    # rows not understood: a rule misspelt is a rule lost
+        self.folder = {}         # library behind the walls -> its folder
+        self.links = {}          # library -> the libraries it links directly
+        self.sees = {}           # library -> the libraries whose headers it sees
+        self.owner = {}          # published header -> library
+        self.private = {}        # header of a private half -> library
+        self.member = {}         # header, source or fragment -> library
+        self.walled = []         # folders behind the walls
+        self.kinds = []          # endings of the files the text reading reads
+        self.roots = []          # the project's root folders
+        self.halves = []         # (root folder, suffix of the files that may include it)
+        self.faults = []         # rows not understood: a rule misspelt is a rule lost
+        self.beside_texts = []   # names given bare in quotes
+        self.device_texts = []   # window-system, device and terminal headers
+        self.allowed_texts = {}  # library -> what it may include though a device row refuses
+        self._patterns()
+
+    def _patterns(self) -> None:
+        self.beside = Patterns(self.beside_texts)
+        self.devices = Patterns(self.device_texts)
+        self.allowed = {library: Patterns(texts) for library, texts in self.allowed_texts.items()}
 
     @classmethod
     def parse(cls, text: str) -> "Walls":
@@ -89,12 +124,13 @@ class Walls:
                 continue
             if len(words) < 2 or not walls._record(words[0], words[1:]):
                 walls.faults.append("a row not understood: " + line.strip())
+        walls._patterns()
         return walls
 
     @classmethod
     def load(cls, path: str) -> "Walls":
-        with open(path, encoding="utf-8", errors="surrogateescape") as f:
-            return cls.parse(f.read())
+        with open(path, "rb") as f:
+            return cls.parse(f.read().decode("utf-8", "surrogateescape"))
 
     def _record(self, kind: str, words: list) -> bool:
         """Takes one row; False when it is not one of the rows above."""
@@ -118,13 +154,13 @@ class Walls:
         elif kind == "root":
             self.roots += words
         elif kind == "beside":
-            self.beside += [Pattern(word) for word in words]
+            self.beside_texts += words
         elif kind == "halves" and len(words) == 2:
             self.halves.append((name, words[1]))
         elif kind == "device":
-            self.devices += [Pattern(word) for word in words]
+            self.device_texts += words
         elif kind == "allow" and len(words) >= 2:
-            self.allowed.setdefault(name, []).extend(Pattern(word) for word in words[1:])
+            self.allowed_texts.setdefault(name, []).extend(words[1:])
         else:
             return False
         return True
@@ -182,11 +218,12 @@ def half_rule(walls: Walls, includer: str, header: str) -> "tuple | None":
 def is_device(walls: Walls, library: str, name: str, as_written: bool) -> bool:
     """Whether <library> may not include the header <name> for being a window-system,
     device or terminal header: a name as written, or a file's real path."""
-    def named(pattern: Pattern) -> bool:
-        return pattern.matches_name(name) if as_written else pattern.matches_file(name)
-    if not any(named(pattern) for pattern in walls.devices):
+    def named(patterns: Patterns) -> bool:
+        return patterns.matches_name(name) if as_written else patterns.matches_file(name)
+    if not named(walls.devices):
         return False
-    return not any(named(pattern) for pattern in walls.allowed.get(library, ()))
+    allowed = walls.allowed.get(library)
+    return allowed is None or not named(allowed)
 
 
 def table_faults(walls: Walls) -> list:

@@ -38,7 +38,7 @@ def spelling(walls: Walls, path: str, library: str, bracket: str, name: str) -> 
     if relative:
         reasons.append(RELATIVE)
     if (bracket == '"' and not relative and not device and not root
-            and not any(pattern.matches_name(name) for pattern in walls.beside)):
+            and not walls.beside.matches_name(name)):
         reasons.append(ROOTLESS)
     if bracket == "<" and root:
         reasons.append(ANGLED)

@@ -13,7 +13,7 @@ sys.path.insert(0, CHECKER)
 
 import directives  # noqa: E402
 import written  # noqa: E402
-from walls import Pattern, Walls, half_rule, is_device, table_faults, wall  # noqa: E402
+from walls import Patterns, Walls, half_rule, is_device, table_faults, wall  # noqa: E402
 
 # A small tree: math <- core <- scene, core <- input; the platform is linked from outside
 # the walls, its driver header private; mw_input may include linux/input.h.
@@ -80,8 +80,12 @@ class TableTest(unittest.TestCase):
         ]
         for pattern, name, as_written, expected in cases:
             with self.subTest(pattern=pattern, name=name):
-                found = Pattern(pattern).matches_name(name) if as_written else Pattern(pattern).matches_file(name)
-                self.assertEqual(found, expected)
+                patterns = Patterns([pattern])
+                self.assertEqual(patterns.matches_name(name) if as_written else patterns.matches_file(name), expected)
+        together = Patterns(["SDL*", "linux/", "GL/glx*", "GL/foo.h"])
+        self.assertTrue(together.matches_file("/usr/include/GL/glxext.h"))
+        self.assertTrue(together.matches_file("/usr/include/GL/foo.h"))
+        self.assertFalse(together.matches_file("/usr/include/GL/gl.h"))
 
     def test_walls_name_what_the_library_links(self):
         walls = small()
