@@ -17,6 +17,10 @@ compiler otherwise.
 
 import sys
 
+# Compiled modules go where the build says (-X pycache_prefix), never into the tree.
+if not sys.pycache_prefix:
+    sys.dont_write_bytecode = True
+
 
 def read(args: list) -> int:
     import os

@@ -9,16 +9,23 @@ dependency file names that -H does not list and that is a project or device head
 precompiled header another target made, has the object preprocessed once more (traced.py)
 to be judged. Only then, or on a refusal, is a second pass paid for.
 
-Every compile pays for this module: it imports only os, sys and the rules.
+Every compile pays for this module: it imports only posix (not os, whose import alone
+costs every compile a few milliseconds), sys and the rules.
 """
 
-import os
+import posix
 import sys
 
 import opened
 from walls import Walls, is_device
 
+ENCODING = sys.getfilesystemencoding()
 USAGE = "check_layers.py compiled <root> <build> <walls> <library> -- <compiler command>..."
+
+
+def decoded(name: bytes) -> str:
+    """A file name as the system gives it, as os.fsdecode reads it."""
+    return name.decode(ENCODING, "surrogateescape")
 
 
 class Command:
@@ -52,29 +59,33 @@ class Command:
 
 def spawn(argv: list, stderr: int) -> int:
     """Starts argv with its error stream on the file descriptor <stderr>; its process id."""
-    return os.posix_spawnp(argv[0], argv, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, stderr, 2)])
+    return posix.posix_spawnp(argv[0], argv, posix.environ, file_actions=[(posix.POSIX_SPAWN_DUP2, stderr, 2)])
 
 
 def compile_listing(argv: list) -> "tuple[int, bytes]":
-    """Runs the compiler with -H: its exit status and its error stream."""
-    readable, writable = os.pipe()
+    """Runs the compiler with -H: its exit status and its error stream. The stream goes to a
+    file in memory, read once the compiler is done: the compiler writes -H a dot at a time,
+    and a pipe would wake this process for each."""
+    said = posix.memfd_create("check_layers", posix.MFD_CLOEXEC)
     try:
-        pid = spawn(argv + ["-H"], writable)
+        pid = spawn(argv + ["-H"], said)
+        _, status = posix.waitpid(pid, 0)
+        size = posix.fstat(said).st_size
+        chunks = []
+        at = 0
+        while at < size:
+            chunk = posix.pread(said, size - at, at)
+            if not chunk:
+                break
+            chunks.append(chunk)
+            at += len(chunk)
     finally:
-        os.close(writable)
-    chunks = []
-    while True:
-        chunk = os.read(readable, 1 << 16)
-        if not chunk:
-            break
-        chunks.append(chunk)
-    os.close(readable)
-    _, status = os.waitpid(pid, 0)
+        posix.close(said)
     return exit_code(status), b"".join(chunks)
 
 
 def exit_code(status: int) -> int:
-    code = os.waitstatus_to_exitcode(status)
+    code = posix.waitstatus_to_exitcode(status)
     return code if code >= 0 else 128 - code
 
 
@@ -106,10 +117,10 @@ class Listing:
             if line[:1] == b".":
                 dots = line.find(b" ")
                 if dots > 0 and line[:dots] == b"." * dots:
-                    self.files.append((dots, line[dots + 1:].decode("utf-8", "surrogateescape")))
+                    self.files.append((dots, decoded(line[dots + 1:])))
                     continue
             if line.startswith(b"! "):
-                self.precompiled.append(os.fsdecode(line[2:]))
+                self.precompiled.append(decoded(line[2:]))
             elif line.startswith(b"x ") and line.endswith(b".gch"):
                 pass  # a precompiled header not used: its header is read as text
             elif line == b"Multiple include guards may be useful for:":
@@ -212,7 +223,7 @@ class Resolver:
             return base.rpartition("/")[0] or "/"
         path = base + name if base == "/" else base + "/" + name
         try:
-            target = os.readlink(path) if links < 40 and _is_link(path) else None
+            target = posix.readlink(path) if links < 40 and _is_link(path) else None
         except OSError:
             target = None
         if target is None:
@@ -222,7 +233,7 @@ class Resolver:
 
 def _is_link(path: str) -> bool:
     try:
-        return (os.lstat(path).st_mode & 0o170000) == 0o120000
+        return (posix.lstat(path).st_mode & 0o170000) == 0o120000
     except OSError:
         return False
 
@@ -230,7 +241,7 @@ def _is_link(path: str) -> bool:
 def read_text(path: str) -> "str | None":
     try:
         with open(path, "rb") as f:
-            return os.fsdecode(f.read())
+            return decoded(f.read())
     except OSError:
         return None
 
@@ -238,8 +249,8 @@ def read_text(path: str) -> "str | None":
 def own_precompiled(resolver: Resolver, output: str, header: str) -> bool:
     """Whether the precompiled <header> is the object's own target's (CMake makes it in the
     target's folder, where the object goes): judged when made, as the same library."""
-    made_in = resolver.real(os.path.dirname(header) or ".")
-    goes_to = resolver.real(os.path.dirname(output) or ".")
+    made_in = resolver.real(header.rpartition("/")[0] or ".")
+    goes_to = resolver.real(output.rpartition("/")[0] or ".")
     return goes_to == made_in or goes_to.startswith(made_in + "/")
 
 
@@ -269,13 +280,13 @@ def remove(path: str) -> None:
     again."""
     if path:
         try:
-            os.unlink(path)
+            posix.unlink(path)
         except OSError:
             pass
 
 
 def say(text: str) -> None:
-    os.write(1, os.fsencode(text))
+    posix.write(1, text.encode(ENCODING, "surrogateescape"))
 
 
 def main(args: list) -> int:
@@ -285,6 +296,7 @@ def main(args: list) -> int:
     root, build, walls_path, library = args[:4]
     command = Command(args[5:])
     if not command.source:
+        import os
         os.execvp(command.argv[0], command.argv)
     try:
         status, stream = compile_listing(command.argv)
@@ -293,7 +305,7 @@ def main(args: list) -> int:
         return 127
     listing = Listing(stream)
     if listing.said:
-        os.write(2, listing.said)
+        posix.write(2, listing.said)
     if status != 0:
         return status
     try:
@@ -302,7 +314,7 @@ def main(args: list) -> int:
         say("check_layers.py: cannot read the walls file %s: %s\n" % (walls_path, error.strerror))
         remove(command.output)
         return 2
-    resolver = Resolver(os.getcwd())
+    resolver = Resolver(posix.getcwd())
     places = opened.Places(resolver.real(root), resolver.real(build))
     source = resolver.real(command.source)
     entries = listing.entries(resolver)

@@ -90,16 +90,20 @@ def _name_matches(pieces: list, name: str) -> bool:
     return True
 
 
+# The records of files: the most of a walls file, and of any compile's look-ups the fewest,
+# so they are looked up in the file's bytes, each when first asked for (Walls.files_of).
+FILE_KINDS = ("header", "private", "source")
+FILE_RECORDS = tuple(kind.encode() + b" " for kind in FILE_KINDS)
+
+
 class Walls:
     """The records of one walls file (or of the rules table alone)."""
 
-    def __init__(self) -> None:
+    def __init__(self, data: bytes = b"") -> None:
+        self.data = data if data.endswith(b"\n") else data + b"\n"
         self.folder = {}         # library behind the walls -> its folder
         self.links = {}          # library -> the libraries it links directly
         self.sees = {}           # library -> the libraries whose headers it sees
-        self.owner = {}          # published header -> library
-        self.private = {}        # header of a private half -> library
-        self.member = {}         # header, source or fragment -> library
         self.walled = []         # folders behind the walls
         self.kinds = []          # endings of the files the text reading reads
         self.roots = []          # the project's root folders
@@ -108,6 +112,7 @@ class Walls:
         self.beside_texts = []   # names given bare in quotes
         self.device_texts = []   # window-system, device and terminal headers
         self.allowed_texts = {}  # library -> what it may include though a device row refuses
+        self._files = {}         # file -> {record kind: library}, as looked up
         self._patterns()
 
     def _patterns(self) -> None:
@@ -116,21 +121,31 @@ class Walls:
         self.allowed = {library: Patterns(texts) for library, texts in self.allowed_texts.items()}
 
     @classmethod
-    def parse(cls, text: str) -> "Walls":
-        walls = cls()
-        for line in text.split("\n"):
-            words = line.split()
+    def parse(cls, text: "str | bytes") -> "Walls":
+        """Every row but the file records, which stay in the text, as the file's bytes."""
+        walls = cls(text if isinstance(text, bytes) else text.encode("utf-8", "surrogateescape"))
+        data = walls.data
+        end = -1
+        while True:
+            start = end + 1
+            end = data.find(b"\n", start)
+            if end < 0:
+                break
+            if data.startswith(FILE_RECORDS, start) and data.count(b" ", start, end) == 2:
+                continue
+            row = data[start:end].decode("utf-8", "surrogateescape")
+            words = row.split()
             if not words or words[0].startswith("#"):
                 continue
             if len(words) < 2 or not walls._record(words[0], words[1:]):
-                walls.faults.append("a row not understood: " + line.strip())
+                walls.faults.append("a row not understood: " + row.strip())
         walls._patterns()
         return walls
 
     @classmethod
     def load(cls, path: str) -> "Walls":
         with open(path, "rb") as f:
-            return cls.parse(f.read().decode("utf-8", "surrogateescape"))
+            return cls.parse(f.read())
 
     def _record(self, kind: str, words: list) -> bool:
         """Takes one row; False when it is not one of the rows above."""
@@ -140,13 +155,6 @@ class Walls:
             self.links[name] = words[2:]
         elif kind == "sees":
             self.sees[name] = set(words[1:])
-        elif kind == "header" and len(words) == 2:
-            self.owner[words[1]] = name
-            self.member[words[1]] = name
-        elif kind == "private" and len(words) == 2:
-            self.private[words[1]] = name
-        elif kind == "source" and len(words) == 2:
-            self.member[words[1]] = name
         elif kind == "walled":
             self.walled += words
         elif kind == "kinds":
@@ -165,10 +173,38 @@ class Walls:
             return False
         return True
 
+    def files_of(self, name: str) -> dict:
+        """The file records of the project file <name>: {"header", "private" or "source":
+        the library}."""
+        found = self._files.get(name)
+        if found is None:
+            found = self._files[name] = {}
+            needle = b" " + name.encode("utf-8", "surrogateescape") + b"\n"
+            at = self.data.find(needle)
+            while at >= 0:
+                words = self.data[self.data.rfind(b"\n", 0, at) + 1:at].decode("utf-8", "surrogateescape").split()
+                if len(words) == 2 and words[0] in FILE_KINDS:
+                    found.setdefault(words[0], words[1])
+                at = self.data.find(needle, at + 1)
+        return found
+
+    def owner(self, header: str) -> "str | None":
+        """The library that publishes <header>."""
+        return self.files_of(header).get("header")
+
+    def keeper(self, header: str) -> "str | None":
+        """The library whose private half holds <header>."""
+        return self.files_of(header).get("private")
+
+    def member(self, name: str) -> "str | None":
+        """The library that lists the header, source or fragment <name>."""
+        records = self.files_of(name)
+        return records.get("header") or records.get("source")
+
     def library_of(self, name: str) -> str:
         """The library of the project file <name> (from the root): the one that lists it,
         else the one whose folder holds it (a file added since the walls were written)."""
-        found = self.member.get(name)
+        found = self.member(name)
         if found is not None:
             return found
         best = ""
@@ -186,17 +222,17 @@ class Walls:
 def wall(walls: Walls, library: str, header: str, compiled: bool) -> "str | None":
     """Why <library> may not include the project file <header>, or None. <compiled> is True
     for a file a file of <library> opened (its own sources and fragments then pass)."""
-    keeper = walls.private.get(header)
+    keeper = walls.keeper(header)
     if keeper is not None and keeper != library:
         return "it is in the private half of %s, which only its own sources see" % keeper
-    owner = walls.owner.get(header)
+    owner = walls.owner(header)
     if owner is not None:
         if owner in walls.sees.get(library, ()):
             return None
         links = walls.links.get(library, [])
         linked = "links only " + ", ".join(links) if links else "links no other library"
         return "%s %s, not %s" % (library, linked, owner)
-    if compiled and (keeper is not None or walls.member.get(header) == library):
+    if compiled and (keeper is not None or walls.member(header) == library):
         return None
     return "no library publishes it"
 

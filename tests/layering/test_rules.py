@@ -103,6 +103,8 @@ class TableTest(unittest.TestCase):
             ("mw_core", "engine/core/Core.cpp", True, None),
             ("mw_core", "engine/core/Core.cpp", False, "no library publishes it"),
             ("mw_core", "engine/scene/Scene.cpp", True, "no library publishes it"),
+            ("mw_core", "core/Core.h", False, "no library publishes it"),
+            ("mw_core", "engine/core", False, "no library publishes it"),
         ]
         for library, header, compiled, reason in cases:
             with self.subTest(library=library, header=header, compiled=compiled):
