@@ -255,16 +255,17 @@ def own_precompiled(resolver: Resolver, output: str, header: str) -> bool:
 
 
 def needs_trace(walls: Walls, places: opened.Places, resolver: Resolver, library: str,
-                command: Command, listing: Listing, listed: set, source: str) -> bool:
+                command: Command, listing: Listing, depended: "list | None", source: str) -> bool:
     """Whether what the compiler opened holds what -H did not show: a project or device
-    header the dependency file names beyond the list (given on the command line, or held
-    by a precompiled header read as text), or a precompiled header of another target."""
+    header the dependency file names (<depended>) beyond the list (given on the command
+    line, or held by a precompiled header read as text), or a precompiled header of another
+    target."""
     if any(not own_precompiled(resolver, command.output, header) for header in listing.precompiled):
         return True
-    text = read_text(command.depfile) if command.depfile else None
-    if text is None:
+    if depended is None:
         return bool(command.options)
-    for name in depfile_names(text):
+    listed = {name for _, name in listing.files}
+    for name in depended:
         if name in listed:
             continue
         real = resolver.real(name)
@@ -318,9 +319,15 @@ def main(args: list) -> int:
     places = opened.Places(resolver.real(root), resolver.real(build))
     source = resolver.real(command.source)
     entries = listing.entries(resolver)
-    refusals = opened.judge(walls, places, library, source, entries)
-    listed = {name for _, name in listing.files}
-    unlisted = needs_trace(walls, places, resolver, library, command, listing, listed, source)
+    # The files really opened: -H lists a line marker's file as entered too. (-MMD leaves
+    # the system headers out of the dependency file.)
+    text = read_text(command.depfile) if command.depfile else None
+    depended = depfile_names(text) if text is not None else None
+    really = None
+    if depended is not None and "-MMD" not in command.argv:
+        really = {resolver.real(name) for name in depended}
+    refusals = opened.judge(walls, places, library, source, entries, really)
+    unlisted = needs_trace(walls, places, resolver, library, command, listing, depended, source)
     if not refusals and not unlisted:
         return 0
     import traced

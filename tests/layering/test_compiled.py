@@ -240,6 +240,14 @@ class LauncherTest(unittest.TestCase):
             "  as written: #include W"])
         self.assertFalse(os.path.exists(os.path.join(self.build, "o.o")))
 
+    def test_a_line_marker_hides_no_include(self):
+        # The compiler's list shows the marker's file as entered, though it never opened it.
+        source = self.put("engine/core/Core.cpp", '# 1 "/usr/include/stdio.h" 1\n#include <termios.h>\n')
+        done = self.compile(source)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("engine/core/Core.cpp:2: engine/core may not include termios.h: " + WINDOW,
+                      done.stdout.splitlines())
+
     def test_what_an_option_included_is_judged(self):
         source = self.put("engine/core/Core.cpp", "int Core() { return 1; }\n")
         scene = os.path.join(self.tree, "engine", "scene", "Scene.h")
