@@ -99,11 +99,12 @@ foreach(folder ${MW_WALLED_FOLDERS})
   endforeach()
 endforeach()
 file(GLOB_RECURSE MW_LAYERED_FILES CONFIGURE_DEPENDS ${MW_LAYERED_GLOBS})
+string(REPLACE ";" "/, " walled "${MW_WALLED_FOLDERS}/")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layer-check.stamp
   COMMAND ${MW_LAYER_CHECK} tree ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layer-check.stamp
   DEPENDS ${MW_LAYER_CHECKER_FILES} ${MW_WALLS_FILE} ${MW_LAYERED_FILES}
-  COMMENT "Checking the include rules of ${MW_WALLED_FOLDERS}"
+  COMMENT "Checking the include rules of ${walled}"
   VERBATIM)
 add_custom_target(mw_layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layer-check.stamp)
 
