@@ -6,28 +6,59 @@
 # relative paths, and that folder is the library's include directory. Linking a library
 # brings its folder; a header of a library that is not linked is not found.
 #
-# Three things hold the walls of engine/, framework/ and game/:
+# Three things hold the walls of the folders behind them (engine/, framework/, game/):
 #   - those include folders: a crossing include is "No such file or directory";
 #   - the header check: every published header is compiled on its own, in a one-line source
 #     against its own library's usage requirements (<library>_headers, part of the whole
 #     build but not of the library's own: the run command builds only what the game needs),
 #     so a header that no source of its library includes is held to the same wall, and must
-#     be self-contained;
-#   - the include check (scripts/check-layers.sh), in two halves, which read the walls file
-#     that mw_write_walls() writes from the libraries' published headers and links, and
-#     refuse a crossing in words, naming the file and line, the library's folder and what
-#     the library links, or the private half the header belongs to. The first (target
-#     mw_layer_check, run before any library compiles) reads every include as written. The
-#     second is the compiler launcher of every object of those libraries and their header
-#     checks: it holds every file the compiler actually opened, by its real path, and who
-#     included it (the compiler's own list, -H) to the same rules, so no spelling (a macro,
-#     a "..", an absolute path, a link) gets past them. Include folders cannot stop "..":
-#     each sits beside the others.
+#     be self-contained (MW_HEADER_CHECKS=OFF leaves these targets out);
+#   - the include check (scripts/layers/), which reads the walls file mw_write_walls()
+#     writes: the libraries' published headers, private halves and links, and the rows of
+#     the rules table (cmake/layer-rules.txt: the window-system and device headers, the _pf
+#     halves, the root folders, any allowance). It refuses a crossing in words, naming the
+#     file and line, the library's folder and what the library links, or the private half
+#     the header belongs to. Target mw_layer_check, run before any library compiles, reads
+#     every include as written. The compiler launcher of every object of those libraries
+#     and their header checks holds every file the compiler actually opened, by its real
+#     path, and who included it (the compiler's own list, -H) to the same rules, so no
+#     spelling (a macro, a "..", an absolute path, a link) gets past them. Include folders
+#     cannot stop "..": each sits beside the others.
+
+option(MW_HEADER_CHECKS "Compile every published header on its own (<library>_headers)" ON)
 
 set(MW_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
-set(MW_LAYER_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../scripts/check-layers.sh)
-get_filename_component(MW_LAYER_SCRIPT ${MW_LAYER_SCRIPT} ABSOLUTE)
 set(MW_WALLS_FILE ${PROJECT_BINARY_DIR}/layer-walls.txt)
+get_filename_component(MW_LAYER_RULES ${CMAKE_CURRENT_LIST_DIR}/layer-rules.txt ABSOLUTE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MW_LAYER_RULES})
+
+# The checker runs once per object: Debian's interpreter by its real path (a shim in front
+# of it, such as pyenv's, is a shell script that would cost every compile a second start),
+# without the site packages, and its compiled modules kept in the build folder.
+find_program(MW_PYTHON3 python3 HINTS /usr/bin REQUIRED)
+execute_process(COMMAND ${MW_PYTHON3} -c "import sys; print(sys.executable if sys.version_info >= (3, 9) else '')"
+  OUTPUT_VARIABLE MW_PYTHON3_REAL OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT MW_PYTHON3_REAL)
+  message(FATAL_ERROR "The include check needs Python 3.9 or later (${MW_PYTHON3})")
+endif()
+get_filename_component(MW_PYTHON3_REAL ${MW_PYTHON3_REAL} REALPATH)
+get_filename_component(MW_LAYER_CHECKER_DIR ${CMAKE_CURRENT_LIST_DIR}/../scripts/layers ABSOLUTE)
+file(GLOB MW_LAYER_CHECKER_FILES CONFIGURE_DEPENDS ${MW_LAYER_CHECKER_DIR}/*.py)
+set(MW_PYTHON3_RUN ${MW_PYTHON3_REAL} -S -E -X pycache_prefix=${PROJECT_BINARY_DIR}/pycache)
+set(MW_LAYER_CHECK ${MW_PYTHON3_RUN} ${MW_LAYER_CHECKER_DIR}/check_layers.py)
+
+# mw_layer_rule(<var> <keyword>): the words of every row of the rules table that starts
+# with <keyword>.
+function(mw_layer_rule var keyword)
+  file(STRINGS ${MW_LAYER_RULES} rows REGEX "^${keyword}[ \t]")
+  set(words)
+  foreach(row ${rows})
+    string(REGEX REPLACE "^${keyword}[ \t]+" "" row "${row}")
+    string(REGEX REPLACE "[ \t]+" ";" row "${row}")
+    list(APPEND words ${row})
+  endforeach()
+  set(${var} ${words} PARENT_SCOPE)
+endfunction()
 
 # mw_publish_headers(<target> <PUBLIC|INTERFACE|PRIVATE> <header>...)
 # Headers are given as absolute paths or relative to the current source folder. The paths
@@ -55,30 +86,34 @@ function(mw_publish_headers target scope)
   endif()
 endfunction()
 
-# The include check runs whenever a file of engine/, framework/ or game/ (headers, sources
-# and the .inc fragments sources include beside them), the script or the walls file
-# changes; every library waits for it, so a crossing fails the build of any target.
+# The include check runs whenever a file behind the walls (its headers, sources and the .inc
+# fragments sources include beside them: the table's "walled" and "kinds" rows), the checker
+# or the walls file changes; every library waits for it, so a crossing fails the build of
+# any target.
+mw_layer_rule(MW_WALLED_FOLDERS walled)
+mw_layer_rule(MW_WALLED_KINDS kinds)
 set(MW_LAYERED_GLOBS)
-foreach(folder engine framework game)
-  foreach(ext h cpp inc)
-    list(APPEND MW_LAYERED_GLOBS ${PROJECT_SOURCE_DIR}/${folder}/*.${ext})
+foreach(folder ${MW_WALLED_FOLDERS})
+  foreach(kind ${MW_WALLED_KINDS})
+    list(APPEND MW_LAYERED_GLOBS ${PROJECT_SOURCE_DIR}/${folder}/*${kind})
   endforeach()
 endforeach()
 file(GLOB_RECURSE MW_LAYERED_FILES CONFIGURE_DEPENDS ${MW_LAYERED_GLOBS})
+string(REPLACE ";" "/, " walled "${MW_WALLED_FOLDERS}/")
 add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/layer-check.stamp
-  COMMAND ${MW_LAYER_SCRIPT} ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
+  COMMAND ${MW_LAYER_CHECK} tree ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE}
   COMMAND ${CMAKE_COMMAND} -E touch ${PROJECT_BINARY_DIR}/layer-check.stamp
-  DEPENDS ${MW_LAYER_SCRIPT} ${MW_WALLS_FILE} ${MW_LAYERED_FILES}
-  COMMENT "Checking the include rules of engine/, framework/ and game/"
+  DEPENDS ${MW_LAYER_CHECKER_FILES} ${MW_WALLS_FILE} ${MW_LAYERED_FILES}
+  COMMENT "Checking the include rules of ${walled}"
   VERBATIM)
 add_custom_target(mw_layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layer-check.stamp)
 
 # mw_layer_compiled(<target> <library>)
-# Every object of <target> compiles through the include check's second half, as an object
-# of <library>, before any launcher the target already has (ccache).
+# Every object of <target> compiles through the include check's launcher, as an object of
+# <library>, before any launcher the target already has (ccache).
 function(mw_layer_compiled target library)
   get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
-  set(check ${MW_LAYER_SCRIPT} --compiled ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
+  set(check ${MW_LAYER_CHECK} compiled ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
       ${MW_WALLS_FILE} ${library} --)
   if(launcher)
     list(APPEND check ${launcher})
@@ -113,10 +148,10 @@ endfunction()
 # sees exactly what a user of <target> sees (<target>_headers, an object library in ALL).
 # <target> does not wait for it: the game's build (scripts/run.sh) would compile every
 # header twice over; the whole build (scripts/test.sh, CI) checks them all.
-# The fuzz build leaves it out: it builds only its fuzz targets.
+# The fuzz build leaves it out: it builds only its fuzz targets; so does MW_HEADER_CHECKS=OFF.
 function(mw_header_check target)
   get_property(headers TARGET ${target} PROPERTY MW_PUBLISHED_HEADERS)
-  if(MW_FUZZ OR NOT headers)
+  if(MW_FUZZ OR NOT MW_HEADER_CHECKS OR NOT headers)
     return()
   endif()
   set(sources)
@@ -223,7 +258,8 @@ endfunction()
 #   private <name> <header of its private half, seen by its own sources only>
 #   source  <name> <source file or .inc fragment, from the project root>
 # The libraries behind the walls have all four; a library they link from outside the walls
-# (the platform) has its header and private records.
+# (the platform) has its header and private records. The rows of the rules table follow,
+# its comments left out.
 function(mw_write_walls)
   get_property(targets GLOBAL PROPERTY MW_LAYERED_TARGETS)
   set(text "# The walls of engine/, framework/ and game/, written by cmake/Layers.cmake.\n")
@@ -246,6 +282,11 @@ function(mw_write_walls)
   list(REMOVE_ITEM outside ${targets})
   foreach(target ${outside})
     mw_append_headers(text ${target})
+  endforeach()
+  string(APPEND text "# The rules, from cmake/layer-rules.txt.\n")
+  file(STRINGS ${MW_LAYER_RULES} rules REGEX "^[a-z]")
+  foreach(row ${rules})
+    string(APPEND text "${row}\n")
   endforeach()
   # Rewritten only when it changes, so a configure alone does not rerun the check.
   file(CONFIGURE OUTPUT ${MW_WALLS_FILE} CONTENT "${text}" @ONLY)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config python3
   zlib1g-dev libdeflate-dev libboost-dev libglibmm-2.4-dev
   libgles-dev libegl-dev libgles1 libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libvorbis-dev libogg-dev libtheora-dev libspeexdsp-dev libpng-dev libx11-dev

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # What the run command builds: the targets scripts/run.sh names, and nothing of the walls'
 # header checks or the tests (those are the whole build's, which must still have the header
-# checks). Read from Ninja's own list of the commands each target needs.
-# Usage: run-build-test.sh <scripts/run.sh> <build folder>
+# checks, or none in a build configured with MW_HEADER_CHECKS=OFF). Read from Ninja's own
+# list of the commands each target needs.
+# Usage: run-build-test.sh <scripts/run.sh> <build folder> <MW_HEADER_CHECKS: ON or OFF>
 set -u
 run=$1
 build=$2
+header_checks=$3
 targets=$(sed -n 's/^cmake --build build .*--target //p' "$run")
 [ -n "$targets" ] || { echo "FAIL: no 'cmake --build build ... --target' line in $run"; exit 1; }
 # shellcheck disable=SC2086
@@ -16,6 +18,13 @@ if [ -n "$extra" ]; then
   head -5 <<<"$extra"
   exit 1
 fi
-ninja -C "$build" -t commands all | grep -q -- ' -c [^ ]*/header-check/' ||
-  { echo "FAIL: the whole build compiles no header check"; exit 1; }
-echo "the run command builds $(grep -c . <<<"$commands") steps for $targets, no header check or test object"
+if [ "$header_checks" = ON ]; then
+  ninja -C "$build" -t commands all | grep -q -- ' -c [^ ]*/header-check/' ||
+    { echo "FAIL: the whole build compiles no header check"; exit 1; }
+  checks="the whole build has the header checks"
+else
+  ! ninja -C "$build" -t commands all | grep -q -- ' -c [^ ]*/header-check/' ||
+    { echo "FAIL: configured with MW_HEADER_CHECKS=OFF, the whole build still compiles header checks"; exit 1; }
+  checks="the header checks are off (MW_HEADER_CHECKS=OFF): that the whole build has them is not checked"
+fi
+echo "the run command builds $(grep -c . <<<"$commands") steps for $targets, no header check or test object; $checks"

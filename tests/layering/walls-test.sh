@@ -5,7 +5,7 @@
 # source, and a device library under platform/, linked by framework/scene only, whose front
 # includes a device header (as the platform may) and whose driver header is in its private
 # half; probe/ holds an object of engine/core and one of framework/scene that only the
-# compiled half of the include check reads. Each case writes a file (and at most one more)
+# include check's compiler launcher reads. Each case writes a file (and at most one more)
 # over the clean tree and builds, everything or only the library that owns the file (its
 # header check, for a header): the build must fail with the expected words (an extended
 # regex), again when built a second time and after the file is touched, and never reach
@@ -45,7 +45,7 @@ mw_publish_headers(mw_device PRIVATE platform/DeviceDriver.h)
 mw_library(mw_fw_scene framework/scene DEPS mw_scene mw_device)
 mw_write_walls()
 # Objects of mw_core and mw_fw_scene from outside the walls' folders, which only the
-# compiled half reads, and the source properties a case may set.
+# include check's launcher reads, and the source properties a case may set.
 add_library(probe_core OBJECT EXCLUDE_FROM_ALL probe/Core.cpp)
 target_link_libraries(probe_core PRIVATE mw_core)
 mw_layer_compiled(probe_core mw_core)
@@ -152,7 +152,7 @@ cases=(
   'engine/core/Core.cpp|#include "engine/core/Core.h"\nconst char* kOpen = R"(\n/*\n)";\n#include "EGL/egl.h"\nint Core() { return kLimit + kOpen[0]; }\n|^window-system or device header: engine/core/Core\.cpp:5:#include "EGL/egl\.h"$|mw_core'
   'framework/scene/SceneManager.cpp|\xef\xbb\xbf#include "platform/Device.h"\n#include "framework/scene/SceneManager.h"\nint SceneManager() { return Scene() + kLimit; }\n|^platform header outside a _pf half: framework/scene/SceneManager\.cpp:1:#include "platform/Device\.h"$|mw_fw_scene'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n#include <sys/termios.h>\nint Core() { return kLimit; }\n|^window-system or device header: engine/core/Core\.cpp:2:#include <sys/termios\.h>$|mw_core'
-  # The same spellings in objects of the libraries that only the compiled half reads, each
+  # The same spellings in objects of the libraries that only the launcher reads, each
   # held to the rules on where the file it opened really lies.
   'probe/Core.cpp|\xef\xbb\xbf#include <SDL2/SDL.h>\n|^probe/Core\.cpp:1: engine/core may not include SDL2/SDL\.h: it is a window-system or device header, which only the platform includes$|probe_core|^  as written: #include <SDL2/SDL\.h>$'
   'probe/Core.cpp|\v#include <linux/input.h>\n|^probe/Core\.cpp:1: engine/core may not include linux/input\.h: it is a window-system or device header, which only the platform includes$|probe_core'
@@ -173,6 +173,9 @@ cases=(
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n#line 100\n#define SCENE "../../engine/scene/Scene.h"\n#include SCENE\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:4: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include SCENE$'
   'engine/core/Core.cpp|#include "engine/core/Core.h"\n# 7 "elsewhere.cpp"\n#define SCENE "../../engine/scene/Scene.h"\n#include SCENE\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:4: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include SCENE$'
   'probe/options.cmake|set_source_files_properties(engine/core/Core.cpp PROPERTIES COMPILE_OPTIONS "-include;${CMAKE_SOURCE_DIR}/engine/scene/Scene.h")\n|^engine/core/Core\.cpp: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  given by the option -include .*/engine/scene/Scene\.h$'
+  # A precompiled header of a header the library may not see: the file CMake writes into the
+  # build folder to include it is judged as the library's, when the header is precompiled.
+  'probe/options.cmake|target_precompile_headers(mw_core PRIVATE "${CMAKE_SOURCE_DIR}/engine/scene/Scene.h")\n|^<build>/[^:]*/cmake_pch\.hxx:[0-9]+: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include ".*/engine/scene/Scene\.h", from the option -include .*/cmake_pch\.hxx$'
   # Lines ended by a lone carriage return: the line refused is the one shown.
   'engine/core/Core.cpp|#include "engine/core/Core.h"\r#define SCENE "../../engine/scene/Scene.h"\r#include SCENE\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:3: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include SCENE$'
   # A raw string whose text is an include is no include.

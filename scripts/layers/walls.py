@@ -1,0 +1,272 @@
+"""The walls file and the rules it holds, shared by the text reading and the compiled check.
+
+CMake writes one record a line (cmake/Layers.cmake, mw_write_walls):
+    library <name> <folder> <libraries it links>...
+    sees    <name> <libraries whose headers it sees, itself included>...
+    header  <name> <published header, from the project root>
+    private <name> <header of its private half, seen by its own sources only>
+    source  <name> <source file or .inc fragment, from the project root>
+and folds in the rows of cmake/layer-rules.txt (walled, kinds, root, beside, halves,
+device, allow), which that file describes. The rule functions take a Walls and plain
+strings, and answer with the reason a thing is refused, or None.
+
+This module is on every compile's path: it imports nothing.
+"""
+
+
+class Pattern:
+    """A path pattern of the rules table: names, "*" within one name, "/" at the end for a
+    folder only."""
+
+    def __init__(self, text: str) -> None:
+        self.text = text
+        self.folder_only = text.endswith("/")
+        self.names = [name.split("*") for name in text.strip("/").split("/")]
+
+    def matches_at(self, parts: list, start: int) -> bool:
+        """Whether the names <parts>[start:] are the pattern's, or lie in it."""
+        count = len(self.names)
+        rest = len(parts) - start
+        if rest < count or (self.folder_only and rest == count):
+            return False
+        for offset, pieces in enumerate(self.names):
+            if not _name_matches(pieces, parts[start + offset]):
+                return False
+        return True
+
+
+
+class Patterns:
+    """Patterns looked up together: by a name's first folder or file name where the
+    pattern's first name is plain, and one by one where it holds a "*"."""
+
+    def __init__(self, texts: list) -> None:
+        self.texts = list(texts)
+        self.plain = {}
+        self.starred = []
+        for text in self.texts:
+            pattern = Pattern(text)
+            if len(pattern.names[0]) == 1:
+                self.plain.setdefault(pattern.names[0][0], []).append(pattern)
+            else:
+                self.starred.append(pattern)
+
+    def _at(self, parts: list, start: int) -> bool:
+        for pattern in self.plain.get(parts[start], ()):
+            if pattern.matches_at(parts, start):
+                return True
+        for pattern in self.starred:
+            if pattern.matches_at(parts, start):
+                return True
+        return False
+
+    def matches_name(self, name: str) -> bool:
+        """A header as written, from the start of its name."""
+        return self._at(name.split("/"), 0)
+
+    def matches_file(self, path: str) -> bool:
+        """A file by its real path, from any folder of it."""
+        parts = path.split("/")
+        for start in range(1, len(parts)):
+            if self._at(parts, start):
+                return True
+        return False
+
+
+def _name_matches(pieces: list, name: str) -> bool:
+    """One name against one pattern name split at its "*"s."""
+    if len(pieces) == 1:
+        return pieces[0] == name
+    first, last = pieces[0], pieces[-1]
+    if len(name) < len(first) + len(last) or not name.startswith(first) or not name.endswith(last):
+        return False
+    at = len(first)
+    end = len(name) - len(last)
+    for piece in pieces[1:-1]:
+        found = name.find(piece, at, end)
+        if found < 0:
+            return False
+        at = found + len(piece)
+    return True
+
+
+# The records of files: the most of a walls file, and of any compile's look-ups the fewest,
+# so they are looked up in the file's bytes, each when first asked for (Walls.files_of).
+FILE_KINDS = ("header", "private", "source")
+FILE_RECORDS = tuple(kind.encode() + b" " for kind in FILE_KINDS)
+
+
+class Walls:
+    """The records of one walls file (or of the rules table alone)."""
+
+    def __init__(self, data: bytes = b"") -> None:
+        self.data = data if data.endswith(b"\n") else data + b"\n"
+        self.folder = {}         # library behind the walls -> its folder
+        self.links = {}          # library -> the libraries it links directly
+        self.sees = {}           # library -> the libraries whose headers it sees
+        self.walled = []         # folders behind the walls
+        self.kinds = []          # endings of the files the text reading reads
+        self.roots = []          # the project's root folders
+        self.halves = []         # (root folder, suffix of the files that may include it)
+        self.faults = []         # rows not understood: a rule misspelt is a rule lost
+        self.beside_texts = []   # names given bare in quotes
+        self.device_texts = []   # window-system, device and terminal headers
+        self.allowed_texts = {}  # library -> what it may include though a device row refuses
+        self._files = {}         # file -> {record kind: library}, as looked up
+        self._patterns()
+
+    def _patterns(self) -> None:
+        self.beside = Patterns(self.beside_texts)
+        self.devices = Patterns(self.device_texts)
+        self.allowed = {library: Patterns(texts) for library, texts in self.allowed_texts.items()}
+
+    @classmethod
+    def parse(cls, text: "str | bytes") -> "Walls":
+        """Every row but the file records, which stay in the text, as the file's bytes."""
+        walls = cls(text if isinstance(text, bytes) else text.encode("utf-8", "surrogateescape"))
+        data = walls.data
+        end = -1
+        while True:
+            start = end + 1
+            end = data.find(b"\n", start)
+            if end < 0:
+                break
+            if data.startswith(FILE_RECORDS, start) and data.count(b" ", start, end) == 2:
+                continue
+            row = data[start:end].decode("utf-8", "surrogateescape")
+            words = row.split()
+            if not words or words[0].startswith("#"):
+                continue
+            if len(words) < 2 or not walls._record(words[0], words[1:]):
+                walls.faults.append("a row not understood: " + row.strip())
+        walls._patterns()
+        return walls
+
+    @classmethod
+    def load(cls, path: str) -> "Walls":
+        with open(path, "rb") as f:
+            return cls.parse(f.read())
+
+    def _record(self, kind: str, words: list) -> bool:
+        """Takes one row; False when it is not one of the rows above."""
+        name = words[0]
+        if kind == "library" and len(words) >= 2:
+            self.folder[name] = words[1]
+            self.links[name] = words[2:]
+        elif kind == "sees":
+            self.sees[name] = set(words[1:])
+        elif kind == "walled":
+            self.walled += words
+        elif kind == "kinds":
+            self.kinds += words
+        elif kind == "root":
+            self.roots += words
+        elif kind == "beside":
+            self.beside_texts += words
+        elif kind == "halves" and len(words) == 2:
+            self.halves.append((name, words[1]))
+        elif kind == "device":
+            self.device_texts += words
+        elif kind == "allow" and len(words) >= 2:
+            self.allowed_texts.setdefault(name, []).extend(words[1:])
+        else:
+            return False
+        return True
+
+    def files_of(self, name: str) -> dict:
+        """The file records of the project file <name>: {"header", "private" or "source":
+        the library}."""
+        found = self._files.get(name)
+        if found is None:
+            found = self._files[name] = {}
+            needle = b" " + name.encode("utf-8", "surrogateescape") + b"\n"
+            at = self.data.find(needle)
+            while at >= 0:
+                words = self.data[self.data.rfind(b"\n", 0, at) + 1:at].decode("utf-8", "surrogateescape").split()
+                if len(words) == 2 and words[0] in FILE_KINDS:
+                    found.setdefault(words[0], words[1])
+                at = self.data.find(needle, at + 1)
+        return found
+
+    def owner(self, header: str) -> "str | None":
+        """The library that publishes <header>."""
+        return self.files_of(header).get("header")
+
+    def keeper(self, header: str) -> "str | None":
+        """The library whose private half holds <header>."""
+        return self.files_of(header).get("private")
+
+    def member(self, name: str) -> "str | None":
+        """The library that lists the header, source or fragment <name>."""
+        records = self.files_of(name)
+        return records.get("header") or records.get("source")
+
+    def library_of(self, name: str) -> str:
+        """The library of the project file <name> (from the root): the one that lists it,
+        else the one whose folder holds it (a file added since the walls were written)."""
+        found = self.member(name)
+        if found is not None:
+            return found
+        best = ""
+        for library, folder in self.folder.items():
+            if name.startswith(folder + "/") and len(folder) > len(self.folder.get(best, "")):
+                best = library
+        return best
+
+    def root_of(self, name: str) -> str:
+        """The root folder a name from the project root starts at, or ""."""
+        first = name.split("/", 1)[0]
+        return first if "/" in name and first in self.roots else ""
+
+
+def wall(walls: Walls, library: str, header: str, compiled: bool) -> "str | None":
+    """Why <library> may not include the project file <header>, or None. <compiled> is True
+    for a file a file of <library> opened (its own sources and fragments then pass)."""
+    keeper = walls.keeper(header)
+    if keeper is not None and keeper != library:
+        return "it is in the private half of %s, which only its own sources see" % keeper
+    owner = walls.owner(header)
+    if owner is not None:
+        if owner in walls.sees.get(library, ()):
+            return None
+        links = walls.links.get(library, [])
+        linked = "links only " + ", ".join(links) if links else "links no other library"
+        return "%s %s, not %s" % (library, linked, owner)
+    if compiled and (keeper is not None or walls.member(header) == library):
+        return None
+    return "no library publishes it"
+
+
+def is_half(walls: Walls, path: str, suffix: str) -> bool:
+    """Whether the file <path> is a half named by <suffix> (Display_pf.cpp for "_pf")."""
+    name = path.rsplit("/", 1)[-1]
+    return any(name.endswith(suffix + kind) for kind in walls.kinds)
+
+
+def half_rule(walls: Walls, includer: str, header: str) -> "tuple | None":
+    """The (root, suffix) row that keeps the project file <header> from <includer>, or None."""
+    for root, suffix in walls.halves:
+        if header.startswith(root + "/") and not is_half(walls, includer, suffix):
+            return root, suffix
+    return None
+
+
+def is_device(walls: Walls, library: str, name: str, as_written: bool) -> bool:
+    """Whether <library> may not include the header <name> for being a window-system,
+    device or terminal header: a name as written, or a file's real path."""
+    def named(patterns: Patterns) -> bool:
+        return patterns.matches_name(name) if as_written else patterns.matches_file(name)
+    if not named(walls.devices):
+        return False
+    allowed = walls.allowed.get(library)
+    return allowed is None or not named(allowed)
+
+
+def table_faults(walls: Walls) -> list:
+    """What is wrong with the rules themselves: rows not understood, and allowances that name
+    no library behind the walls (a typo that lets nothing through)."""
+    faults = list(walls.faults)
+    if walls.folder:
+        faults += ["allow names %s, which is no library behind the walls" % library
+                   for library in walls.allowed if library not in walls.folder]
+    return faults
