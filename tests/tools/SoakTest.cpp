@@ -26,6 +26,21 @@ using soak::SceneMemorySample;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+#ifdef MW_HOST_EXE
+// A host script over the real host that, once its first run has ended, puts <main> and
+// <backup> where the save and its copy are: the next run meets them. Empty if it cannot
+// be made runnable.
+std::string HostLeavingFiles(testsupport::TempDir& fixtures, const std::string& save, const std::string& main,
+                             const std::string& backup) {
+    const std::string mark = fixtures / "left";
+    const std::string host = fixtures.Write(
+        "host.sh", "#!/bin/sh\n\"" MW_HOST_EXE "\" \"$@\"\nstatus=$?\nif [ ! -e '" + mark + "' ]; then\n  cp '" + main +
+                       "' '" + save + "' && cp '" + backup + "' '" + save + ".bak' && : > '" + mark +
+                       "'\nfi\nexit $status\n");
+    return chmod(host.c_str(), 0755) == 0 ? host : std::string();
+}
+#endif
+
 RunMemory HostRun(std::uint32_t index, std::uint32_t frames, std::vector<std::pair<std::uint32_t, long>> rss,
               std::vector<SceneMemorySample> scenes = {}) {
     RunMemory run;
@@ -432,12 +447,8 @@ TEST_F(SoakTest, ARecordLeftDamagedIsTheFindingOfTheRunThatLeftIt) {
             fixtures.Write("damaged.bin", testsupport::FreshSaveRecord(255, 1).Set(c.field, c.index, c.value).Seal().Bytes());
         const std::string copy = fixtures.Write("copy.bin", testsupport::FreshSaveRecord(255, 2).Seal().Bytes());
         const std::string save = work / "seed-1/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
-        const std::string mark = fixtures / "left";
-        const std::string host = fixtures.Write(
-            "host.sh", "#!/bin/sh\n\"" MW_HOST_EXE "\" \"$@\"\nstatus=$?\nif [ ! -e '" + mark + "' ]; then\n  cp '" +
-                           damaged + "' '" + save + "' && cp '" + copy + "' '" + save + ".bak' && : > '" + mark +
-                           "'\nfi\nexit $status\n");
-        ASSERT_EQ(0, chmod(host.c_str(), 0755));
+        const std::string host = HostLeavingFiles(fixtures, save, damaged, copy);
+        ASSERT_FALSE(host.empty());
 
         const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
         const testsupport::RunResult soaked = testsupport::RunProgram(
@@ -482,12 +493,8 @@ TEST_F(SoakTest, ABackupLeftDamagedIsAFindingWithoutStorySteps) {
         const std::string whole = fixtures.Write("whole.bin", testsupport::FreshSaveRecord(255, 1).Seal().Bytes());
         const std::string damaged = fixtures.Write("damaged.bin", c.copy);
         const std::string save = work / "seed-1/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
-        const std::string mark = fixtures / "left";
-        const std::string host = fixtures.Write(
-            "host.sh", "#!/bin/sh\n\"" MW_HOST_EXE "\" \"$@\"\nstatus=$?\nif [ ! -e '" + mark + "' ]; then\n  cp '" +
-                           whole + "' '" + save + "' && cp '" + damaged + "' '" + save + ".bak' && : > '" + mark +
-                           "'\nfi\nexit $status\n");
-        ASSERT_EQ(0, chmod(host.c_str(), 0755));
+        const std::string host = HostLeavingFiles(fixtures, save, whole, damaged);
+        ASSERT_FALSE(host.empty());
 
         const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
         const testsupport::RunResult soaked = testsupport::RunProgram(
