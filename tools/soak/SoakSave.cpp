@@ -49,14 +49,19 @@ bool IsWhole(const std::vector<unsigned char>& image, const std::string& path, s
     }
 }
 
-} // namespace
-
-bool JudgeSaveFiles(const std::string& path, std::string& error) {
-    std::vector<unsigned char> image;
+// The save file's bytes, when it and its copy are whole as JudgeSaveFiles says.
+bool ReadWholeSave(const std::string& path, std::vector<unsigned char>& image, std::string& error) {
     if (!ReadImage(path, image)) return Refuse(error, "No file", path);
     if (!IsWhole(image, path, error)) return false;
     std::vector<unsigned char> copy;
     return !ReadImage(path + ".bak", copy) || IsWhole(copy, path + ".bak", error);
+}
+
+} // namespace
+
+bool JudgeSaveFiles(const std::string& path, std::string& error) {
+    std::vector<unsigned char> image;
+    return ReadWholeSave(path, image, error);
 }
 
 bool PutTripsAtSteps(const std::string& path, const std::uint32_t (&steps)[GameSaveGameData::kThemes],
@@ -71,9 +76,8 @@ bool PutTripsAtSteps(const std::string& path, const std::uint32_t (&steps)[GameS
     // The steps would write over what the game is to meet: a record it would find damaged
     // (or a step out of range, which the new step would hide), and the old main file would
     // go over the copy. Both must be whole, the copy when there is one.
-    if (!JudgeSaveFiles(path, error)) return false;
     std::vector<unsigned char> image;
-    if (!ReadImage(path, image)) return Refuse(error, "No file", path);
+    if (!ReadWholeSave(path, image, error)) return false;
 
     mw::ByteReader reader(image.data(), image.size());
     GameSaveGameData record;

@@ -79,9 +79,9 @@ void Replay(std::vector<KeptPacket>& packets, const std::function<void(ogg_packe
     }
 }
 
+// One encoding with libvorbisenc; channels is not 0.
 bool Encode(const std::vector<std::int16_t>& samples, unsigned channels, std::uint32_t rate,
             const std::function<void(ogg_packet& packet, bool header)>& take, float quality) {
-    if (channels == 0) return false;
     vorbis_info info;
     vorbis_info_init(&info);
     if (vorbis_encode_init_vbr(&info, static_cast<long>(channels), static_cast<long>(rate), quality) != 0) {
