@@ -31,10 +31,10 @@ void Rig::enlist() {
     if (m_bEnlisted) return;
     for (Particle* particle : m_Particles) m_pEngine->AddParticle(particle);
     for (AbstractConstraint* constraint : m_Constraints) m_pEngine->AddConstraint(constraint);
-    for (auto& tracked : m_HullPools) {
-        if (tracked.second.inPool) continue;
-        tracked.second.pool->addHull(tracked.first);
-        tracked.second.inPool = true;
+    for (TrackedHull& tracked : m_Hulls) {
+        if (tracked.inPool) continue;
+        tracked.pool->addHull(tracked.hull);
+        tracked.inPool = true;
     }
     m_bEnlisted = true;
 }
@@ -43,10 +43,10 @@ void Rig::delist() {
     if (!m_bEnlisted) return;
     for (Particle* particle : m_Particles) m_pEngine->RemoveParticle(particle);
     for (AbstractConstraint* constraint : m_Constraints) m_pEngine->RemoveConstraint(constraint);
-    for (auto& tracked : m_HullPools) {
-        if (!tracked.second.inPool) continue;
-        tracked.second.pool->removeHull(tracked.first);
-        tracked.second.inPool = false;
+    for (TrackedHull& tracked : m_Hulls) {
+        if (!tracked.inPool) continue;
+        tracked.pool->removeHull(tracked.hull);
+        tracked.inPool = false;
     }
     m_bEnlisted = false;
 }
@@ -56,9 +56,13 @@ void Rig::setPool(AbstractHull* hull, CollisionPool* pool) {
         AutomationPrintf("Rig::setPool: null %s refused", hull ? "pool" : "hull");
         return;
     }
-    auto it = m_HullPools.find(hull);
-    if (it != m_HullPools.end() && it->second.inPool) it->second.pool->removeHull(hull);
-    m_HullPools[hull] = TrackedHull{pool, true};
+    auto it = FindHull(hull);
+    if (it == m_Hulls.end()) {
+        m_Hulls.push_back(TrackedHull{hull, pool, true});
+    } else {
+        if (it->inPool) it->pool->removeHull(hull);
+        *it = TrackedHull{hull, pool, true};
+    }
     pool->addHull(hull);
 }
 
@@ -75,11 +79,11 @@ void Rig::setFixed(bool fixed) {
 }
 
 void Rig::setFriction(FixedPoint friction) {
-    for (auto& tracked : m_HullPools) tracked.first->m_Friction = friction;
+    for (TrackedHull& tracked : m_Hulls) tracked.hull->m_Friction = friction;
 }
 
 void Rig::setElasticity(FixedPoint elasticity) {
-    for (auto& tracked : m_HullPools) tracked.first->m_Elasticity = elasticity;
+    for (TrackedHull& tracked : m_Hulls) tracked.hull->m_Elasticity = elasticity;
 }
 
 void Rig::deleteTracked() {
@@ -89,22 +93,31 @@ void Rig::deleteTracked() {
         engine.DeleteAfterStep(std::unique_ptr<AbstractConstraint>(constraint));
     }
     m_Constraints.clear();
-    for (auto& tracked : m_HullPools) {
-        AbstractHull* hull = tracked.first;
+    for (TrackedHull& tracked : m_Hulls) {
+        AbstractHull* hull = tracked.hull;
         // A hull given a pool while the rig was not enlisted is still in it.
-        if (tracked.second.inPool) tracked.second.pool->removeHull(hull);
+        if (tracked.inPool) tracked.pool->removeHull(hull);
         // The rest of the step leaves it alone: its owner may be gone.
         if (engine.IsStepping()) hull->Retire();
         engine.DeleteAfterStep(std::unique_ptr<AbstractHull>(hull));
     }
-    m_HullPools.clear();
+    m_Hulls.clear();
     for (Particle* particle : m_Particles) engine.DeleteAfterStep(std::unique_ptr<Particle>(particle));
     m_Particles.clear();
 }
 
 CollisionPool* Rig::GetPool(AbstractHull* hull) const {
-    auto it = m_HullPools.find(hull);
-    return it == m_HullPools.end() ? nullptr : it->second.pool;
+    for (const TrackedHull& tracked : m_Hulls) {
+        if (tracked.hull == hull) return tracked.pool;
+    }
+    return nullptr;
+}
+
+std::vector<Rig::TrackedHull>::iterator Rig::FindHull(AbstractHull* hull) {
+    for (auto it = m_Hulls.begin(); it != m_Hulls.end(); ++it) {
+        if (it->hull == hull) return it;
+    }
+    return m_Hulls.end();
 }
 
 } // namespace mw

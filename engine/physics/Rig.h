@@ -1,7 +1,6 @@
 #ifndef MW_RIG_H
 #define MW_RIG_H
 
-#include <map>
 #include <vector>
 
 #include "engine/math/FixedPoint.h"
@@ -52,13 +51,14 @@ public:
     const std::vector<AbstractConstraint*>& GetConstraints() const { return m_Constraints; }
     // The pool a tracked hull belongs to, or null.
     CollisionPool* GetPool(AbstractHull* hull) const;
-    std::size_t GetHullCount() const { return m_HullPools.size(); }
+    std::size_t GetHullCount() const { return m_Hulls.size(); }
 
 private:
     Rig(const Rig&) = delete;
     Rig& operator=(const Rig&) = delete;
 
     struct TrackedHull {
+        AbstractHull* hull;
         CollisionPool* pool;
         // The rig has put it into the pool and not taken it out since; a hull is never
         // put into its pool twice.
@@ -68,7 +68,11 @@ private:
     PhysicsEngine* m_pEngine;
     std::vector<Particle*> m_Particles;
     std::vector<AbstractConstraint*> m_Constraints;
-    std::map<AbstractHull*, TrackedHull> m_HullPools;
+    // In the order tracked: enlisting puts hulls into their pools this way, and a pool
+    // keeps equal positions in the order it was given them, so the order must not be
+    // the hulls' addresses (a run would not repeat).
+    std::vector<TrackedHull> m_Hulls;
+    std::vector<TrackedHull>::iterator FindHull(AbstractHull* hull);
     bool m_bEnlisted = false;
 };
 

@@ -62,6 +62,7 @@ Menu::~Menu() {
     }
     for (ButtonMap::value_type& entry : m_ButtonMap) delete entry.second;
     m_ButtonMap.clear();
+    m_ButtonOrder.clear();
     m_pSelected = nullptr;
     // Steps may point at the menu or its subclass's objects.
     m_Sequencer.Empty();
@@ -69,9 +70,7 @@ Menu::~Menu() {
 
 void Menu::Update(std::uint32_t ms) {
     if (m_bPaused) return;
-    for (ButtonMap::value_type& entry : m_ButtonMap) {
-        if (entry.first) entry.first->Update(ms);
-    }
+    for (Button* button : m_ButtonOrder) button->Update(ms);
     m_AnimEngine.Update(ms);
     m_Sequencer.Update(ms);
 }
@@ -158,6 +157,7 @@ void Menu::AddButton(Button* button, Button* up, Button* down, Button* left, But
                      Button* rightShoulder) {
     if (!button || m_ButtonMap.count(button)) return;
     m_ButtonMap[button] = new MenuItem(button, up, down, left, right, leftShoulder, rightShoulder);
+    m_ButtonOrder.push_back(button);
 }
 
 MenuItem* Menu::GetMenuItem(Button* button) const {
@@ -275,13 +275,22 @@ bool Menu::IsPaused() { return m_bPaused; }
 
 Button* Menu::FindButton(const mw::Vector2& point) {
     if (!m_AnimEngine.FindAnimation(point, true)) return nullptr;
-    Button* found = nullptr;
-    for (ButtonMap::value_type& entry : m_ButtonMap) {
-        Button* button = entry.first;
+    std::vector<Button*> nearest;
+    for (Button* button : m_ButtonOrder) {
         if (!button->HitTest(point, true, true)) continue;
-        if (!found || button->GetPosition().z < found->GetPosition().z) found = button;
+        if (!nearest.empty() && nearest.front()->GetPosition().z < button->GetPosition().z) continue;
+        if (!nearest.empty() && button->GetPosition().z < nearest.front()->GetPosition().z) nearest.clear();
+        nearest.push_back(button);
     }
-    return found;
+    if (nearest.size() < 2) return nearest.empty() ? nullptr : nearest.front();
+    // Equal depths (buttons at one point of a background that lost its points, say): the
+    // one the child sees in front, as the engine files them.
+    for (mw::Animation* animation : m_AnimEngine.GetAnimations()) {
+        for (Button* button : nearest) {
+            if (button->GetAnimation() == animation) return button;
+        }
+    }
+    return nearest.front();
 }
 
 mw::Vector2 Menu::GetScreenCentre() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "engine/anim/AnimDataMap.h"
 #include "engine/anim/AnimationEngine.h"
@@ -82,7 +83,8 @@ public:
     virtual void Resume();
     virtual bool IsPaused();
     // The visible, unlocked button whose "Hotspot0" holds the point, or null; where two
-    // overlap, the front one (smaller depth).
+    // overlap, the front one (smaller depth), and at equal depths the one the menu's engine
+    // draws in front (else the one added first).
     virtual Button* FindButton(const mw::Vector2& point);
 
     bool IsLeaving() const { return m_bLeaving; }
@@ -126,6 +128,9 @@ protected:
     mw::AnimationEngine m_AnimEngine;
     mw::AnimDataMap m_AnimDataMap;
     ButtonMap m_ButtonMap;
+    // The buttons in the order added: walks go this way, never in the map's address order,
+    // so that a run repeats whatever the allocator hands out.
+    std::vector<Button*> m_ButtonOrder;
     mw::TileAnimData* m_pAnimData;
     mw::TileAnimation* m_pBackground;
     Sequencer m_Sequencer;

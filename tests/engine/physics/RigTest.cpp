@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,34 @@ TEST_F(RigTest, HullsJoinTheirPoolOnceWhateverTheOrder) {
     EXPECT_EQ(m_Other.GetHullCount(), 1u);
     EXPECT_EQ(Nodes(m_Other), 1u);
     EXPECT_EQ(m_Rig.GetHullCount(), 1u);
+}
+
+// The pool keeps hulls at one place in the order it was given them, and a sweep meets them
+// in that order; enlisting again gives them in the order they were tracked, not by their
+// addresses (which differ from run to run), whichever of the two the allocator put first.
+TEST_F(RigTest, EnlistingAgainKeepsTheOrderTheHullsWereTracked) {
+    for (bool higherFirst : {true, false}) {
+        SCOPED_TRACE(higherFirst ? "the higher address tracked first" : "the lower address tracked first");
+        Rig rig(m_Engine);
+        rig.enlist();
+        RectangleHull* one = NewBox();
+        RectangleHull* two = NewBox();
+        if ((one < two) == higherFirst) std::swap(one, two);
+        rig.setPool(one, &m_Pool);
+        rig.setPool(two, &m_Pool);
+        const auto order = [this] {
+            std::vector<const mw::AbstractHull*> hulls;
+            for (const mw::ProjectedHull* node = m_Pool.GetHead()->m_pNext; node; node = node->m_pNext)
+                hulls.push_back(node->m_pHull);
+            return hulls;
+        };
+        const std::vector<const mw::AbstractHull*> tracked = order();
+        ASSERT_EQ(2u, tracked.size());
+        rig.delist();
+        rig.enlist();
+        EXPECT_EQ(tracked, order());
+        rig.deleteTracked();
+    }
 }
 
 // A hull given a pool while the rig is not enlisted leaves the pool when the rig frees

@@ -482,15 +482,23 @@ TEST_F(MenuTest, APausedMenuNeitherAnimatesNorTakesInput) {
 
 // Where two hotspots overlap, the tap goes to the button drawn in front.
 TEST_F(MenuTest, ATapWhereButtonsOverlapTakesTheOneInFront) {
+    // At equal depths the one drawn in front is taken, whichever of the two the allocator
+    // placed first: both drawing orders are tried, so one of them has the front button at
+    // the higher address.
     struct Case {
         int secondDepth;
-        int chosen; // index
-    } cases[] = {{5, 1}, {20, 0}};
+        bool firstFiledAgain; // the first button's animation filed again, behind the second
+        int chosen;           // index
+    } cases[] = {{5, false, 1}, {20, false, 0}, {10, false, 0}, {10, true, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.secondDepth);
+        SCOPED_TRACE(::testing::Message() << c.secondDepth << (c.firstFiledAgain ? " filed again" : ""));
         Start({true, true});
         // The second button half over the first, nearer or farther than its depth 10.
         B(1)->SetPosition(mw::Vector3(FixedPoint(X(0) + 20), FixedPoint(136), FixedPoint(c.secondDepth)));
+        if (c.firstFiledAgain) {
+            menu->GetAnimationEngine().RemoveAnimation(B(0)->GetAnimation());
+            menu->GetAnimationEngine().AddAnimation(B(0)->GetAnimation());
+        }
         kit.Tap(X(0) + 10, 136);
         kit.Pump();
         EXPECT_EQ(c.chosen + 1, menu->GetSelectedId());

@@ -1,0 +1,71 @@
+"""The lip-sync table's script run as tools/README.md says: by its own name, writing the
+tracked table itself, and leaving the file as it was when a run fails."""
+import importlib.util
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+from unittest import mock
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", ".."))
+SCRIPT = os.path.join(ROOT, "tools", "lipsync", "make_table.py")
+TABLE = os.path.join(ROOT, "game", "talk", "LipSyncLists.inc")
+
+
+def load_script():
+    spec = importlib.util.spec_from_file_location("make_table", SCRIPT)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class MakeTableTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.out = os.path.join(self.folder.name, "LipSyncLists.inc")
+        with open(self.out, "w") as f:
+            f.write("the table as it was\n")
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def read_out(self):
+        with open(self.out) as f:
+            return f.read()
+
+    def leftovers(self):
+        return sorted(n for n in os.listdir(self.folder.name) if n != "LipSyncLists.inc")
+
+    def test_run_by_its_own_name_it_writes_the_tracked_table_again(self):
+        self.assertTrue(os.access(SCRIPT, os.X_OK), "stored without its run bit")
+        subprocess.run([SCRIPT, "--out", self.out], check=True, stderr=subprocess.DEVNULL)
+        with open(TABLE) as f:
+            self.assertEqual(f.read(), self.read_out())
+        self.assertEqual([], self.leftovers())
+
+    def test_a_run_that_fails_leaves_the_file_as_it_was(self):
+        module = load_script()
+        failures = {
+            "no table found": lambda: mock.patch.object(module, "split_lengths", side_effect=ValueError("none")),
+            "the file cannot be replaced": lambda: mock.patch.object(module.os, "replace",
+                                                                     side_effect=OSError("read-only")),
+        }
+        for name, failure in failures.items():
+            with self.subTest(name), failure(), mock.patch.object(sys, "argv", ["make_table.py", "--out", self.out]), \
+                    mock.patch("sys.stderr"):
+                with self.assertRaises((SystemExit, OSError)):
+                    module.main()
+            self.assertEqual("the table as it was\n", self.read_out())
+            self.assertEqual([], self.leftovers())
+
+    def test_a_bad_command_line_writes_nothing(self):
+        result = subprocess.run([sys.executable, SCRIPT, "--seed", "x", "--out", self.out], capture_output=True,
+                                text=True)
+        self.assertNotEqual(0, result.returncode)
+        self.assertIn("--seed", result.stderr)
+        self.assertEqual("the table as it was\n", self.read_out())
+
+
+if __name__ == "__main__":
+    unittest.main()
