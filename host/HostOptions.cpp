@@ -101,12 +101,12 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
         bool ok = true;
         if (option == "--module") {
             modulePath = value;
-        } else if (option == "--title") {
-            titlePath = value;
-        } else if (option == "--data") {
-            dataPath = value;
-        } else if (option == "--shared-audio") {
-            sharedAudioPath = value;
+        } else if (option == "--title" || option == "--data" || option == "--shared-audio") {
+            // An empty word names no folder: left as it is, the option would read as not
+            // given, and the title would play without its folder (or save nowhere).
+            if (value.empty() && !last) return cmdline::EmptyPath(option, "folder", error);
+            std::string& path = option == "--title" ? titlePath : option == "--data" ? dataPath : sharedAudioPath;
+            path = value;
         } else if (option == "--player") {
             ok = ParseS32(value, playerId);
         } else if (option == "--cheats") {

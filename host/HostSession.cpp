@@ -8,7 +8,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/input/InputService.h"
 #include "platform/kernel/ManualClock.h"
-#include "platform/title/CMetaInfo.h"
+#include "tools/cmdline/CommandLine.h"
 
 namespace host {
 
@@ -23,15 +23,6 @@ std::string LastPathPart(const std::string& path) {
     const std::string p = WithoutTrailingSlash(path);
     const std::size_t slash = p.find_last_of('/');
     return slash == std::string::npos ? p : p.substr(slash + 1);
-}
-
-// The package id the device would know from the title's installation: its description's,
-// else the folder's name, so that a title without one still has a player data folder.
-std::string PackageIdOf(const std::string& titlePath) {
-    if (titlePath.empty()) return std::string();
-    const Wyx::CMetaInfo description{Glib::ustring(titlePath)};
-    if (description.IsValid()) return description.GetPackageId().raw();
-    return LastPathPart(titlePath);
 }
 
 // Keeps the last debug line written while it is installed.
@@ -89,7 +80,8 @@ void HostSession::FillProfile() const {
     profile.titlePath = WithoutTrailingSlash(m_options.titlePath);
     profile.dataRoot = WithoutTrailingSlash(m_options.dataPath);
     profile.sharedAudioPath = WithoutTrailingSlash(m_options.sharedAudioPath);
-    profile.packageId = PackageIdOf(profile.titlePath);
+    // The soak finds the save by the same rule (tools/cmdline).
+    profile.packageId = cmdline::TitlePackageId(profile.titlePath);
     profile.playerId = m_options.playerId;
     profile.cheatsEnabled = m_options.cheats;
     profile.screenWidth = m_options.width;

@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Before anything is opened or written: a folder that is not the title would play
-    // with every asset missing and leave a player folder and a save behind.
-    if (!cmdline::CheckTitleFolders(options.titlePath, options.sharedAudioPath, error)) {
+    // with every asset missing and leave a player folder and a save behind; player data
+    // that cannot be a folder would play and save nothing.
+    if (!cmdline::CheckTitleFolders(options.titlePath, options.sharedAudioPath, error) ||
+        !cmdline::CheckFolderToMake("--data", options.dataPath, error)) {
         std::fprintf(stderr, "mwhost: %s\n", error.c_str());
         return host::HostRunner::kSetupFailed;
     }

@@ -1,11 +1,13 @@
-// The game in the host given folders that are not its title or its shared sounds: refused
-// before anything is written.
+// The game in the host given folders that are not its title, its shared sounds or its
+// player data: refused before anything is written. And the player folder the title's
+// package id names.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/MetaInfoWriter.h"
 #include "tests/support/PlaceholderTitle.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -57,6 +59,75 @@ TEST(TitleFoldersTest, AFolderThatIsNotTheTitleIsRefusedBeforeAnythingIsWritten)
         {}, 120000);
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_TRUE(testsupport::FileExists(dir / "Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin"));
+}
+
+// Player data that cannot be a folder (a file, a path under a file, an empty path) and an
+// empty title or sounds path would play with status 0 and save nothing, or play without the
+// folder: each is refused in a line naming the option and the path, and nothing is played
+// or written.
+TEST(TitleFoldersTest, PlayerDataThatCannotBeAFolderIsRefusedBeforeAnythingIsPlayed) {
+    const std::string placeholder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    const std::string title = placeholder + "/Title", shared = placeholder + "/Shared";
+    testsupport::TempDir dir;
+    const std::string file = dir.Write("file.txt", std::string("not a folder\n"));
+    const std::vector<unsigned char> before = testsupport::ReadFileBytes(file);
+    const struct {
+        const char* name;
+        std::string title, shared, data, message;
+    } cases[] = {
+        {"a file for the player data", title, shared, file, "--data " + file + ": not a folder"},
+        {"player data under a file", title, shared, file + "/Players",
+         "--data " + file + "/Players: " + file + " is not a folder"},
+        {"an empty player data path", title, shared, "", "--data \"\": an empty path names no folder"},
+        {"an empty title path", "", shared, dir / "Players", "--title \"\": an empty path names no folder"},
+        {"an empty sounds path", title, "", dir / "Players", "--shared-audio \"\": an empty path names no folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string hashes = dir / "hashes.txt";
+        const testsupport::RunResult r = testsupport::RunProgram(
+            {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", c.title, "--shared-audio", c.shared, "--data", c.data,
+             "--headless", "--frames", "30", "--draw", "captures", "--frame-hashes", hashes},
+            {}, 120000);
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_EQ("mwhost: " + c.message, r.err.substr(0, r.err.find('\n'))) << r.err;
+        EXPECT_FALSE(r.err.find(" updates, ") != std::string::npos) << "the title played: " << r.err;
+        EXPECT_EQ("", r.out);
+        EXPECT_FALSE(testsupport::FileExists(hashes));
+        EXPECT_FALSE(testsupport::FileExists(dir / "Players")) << "a player folder was made";
+        EXPECT_EQ(before, testsupport::ReadFileBytes(file));
+    }
+}
+
+// The title's player folder is named by its description's package id, or by the folder's
+// own name when the description holds none, however the folder is written.
+TEST(TitleFoldersTest, ThePlayerFolderIsNamedByTheTitlesPackageId) {
+    const std::string placeholder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    testsupport::TempDir dir;
+    const std::string other = testsupport::TitleWithout(placeholder + "/Title", dir / "Other", {"meta.inf"});
+    dir.Write("Other/meta.inf", testsupport::MetaInfoWriter().PackageId("LP-PKG-OTHER-000001").Text());
+    const std::string renamed = testsupport::TitleWithout(placeholder + "/Title", dir / "Renamed", {"meta.inf"});
+    dir.Write("Renamed/meta.inf", std::string());
+    const struct {
+        const char* name;
+        std::string title, packageId;
+    } cases[] = {
+        {"another package id", other, "LP-PKG-OTHER-000001"},
+        {"no package id", renamed, "Renamed"},
+        {"no package id, the folder with a slash", renamed + "/", "Renamed"},
+        {"no package id, the folder as its own \".\"", renamed + "/.", "Renamed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir data;
+        const testsupport::RunResult r = testsupport::RunProgram(
+            {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", c.title, "--shared-audio", placeholder + "/Shared",
+             "--data", data.Path(), "--headless", "--frames", "30", "--draw", "captures"},
+            {}, 120000);
+        EXPECT_EQ(0, r.exitCode) << r.err;
+        EXPECT_TRUE(testsupport::FileExists(data / ("0/" + c.packageId + "/SaveGame.bin"))) << r.err;
+        EXPECT_FALSE(testsupport::FileExists(data / "0/LP-PKG-FIELDTRIP-000000"));
+    }
 }
 
 } // namespace

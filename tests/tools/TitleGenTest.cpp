@@ -18,6 +18,7 @@
 #include "engine/files/PathRegistry.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/ProfileScope.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 #include "platform/video/OggTheoraReader.h"
 #include "tools/titlegen/Label.h"
@@ -658,5 +659,43 @@ TEST(Label, LabelsStayClearOfTheCountsTheGameWritesOnAPanel) {
         }
     }
 }
+
+#ifdef MW_TITLEGEN_EXE
+// A folder given as the manifest, and a manifest of no asset, are refused in one line naming
+// the file, before the output folder is made: read as empty, they wrote a title of nothing
+// and said so as a success.
+TEST(TitleGenCommandTest, AManifestOfNoAssetIsRefusedBeforeAnythingIsMade) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.MakeDir("data");
+    const std::string empty = dir.Write("empty.manifest", std::string());
+    const std::string comments = dir.Write("comments.manifest", std::string("# nothing yet\n\n"));
+    dir.Write("top.manifest", std::string("include empty.manifest\n"));
+    const struct {
+        const char* name;
+        std::string manifest, message;
+    } cases[] = {
+        {"a folder", folder, folder + ": a folder, not a manifest"},
+        {"an empty file", empty, empty + ": holds no asset"},
+        {"comments only", comments, comments + ": holds no asset"},
+        {"an empty file included", dir / "top.manifest", dir / "top.manifest" + ": holds no asset"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::RunResult r = testsupport::RunProgram({MW_TITLEGEN_EXE, c.manifest, dir / "out"});
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_EQ("mw_titlegen: " + c.message + "\n", r.err);
+        EXPECT_EQ("", r.out);
+        EXPECT_FALSE(testsupport::FileExists(dir / "out"));
+    }
+    // A folder named by an include is no manifest either.
+    dir.MakeDir("sub.manifest");
+    dir.Write("top.manifest", std::string("sound A ms=10\ninclude sub.manifest\n"));
+    const testsupport::RunResult included = testsupport::RunProgram({MW_TITLEGEN_EXE, dir / "top.manifest", dir / "out"});
+    EXPECT_EQ(1, included.exitCode);
+    EXPECT_EQ("mw_titlegen: " + dir / "top.manifest" + ": cannot read the included " + dir.Path() + "/sub.manifest\n",
+              included.err);
+    EXPECT_FALSE(testsupport::FileExists(dir / "out"));
+}
+#endif
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/cmdline/CommandLine.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -58,6 +60,11 @@ bool BadValue(const std::string& option, const std::string& value, std::string& 
     return false;
 }
 
+bool EmptyPath(const std::string& option, const char* what, std::string& error) {
+    error = option + " \"\": an empty path names no " + what;
+    return false;
+}
+
 int RefuseCommandLine(const char* program, const std::string& error, const char* usage, int status) {
     if (!error.empty()) std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     std::fputs(usage, stderr);
@@ -95,6 +102,53 @@ bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio,
         }
     }
     return sharedAudio.empty() || IsFolder("--shared-audio", sharedAudio, error);
+}
+
+bool CheckFolderToMake(const char* option, const std::string& path, std::string& error) {
+    if (path.empty()) return true;
+    // The path itself, then the nearest part of it that is there: that one must be a
+    // folder for the rest to be made in it. A link to nothing is no folder either.
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path whole = fs::absolute(path, ec).lexically_normal();
+    for (fs::path at = whole;; at = at.parent_path()) {
+        if (fs::symlink_status(at, ec).type() == fs::file_type::not_found) {
+            if (at == at.parent_path()) return true;
+            continue;
+        }
+        if (fs::is_directory(fs::status(at, ec))) return true;
+        error = std::string(option) + " " + path + ": " +
+                (at == whole ? std::string("not a folder") : at.string() + " is not a folder");
+        return false;
+    }
+}
+
+bool CheckFile(const char* option, const std::string& path, bool executable, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        error = std::string(option) + " " + path + ": no such file";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = std::string(option) + " " + path + ": not a file";
+        return false;
+    }
+    if (executable && access(path.c_str(), X_OK) != 0) {
+        error = std::string(option) + " " + path + ": not executable";
+        return false;
+    }
+    return true;
+}
+
+std::string TitlePackageId(const std::string& titleFolder) {
+    if (titleFolder.empty()) return std::string();
+    const Wyx::CMetaInfo description{Glib::ustring(titleFolder)};
+    if (description.IsValid()) return description.GetPackageId().raw();
+    // The device names the folder of a title without one by the folder itself.
+    std::filesystem::path folder = std::filesystem::absolute(titleFolder).lexically_normal();
+    if (!folder.has_filename()) folder = folder.parent_path();
+    return folder.filename().string();
 }
 
 } // namespace cmdline

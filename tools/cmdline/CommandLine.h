@@ -6,7 +6,8 @@
 #include <vector>
 
 // What the project's programs (mwhost, mw_soak) share in reading their command lines: the
-// words of a refusal, and how a refused command line ends the program.
+// words of a refusal, how a refused command line ends the program, the checks of the paths
+// given before anything is written, and the package id of the title they play.
 namespace cmdline {
 
 // A decimal number 0..4294967295, digits only.
@@ -24,6 +25,9 @@ bool ParseNumberList(const std::string& text, std::uint32_t maxSpan, std::vector
 bool MissingValue(const std::string& option, std::string& error);
 bool UnknownOption(const std::string& option, std::string& error);
 bool BadValue(const std::string& option, const std::string& value, std::string& error);
+// An option given an empty path, which names nothing (what: "folder" or "file"):
+// "<option> "": an empty path names no <what>".
+bool EmptyPath(const std::string& option, const char* what, std::string& error);
 
 // Writes "<program>: <error>" (unless error is empty, as for a plain --help) and then the
 // usage to stderr, and returns status for the program to exit with.
@@ -36,6 +40,23 @@ int RefuseCommandLine(const char* program, const std::string& error, const char*
 // the folder and what is missing: "--title /x/T: no such folder", "... is not a folder",
 // "--title /x/T: the folder holds no meta.inf (the title's package description)".
 bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio, std::string& error);
+
+// A folder the program writes into and makes when it is not there (mwhost --data, mw_soak
+// --work): a folder, or nothing yet under a folder. An empty path is an option not given.
+// False for anything else, with error naming the option and the path:
+// "--data /x/F: not a folder", "--data /x/F/P: /x/F is not a folder".
+bool CheckFolderToMake(const char* option, const std::string& path, std::string& error);
+
+// A file a program is given to run or load (mw_soak --host, --module): there, not a folder,
+// and when executable is set, one this process may run. False with error naming the option
+// and the file: "--host /x/h: no such file", "... : not a file", "... : not executable".
+bool CheckFile(const char* option, const std::string& path, bool executable, std::string& error);
+
+// The title's package id, which names its player data folder: the PackageId of the title
+// folder's description ("meta.inf"), or, when that holds no valid one, the folder's own name
+// (of its absolute path, so "." and "T/" name the folder too). Empty for an empty path.
+// The host gives it to the title; the soak finds the save there.
+std::string TitlePackageId(const std::string& titleFolder);
 
 } // namespace cmdline
 

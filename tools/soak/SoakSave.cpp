@@ -8,10 +8,12 @@
 
 #include "engine/files/BackupFile.h"
 #include "engine/files/ByteReader.h"
+#include "engine/files/PathRegistry_pf.h"
 #include "framework/save/RecordChecksum.h"
 #include "framework/save/RecordWriter.h"
 #include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
+#include "platform/DeviceProfile.h"
 
 namespace soak {
 
@@ -58,6 +60,16 @@ bool ReadWholeSave(const std::string& path, std::vector<unsigned char>& image, s
 }
 
 } // namespace
+
+std::string SaveFilePath(const std::string& dataRoot, std::int32_t player, const std::string& packageId) {
+    // What the host puts in the profile, read back by the path the game's save takes.
+    platform::DeviceProfile& profile = platform::Profile();
+    profile.dataRoot = dataRoot;
+    profile.packageId = packageId;
+    profile.playerId = player;
+    const std::string folder = mw::PathRegistry_pf::GetLocalDataPath();
+    return folder.empty() ? folder : folder + game::GameSaveGame::kFileName;
+}
 
 bool JudgeSaveFiles(const std::string& path, std::string& error) {
     std::vector<unsigned char> image;

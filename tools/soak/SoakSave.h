@@ -8,6 +8,14 @@
 
 namespace soak {
 
+// The save file the game keeps when the host plays a title with this package id
+// (cmdline::TitlePackageId, the host's rule) for the player, with the player data under
+// dataRoot: the player data folder the game's own path gives (made when missing, as the
+// title's start makes it) and the game's file name. Fills the process's device profile to
+// ask. Empty when no folder is given (a package id that names no folder, or a folder that
+// cannot be made), as the title then saves nothing.
+std::string SaveFilePath(const std::string& dataRoot, std::int32_t player, const std::string& packageId);
+
 // Whether the save file at path ("SaveGame.bin") and its ".bak" copy are what the game
 // writes, by the game's own judge (ident, checksum and every range; the game seals every
 // record it writes, so an unsealed one is a fault too): the file there and whole, the copy

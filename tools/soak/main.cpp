@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -46,6 +47,8 @@ bool IsGameScene(std::uint32_t id) {
 constexpr int kHangSeconds = 300;
 // Finding lines listed per run; the rest are counted and left in the run's output.
 constexpr std::size_t kListedFindings = 5;
+// The player the host plays as: its data folder holds the save the soak judges.
+constexpr std::int32_t kPlayer = 0;
 
 struct Options {
     std::string host;
@@ -110,13 +113,17 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         const std::string value = last ? std::string() : argv[i + 1];
         bool ok = true;
         std::vector<std::uint32_t> list;
-        if (option == "--host") o.host = value;
-        else if (option == "--module") o.module = value;
-        else if (option == "--title") o.title = value;
-        else if (option == "--shared-audio") o.sharedAudio = value;
-        else if (option == "--manifest") o.manifest = value;
-        else if (option == "--work") o.work = value;
-        else if (option == "--frames") ok = ParseU32(value, o.frames) && o.frames > 0;
+        // An empty path names nothing; taken, it would read as the option not given.
+        const bool empty = value.empty() && !last;
+        if (option == "--host" || option == "--module" || option == "--manifest") {
+            if (empty) return cmdline::EmptyPath(option, "file", error);
+            std::string& path = option == "--host" ? o.host : option == "--module" ? o.module : o.manifest;
+            path = value;
+        } else if (option == "--title" || option == "--shared-audio" || option == "--work") {
+            if (empty) return cmdline::EmptyPath(option, "folder", error);
+            std::string& path = option == "--title" ? o.title : option == "--shared-audio" ? o.sharedAudio : o.work;
+            path = value;
+        } else if (option == "--frames") ok = ParseU32(value, o.frames) && o.frames > 0;
         else if (option == "--seeds") ok = ParseList(value, o.seeds);
         else if (option == "--sample") ok = ParseU32(value, o.sampleEvery) && o.sampleEvery > 0;
         else if (option == "--warm-up") ok = ParseU32(value, o.warmUp);
@@ -140,6 +147,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.host.empty() || o.module.empty()) error = "--host and --module are required";
     else if (o.manifest.empty() && o.title.empty()) error = "--manifest or --title is required";
+    else if (!o.manifest.empty() && !(o.title.empty() && o.sharedAudio.empty()))
+        error = "--manifest writes the title and its sounds: give it without --title and --shared-audio";
     else if (o.manifest.empty() && o.sharedAudio.empty()) error = "--title needs --shared-audio";
     return error.empty();
 }
@@ -162,13 +171,69 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
+namespace fs = std::filesystem;
+
+// "run-12.input": prefix, digits, suffix.
+bool IsNumbered(const std::string& name, const std::string& prefix, const std::string& suffix) {
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    return digits.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// Whether known takes every entry of the folder (its name and type, links not followed);
+// false for a folder that cannot be read.
+bool HoldsOnly(const fs::path& folder, const std::function<bool(const std::string&, fs::file_type)>& known) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::file_type type = it->symlink_status(ec).type();
+        if (ec || !known(it->path().filename().string(), type)) return false;
+    }
+    return !ec;
+}
+
+// An entry of the work folder as the soak leaves it: a seed's folder (the host's player data,
+// each run's script and output), the placeholder title it wrote, its progress pipe.
+bool IsSoaksOwn(const fs::path& entry, fs::file_type type) {
+    const std::string name = entry.filename().string();
+    if (name == "progress.fifo") return type == fs::file_type::fifo;
+    if (type != fs::file_type::directory) return false;
+    if (IsNumbered(name, "seed-", "")) {
+        return HoldsOnly(entry, [](const std::string& n, fs::file_type t) {
+            if (n == "Players") return t == fs::file_type::directory;
+            return t == fs::file_type::regular && (IsNumbered(n, "run-", ".input") || IsNumbered(n, "run-", ".err"));
+        });
+    }
+    if (name == "placeholder") {
+        return HoldsOnly(entry, [](const std::string& n, fs::file_type t) {
+            return t == fs::file_type::directory && (n == "Title" || n == "Shared" || n == "Packs");
+        });
+    }
+    return false;
+}
+
+// Whether path is folder or lies inside it, links and ".." resolved.
+bool IsWithin(const std::string& path, const fs::path& folder) {
+    std::error_code ec;
+    const std::string inner = fs::weakly_canonical(path, ec).string();
+    const std::string outer = fs::weakly_canonical(folder, ec).string();
+    return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+                              inner[outer.size()] == '/');
+}
+
 class Soak {
 public:
     explicit Soak(const Options& options) : m_o(options) {}
 
     int Main() {
         if (!Prepare()) return 2;
-        for (std::uint32_t seed : m_o.seeds) PlaySeed(seed);
+        for (std::uint32_t seed : m_o.seeds) {
+            if (!PlaySeed(seed)) {
+                unlink(m_fifo.c_str());
+                return 2;
+            }
+        }
         return Report();
     }
 
@@ -181,6 +246,11 @@ private:
             std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
             return false;
         }
+        std::vector<fs::path> earlier;
+        if (!m_o.work.empty() && !EarlierSoak(earlier, error)) {
+            std::fprintf(stderr, "mw_soak: --work %s: %s\n", m_o.work.c_str(), error.c_str());
+            return false;
+        }
         if (m_o.work.empty()) {
             char pattern[] = "/tmp/mw_soak.XXXXXX";
             if (!mkdtemp(pattern)) {
@@ -190,7 +260,13 @@ private:
             m_work = pattern;
         } else {
             m_work = m_o.work;
-            mkdir(m_work.c_str(), 0755);
+            if (!RemoveEarlierSoak(earlier)) return false;
+            std::error_code ec;
+            fs::create_directories(m_work, ec);
+            if (!fs::is_directory(m_work, ec)) {
+                std::fprintf(stderr, "mw_soak: --work %s: cannot make the folder\n", m_work.c_str());
+                return false;
+            }
         }
         m_title = m_o.title;
         m_shared = m_o.sharedAudio;
@@ -203,6 +279,7 @@ private:
                 return false;
             }
         }
+        m_packageId = cmdline::TitlePackageId(m_title);
         m_fifo = m_work + "/progress.fifo";
         unlink(m_fifo.c_str());
         if (mkfifo(m_fifo.c_str(), 0600) != 0) {
@@ -214,11 +291,74 @@ private:
         return true;
     }
 
+    // Each seed plays from a fresh save: a work folder an earlier soak left is cleared of
+    // what it wrote (its seeds' folders, its pipe, and the placeholder title when one is
+    // written again), and one that holds anything else is refused, since those are not the
+    // soak's to remove. Nothing is removed here; a path the command line names inside what
+    // would be removed is refused too.
+    bool EarlierSoak(std::vector<fs::path>& remove, std::string& error) const {
+        std::error_code ec;
+        if (!fs::is_directory(m_o.work, ec)) return true; // to be made (checked before)
+        for (fs::directory_iterator it(m_o.work, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::path entry = it->path();
+            const fs::file_type type = it->symlink_status(ec).type();
+            if (ec || !IsSoaksOwn(entry, type)) {
+                error = "holds " + entry.filename().string() +
+                        ", which is not a soak's: give a new or empty folder, or one a soak left";
+                return false;
+            }
+            // The placeholder title stays unless the manifest writes it again.
+            if (entry.filename() == "placeholder" && m_o.manifest.empty()) continue;
+            const std::pair<const char*, const std::string*> named[] = {
+                {"--host", &m_o.host},   {"--module", &m_o.module},          {"--title", &m_o.title},
+                {"--shared-audio", &m_o.sharedAudio}, {"--manifest", &m_o.manifest}};
+            for (const auto& n : named) {
+                if (!n.second->empty() && IsWithin(*n.second, entry)) {
+                    error = "the earlier soak's " + entry.filename().string() + ", which a new soak removes, holds " +
+                            n.first + " " + *n.second;
+                    return false;
+                }
+            }
+            remove.push_back(entry);
+        }
+        if (ec) {
+            error = "cannot read the folder: " + ec.message();
+            return false;
+        }
+        return true;
+    }
+
+    bool RemoveEarlierSoak(const std::vector<fs::path>& remove) const {
+        if (remove.empty()) return true;
+        std::string names;
+        for (const fs::path& entry : remove) {
+            std::error_code ec;
+            fs::remove_all(entry, ec);
+            if (ec) {
+                std::fprintf(stderr, "mw_soak: --work %s: cannot remove the earlier soak's %s: %s\n", m_o.work.c_str(),
+                             entry.filename().c_str(), ec.message().c_str());
+                return false;
+            }
+            names += " " + entry.filename().string();
+        }
+        std::printf("mw_soak: removed an earlier soak's files from %s:%s\n", m_o.work.c_str(), names.c_str());
+        return true;
+    }
+
     // The seed's play: the host restarted on the same player data each time the title
-    // ends (home in the main menu) until the frames are played.
-    void PlaySeed(std::uint32_t seed) {
+    // ends (home in the main menu) until the frames are played. False when the title would
+    // keep no save the soak can judge.
+    bool PlaySeed(std::uint32_t seed) {
         const std::string folder = m_work + "/seed-" + std::to_string(seed);
         mkdir(folder.c_str(), 0755);
+        // Where the host's title keeps its save: the player data folder of the title's own
+        // package id, by the host's rule.
+        const std::string save = soak::SaveFilePath(folder + "/Players", kPlayer, m_packageId);
+        if (save.empty()) {
+            std::fprintf(stderr, "mw_soak: the title's package id \"%s\" names no player data folder: it keeps no save\n",
+                         m_packageId.c_str());
+            return false;
+        }
         mw::RandomSource::Seed(seed);
         std::uint32_t played = 0;
         for (std::uint32_t index = 0; played < m_o.frames; ++index) {
@@ -230,7 +370,6 @@ private:
             run.errPath = folder + "/run-" + std::to_string(index) + ".err";
             std::uint32_t frames = m_o.frames - played;
             if (m_o.restartEvery > 0 && frames > m_o.restartEvery) frames = m_o.restartEvery;
-            const std::string save = folder + "/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin";
             if (m_o.storySteps && index > 0) PutTripsMidway(save, m_runs.back());
             run.freshData = !Exists(save);
             WriteFile(run.scriptPath, soak::MakeSoakScript(frames, 480, 272));
@@ -247,6 +386,7 @@ private:
             m_runs.push_back(run);
             if (run.frames == 0 || run.crashed) break; // the host cannot start or died: no retry loop
         }
+        return true;
     }
 
     // The save and its copy as the run left them, by the game's own judge: damage the run
@@ -292,7 +432,8 @@ private:
     void RunHost(Run& run, const std::string& data, std::uint32_t clock, std::uint32_t frames) {
         std::vector<std::string> args = {m_o.host,     "--module",     m_o.module,  "--title",
                                          m_title,      "--shared-audio", m_shared,  "--data",
-                                         data,         "--headless",   "--frames",  std::to_string(frames),
+                                         data,         "--player",     std::to_string(kPlayer),
+                                         "--headless", "--frames",     std::to_string(frames),
                                          "--input",    run.scriptPath, "--seed",    std::to_string(clock),
                                          "--frame-hashes", m_fifo, "--scene-memory",
                                          "--memory-every", std::to_string(m_o.sampleEvery)};
@@ -447,6 +588,7 @@ private:
     std::string m_work;
     std::string m_title;
     std::string m_shared;
+    std::string m_packageId;
     std::string m_fifo;
     std::vector<Run> m_runs;
     std::map<std::uint32_t, std::uint32_t> m_entries;
@@ -463,8 +605,12 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    // A title that is not there would play with every asset missing, run after run.
-    if (options.manifest.empty() && !cmdline::CheckTitleFolders(options.title, options.sharedAudio, error)) {
+    // A title that is not there would play with every asset missing, run after run; a host
+    // or module that is not there would fail every run, its reason only in the run's output.
+    if (!cmdline::CheckFile("--host", options.host, true, error) ||
+        !cmdline::CheckFile("--module", options.module, false, error) ||
+        (options.manifest.empty() && !cmdline::CheckTitleFolders(options.title, options.sharedAudio, error)) ||
+        !cmdline::CheckFolderToMake("--work", options.work, error)) {
         std::fprintf(stderr, "mw_soak: %s\n", error.c_str());
         return 2;
     }

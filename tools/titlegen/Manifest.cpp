@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -420,6 +421,9 @@ bool ParseManifest(const std::string& text, const std::string& name, Manifest& o
 namespace {
 
 bool ReadText(const std::string& path, std::string& text) {
+    // A folder opens as a stream and reads as nothing: an empty manifest.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream all;
@@ -439,6 +443,11 @@ bool IsPlainFileName(const std::string& name) {
 
 bool ReadManifestFile(const std::string& path, Manifest& out, std::string& error) {
     std::string text;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": a folder, not a manifest";
+        return false;
+    }
     if (!ReadText(path, text)) {
         error = "cannot read " + path;
         return false;
@@ -481,6 +490,11 @@ bool ReadManifestFile(const std::string& path, Manifest& out, std::string& error
         Manifest more;
         if (!ParseManifest(part, folder + name, more, error)) return false;
         all.entries.insert(all.entries.end(), more.entries.begin(), more.entries.end());
+    }
+    // A title of no asset is no title: the file is not the manifest meant.
+    if (all.entries.empty()) {
+        error = path + ": holds no asset";
+        return false;
     }
     out = all;
     return true;
