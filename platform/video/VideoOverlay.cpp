@@ -160,13 +160,66 @@ GLfixed ToClip(std::int64_t pixels, std::int64_t extent) {
     return static_cast<GLfixed>(((2 * pixels - extent) * 65536) / extent);
 }
 
-GLfixed ToFixed(double value) { return static_cast<GLfixed>(value * 65536.0); }
+// Where one shown pixel takes its colour along an axis: between two picture pixels, the
+// second weighing 0 to 256.
+struct Tap {
+    std::uint32_t first;
+    std::uint32_t second;
+    std::uint32_t weight;
+};
+
+// Pixel centres lined up: shown pixel i's centre lies at (i + 0.5) x from / to picture
+// pixels, held within the outer pixels' centres.
+std::vector<Tap> Taps(std::uint32_t from, std::uint32_t to) {
+    std::vector<Tap> taps(to);
+    const std::int64_t last = (static_cast<std::int64_t>(from) - 1) << 16;
+    for (std::uint32_t i = 0; i < to; ++i) {
+        // 16.16, from the first picture pixel's centre.
+        std::int64_t at = ((2 * static_cast<std::int64_t>(i) + 1) * from << 15) / to - 0x8000;
+        if (at < 0) at = 0;
+        if (at > last) at = last;
+        Tap& tap = taps[i];
+        tap.first = static_cast<std::uint32_t>(at >> 16);
+        tap.second = tap.first + 1 < from ? tap.first + 1 : tap.first;
+        tap.weight = static_cast<std::uint32_t>(((at & 0xFFFF) + 0x80) >> 8);
+    }
+    return taps;
+}
+
+// The RGBA picture resized to width x height by bilinear weights in whole numbers, the
+// same bytes on every machine and GL driver.
+void Resize(const std::vector<std::uint8_t>& picture, std::uint32_t pictureWidth, std::uint32_t pictureHeight,
+            std::vector<std::uint8_t>& resized, std::uint32_t width, std::uint32_t height) {
+    const std::vector<Tap> across = Taps(pictureWidth, width);
+    const std::vector<Tap> down = Taps(pictureHeight, height);
+    resized.resize(static_cast<std::size_t>(width) * height * 4);
+    std::uint8_t* out = resized.data();
+    const std::size_t stride = static_cast<std::size_t>(pictureWidth) * 4;
+    for (const Tap& row : down) {
+        const std::uint8_t* upper = &picture[row.first * stride];
+        const std::uint8_t* lower = &picture[row.second * stride];
+        for (const Tap& column : across) {
+            const std::size_t left = static_cast<std::size_t>(column.first) * 4;
+            const std::size_t right = static_cast<std::size_t>(column.second) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const std::uint32_t top = upper[left + c] * (256 - column.weight) + upper[right + c] * column.weight;
+                const std::uint32_t bottom = lower[left + c] * (256 - column.weight) + lower[right + c] * column.weight;
+                *out++ = static_cast<std::uint8_t>((top * (256 - row.weight) + bottom * row.weight + 0x8000) >> 16);
+            }
+        }
+    }
+}
+
+// A whole number of texels across a texture, as a 16.16 texture coordinate.
+GLfixed TexelEdge(std::uint32_t texels, std::uint32_t textureSize) {
+    return static_cast<GLfixed>((static_cast<std::int64_t>(texels) << 16) / textureSize);
+}
 
 } // namespace
 
 VideoOverlay::VideoOverlay()
     : m_width(0), m_height(0), m_pictureChanged(false), m_refused(false), m_texture(0), m_textureWidth(0),
-      m_textureHeight(0) {}
+      m_textureHeight(0), m_shownWidth(0), m_shownHeight(0) {}
 
 VideoOverlay::~VideoOverlay() {}
 
@@ -184,16 +237,18 @@ void VideoOverlay::Release() {
     }
     m_texture = 0;
     m_pictureChanged = !m_picture.empty();
+    // The next surface may be of another size.
+    m_refused = false;
 }
 
-bool VideoOverlay::Upload() {
-    if (m_texture == 0 || m_textureWidth < m_width || m_textureHeight < m_height) {
+bool VideoOverlay::Upload(std::uint32_t width, std::uint32_t height) {
+    if (m_texture == 0 || m_textureWidth < width || m_textureHeight < height) {
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-        const std::uint32_t width = PowerOfTwoAtLeast(m_width);
-        const std::uint32_t height = PowerOfTwoAtLeast(m_height);
-        if (width > static_cast<std::uint32_t>(maxSize) || height > static_cast<std::uint32_t>(maxSize)) {
-            Report("CVideoKiv: a %ux%u picture is larger than the GL textures (%d)", m_width, m_height, maxSize);
+        const std::uint32_t textureWidth = PowerOfTwoAtLeast(width);
+        const std::uint32_t textureHeight = PowerOfTwoAtLeast(height);
+        if (textureWidth > static_cast<std::uint32_t>(maxSize) || textureHeight > static_cast<std::uint32_t>(maxSize)) {
+            Report("CVideoKiv: a %ux%u picture is larger than the GL textures (%d)", width, height, maxSize);
             m_refused = true;
             return false;
         }
@@ -205,15 +260,19 @@ bool VideoOverlay::Upload() {
         glBindTexture(GL_TEXTURE_2D, m_texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, nullptr);
-        m_textureWidth = width;
-        m_textureHeight = height;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(textureWidth), static_cast<GLsizei>(textureHeight),
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        m_textureWidth = textureWidth;
+        m_textureHeight = textureHeight;
     }
+    const bool ownSize = width == m_width && height == m_height;
+    if (!ownSize) Resize(m_picture, m_width, m_height, m_resized, width, height);
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(m_width), static_cast<GLsizei>(m_height), GL_RGBA,
-                    GL_UNSIGNED_BYTE, m_picture.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_RGBA,
+                    GL_UNSIGNED_BYTE, ownSize ? m_picture.data() : m_resized.data());
+    m_shownWidth = width;
+    m_shownHeight = height;
     m_pictureChanged = false;
     return true;
 }
@@ -241,38 +300,40 @@ void VideoOverlay::Draw(std::uint32_t surfaceWidth, std::uint32_t surfaceHeight)
     glClearColorx(0, 0, 0, 0x10000);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    const bool havePicture = !m_picture.empty() && m_width > 0 && m_height > 0;
-    if (havePicture && !m_refused && (!m_pictureChanged || Upload())) {
-        // Fit the picture inside the surface, keeping its shape.
-        const std::int64_t w = surfaceWidth;
-        const std::int64_t h = surfaceHeight;
-        std::int64_t drawWidth = w;
-        std::int64_t drawHeight = h;
+    // Fit the picture inside the surface, keeping its shape.
+    const std::int64_t w = surfaceWidth;
+    const std::int64_t h = surfaceHeight;
+    std::int64_t drawWidth = w;
+    std::int64_t drawHeight = h;
+    if (m_width > 0 && m_height > 0) {
         if (w * m_height > h * m_width)
             drawWidth = h * m_width / m_height;
         else
             drawHeight = w * m_height / m_width;
+    }
+    const std::uint32_t shownWidth = static_cast<std::uint32_t>(drawWidth);
+    const std::uint32_t shownHeight = static_cast<std::uint32_t>(drawHeight);
+    const bool havePicture = m_width > 0 && m_height > 0 && shownWidth > 0 && shownHeight > 0 &&
+                             m_picture.size() >= static_cast<std::size_t>(m_width) * m_height * 4;
+    bool show = havePicture && !m_refused;
+    if (show && (m_pictureChanged || m_texture == 0 || shownWidth != m_shownWidth || shownHeight != m_shownHeight))
+        show = Upload(shownWidth, shownHeight);
+    if (show) {
         const std::int64_t left = (w - drawWidth) / 2;
         const std::int64_t top = (h - drawHeight) / 2;
         const GLfixed vertices[8] = {ToClip(left, w),             -ToClip(top, h),
                                      ToClip(left + drawWidth, w), -ToClip(top, h),
                                      ToClip(left, w),             -ToClip(top + drawHeight, h),
                                      ToClip(left + drawWidth, w), -ToClip(top + drawHeight, h)};
-        // Shown at its own size each pixel takes its texel; scaled, filtering must not
-        // reach past the picture into the rest of the texture.
-        const bool oneToOne = drawWidth == m_width && drawHeight == m_height;
-        const double inset = oneToOne ? 0.0 : 0.5;
-        const GLfixed u0 = ToFixed(inset / m_textureWidth);
-        const GLfixed u1 = ToFixed((m_width - inset) / m_textureWidth);
-        const GLfixed v0 = ToFixed(inset / m_textureHeight);
-        const GLfixed v1 = ToFixed((m_height - inset) / m_textureHeight);
-        const GLfixed texCoords[8] = {u0, v0, u1, v0, u0, v1, u1, v1};
+        // A texel to a pixel, each pixel's centre well inside its texel.
+        const GLfixed u1 = TexelEdge(shownWidth, m_textureWidth);
+        const GLfixed v1 = TexelEdge(shownHeight, m_textureHeight);
+        const GLfixed texCoords[8] = {0, 0, u1, 0, 0, v1, u1, v1};
 
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, m_texture);
-        const GLint filter = oneToOne ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glEnableClientState(GL_VERTEX_ARRAY);

@@ -70,10 +70,33 @@ protected:
     RunResult RunInWindow(const testsupport::TempDir& dir, const std::string& scale) const {
         std::vector<std::string> args = GameArgs(dir);
         args.insert(args.end(), {"--manual-clock", "--seed", "5", "--scale", scale});
-        return RunProgram(args,
-                          {{"SDL_VIDEODRIVER", "offscreen"}, {"DISPLAY", ""}, {"EGL_PLATFORM", ""},
-                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}},
-                          kRunTimeoutMs);
+        return RunProgram(args, WindowEnvironment(), kRunTimeoutMs);
+    }
+
+    // SDL's offscreen video driver, with no X display or session bus to find.
+    static std::map<std::string, std::string> WindowEnvironment() {
+        return {{"SDL_VIDEODRIVER", "offscreen"},
+                {"DISPLAY", ""},
+                {"EGL_PLATFORM", ""},
+                {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+    }
+
+    // The title's opening, its video whole, untouched, headless (scale null) or in a
+    // window of that scale on the manual clock; the frame hashes go to the run's folder.
+    RunResult RunOpening(const testsupport::TempDir& dir, const char* scale) const {
+        std::vector<std::string> args = {MW_HOST_EXE,    "--module",   MW_GAME_MODULE,
+                                         "--title",      *s_placeholder / "Title",
+                                         "--shared-audio", *s_placeholder / "Shared",
+                                         "--data",       dir / "Players",
+                                         "--frames",     "420",
+                                         "--seed",       "1",
+                                         "--frame-hashes", dir / "hashes.txt"};
+        if (scale == nullptr) {
+            args.push_back("--headless");
+            return RunProgram(args, {}, kRunTimeoutMs);
+        }
+        args.insert(args.end(), {"--manual-clock", "--scale", scale});
+        return RunProgram(args, WindowEnvironment(), kRunTimeoutMs);
     }
 
     // Every file a run wrote, by its name inside the run's folder, with its bytes.
@@ -166,6 +189,37 @@ TEST_F(GameRepeatTest, ScaledWindowPlaysAsTheUnscaledOne) {
         ASSERT_EQ(1u, files.count(name)) << name;
         ASSERT_EQ(1u, again.count(name)) << name;
         EXPECT_TRUE(files.at(name) == again.at(name)) << name << " differs between scale 1 and scale 2";
+    }
+}
+
+// A scaled window draws the opening as the headless surface does, its video too: every
+// frame hash is the same. The window's buffer is larger than the screen, whose picture
+// lies in its corner; at these scales the enlarged video came out differently there.
+TEST_F(GameRepeatTest, ScaledWindowDrawsTheOpeningVideoAsHeadless) {
+    testsupport::TempDir headless;
+    const RunResult h = RunOpening(headless, nullptr);
+    ASSERT_EQ(0, h.exitCode) << h.err;
+    // The frames compared hold the whole video.
+    EXPECT_NE(std::string::npos, h.err.find("Video Started")) << h.err;
+    EXPECT_NE(std::string::npos, h.err.find("Video Finished")) << h.err;
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(headless / "hashes.txt");
+    const std::vector<std::string> want = testsupport::Lines(std::string(bytes.begin(), bytes.end()));
+    ASSERT_EQ(420u, want.size());
+
+    for (const char* scale : {"3", "8"}) {
+        SCOPED_TRACE(std::string("scale ") + scale);
+        testsupport::TempDir dir;
+        const RunResult w = RunOpening(dir, scale);
+        ASSERT_EQ(0, w.exitCode) << w.err;
+        const std::vector<unsigned char> got = testsupport::ReadFileBytes(dir / "hashes.txt");
+        const std::vector<std::string> lines = testsupport::Lines(std::string(got.begin(), got.end()));
+        ASSERT_EQ(want.size(), lines.size());
+        std::vector<std::string> differing;
+        for (std::size_t i = 0; i < want.size(); ++i)
+            if (lines[i] != want[i]) differing.push_back(want[i].substr(0, want[i].find(' ')));
+        EXPECT_TRUE(differing.empty()) << differing.size() << " frames differ from the headless run's, from frame "
+                                       << (differing.empty() ? std::string() : differing.front()) << " to "
+                                       << (differing.empty() ? std::string() : differing.back());
     }
 }
 

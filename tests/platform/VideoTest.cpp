@@ -898,6 +898,74 @@ TEST_F(VideoTest, SurvivesTheSurfaceClosingAndOpening) {
     playback.End();
 }
 
+// A picture fitted to the screen is the same however large the window around the screen
+// is: the title's surface is the corner of a window's larger buffer, and where it lies
+// there must not change how the video's picture is resized. The pictures are all edges
+// (every pixel its own colour), which is where a filter's rounding shows: enlarged twice,
+// by an odd factor with bars beside, and halved.
+TEST_F(VideoTest, ScaledWindowShowsTheVideoAsTheScreenDoes) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool offscreen = driver && std::string(driver) == "offscreen";
+    if (!offscreen && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X display and no offscreen SDL driver";
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    const std::uint32_t sizes[][2] = {{240, 136}, {320, 200}, {960, 544}};
+    std::vector<std::string> paths;
+    std::uint32_t seed = 12345;
+    for (const auto& size : sizes) {
+        TheoraVideoSpec spec;
+        spec.width = size[0];
+        spec.height = size[1];
+        VideoPicture picture;
+        picture.width = spec.width;
+        picture.height = spec.height;
+        for (std::uint32_t i = 0; i < spec.width * spec.height * 3; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            picture.rgb.push_back(static_cast<std::uint8_t>(seed >> 24));
+        }
+        spec.frames.push_back(picture);
+        paths.push_back(Write("detail" + std::to_string(paths.size()) + ".ogg", testsupport::MakeOggTheora(spec)));
+    }
+    auto show = [](const std::string& path) {
+        CVideoPlayback playback;
+        EXPECT_TRUE(playback.Start(path, ""));
+        const Image image = PresentFrame();
+        playback.End();
+        return image;
+    };
+    At(0);
+    std::vector<Image> screens;
+    for (const std::string& path : paths) screens.push_back(show(path));
+
+    m_gl.reset();
+    platform::Profile().backend = platform::Backend::Window;
+    platform::Profile().screenWidth = 480;
+    platform::Profile().screenHeight = 272;
+    struct ScaleScope {
+        ~ScaleScope() { platform::display::SetWindowScale(0); }
+    } scaleScope;
+    for (unsigned scale = 1; scale <= 8; ++scale) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        platform::display::SetWindowScale(scale);
+        Vornak::Tavi::TaviOpenGLConfig config(2, 14);
+        ASSERT_TRUE(config.IsValid());
+        // The window really is that large (the backend falls back to 1 when it cannot scale).
+        EGLint windowWidth = 0;
+        ASSERT_TRUE(eglQuerySurface(platform::display::GetEGLDisplay(), platform::display::GetEGLSurface(), EGL_WIDTH,
+                                    &windowWidth));
+        ASSERT_EQ(static_cast<EGLint>(480 * scale), windowWidth);
+        for (std::size_t n = 0; n < paths.size(); ++n) {
+            SCOPED_TRACE(std::to_string(sizes[n][0]) + "x" + std::to_string(sizes[n][1]));
+            const Image window = show(paths[n]);
+            const Image& screen = screens[n];
+            ASSERT_EQ(screen.rgba.size(), window.rgba.size());
+            std::size_t differing = 0;
+            for (std::size_t i = 0; i < screen.rgba.size(); i += 4)
+                if (!std::equal(&screen.rgba[i], &screen.rgba[i] + 4, &window.rgba[i])) ++differing;
+            EXPECT_EQ(0u, differing) << "pixels differing from the headless screen's";
+        }
+    }
+}
+
 // The window backend presents the picture the same way.
 TEST_F(VideoTest, WindowBackendShowsTheVideo) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
