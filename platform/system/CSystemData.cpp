@@ -18,17 +18,16 @@ std::string WithoutTrailingSlash(std::string path) {
     return path;
 }
 
-// A single path component that cannot climb out of the folder it is joined to.
-bool IsPlainName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
-
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 } // namespace
+
+bool CSystemData::IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
 
 CSystemData* CSystemData::Instance() {
     static CSystemData s_instance;

@@ -1,6 +1,8 @@
 #ifndef PLATFORM_SYSTEM_CSYSTEMDATA_H
 #define PLATFORM_SYSTEM_CSYSTEMDATA_H
 
+#include <string>
+
 #include <glibmm/ustring.h>
 
 #include "platform/title/PlayerID.h"
@@ -21,6 +23,9 @@ public:
     // no data root, when the package id is not a plain folder name, or when the folder
     // cannot be made.
     Glib::ustring GetLocalDataPath(Wyx::tPlayerID player, const Glib::ustring& packageId) const;
+    // A single path component that cannot climb out of the folder it is joined to: what a
+    // package id must be to name a player folder.
+    static bool IsPlainName(const std::string& name);
 
     // The full path of the device's shared clip of that name (a plain file name ending in
     // ".ogg"), or empty when there is none.

@@ -16,8 +16,8 @@
 
 namespace {
 
-// A folder that is not there, a file, and a title folder without its package description
-// (the first file a title's start reads) each get one line naming the option, the folder
+// A folder that is not there, a file, a title folder without its package description
+// (the first file a title's start reads) or whose package id names no folder each get one line naming the option, the folder
 // and what is missing, and the status of a bad start; the title never starts, so no player
 // folder, save, activity log or frame-hash file is left behind.
 TEST(TitleFoldersTest, AFolderThatIsNotTheTitleIsRefusedBeforeAnythingIsWritten) {
@@ -26,6 +26,11 @@ TEST(TitleFoldersTest, AFolderThatIsNotTheTitleIsRefusedBeforeAnythingIsWritten)
     testsupport::TempDir dir;
     const std::string file = dir.Write("file.txt", std::string("not a folder\n"));
     const std::string bare = testsupport::TitleWithout(title, dir / "Bare", {"meta.inf"});
+    // A package id that names no folder would play and save nothing.
+    const std::string climbing = testsupport::TitleWithout(title, dir / "Climbing", {"meta.inf"});
+    dir.Write("Climbing/meta.inf", testsupport::MetaInfoWriter().PackageId("../LP-PKG-FIELDTRIP-000000").Text());
+    const std::string parent = testsupport::TitleWithout(title, dir / "Parent", {"meta.inf"});
+    dir.Write("Parent/meta.inf", testsupport::MetaInfoWriter().PackageId("..").Text());
     const struct {
         const char* name;
         std::string title, shared, message;
@@ -37,6 +42,11 @@ TEST(TitleFoldersTest, AFolderThatIsNotTheTitleIsRefusedBeforeAnythingIsWritten)
         {"a file for the sounds", title, file, "--shared-audio " + file + ": not a folder"},
         {"a title without its description", bare, shared,
          "--title " + bare + ": the folder holds no meta.inf (the title's package description)"},
+        {"a package id with a slash", climbing, shared,
+         "--title " + climbing +
+             ": its meta.inf gives the package id \"../LP-PKG-FIELDTRIP-000000\", which names no player folder"},
+        {"a package id of \"..\"", parent, shared,
+         "--title " + parent + ": its meta.inf gives the package id \"..\", which names no player folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

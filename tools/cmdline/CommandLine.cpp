@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/system/CSystemData.h"
 #include "platform/title/CMetaInfo.h"
 
 namespace cmdline {
@@ -98,6 +99,14 @@ bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio,
         if (!std::filesystem::is_regular_file(title + "/" + Wyx::CMetaInfo::kFileName, ec)) {
             error = "--title " + title + ": the folder holds no " + Wyx::CMetaInfo::kFileName +
                     " (the title's package description)";
+            return false;
+        }
+        // The package id names the player folder; one that is no plain name would leave the
+        // title playing with nowhere to save.
+        const std::string id = TitlePackageId(title);
+        if (!CSystemData::IsPlainName(id)) {
+            error = "--title " + title + ": its " + Wyx::CMetaInfo::kFileName + " gives the package id \"" + id +
+                    "\", which names no player folder";
             return false;
         }
     }

@@ -38,7 +38,9 @@ int RefuseCommandLine(const char* program, const std::string& error, const char*
 // first file a title's start reads), the --shared-audio folder must be there. An empty
 // path is an option not given, and is not checked. False, with error naming the option,
 // the folder and what is missing: "--title /x/T: no such folder", "... is not a folder",
-// "--title /x/T: the folder holds no meta.inf (the title's package description)".
+// "--title /x/T: the folder holds no meta.inf (the title's package description)", and a
+// package id (TitlePackageId) that is no plain folder name: "--title /x/T: its meta.inf
+// gives the package id "a/b", which names no player folder".
 bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio, std::string& error);
 
 // A folder the program writes into and makes when it is not there (mwhost --data, mw_soak
