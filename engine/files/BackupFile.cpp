@@ -1,5 +1,6 @@
 #include "engine/files/BackupFile.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -47,14 +48,17 @@ void BackupFile::CacheData() {
 }
 
 bool BackupFile::ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault) const {
-    SCOPEDMWFILE file(FileSystem::FileOpen(path, "rb"));
-    if (!file.Get()) return false;
+    // Only a regular file is opened: a fifo in the file's place would hold the read for
+    // good, and is as unusable as a damaged file.
+    bool notRegular = false;
+    SCOPEDMWFILE file(BackupFile_pf::OpenFileForReadWrite(path, "rb", &notRegular).stream);
+    if (!file.Get() && !notRegular) return false;
     char words[96];
     std::uint32_t size = 0;
     std::uint32_t got = 0;
     // Read aside first: a short read must not leave a half image behind.
     std::vector<unsigned char> bytes;
-    if (!FileSystem::GetRegularFileSize(file, size)) {
+    if (notRegular || !FileSystem::GetRegularFileSize(file, size)) {
         std::snprintf(words, sizeof words, "Not a regular file");
     } else if (size != m_Size) {
         std::snprintf(words, sizeof words, "File has %u bytes, expected %u", size, m_Size);
@@ -103,17 +107,19 @@ bool BackupFile::CopyOutranksMain() const {
 bool BackupFile::Replace(const char* step, const std::string& path, const void* data) const {
     BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
     if (!handle.stream) {
-        Report(step, path, "Cannot open");
+        Report(step, path, "Cannot open (%s)", std::strerror(errno));
         return false;
     }
     if (!BackupFile_pf::DoWrite(handle.stream, data, m_Size)) {
+        const int err = errno;
         // Not committed: the old file stays, and the stream is released.
         BackupFile_pf::AtomicAbandon(handle.stream);
-        Report(step, path, "Write failed");
+        Report(step, path, "Write failed (%s)", std::strerror(err));
         return false;
     }
     if (BackupFile_pf::AtomicClose(handle.stream)) return true;
-    Report(step, path, "Commit failed");
+    // A folder or a device node in the file's place is not replaced, and says so here.
+    Report(step, path, "Commit failed (%s)", std::strerror(errno));
     return false;
 }
 

@@ -34,6 +34,11 @@ namespace mw {
 // and not whole (of another size, unusable or damaged by the check; an unsealed one is
 // only old) gets one line naming it, the fault and what was done:
 // "BackupFile::Read: <fault>; written again from <main file's name> [<path>.bak]".
+//
+// Only a regular file, or a link to one, is opened: anything else at either name (a fifo,
+// whose open would wait for good, a socket, a device, a folder) is "Not a regular file",
+// unusable as a damaged image is. A replacement takes its name where it keeps no bytes (a
+// fifo, a socket) or is a link; a folder or a device node stays, and the write fails.
 class BackupFile : public NoCopy {
 public:
     enum eImage {
@@ -82,8 +87,9 @@ public:
 
 private:
     // Reads a whole file of exactly m_Size bytes into image; image is left alone when the
-    // file is missing, of another size or short to read. Why a file that is there cannot
-    // be read goes in a line, or into fault when one is given (a missing file has none).
+    // file is missing, no regular file, of another size or short to read. Why a file that
+    // is there cannot be read goes in a line, or into fault when one is given (a missing
+    // file has none).
     bool ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault = nullptr) const;
     eImage Judge(const std::vector<unsigned char>& image, const std::string& path, std::string* words = nullptr) const;
     // The copy read and judged without a line; fault gets why it is not whole (empty when

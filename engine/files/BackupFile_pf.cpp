@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include "platform/atomic/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 namespace mw {
 
-BackupFileHandle BackupFile_pf::OpenFileForReadWrite(const std::string& path, const char* mode) {
+BackupFileHandle BackupFile_pf::OpenFileForReadWrite(const std::string& path, const char* mode, bool* notRegular) {
     BackupFileHandle handle;
-    handle.stream = std::fopen(path.c_str(), mode);
+    platform::FileKind found = platform::FileKind::Missing;
+    handle.stream = platform::OpenRegularStream(path.c_str(), mode, &found);
+    if (notRegular) *notRegular = !handle.stream && found != platform::FileKind::Missing;
     return handle;
 }
 
@@ -30,7 +33,7 @@ bool BackupFile_pf::DoWrite(FILE* stream, const void* data, std::uint32_t size) 
 BackupFileHandle BackupFile_pf::OpenFileAtomicWrite(const std::string& path) {
     BackupFileHandle handle;
     // Data files: read-write for everyone the umask allows, never executable.
-    handle.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    handle.fd = platform::OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666, nullptr);
     return handle;
 }
 

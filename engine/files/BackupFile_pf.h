@@ -19,7 +19,11 @@ struct BackupFileStray {
 // and a descriptor-level way of writing (open, write, flush to disk, close).
 class BackupFile_pf {
 public:
-    static BackupFileHandle OpenFileForReadWrite(const std::string& path, const char* mode);
+    // A stream as fopen's mode gives one, on a regular file only (a link to one is
+    // followed): whatever else stands at path (a fifo, a device, a folder) is not opened,
+    // nor waited on, and notRegular, when given, says so.
+    static BackupFileHandle OpenFileForReadWrite(const std::string& path, const char* mode,
+                                                 bool* notRegular = nullptr);
     static BackupFileHandle AtomicOpen(const std::string& path, const char* mode);
     // Puts the new file in place; false when that failed (the old file then stays).
     static bool AtomicClose(FILE* stream);
@@ -27,6 +31,7 @@ public:
     static void AtomicAbandon(FILE* stream);
     // True when exactly size bytes were written.
     static bool DoWrite(FILE* stream, const void* data, std::uint32_t size);
+    // A descriptor on path emptied for writing, made when missing; a regular file only.
     static BackupFileHandle OpenFileAtomicWrite(const std::string& path);
     static int FlushContentsToDisk(int fd);
     static int CloseFile(int fd);

@@ -46,7 +46,9 @@ bool ThumbnailFile::Write(const std::string& path, const std::vector<std::uint16
 bool ThumbnailFile::Read(const std::string& path, std::uint16_t width, std::uint16_t height,
                          std::vector<std::uint16_t>& pixels) {
     pixels.clear();
-    FILE* stream = mw::FileSystem::FileOpen(path, "rb");
+    bool notRegular = false;
+    FILE* stream = mw::BackupFile_pf::OpenFileForReadWrite(path, "rb", &notRegular).stream;
+    if (notRegular) return Refuse("Read", path, "Not a regular file");
     if (!stream) return Refuse("Read", path, "Cannot open the file");
     std::uint32_t size = 0;
     const std::uint64_t expected = FileSize(width, height);

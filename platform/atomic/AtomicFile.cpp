@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/RegularFile.h"
+
 namespace {
 
 struct PendingFile {
@@ -220,6 +222,18 @@ void SyncFolder(const std::string& folder) {
     close(fd);
 }
 
+// What stands at the target, seen without following a link, is for a replacement to take.
+// A rename would put the file in place of a device node as of any name; a folder it
+// refuses all the same, and is told here in the same words.
+bool MayReplaceTarget(const std::string& target) {
+    struct stat there;
+    if (lstat(target.c_str(), &there) != 0) return true;
+    const platform::FileKind kind = platform::KindOf(there.st_mode);
+    if (platform::MayReplace(kind)) return true;
+    errno = kind == platform::FileKind::Folder ? EISDIR : EPERM;
+    return false;
+}
+
 } // namespace
 
 FILE* fopenAtomic(const char* path, const char* mode) {
@@ -274,6 +288,7 @@ int fcloseAtomic(FILE* stream) {
     }
     bool ok = std::fflush(stream) == 0 && !std::ferror(stream);
     if (ok) ok = fsync(fileno(stream)) == 0;
+    if (ok) ok = MayReplaceTarget(file.target);
     // Put in place while still open and listed: to this process and to any other that
     // clears strays, an open temporary is a write in progress, never a stray.
     if (ok) ok = std::rename(file.temporary.c_str(), file.target.c_str()) == 0;

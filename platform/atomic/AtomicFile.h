@@ -9,11 +9,14 @@
 // file in the same folder (null on failure; the mode must be "w" with any of "b" and
 // "+"); fcloseAtomic flushes it, syncs it, renames it over path and syncs the folder.
 // Until then, and whenever a step fails, the old file at path stays as it was and the
-// temporary is removed. fcloseAtomic returns 0 on success, EOF on failure (also for a
-// stream that fopenAtomic did not open, which is closed all the same). A process killed
-// mid-write leaves the old file and a stray ".<name>.tmp<pid>-<n>" beside it; the next
-// successful replacement of that file removes the strays whose writer is gone, and
-// fclearAtomic removes them whenever the caller asks.
+// temporary is removed. What stands at path is replaced only when it is nothing, a
+// regular file, a link (never what it names) or a fifo or socket, which keep no bytes; a
+// folder (errno EISDIR) or a device node (EPERM) stays and the replacement fails.
+// fcloseAtomic returns 0 on success, EOF on failure (also for a stream that fopenAtomic
+// did not open, which is closed all the same). A process killed mid-write leaves the old
+// file and a stray ".<name>.tmp<pid>-<n>" beside it; the next successful replacement of
+// that file removes the strays whose writer is gone, and fclearAtomic removes them
+// whenever the caller asks.
 FILE* fopenAtomic(const char* path, const char* mode);
 int fcloseAtomic(FILE* stream);
 

@@ -7,6 +7,7 @@
 
 #include "platform/atomic/AtomicFile.h"
 #include "platform/debug/Report.h"
+#include "platform/files/RegularFile.h"
 #include "platform/system/CSystemData.h"
 #include "platform/title/CSystem.h"
 
@@ -16,19 +17,23 @@ namespace {
 
 void DebugLine(const std::string& line) { platform::ReportLine(line); }
 
-enum class ReadResult { Read, Missing, Failed };
+enum class ReadResult { Read, Missing, NotRegular, Failed };
 
 // The last limit bytes of the file at most; cut tells that the front was left out, so
-// the first line read may be a piece of a longer one.
-ReadResult ReadTail(const std::string& path, std::size_t limit, std::string& text, bool& cut) {
+// the first line read may be a piece of a longer one. NotRegular: found says what stands
+// there instead.
+ReadResult ReadTail(const std::string& path, std::size_t limit, std::string& text, bool& cut,
+                    platform::FileKind& found) {
     text.clear();
     cut = false;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    FILE* f = platform::OpenRegularStream(path.c_str(), "rb", &found);
+    if (f == nullptr) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        return found == platform::FileKind::Missing ? ReadResult::Failed : ReadResult::NotRegular;
+    }
     struct stat st;
-    const bool stated = fstat(fileno(f), &st) == 0;
-    if (!stated || !S_ISREG(st.st_mode)) {
-        const int err = stated ? EISDIR : errno;
+    if (fstat(fileno(f), &st) != 0) {
+        const int err = errno;
         std::fclose(f);
         errno = err;
         return ReadResult::Failed;
@@ -106,10 +111,17 @@ bool CLogFile::Append(const LogData::CLogData& record) {
     }
     std::string old;
     bool cut = false;
-    if (ReadTail(path, kMaxFileSize, old, cut) == ReadResult::Failed) {
-        // Writing now would replace a log that could not be read.
-        DebugLine("CLogFile::Append: Cannot read the log (" + std::string(std::strerror(errno)) + "), record lost [" +
-                  path + "]");
+    platform::FileKind found = platform::FileKind::Missing;
+    const ReadResult read = ReadTail(path, kMaxFileSize, old, cut, found);
+    // A fifo or a socket in the log's place keeps no records: a new log takes its name,
+    // so that this run's records and the next runs' are kept. Anything else the log
+    // cannot be read from may hold what is not ours to replace.
+    const bool replacing = read == ReadResult::NotRegular && platform::HoldsNothing(found);
+    if (read == ReadResult::Failed || (read == ReadResult::NotRegular && !replacing)) {
+        const std::string why = read == ReadResult::Failed ? std::string(std::strerror(errno))
+                                                           : std::string("Not a regular file: ") +
+                                                                 platform::KindWords(found);
+        DebugLine("CLogFile::Append: Cannot read the log (" + why + "), record lost [" + path + "]");
         return false;
     }
     if (cut) {
@@ -127,6 +139,9 @@ bool CLogFile::Append(const LogData::CLogData& record) {
                   path + "]");
         return false;
     }
+    if (replacing)
+        DebugLine(std::string("CLogFile::Append: Not a regular file (") + platform::KindWords(found) +
+                  "); a new log is written in its place [" + path + "]");
     return true;
 }
 

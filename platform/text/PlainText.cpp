@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files/RegularFile.h"
+
 namespace platform {
 
 std::string Trim(const std::string& s, const char* blanks) {
@@ -29,14 +31,15 @@ bool ParseU32(const std::string& text, std::uint32_t& value) {
 
 SmallFileResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text) {
     text.clear();
-    // Non-blocking, so that a pipe or device named by mistake cannot hang the open; it
-    // changes nothing for a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno == ENOENT ? SmallFileResult::Missing : SmallFileResult::Failed;
+    FileKind found = FileKind::Missing;
+    const int fd = OpenRegular(path.c_str(), O_RDONLY, 0, &found);
+    if (fd < 0) {
+        if (found != FileKind::Missing) errno = EISDIR;
+        return errno == ENOENT ? SmallFileResult::Missing : SmallFileResult::Failed;
+    }
     int err = 0;
     struct stat st;
     if (fstat(fd, &st) != 0) err = errno;
-    else if (!S_ISREG(st.st_mode)) err = EISDIR;
     // Reads up to one byte past the limit, so an oversized file is told without reading it
     // all or sizing a buffer by the limit. The buffer starts at the size the file has (one
     // byte more, to see its end) and grows in pieces only when the file grew meanwhile.

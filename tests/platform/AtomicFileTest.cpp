@@ -14,6 +14,7 @@
 
 #include "platform/atomic/AtomicFile.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/NotRegularFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -119,6 +120,39 @@ TEST(AtomicFile, FailedReplacementReportsFailureAndCleansUp) {
     FILE* plain = std::fopen((dir / "plain.txt").c_str(), "wb");
     ASSERT_NE(nullptr, plain);
     EXPECT_EQ(EOF, fcloseAtomic(plain));
+}
+
+// A replacement takes the name of what keeps no bytes (a fifo, a socket) and of a link,
+// never what the link names; a folder and a device node stay, and the replacement fails
+// with nothing of it left behind.
+TEST(AtomicFile, ReplacesWhatKeepsNoBytesAndNeverAFolderOrADeviceNode) {
+    for (const testsupport::NotRegular kind : testsupport::kNotRegularKinds) {
+        SCOPED_TRACE(testsupport::Describe(kind));
+        TempDir dir;
+        const std::string path = dir / "SaveGame.bin";
+        testsupport::NotRegularFile there(kind, path);
+        if (!there.Made()) {
+            ASSERT_EQ(testsupport::NotRegular::DeviceNode, kind) << there.Fault();
+            continue; // making a device node takes a right this test may not have
+        }
+        const std::set<std::string> before = FolderNames(dir.Path());
+        const bool stays = kind == testsupport::NotRegular::Folder || kind == testsupport::NotRegular::DeviceNode;
+        FILE* f = fopenAtomic(path.c_str(), "wb");
+        ASSERT_NE(nullptr, f);
+        ASSERT_TRUE(WriteAll(f, Text("new")));
+        errno = 0;
+        if (stays) {
+            EXPECT_EQ(EOF, fcloseAtomic(f));
+            EXPECT_EQ(kind == testsupport::NotRegular::Folder ? EISDIR : EPERM, errno);
+            EXPECT_TRUE(there.StillThere());
+        } else {
+            EXPECT_EQ(0, fcloseAtomic(f));
+            EXPECT_EQ(Text("new"), ReadFileBytes(path));
+            EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+        }
+        EXPECT_EQ(before, FolderNames(dir.Path())) << "a temporary was left, or a linked file went";
+        EXPECT_EQ(0u, there.Readers());
+    }
 }
 
 TEST(AtomicFile, SeveralWritesAtOnceEachLandWhole) {

@@ -20,6 +20,7 @@
 #include "platform/log/CTutorialStart.h"
 #include "platform/log/CWrongAnswer.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/NotRegularFile.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
 
@@ -136,6 +137,41 @@ TEST_F(LogFileTest, ALastLineWithoutItsNewlineStaysALineOfItsOwn) {
     dir.Write("2/LP-TITLE-0001/ActivityLog.txt", std::string("TitleExit\t1\nTitleSta"));
     ASSERT_TRUE(log->Append(CTitleExit(3)));
     EXPECT_EQ("TitleExit\t1\nTitleSta\nTitleExit\t3\n", LogText());
+}
+
+// What is no regular file in the log's place is never opened. A fifo or a socket keeps no
+// records, so a new log takes its name, said once; a folder or a device may hold what is
+// not the log's, so it stays, and each record is lost with a line naming it.
+TEST_F(LogFileTest, WhatIsNoRegularFileInTheLogsPlaceIsReplacedOnlyWhenItKeepsNoBytes) {
+    for (const testsupport::NotRegular kind : testsupport::kNotRegularKinds) {
+        SCOPED_TRACE(testsupport::Describe(kind));
+        std::filesystem::remove_all(dir / "2");
+        dir.MakeDir("2/LP-TITLE-0001");
+        testsupport::NotRegularFile there(kind, LogPath());
+        if (!there.Made()) {
+            ASSERT_EQ(testsupport::NotRegular::DeviceNode, kind) << there.Fault();
+            continue; // making a device node takes a right this test may not have
+        }
+        const bool replaced = kind == testsupport::NotRegular::Fifo || kind == testsupport::NotRegular::LinkToFifo ||
+                              kind == testsupport::NotRegular::Socket;
+        testsupport::DebugCapture debug;
+        EXPECT_EQ(replaced, log->Append(CTitleExit(1)));
+        EXPECT_EQ(replaced, log->Append(CTitleExit(2)));
+        EXPECT_EQ(0u, there.Readers()) << "the fifo was opened";
+        if (replaced) {
+            const std::string what = kind == testsupport::NotRegular::Socket ? "a socket" : "a fifo";
+            EXPECT_EQ((std::vector<std::string>{"CLogFile::Append: Not a regular file (" + what +
+                                                "); a new log is written in its place [" + LogPath() + "]"}),
+                      debug.Lines());
+            EXPECT_EQ("TitleExit\t1\nTitleExit\t2\n", LogText());
+        } else {
+            const std::string what = kind == testsupport::NotRegular::Folder ? "a folder" : "a character device";
+            EXPECT_EQ(2u, debug.Count("CLogFile::Append: Cannot read the log (Not a regular file: " + what +
+                                      "), record lost [" + LogPath() + "]"))
+                << testing::PrintToString(debug.Lines());
+            EXPECT_TRUE(there.StillThere());
+        }
+    }
 }
 
 TEST_F(LogFileTest, AFullLogDropsItsOldestLines) {

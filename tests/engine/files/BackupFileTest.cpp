@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
@@ -19,6 +20,7 @@
 
 #include "engine/files/BackupFile.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/NotRegularFile.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
@@ -46,6 +48,13 @@ std::size_t CountEntries(const std::string& folder) {
 }
 
 std::size_t OpenDescriptors() { return CountEntries("/proc/self/fd"); }
+
+// A debug line holding what and naming the file, as "... [file]".
+bool Said(const testsupport::DebugCapture& lines, const std::string& what, const std::string& file) {
+    for (const std::string& line : lines.Lines())
+        if (line.find(what) != std::string::npos && line.find("[" + file + "]") != std::string::npos) return true;
+    return false;
+}
 
 class BackupFileTest : public ::testing::Test {
 protected:
@@ -247,6 +256,72 @@ TEST_F(BackupFileTest, NeitherFileExists) {
     EXPECT_FALSE(FileExists(Bak()));
 }
 
+// What is no regular file at either name is never opened (a fifo's open would wait for
+// good): it is read as a damaged file is, named in a line, and the whole file beside it is
+// read and written in its place where a replacement may take the name (a fifo, a socket,
+// a link). A folder or a device node stays; the copy then keeps the whole image, and a
+// write that cannot reach the main file fails with a line, never costing the copy.
+TEST_F(BackupFileTest, WhatIsNoRegularFileIsReadAsUnusableAndNeverOpened) {
+    const Bytes whole = Image(0xA1), changed = Image(0xC3);
+    for (const bool atMain : {true, false}) {
+        for (const testsupport::NotRegular kind : testsupport::kNotRegularKinds) {
+            SCOPED_TRACE(testing::Message() << testsupport::Describe(kind) << " at " << (atMain ? "the main file" : "the copy"));
+            for (const std::string& name : {Main(), Bak(), Main() + ".fifo", Bak() + ".fifo"})
+                std::filesystem::remove_all(name);
+            const std::string there = atMain ? Main() : Bak();
+            dir.Write(atMain ? "SaveGame.bin.bak" : "SaveGame.bin", whole);
+            testsupport::NotRegularFile made(kind, there);
+            if (!made.Made()) {
+                ASSERT_EQ(testsupport::NotRegular::DeviceNode, kind) << made.Fault();
+                continue; // making a device node takes a right this test may not have
+            }
+            const bool replaced = kind != testsupport::NotRegular::Folder && kind != testsupport::NotRegular::DeviceNode;
+            // Why a replacement leaves what stays.
+            const std::string refused = std::string("BackupFile::WriteFile: Commit failed (") +
+                                        std::strerror(kind == testsupport::NotRegular::Folder ? EISDIR : EPERM) + ")";
+            Fill(block, 0xEE);
+            BackupFile file(Main(), kSize, block.data());
+            testsupport::DebugCapture lines;
+            ASSERT_TRUE(file.Read());
+            EXPECT_EQ(whole, block);
+            EXPECT_EQ(!atMain, file.PrimaryReadOk());
+            if (atMain) {
+                EXPECT_TRUE(Said(lines, "BackupFile::Read: Not a regular file", Main()));
+                EXPECT_EQ(!replaced, Said(lines, refused, Main()));
+            } else {
+                EXPECT_TRUE(Said(lines, std::string("BackupFile::Read: Not a regular file; ") +
+                                            (replaced ? "written again" : "could not be written again") +
+                                            " from SaveGame.bin",
+                                 Bak()));
+            }
+            if (replaced) {
+                EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(there)));
+                EXPECT_EQ(whole, ReadFileBytes(there));
+            } else {
+                EXPECT_TRUE(made.StillThere());
+            }
+
+            // A save after it: the main file gets the block unless it cannot be replaced,
+            // and the whole copy is never given up for what could not be read.
+            Fill(block, 0xC3);
+            const bool saved = replaced || !atMain;
+            EXPECT_EQ(saved, file.Write());
+            if (saved) {
+                EXPECT_EQ(changed, ReadFileBytes(Main()));
+            } else {
+                EXPECT_TRUE(Said(lines, refused, Main()));
+            }
+            if (atMain || replaced) {
+                EXPECT_EQ(whole, ReadFileBytes(Bak()));
+            }
+            if (!replaced) {
+                EXPECT_TRUE(made.StillThere());
+            }
+            EXPECT_EQ(0u, made.Readers()) << "the fifo was opened";
+        }
+    }
+}
+
 TEST_F(BackupFileTest, UnchangedBlockAfterReadWritesNothingAndSucceeds) {
     dir.Write("SaveGame.bin", Image(0xA1));
     BackupFile file(Main(), kSize, block.data());
@@ -426,13 +501,6 @@ std::set<std::string> NamesIn(const std::string& folder) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
     return names;
-}
-
-// A debug line holding what and naming the file, as "... [file]".
-bool Said(const testsupport::DebugCapture& lines, const std::string& what, const std::string& file) {
-    for (const std::string& line : lines.Lines())
-        if (line.find(what) != std::string::npos && line.find("[" + file + "]") != std::string::npos) return true;
-    return false;
 }
 
 // Reading, whatever it finds, and writing, whichever files it writes, first clear what

@@ -10,6 +10,7 @@
 #include "framework/canvas/ThumbnailFile.h"
 #include "tests/support/CanvasFileWriter.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/NotRegularFile.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/TextureFileWriter.h"
 
@@ -183,6 +184,29 @@ TEST_F(CanvasFilesTest, LoadThumbnailChecksTheFileAndFillsTheTexture) {
     EXPECT_FALSE(canvas.LoadThumbnail(m_dir.Path(), untouched)); // a folder
     EXPECT_TRUE(debug.Contains("ThumbnailFile::Read: Cannot open the file"));
     EXPECT_EQ(0u, untouched.GetTextureId());
+}
+
+// What is no regular file at a thumbnail's name is named and never opened: a fifo's open
+// would wait for good.
+TEST_F(CanvasFilesTest, AThumbnailThatIsNoRegularFileIsNamedAndNeverOpened) {
+    Canvas& canvas = Make(PixelFormat::eRGB565, 40, 24);
+    for (const testsupport::NotRegular kind : testsupport::kNotRegularKinds) {
+        SCOPED_TRACE(testsupport::Describe(kind));
+        const std::string path = m_dir / (std::string("thumb-") + std::to_string(static_cast<int>(kind)) + ".bin");
+        testsupport::NotRegularFile there(kind, path);
+        if (!there.Made()) {
+            ASSERT_EQ(testsupport::NotRegular::DeviceNode, kind) << there.Fault();
+            continue; // making a device node takes a right this test may not have
+        }
+        mw::GLTexture untouched(mw::TextureFormat::eRGB);
+        testsupport::DebugCapture debug;
+        EXPECT_FALSE(canvas.LoadThumbnail(path, untouched));
+        EXPECT_TRUE(debug.Contains("ThumbnailFile::Read: Not a regular file [" + path + "]"))
+            << testing::PrintToString(debug.Lines());
+        EXPECT_EQ(0u, untouched.GetTextureId());
+        EXPECT_EQ(0u, there.Readers()) << "the fifo was opened";
+        EXPECT_TRUE(there.StillThere());
+    }
 }
 
 // A thumbnail file is exactly width x height x 2 bytes, also where that product does not

@@ -10,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "game/save/GameSaveGame.h"
+#include "game/scenes/SceneIds.h"
 #include "tests/game/app/GameAppRig.h"
+#include "tests/support/NotRegularFile.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/SaveGameWriter.h"
 #include "tests/support/SteppedChild.h"
 
@@ -268,6 +271,68 @@ TEST(DamagedSaveTest, TheNextStartClearsTheTemporaryAKilledSaveLeft) {
         rig.Exit();
         EXPECT_TRUE(Sealed(testsupport::ReadFileBytes(main)));
         EXPECT_TRUE(Sealed(testsupport::ReadFileBytes(bak)));
+    }
+}
+
+// A fifo at a player file's name, the real title started on it in the host: the start
+// never waits on the fifo (its open would, for good, with no writer), a line names the
+// file, and the title plays on to the main menu and its own end, having read the whole
+// record there is and put a regular file in the fifo's place.
+TEST(DamagedSaveTest, AFifoAtAPlayerFilesNameIsNamedAndTheStartGoesOn) {
+    const SaveRecord older = SaveRecord(testsupport::BusySaveRecord(3)).Set("TripCount", 6).Seal();
+    const SaveRecord stored = SaveRecord(older).Set("TripCount", 7).Seal();
+    const struct Case {
+        const char* name;
+        const char* line; // names the fifo
+        const char* also; // a second line, naming the save file's copy; null: none
+        std::uint32_t played; // the trips of the record the title played and saved
+    } cases[] = {
+        {"SaveGame.bin.bak", "BackupFile::Read: Not a regular file; written again from SaveGame.bin", nullptr, 7},
+        {"SaveGame.bin", "BackupFile::Read: Not a regular file", "SaveGame::ReadAllData: Using the backup copy", 6},
+        {"ActivityLog.txt", "CLogFile::Append: Not a regular file (a fifo); a new log is written in its place",
+         nullptr, 7},
+    };
+    // A hang guard only: the run is released and fails should the fifo be opened.
+    const int kRunLimitMs = 600000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string folder = std::string("Players/0/") + kPackageId;
+        const std::string main = dir.Write(folder + "/SaveGame.bin", stored.Bytes());
+        const std::string bak = dir.Write(folder + "/SaveGame.bin.bak", older.Bytes());
+        const std::string fifo = dir / (folder + "/" + c.name);
+        std::filesystem::remove(fifo);
+        const testsupport::NotRegularFile there(testsupport::NotRegular::Fifo, fifo);
+        ASSERT_TRUE(there.Made()) << there.Fault();
+        const std::string script = dir.Write("home.txt", "# home in the main menu\n480 press home\n482 release home\n");
+        const testsupport::RunResult r = testsupport::RunProgram(
+            {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", PlaceholderFolder() + "/Title", "--shared-audio",
+             PlaceholderFolder() + "/Shared", "--data", dir / "Players", "--headless", "--frames", "900", "--seed", "1",
+             "--input", script},
+            {}, kRunLimitMs);
+        EXPECT_EQ(0u, there.Readers()) << "the start opened the fifo and waited on it";
+        ASSERT_EQ(0, r.exitCode) << r.err;
+        const auto said = [&r](const std::string& what, const std::string& file) {
+            for (const std::string& line : testsupport::Lines(r.err))
+                if (line.find(what) == 0 && line.find("[" + file + "]") != std::string::npos) return true;
+            return false;
+        };
+        EXPECT_TRUE(said(c.line, fifo)) << r.err;
+        if (c.also) {
+            EXPECT_TRUE(said(c.also, bak)) << r.err;
+        }
+        EXPECT_NE(std::string::npos,
+                  r.err.find("scene " + std::to_string(game::SceneId::eMainMenu) + " entered at frame"))
+            << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
+
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(fifo)));
+        const std::vector<unsigned char> saved = testsupport::ReadFileBytes(main);
+        ASSERT_TRUE(Sealed(saved));
+        EXPECT_EQ(c.played, SaveRecord(saved).Get("TripCount"));
+        EXPECT_TRUE(Sealed(testsupport::ReadFileBytes(bak)));
+        const std::vector<unsigned char> log = testsupport::ReadFileBytes(dir / (folder + "/ActivityLog.txt"));
+        EXPECT_EQ(0u, std::string(log.begin(), log.end()).find("TitleStart\t"));
     }
 }
 
