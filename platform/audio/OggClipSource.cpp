@@ -229,7 +229,7 @@ struct OggClipSource::Decoder {
 OggClipSource::OggClipSource() : m_buffer(kReadSamples) {}
 
 std::unique_ptr<OggClipSource> OggClipSource::Refuse(const std::string& path, const char* fault) {
-    platform::Report("CAudioKiv::StartAudio: cannot play %s: %s", path.c_str(), fault);
+    platform::ReportAsset("CAudioKiv::StartAudio: cannot play %s: %s", path.c_str(), fault);
     return nullptr;
 }
 
@@ -247,9 +247,10 @@ std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path, Star
         (!source->OpenStreamOnly() || !source->UseSection(-1) || !source->Refill()))
         return Refuse(path, "holds no audio that decodes");
     if (!source->m_streamOnly && !source->m_startSeekable)
-        platform::Report("OggClipSource: %s: no page of the sound before its last says where it is (pages lost); "
-                         "opened again to rewind",
-                         path.c_str());
+        platform::ReportAsset(
+            "OggClipSource: %s: no page of the sound before its last says where it is (pages lost); "
+            "opened again to rewind",
+            path.c_str());
     if (start == kByGranule) source->m_leadIn = source->m_leadInLeft = FirstSamplePosition(path);
     return source;
 }
@@ -382,8 +383,9 @@ std::uint64_t OggClipSource::FirstSamplePosition(const std::string& path) {
             if (end <= samples) return 0;
             const std::uint64_t first = end - samples;
             if (first > static_cast<std::uint64_t>(scan.info.rate) * kMaxLeadInSeconds) {
-                platform::Report("CAudioKiv::StartAudio: %s: the sound claims to start after %llu samples; played at once",
-                                 path.c_str(), static_cast<unsigned long long>(first));
+                platform::ReportAsset(
+                    "CAudioKiv::StartAudio: %s: the sound claims to start after %llu samples; played at once",
+                    path.c_str(), static_cast<unsigned long long>(first));
                 return 0;
             }
             return first;
@@ -489,12 +491,13 @@ void OggClipSource::ReportShift(std::uint64_t moved, bool ahead, bool gap, std::
     ++m_reports;
     const std::uint64_t movedMs = FramesToMs(moved, m_rate);
     if (gap) {
-        platform::Report("OggClipSource: %s: %llu ms of sound lost at %llu ms; silence in its place", m_path.c_str(),
-                         static_cast<unsigned long long>(movedMs), static_cast<unsigned long long>(atMs));
+        platform::ReportAsset("OggClipSource: %s: %llu ms of sound lost at %llu ms; silence in its place",
+                              m_path.c_str(), static_cast<unsigned long long>(movedMs),
+                              static_cast<unsigned long long>(atMs));
     } else {
-        platform::Report("OggClipSource: %s: the sound's positions %s by %llu ms at %llu ms; played on as it is",
-                         m_path.c_str(), ahead ? "jump" : "go back", static_cast<unsigned long long>(movedMs),
-                         static_cast<unsigned long long>(atMs));
+        platform::ReportAsset("OggClipSource: %s: the sound's positions %s by %llu ms at %llu ms; played on as it is",
+                              m_path.c_str(), ahead ? "jump" : "go back", static_cast<unsigned long long>(movedMs),
+                              static_cast<unsigned long long>(atMs));
     }
 }
 
@@ -536,10 +539,11 @@ std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uin
         m_stopped = true;
         if (m_reports < kMaxReports && m_rate > 0) {
             ++m_reports;
-            platform::Report("OggClipSource: %s: the sound's positions go back by %llu ms at %llu ms after a lost "
-                             "page: not the stream its headers describe; the clip ends there",
-                             m_path.c_str(), static_cast<unsigned long long>(FramesToMs(moved, m_rate)),
-                             static_cast<unsigned long long>(atMs));
+            platform::ReportAsset(
+                "OggClipSource: %s: the sound's positions go back by %llu ms at %llu ms after a lost "
+                "page: not the stream its headers describe; the clip ends there",
+                m_path.c_str(), static_cast<unsigned long long>(FramesToMs(moved, m_rate)),
+                static_cast<unsigned long long>(atMs));
         }
         return 0;
     }
@@ -707,9 +711,10 @@ bool OggClipSource::Refill() {
                     ++m_reports;
                     const std::uint64_t pending =
                         (m_channels ? m_bufferSamples / m_channels : 0) + m_silenceLeft + m_tailSilence;
-                    platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial "
-                                     "number%s",
-                                     m_path.c_str(), static_cast<unsigned long long>(PlayedMs(pending)), said.c_str());
+                    platform::ReportAsset(
+                        "OggClipSource: %s: the stream begins again at %llu ms under the same serial "
+                        "number%s",
+                        m_path.c_str(), static_cast<unsigned long long>(PlayedMs(pending)), said.c_str());
                 }
                 if (restart == kEndsHere) {
                     m_stopped = true;
