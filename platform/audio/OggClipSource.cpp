@@ -166,6 +166,27 @@ private:
     std::int64_t m_maxRead;
 };
 
+// The largest page there is: its header, 255 lacing values and 255 segments of 255 bytes.
+const std::int64_t kLargestPage = 27 + 255 + 255 * 255;
+
+// Whether the file's last whole page ends a logical stream, as every stream's last page is
+// marked: a file cut short ends on a page without the mark, or inside one (bytes after the
+// last page are stepped over). Only the stretch at the end that holds that page is read.
+bool EndsWithAStreamsLastPage(const std::string& path) {
+    std::int64_t size = -1;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
+        std::fclose(file);
+    }
+    if (size < 0) return true; // nothing to tell: the open read it
+    PageWalk walk(path, std::max<std::int64_t>(0, size - 2 * kLargestPage), -1);
+    ogg_page page;
+    std::int64_t pageAt = 0;
+    bool ends = false;
+    while (walk.Next(page, pageAt)) ends = ogg_page_eos(&page) != 0;
+    return ends;
+}
+
 // The headers of the first stream of this serial number whose first page starts in
 // [from, before); nothing found: bos -1. Reads at most kHeaderScanBytes from `from`.
 StreamHeaders FindStreamHeaders(const std::string& path, std::int64_t from, std::int64_t before, int serial) {
@@ -251,6 +272,10 @@ std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path, Star
             "OggClipSource: %s: no page of the sound before its last says where it is (pages lost); "
             "opened again to rewind",
             path.c_str());
+    if (!EndsWithAStreamsLastPage(path))
+        platform::ReportAsset("OggClipSource: %s: the file does not end with a stream's last page; cut short, it "
+                              "plays as far as it goes",
+                              path.c_str());
     if (start == kByGranule) source->m_leadIn = source->m_leadInLeft = FirstSamplePosition(path);
     return source;
 }
