@@ -45,7 +45,7 @@ void AnimFile::Clear() {
 bool AnimFile::Refuse(const char* name, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    RefuseFileV((std::string("AnimFile::Parse: ") + name + ".anim").c_str(), "", format, args);
+    RefuseAssetV((std::string("AnimFile::Parse: ") + name + ".anim").c_str(), "", format, args);
     va_end(args);
     Clear();
     return false;

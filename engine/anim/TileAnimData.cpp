@@ -100,7 +100,7 @@ void TileAnimData::LoadAnimFile() {
     std::uint32_t size = 0;
     unsigned char* bytes = Loader::LoadFile(path, &size);
     if (!bytes) {
-        AutomationPrintf("TileAnimData::LoadAnimFile: %s.anim: cannot be read [%s]", m_Name.c_str(), path.c_str());
+        RefuseAsset(("TileAnimData::LoadAnimFile: " + m_Name + ".anim").c_str(), path.c_str(), "cannot be read");
         return;
     }
     ParseAnimImage(bytes, size);
@@ -131,7 +131,7 @@ bool TileAnimData::RefuseStep(const char* where, Blame blame, const char* format
                                                             : std::string();
     va_list args;
     va_start(args, format);
-    RefuseFileV((std::string(where) + ": " + file).c_str(), source.c_str(), format, args);
+    RefuseAssetV((std::string(where) + ": " + file).c_str(), source.c_str(), format, args);
     va_end(args);
     return false;
 }

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/AutomationPrintf_pf.h"
 
@@ -25,11 +26,21 @@ void AutomationPrintf(const char* format, ...) {
     AutomationPrintf_pf(line);
 }
 
-bool RefuseFileV(const char* where, const char* subject, const char* format, va_list args) {
+namespace {
+
+// "<where>: <fault> [<subject>]", without the brackets when subject is empty.
+std::string FileLine(const char* where, const char* subject, const char* format, va_list args) {
     char fault[200];
     if (std::vsnprintf(fault, sizeof fault, format, args) < 0) fault[0] = '\0';
-    if (subject && subject[0]) AutomationPrintf("%s: %s [%s]", where, fault, subject);
-    else AutomationPrintf("%s: %s", where, fault);
+    std::string line = std::string(where ? where : "") + ": " + fault;
+    if (subject && subject[0]) line += std::string(" [") + subject + "]";
+    return line;
+}
+
+} // namespace
+
+bool RefuseFileV(const char* where, const char* subject, const char* format, va_list args) {
+    AutomationPrintf("%s", FileLine(where, subject, format, args).c_str());
     return false;
 }
 
@@ -37,6 +48,19 @@ bool RefuseFile(const char* where, const char* subject, const char* format, ...)
     va_list args;
     va_start(args, format);
     RefuseFileV(where, subject, format, args);
+    va_end(args);
+    return false;
+}
+
+bool RefuseAssetV(const char* where, const char* subject, const char* format, va_list args) {
+    AutomationPrintfAsset_pf(FileLine(where, subject, format, args));
+    return false;
+}
+
+bool RefuseAsset(const char* where, const char* subject, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    RefuseAssetV(where, subject, format, args);
     va_end(args);
     return false;
 }

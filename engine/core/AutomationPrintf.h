@@ -18,6 +18,14 @@ bool RefuseFile(const char* where, const char* subject, const char* format, ...)
 bool RefuseFileV(const char* where, const char* subject, const char* format, va_list args)
     __attribute__((format(printf, 3, 0)));
 
+// The same line for a file of the title, of a content pack or of the device's shared
+// sounds that the game cannot use as it is (missing, damaged or refused), the file named
+// in where or subject. It ends with the device's asset mark (platform/debug/Report.h), by
+// which one rule finds every such line in the debug output, and is never cut short.
+bool RefuseAsset(const char* where, const char* subject, const char* format, ...) __attribute__((format(printf, 3, 4)));
+bool RefuseAssetV(const char* where, const char* subject, const char* format, va_list args)
+    __attribute__((format(printf, 3, 0)));
+
 } // namespace mw
 
 #endif

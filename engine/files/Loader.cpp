@@ -13,18 +13,18 @@ unsigned char* Loader::LoadFile(const std::string& path, std::uint32_t* size) {
     if (!file.Get()) return nullptr;
     std::uint32_t fileSize = 0;
     if (!FileSystem::GetRegularFileSize(file, fileSize)) {
-        AutomationPrintf("Loader::LoadFile: Not a regular file [%s]", path.c_str());
+        RefuseAsset("Loader::LoadFile", path.c_str(), "Not a regular file");
         return nullptr;
     }
     unsigned char* data = new (std::nothrow) unsigned char[fileSize];
     if (!data) {
-        AutomationPrintf("Loader::LoadFile: Out of memory for %u bytes [%s]", fileSize, path.c_str());
+        RefuseAsset("Loader::LoadFile", path.c_str(), "Out of memory for %u bytes", fileSize);
         return nullptr;
     }
     std::uint32_t got = fileSize ? FileSystem::FileRead(data, 1, fileSize, file) : 0;
     if (got != fileSize) {
         // Handing out a partly filled array would pass garbage on as file content.
-        AutomationPrintf("Loader::LoadFile: Short read, %u of %u bytes [%s]", got, fileSize, path.c_str());
+        RefuseAsset("Loader::LoadFile", path.c_str(), "Short read, %u of %u bytes", got, fileSize);
         delete[] data;
         return nullptr;
     }

@@ -66,7 +66,7 @@ void StreamedFile::Unload() {
 bool StreamedFile::Refuse(const char* step, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    RefuseFileV((std::string("StreamedFile::") + step).c_str(), m_Name.c_str(), format, args);
+    RefuseAssetV((std::string("StreamedFile::") + step).c_str(), m_Name.c_str(), format, args);
     va_end(args);
     return false;
 }

@@ -32,7 +32,7 @@ bool LevelLoader::BufferStream(const std::string& path) {
     std::uint32_t size = 0;
     unsigned char* bytes = Loader::LoadFile(path, &size);
     if (!bytes) {
-        AutomationPrintf("LevelLoader::Load: cannot read %s\n", path.c_str());
+        RefuseAsset("LevelLoader::Load", "", "cannot read %s", path.c_str());
         return false;
     }
     // Sized by the byte count, not a terminator: the buffer need not end in one, and a
@@ -61,15 +61,16 @@ void LevelLoader::CreateElements() {
             } else if (m_ChunkCount == 0) {
                 // Loading an empty level is not a fault here, but every scene needs a chunk
                 // or two from it: say which file let it down.
-                AutomationPrintf("LevelLoader::Load: %s: the file holds no chunk\n", m_Path.c_str());
+                RefuseAsset(("LevelLoader::Load: " + m_Path).c_str(), "", "the file holds no chunk");
             }
             return;
         }
         // An id that ends the text without a separator is not delivered: a file cut
         // inside an id would otherwise deliver a shorter, wrong one.
         if (in.eof()) {
-            AutomationPrintf("LevelLoader::Load: %s: the text ends inside chunk id %u after chunk %u; not delivered\n",
-                             m_Path.c_str(), static_cast<unsigned>(id), static_cast<unsigned>(m_ChunkCount));
+            RefuseAsset(("LevelLoader::Load: " + m_Path).c_str(), "",
+                        "the text ends inside chunk id %u after chunk %u; not delivered", static_cast<unsigned>(id),
+                        static_cast<unsigned>(m_ChunkCount));
             return;
         }
         LoadElement(id);
@@ -108,12 +109,11 @@ void LevelLoader::ReportFault(std::uint32_t chunkId, const char* fault) {
     m_bFault = true;
     const char* name = GetChunkName(chunkId);
     if (chunkId == 0 && !name) {
-        AutomationPrintf("LevelLoader::Load: %s: stopped after chunk %u: %s\n", m_Path.c_str(),
-                         static_cast<unsigned>(m_ChunkCount), fault);
+        RefuseAsset(("LevelLoader::Load: " + m_Path).c_str(), "", "stopped after chunk %u: %s",
+                    static_cast<unsigned>(m_ChunkCount), fault);
     } else {
-        AutomationPrintf("LevelLoader::Load: %s: stopped at chunk %u (%s %u): %s\n", m_Path.c_str(),
-                         static_cast<unsigned>(m_ChunkCount), name ? name : "id", static_cast<unsigned>(chunkId),
-                         fault);
+        RefuseAsset(("LevelLoader::Load: " + m_Path).c_str(), "", "stopped at chunk %u (%s %u): %s",
+                    static_cast<unsigned>(m_ChunkCount), name ? name : "id", static_cast<unsigned>(chunkId), fault);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "engine/level/LevelStream.h"
 
+#include <string>
+
 #include "engine/core/AutomationPrintf.h"
 
 namespace mw {
@@ -34,8 +36,8 @@ bool LevelStream::SkipWord(std::istream& in) {
 }
 
 bool LevelStream::SkipUnknownChunk(std::istream& in, std::uint32_t chunkId) {
-    AutomationPrintf("LevelLoader: %s: unknown chunk id %u: one word skipped\n", GetFileName(in),
-                     static_cast<unsigned>(chunkId));
+    RefuseAsset((std::string("LevelLoader: ") + GetFileName(in)).c_str(), "", "unknown chunk id %u: one word skipped",
+                static_cast<unsigned>(chunkId));
     return SkipWord(in);
 }
 

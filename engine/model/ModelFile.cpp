@@ -272,7 +272,7 @@ ModelFile::ModelFile(const std::string& name, std::uint32_t slotCount)
 
 ModelFile::~ModelFile() { Unload(); }
 
-bool ModelFile::Refuse(const char* fault) { return RefuseFile("ModelFile::Load", m_Name.c_str(), "%s", fault); }
+bool ModelFile::Refuse(const char* fault) { return RefuseAsset("ModelFile::Load", m_Name.c_str(), "%s", fault); }
 
 void ModelFile::Load(const std::string& name) {
     const std::uint32_t slots = m_CacheCount;
@@ -428,11 +428,11 @@ void ModelFile::LoadKeyFrame(const KeyFrame* keyFrame) {
     slot->size = 0;
     if (FileSystem::FileSeek(m_pFile, static_cast<long>(keyFrame->dataOffset), 0) != 0 ||
         FileSystem::FileRead(slot->buffer, 1, keyFrame->dataSize, m_pFile) != keyFrame->dataSize) {
-        AutomationPrintf("ModelFile::LoadKeyFrame: Reading error [%s]\n", m_Name.c_str());
+        RefuseAsset("ModelFile::LoadKeyFrame", m_Name.c_str(), "Reading error");
         return;
     }
     if (!CheckBlockNormals(*keyFrame, slot->buffer)) {
-        AutomationPrintf("ModelFile::LoadKeyFrame: Vertex normal past the table [%s]\n", m_Name.c_str());
+        RefuseAsset("ModelFile::LoadKeyFrame", m_Name.c_str(), "Vertex normal past the table");
         return;
     }
     slot->refCount = 1;

@@ -21,7 +21,7 @@ const std::uint64_t kMaxInflateRatio = 1032;
 
 const std::uint32_t kLastHeldFormat = 15;
 
-bool Refuse(const char* name, const char* fault) { return RefuseFile("TextureFile::Load", name, "%s", fault); }
+bool Refuse(const char* name, const char* fault) { return RefuseAsset("TextureFile::Load", name, "%s", fault); }
 
 // The GL layout the pixels need, given the layout the texture has.
 TextureFormat::eTextureFormat UploadLayout(std::uint32_t format, std::uint32_t glFormat) {
@@ -101,7 +101,7 @@ bool TextureFile::LoadFromMemory(const unsigned char* bytes, std::uint32_t size,
     // Such a file still loads, as an image without pixels (its upload is empty), but a
     // texture that silently draws nothing is a damaged one as far as anyone can tell.
     if (BytesPerPixel(format) == 0)
-        RefuseFile("TextureFile::Load", name, "Pixel format %u is unknown, so the image has no pixels", format);
+        RefuseAsset("TextureFile::Load", name, "Pixel format %u is unknown, so the image has no pixels", format);
 
     unsigned char* pixels = new (std::nothrow) unsigned char[count];
     if (!pixels) return Refuse(name, "Out of memory for the pixels");

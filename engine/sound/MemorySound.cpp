@@ -1,5 +1,6 @@
 #include "engine/sound/MemorySound.h"
 
+#include "engine/core/AutomationPrintf.h"
 #include "engine/files/PathRegistry.h"
 #include "engine/sound/SoundBuffer.h"
 #include "engine/sound/SoundGroup.h"
@@ -59,7 +60,10 @@ void MemorySound::Load(const std::string& name) {
     std::string file = name;
     if (file.find(registry->m_MemoryAudioExtension) == std::string::npos) file += registry->m_MemoryAudioExtension;
     std::string path;
+    // A sound outside the groups is loaded as it is asked for: one not found would only
+    // play as silence, so it is named (an empty name asks for none).
     if (registry->FindFile(registry->m_AudioPaths, file, path)) m_pBuffer = new SoundBuffer(path);
+    else if (!name.empty()) RefuseAsset("MemorySound::Load", file.c_str(), "not found");
 }
 
 } // namespace mw

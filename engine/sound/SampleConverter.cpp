@@ -95,18 +95,18 @@ bool SampleConverter::ToDevice(const WavClip& clip, const std::string& name, std
     }
     const unsigned bits = clip.SampleBits();
     if (clip.SampleChannels() == 0 || bits == 0 || bits > 32) {
-        AutomationPrintf("SoundBuffer::Load: cannot convert %s [%s]", Describe(clip).c_str(), name.c_str());
+        RefuseAsset("SoundBuffer::Load", name.c_str(), "cannot convert %s", Describe(clip).c_str());
         return false;
     }
     if (clip.rate < kMinRate || clip.rate > kMaxRate) {
-        AutomationPrintf("SoundBuffer::Load: sample rate %u Hz is outside %u..%u [%s]", clip.rate, kMinRate, kMaxRate,
-                         name.c_str());
+        RefuseAsset("SoundBuffer::Load", name.c_str(), "sample rate %u Hz is outside %u..%u", clip.rate, kMinRate,
+                    kMaxRate);
         return false;
     }
     const std::uint64_t inFrames = clip.samples.size() / ((bits + 7) / 8 * clip.SampleChannels());
     if (inFrames * kDeviceRate / clip.rate * 2 > kMaxDeviceBytes) {
-        AutomationPrintf("SoundBuffer::Load: %llu frames at %u Hz are too long for a memory clip [%s]",
-                         static_cast<unsigned long long>(inFrames), clip.rate, name.c_str());
+        RefuseAsset("SoundBuffer::Load", name.c_str(), "%llu frames at %u Hz are too long for a memory clip",
+                    static_cast<unsigned long long>(inFrames), clip.rate);
         return false;
     }
     const std::vector<std::int16_t> mono = Resample(DownMix(clip), clip.rate, kDeviceRate);

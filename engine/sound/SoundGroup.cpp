@@ -1,5 +1,6 @@
 #include "engine/sound/SoundGroup.h"
 
+#include "engine/core/AutomationPrintf.h"
 #include "engine/files/FileSystem.h"
 #include "engine/files/PathRegistry.h"
 #include "engine/sound/MemorySound.h"
@@ -31,7 +32,12 @@ MemorySound* SoundGroup::Load(const std::string& name) {
     const std::string file = AppendSuffix(name);
     std::string path;
     if (PathRegistry* registry = PathRegistry::sm_pInstance) registry->FindFile(registry->m_AudioPaths, file, path);
-    if (!FileSystem::FileExists(path.c_str())) return nullptr;
+    // A group holds the sounds its title ships with: one not found plays as silence, so
+    // it is named.
+    if (!FileSystem::FileExists(path.c_str())) {
+        RefuseAsset("SoundGroup::Load", file.c_str(), "not found");
+        return nullptr;
+    }
     MemorySound* sound = new MemorySound(name + ".wav", true);
     // The group owns its sounds: one loaded under the name before is replaced and goes
     // (it stops, leaving its category, and lets go of its buffer).

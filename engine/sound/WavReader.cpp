@@ -90,7 +90,7 @@ private:
     bool Refuse(const char* format, ...) __attribute__((format(printf, 2, 3))) {
         va_list args;
         va_start(args, format);
-        RefuseFileV("SoundBuffer::LoadWavBuffer", m_name.c_str(), format, args);
+        RefuseAssetV("SoundBuffer::LoadWavBuffer", m_name.c_str(), format, args);
         va_end(args);
         return false;
     }

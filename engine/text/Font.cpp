@@ -59,7 +59,7 @@ void Font::Load(const char* name, std::uint32_t size) {
     std::uint32_t dataSize = 0;
     unsigned char* data = Loader::LoadFile(dataPath, &dataSize);
     if (!data) {
-        AutomationPrintf("Font::Load: Cannot read [%s]", dataPath.c_str());
+        RefuseAsset("Font::Load", dataPath.c_str(), "Cannot read");
         return;
     }
     const bool ok = SetGlyphData(data, dataSize, dataPath.c_str());
@@ -74,7 +74,7 @@ void Font::Load(const char* name, std::uint32_t size) {
     std::uint32_t texSize = 0;
     unsigned char* pixels = Loader::LoadFile(texPath, &texSize);
     const bool uploaded = pixels && SetTexturePixels(pixels, texSize, texPath.c_str());
-    if (!pixels) AutomationPrintf("Font::Load: Cannot read [%s]", texPath.c_str());
+    if (!pixels) RefuseAsset("Font::Load", texPath.c_str(), "Cannot read");
     Loader::UnloadFile(pixels);
     if (!uploaded) {
         UnLoad();

@@ -21,7 +21,7 @@ void FontFile::Clear() {
 bool FontFile::Refuse(const char* step, const char* name, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    RefuseFileV((std::string("FontFile::") + step).c_str(), name, format, args);
+    RefuseAssetV((std::string("FontFile::") + step).c_str(), name, format, args);
     va_end(args);
     return false;
 }

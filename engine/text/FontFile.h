@@ -40,8 +40,8 @@ public:
     const std::vector<CharacterEntry>& GetEntries() const { return m_entries; }
 
 private:
-    // Prints "FontFile::<step>: <fault> [<name>]" and answers false; every refusal of the
-    // reader goes through it. Parse leaves the object empty until it succeeds.
+    // Prints "FontFile::<step>: <fault> [<name>]" as an asset line (mw::RefuseAsset) and
+    // answers false; every refusal of the reader goes through it. Parse leaves the object empty until it succeeds.
     static bool Refuse(const char* step, const char* name, const char* format, ...)
         __attribute__((format(printf, 3, 4)));
 

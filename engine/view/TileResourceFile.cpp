@@ -78,20 +78,20 @@ void TileResourceFile::Open(const std::string& indexPath, const std::string& til
     std::uint32_t size = 0;
     m_pTileData.reset(Loader::LoadFile(tilePath, &size));
     if (!m_pTileData) {
-        RefuseFile(Where("TileResourceFile::Open", tilePath).c_str(), tilePath.c_str(), "Cannot load");
+        RefuseAsset(Where("TileResourceFile::Open", tilePath).c_str(), tilePath.c_str(), "Cannot load");
         return;
     }
     m_tileDataSize = size;
     if (!m_pInflater) m_pInflater.reset(libdeflate_alloc_decompressor());
     if (!m_pInflater)
-        RefuseFile(Where("TileResourceFile::Open", tilePath).c_str(), tilePath.c_str(), "No memory to inflate tiles");
+        RefuseAsset(Where("TileResourceFile::Open", tilePath).c_str(), tilePath.c_str(), "No memory to inflate tiles");
 }
 
 bool TileResourceFile::RefuseIndex(const char* step, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    RefuseFileV(Where(std::string("TileResourceFile::") + step, m_indexName).c_str(), m_indexName.c_str(), format,
-                args);
+    RefuseAssetV(Where(std::string("TileResourceFile::") + step, m_indexName).c_str(), m_indexName.c_str(), format,
+                 args);
     va_end(args);
     ClearIndex(m_indexName);
     return false;
@@ -159,8 +159,8 @@ void TileResourceFile::ReportTile(std::uint16_t x, std::uint16_t y, TileSource s
     // A tile's place and size come from the index: where they lead the tile data astray,
     // either file may be the damaged one, and the line names both.
     const std::string index = source == eTileDataAsIndexGives ? " (as " + OwnName(m_indexName) + " gives it)" : "";
-    RefuseFile(Where("TileResourceFile::LoadTile", path).c_str(), path.c_str(), "Tile (%u,%u) %s%s", x, y, fault,
-               index.c_str());
+    RefuseAsset(Where("TileResourceFile::LoadTile", path).c_str(), path.c_str(), "Tile (%u,%u) %s%s", x, y, fault,
+                index.c_str());
 }
 
 void TileResourceFile::NoteTile(std::uint16_t x, std::uint16_t y, TileSource source, const char* format, ...) const {

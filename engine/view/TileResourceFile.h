@@ -76,7 +76,7 @@ public:
 private:
     void CloseTileData();
     void ClearIndex(const std::string& name);
-    // The index reader's one refusal: prints
+    // The index reader's one refusal: prints the asset line (mw::RefuseAsset)
     // "TileResourceFile::<step>: <index name>: <fault> [<index path>]", leaves the index
     // empty and answers false.
     bool RefuseIndex(const char* step, const char* format, ...) __attribute__((format(printf, 3, 4)));

@@ -123,7 +123,7 @@ World::World()
 
 World::~World() { Unload(); }
 
-bool World::Refuse(const char* fault) { return RefuseFile("World::Load", m_Name.c_str(), "%s", fault); }
+bool World::Refuse(const char* fault) { return RefuseAsset("World::Load", m_Name.c_str(), "%s", fault); }
 
 std::string World::RenderFileName(const std::string& worldName) {
     return worldName.substr(0, worldName.size() < 6 ? worldName.size() : worldName.size() - 6) + ".render";
@@ -219,8 +219,8 @@ void World::MeasureChunks() {
     }
     for (std::uint32_t i = 0; i < m_Tiles.size(); ++i) {
         if (m_Tiles[i].chunkIndex >= m_ChunkBytes.size())
-            AutomationPrintf("World::Load: Tile %u names chunk %u of %u [%s]\n", i, m_Tiles[i].chunkIndex,
-                             static_cast<unsigned>(m_ChunkBytes.size()), m_Name.c_str());
+            RefuseAsset("World::Load", m_Name.c_str(), "Tile %u names chunk %u of %u", i, m_Tiles[i].chunkIndex,
+                        static_cast<unsigned>(m_ChunkBytes.size()));
     }
 }
 

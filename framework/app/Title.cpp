@@ -1,5 +1,6 @@
 #include "framework/app/Title.h"
 
+#include "engine/core/AutomationPrintf.h"
 #include "engine/core/Cheats_pf.h"
 #include "engine/core/GameHost.h"
 #include "engine/core/RandomExhaustiveBase.h"
@@ -69,7 +70,8 @@ void Title::Enter() {
     // Without the model the transition fades only.
     std::string modelPath;
     mw::PathRegistry* paths = mw::PathRegistry::sm_pInstance;
-    paths->FindFile(paths->m_ModelPaths, "ScreenTransition.mmd", modelPath);
+    if (!paths->FindFile(paths->m_ModelPaths, "ScreenTransition.mmd", modelPath))
+        mw::RefuseAsset("Title::Enter", "ScreenTransition.mmd", "not found, the transition fades only");
     ScreenTransition::Create(modelPath);
     mw::WindowManager::sm_pInstance->OpenWindow(ScreenTransition::sm_pInstance, true);
 

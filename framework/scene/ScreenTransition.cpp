@@ -122,8 +122,8 @@ bool ScreenTransition::LoadModel(std::uint32_t textureWidth, std::uint32_t textu
 
     m_pCaptureMaterial = m_Renderer.GetMaterialInstance(mw::HashString(kCaptureMaterial));
     if (!m_pCaptureMaterial || !m_pCaptureMaterial->m_pMaterial) {
-        mw::AutomationPrintf("ScreenTransition::Initialize: no \"%s\" material, the model shows no screen [%s]\n",
-                             kCaptureMaterial, m_ModelPath.c_str());
+        mw::RefuseAsset("ScreenTransition::Initialize", m_ModelPath.c_str(),
+                        "no \"%s\" material, the model shows no screen", kCaptureMaterial);
         m_pCaptureMaterial = nullptr;
     } else {
         // The screen's share of the texture fills the model. The capture lies upside down

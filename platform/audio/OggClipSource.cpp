@@ -166,6 +166,27 @@ private:
     std::int64_t m_maxRead;
 };
 
+// The largest page there is: its header, 255 lacing values and 255 segments of 255 bytes.
+const std::int64_t kLargestPage = 27 + 255 + 255 * 255;
+
+// Whether the file's last whole page ends a logical stream, as every stream's last page is
+// marked: a file cut short ends on a page without the mark, or inside one (bytes after the
+// last page are stepped over). Only the stretch at the end that holds that page is read.
+bool EndsWithAStreamsLastPage(const std::string& path) {
+    std::int64_t size = -1;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
+        std::fclose(file);
+    }
+    if (size < 0) return true; // nothing to tell: the open read it
+    PageWalk walk(path, std::max<std::int64_t>(0, size - 2 * kLargestPage), -1);
+    ogg_page page;
+    std::int64_t pageAt = 0;
+    bool ends = false;
+    while (walk.Next(page, pageAt)) ends = ogg_page_eos(&page) != 0;
+    return ends;
+}
+
 // The headers of the first stream of this serial number whose first page starts in
 // [from, before); nothing found: bos -1. Reads at most kHeaderScanBytes from `from`.
 StreamHeaders FindStreamHeaders(const std::string& path, std::int64_t from, std::int64_t before, int serial) {
@@ -229,7 +250,7 @@ struct OggClipSource::Decoder {
 OggClipSource::OggClipSource() : m_buffer(kReadSamples) {}
 
 std::unique_ptr<OggClipSource> OggClipSource::Refuse(const std::string& path, const char* fault) {
-    platform::Report("CAudioKiv::StartAudio: cannot play %s: %s", path.c_str(), fault);
+    platform::ReportAsset("CAudioKiv::StartAudio: cannot play %s: %s", path.c_str(), fault);
     return nullptr;
 }
 
@@ -247,9 +268,14 @@ std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path, Star
         (!source->OpenStreamOnly() || !source->UseSection(-1) || !source->Refill()))
         return Refuse(path, "holds no audio that decodes");
     if (!source->m_streamOnly && !source->m_startSeekable)
-        platform::Report("OggClipSource: %s: no page of the sound before its last says where it is (pages lost); "
-                         "opened again to rewind",
-                         path.c_str());
+        platform::ReportAsset(
+            "OggClipSource: %s: no page of the sound before its last says where it is (pages lost); "
+            "opened again to rewind",
+            path.c_str());
+    if (!EndsWithAStreamsLastPage(path))
+        platform::ReportAsset("OggClipSource: %s: the file does not end with a stream's last page; cut short, it "
+                              "plays as far as it goes",
+                              path.c_str());
     if (start == kByGranule) source->m_leadIn = source->m_leadInLeft = FirstSamplePosition(path);
     return source;
 }
@@ -382,8 +408,9 @@ std::uint64_t OggClipSource::FirstSamplePosition(const std::string& path) {
             if (end <= samples) return 0;
             const std::uint64_t first = end - samples;
             if (first > static_cast<std::uint64_t>(scan.info.rate) * kMaxLeadInSeconds) {
-                platform::Report("CAudioKiv::StartAudio: %s: the sound claims to start after %llu samples; played at once",
-                                 path.c_str(), static_cast<unsigned long long>(first));
+                platform::ReportAsset(
+                    "CAudioKiv::StartAudio: %s: the sound claims to start after %llu samples; played at once",
+                    path.c_str(), static_cast<unsigned long long>(first));
                 return 0;
             }
             return first;
@@ -489,12 +516,13 @@ void OggClipSource::ReportShift(std::uint64_t moved, bool ahead, bool gap, std::
     ++m_reports;
     const std::uint64_t movedMs = FramesToMs(moved, m_rate);
     if (gap) {
-        platform::Report("OggClipSource: %s: %llu ms of sound lost at %llu ms; silence in its place", m_path.c_str(),
-                         static_cast<unsigned long long>(movedMs), static_cast<unsigned long long>(atMs));
+        platform::ReportAsset("OggClipSource: %s: %llu ms of sound lost at %llu ms; silence in its place",
+                              m_path.c_str(), static_cast<unsigned long long>(movedMs),
+                              static_cast<unsigned long long>(atMs));
     } else {
-        platform::Report("OggClipSource: %s: the sound's positions %s by %llu ms at %llu ms; played on as it is",
-                         m_path.c_str(), ahead ? "jump" : "go back", static_cast<unsigned long long>(movedMs),
-                         static_cast<unsigned long long>(atMs));
+        platform::ReportAsset("OggClipSource: %s: the sound's positions %s by %llu ms at %llu ms; played on as it is",
+                              m_path.c_str(), ahead ? "jump" : "go back", static_cast<unsigned long long>(movedMs),
+                              static_cast<unsigned long long>(atMs));
     }
 }
 
@@ -536,10 +564,11 @@ std::uint64_t OggClipSource::PlaceRead(std::size_t frames, bool placed, std::uin
         m_stopped = true;
         if (m_reports < kMaxReports && m_rate > 0) {
             ++m_reports;
-            platform::Report("OggClipSource: %s: the sound's positions go back by %llu ms at %llu ms after a lost "
-                             "page: not the stream its headers describe; the clip ends there",
-                             m_path.c_str(), static_cast<unsigned long long>(FramesToMs(moved, m_rate)),
-                             static_cast<unsigned long long>(atMs));
+            platform::ReportAsset(
+                "OggClipSource: %s: the sound's positions go back by %llu ms at %llu ms after a lost "
+                "page: not the stream its headers describe; the clip ends there",
+                m_path.c_str(), static_cast<unsigned long long>(FramesToMs(moved, m_rate)),
+                static_cast<unsigned long long>(atMs));
         }
         return 0;
     }
@@ -707,9 +736,10 @@ bool OggClipSource::Refill() {
                     ++m_reports;
                     const std::uint64_t pending =
                         (m_channels ? m_bufferSamples / m_channels : 0) + m_silenceLeft + m_tailSilence;
-                    platform::Report("OggClipSource: %s: the stream begins again at %llu ms under the same serial "
-                                     "number%s",
-                                     m_path.c_str(), static_cast<unsigned long long>(PlayedMs(pending)), said.c_str());
+                    platform::ReportAsset(
+                        "OggClipSource: %s: the stream begins again at %llu ms under the same serial "
+                        "number%s",
+                        m_path.c_str(), static_cast<unsigned long long>(PlayedMs(pending)), said.c_str());
                 }
                 if (restart == kEndsHere) {
                     m_stopped = true;

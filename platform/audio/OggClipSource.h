@@ -50,7 +50,8 @@ public:
     // it (a sound track that starts after its video's start), silence coming first.
     enum Start { kAtOnce, kByGranule };
     // Null, with a debug line naming the file and the fault, when the file cannot be
-    // opened, is not Ogg Vorbis, or holds no audio that decodes.
+    // opened, is not Ogg Vorbis, or holds no audio that decodes. A file cut short (its
+    // last whole page ends no stream) opens, with a line, and plays as far as it goes.
     static std::unique_ptr<OggClipSource> Open(const std::string& path, Start start = kAtOnce);
     ~OggClipSource() override;
 

@@ -28,4 +28,21 @@ void Note(const char* format, ...) {
     WriteDebugLine(line, false);
 }
 
+const char kAssetFault[] = " (asset fault)";
+
+std::string AssetFaultLine(const std::string& line) {
+    std::string marked = line;
+    while (!marked.empty() && marked.back() == '\n') marked.pop_back();
+    return marked + kAssetFault;
+}
+
+void ReportAsset(const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    ReportLine(AssetFaultLine(line));
+}
+
 } // namespace platform

@@ -16,6 +16,17 @@ void ReportLine(const std::string& line);
 // missing sound device).
 void Note(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The end of every line saying that a file of the title, of a content pack or of the
+// device's shared sounds cannot be used as it is: missing, damaged or refused. The
+// engine's readers (mw::RefuseAsset) and the platform's (ReportAsset) end their lines with
+// it, so that one rule finds them all in the debug output (the soak counts every such
+// line, tools/soak/README.md).
+extern const char kAssetFault[];
+// The line with the mark at its end.
+std::string AssetFaultLine(const std::string& line);
+// Report for such a line: it names the file, and the mark is never cut off.
+void ReportAsset(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 } // namespace platform
 
 #endif

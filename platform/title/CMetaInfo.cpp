@@ -17,8 +17,8 @@ const char* const kBlanks = " \t";
 // Every fault of the reader: "CMetaInfo::CMetaInfo: <fault> [<path>]", and for a
 // malformed file what is wrong with it after that.
 void Refuse(const std::string& path, const std::string& fault, const std::string& detail = std::string()) {
-    platform::Report("CMetaInfo::CMetaInfo: %s [%s]%s%s", fault.c_str(), path.c_str(), detail.empty() ? "" : ": ",
-                     detail.c_str());
+    platform::ReportAsset("CMetaInfo::CMetaInfo: %s [%s]%s%s", fault.c_str(), path.c_str(), detail.empty() ? "" : ": ",
+                          detail.c_str());
 }
 
 std::string Trim(const std::string& s) { return platform::Trim(s, kBlanks); }

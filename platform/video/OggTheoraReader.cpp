@@ -139,7 +139,7 @@ std::unique_ptr<OggTheoraReader> OggTheoraReader::OpenFile(const std::string& pa
     state->name = path;
     state->file = std::fopen(path.c_str(), "rb");
     if (!state->file) {
-        Report("OggTheoraReader::Open: %s: cannot open the file", path.c_str());
+        ReportAsset("OggTheoraReader::Open: %s: cannot open the file", path.c_str());
         return nullptr;
     }
     std::unique_ptr<OggTheoraReader> reader(new OggTheoraReader(std::move(state)));
@@ -159,7 +159,7 @@ std::unique_ptr<OggTheoraReader> OggTheoraReader::OpenMemory(const void* data, s
 }
 
 bool OggTheoraReader::Refuse(const char* fault) {
-    Report("OggTheoraReader::Open: %s: %s", m_state->name.c_str(), fault);
+    ReportAsset("OggTheoraReader::Open: %s: %s", m_state->name.c_str(), fault);
     return false;
 }
 
@@ -268,8 +268,8 @@ void OggTheoraReader::PlaceQueued(std::int64_t lastSlot) {
         if (wanted >= follow && wanted - follow <= maxGap) {
             first = wanted;
         } else if (!s.timingReported) {
-            Report("OggTheoraReader::NextFrame: %s: frame times out of order after frame %u", s.name.c_str(),
-                   m_framesRead);
+            ReportAsset("OggTheoraReader::NextFrame: %s: frame times out of order after frame %u", s.name.c_str(),
+                        m_framesRead);
             s.timingReported = true;
         }
     }
@@ -302,7 +302,8 @@ bool OggTheoraReader::QueueNextPacket() {
         }
         if (result < 0) {
             if (!s.damageReported) {
-                Report("OggTheoraReader::NextFrame: %s: data missing after frame %u", s.name.c_str(), m_framesRead);
+                ReportAsset("OggTheoraReader::NextFrame: %s: data missing after frame %u", s.name.c_str(),
+                            m_framesRead);
                 s.damageReported = true;
             }
             continue;
@@ -310,8 +311,9 @@ bool OggTheoraReader::QueueNextPacket() {
         // No whole packet is waiting: what has gathered belongs to one packet, which
         // must not grow without end (a packet never closed would hold the whole file).
         if (static_cast<std::size_t>(s.stream.body_fill - s.stream.body_returned) > MaxPacketBytes()) {
-            Report("OggTheoraReader::NextFrame: %s: a packet larger than %zu bytes after frame %u; the video ends there",
-                   s.name.c_str(), MaxPacketBytes(), m_framesRead);
+            ReportAsset(
+                "OggTheoraReader::NextFrame: %s: a packet larger than %zu bytes after frame %u; the video ends there",
+                s.name.c_str(), MaxPacketBytes(), m_framesRead);
             s.packetTooLarge = true;
             s.inputEnded = true;
             break;
@@ -330,8 +332,8 @@ bool OggTheoraReader::QueueNextPacket() {
 bool OggTheoraReader::EndOfStream() {
     State& s = *m_state;
     if (!s.ended && !s.streamEndSeen && !s.packetTooLarge)
-        Report("OggTheoraReader::NextFrame: %s: the video is cut short after %u frames", s.name.c_str(),
-               m_framesRead);
+        ReportAsset("OggTheoraReader::NextFrame: %s: the video is cut short after %u frames", s.name.c_str(),
+                    m_framesRead);
     s.ended = true;
     return false;
 }
@@ -364,7 +366,7 @@ bool OggTheoraReader::NextFrame() {
         s.havePicture = true;
     } else if (decoded != TH_DUPFRAME && !s.damageReported) {
         // The frame keeps the previous picture; one line per video is enough.
-        Report("OggTheoraReader::NextFrame: %s: frame %u is damaged", s.name.c_str(), m_framesRead);
+        ReportAsset("OggTheoraReader::NextFrame: %s: frame %u is damaged", s.name.c_str(), m_framesRead);
         s.damageReported = true;
     }
     ++m_framesRead;

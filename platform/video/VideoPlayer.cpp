@@ -52,8 +52,8 @@ void VideoPlayer::StartSound(const std::string& audioPath) {
         platform::audio::AudioService::Release();
     }
     if (m_soundId == Vornak::Tavi::kNoAudioID)
-        Report("CVideoKiv::StartVideo: %s plays without its sound track %s", m_reader->Name().c_str(),
-               audioPath.c_str());
+        ReportAsset("CVideoKiv::StartVideo: %s plays without its sound track %s", m_reader->Name().c_str(),
+                    audioPath.c_str());
 }
 
 bool VideoPlayer::SoundPlaying() const {

@@ -100,7 +100,10 @@ TEST_F(GameSoundManagerTest, ResidentGroupHoldsExactlyTheEffectsPresent) {
     Write("Audio/SFX/SFX_BallRoll.ogg", {}); // a streamed clip is no resident effect
     testsupport::DebugCapture debug;
     GameSoundManager::Create();
-    EXPECT_TRUE(debug.Lines().empty()); // missing effects are skipped silently
+    // Each missing effect is named once, and skipped.
+    EXPECT_EQ(names.size() - present.size(), debug.Lines().size());
+    for (const std::string& name : names)
+        EXPECT_EQ(present.count(name) ? 0u : 1u, debug.Count("SoundGroup::Load: not found [" + name + ".wav]")) << name;
 
     mw::SoundGroup& group = Manager()->GetResidentSFX();
     EXPECT_EQ(&group, mw::SoundGroup::GetGroup(0));

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/debug/Report.h"
+
 namespace soak {
 
 namespace {
@@ -29,9 +31,17 @@ bool IsSaveFileLine(const std::string& line) {
     return cls.find("SaveGame") != std::string::npos || cls.compare(0, 10, "BackupFile") == 0;
 }
 
-// What the game writes when it cannot find an asset, each line naming it (the video's
-// lists the files it looked for). The soak plays a title written whole, so every one is a
+// A file of the title or of the shared sounds that the game cannot use as it is (missing,
+// damaged or refused): every reader, of the engine or of the device, ends its line naming
+// the file with the same mark. The soak plays a title written whole, so every one is a
 // fault of the title or of the code.
+bool IsAssetFaultLine(const std::string& line) {
+    const std::string mark = platform::kAssetFault;
+    return line.size() >= mark.size() && line.compare(line.size() - mark.size(), mark.size(), mark) == 0;
+}
+
+// The lines, in the game's fixed words, in which it says it cannot find an asset, each
+// naming it (the video's lists the files it looked for), written without the mark.
 const char* const kMissingAsset[] = {
     ".anim: not found",                       // TileAnimData::LoadAnimFile: X.anim: not found
     ".tex: not found",                        // TileAnimData::LoadTexFile: X.tex: not found
@@ -56,7 +66,7 @@ bool IsMissingAssetLine(const std::string& line) {
 bool IsFinding(const std::string& line, bool freshData) {
     if (IsSanitizerReport(line)) return true;
     if (line.compare(0, 8, "mwhost: ") == 0 && Has(line, "threw")) return true;
-    if (IsMissingAssetLine(line)) return true;
+    if (IsAssetFaultLine(line) || IsMissingAssetLine(line)) return true;
     if (!IsSaveFileLine(line)) return false;
     return !(freshData && Has(line, ": No stored record; a new game"));
 }

@@ -473,7 +473,7 @@ TEST_F(TileAnimTest, UnknownStorageKindHasNoFrameHolder) {
     // It never draws, so it says why once, naming its control file.
     EXPECT_EQ((std::vector<std::string>{"Load animation: Odd",
                                         "TileAnimData::LoadAnimFile: Odd.anim: storage kind 1 is neither per frame (0) "
-                                        "nor whole texture (2)",
+                                        "nor whole texture (2) (asset fault)",
                                         "Load texture: Odd"}),
               capture.Lines());
 }

@@ -43,7 +43,9 @@ TEST_F(SoundTest, PlayStopAndEndTellTheListeners) {
     sound.RemoveListener(&listener);
 }
 
-TEST_F(SoundTest, SoundWithoutFileFailsWithoutMessage) {
+// A sound asked for and not found would play as silence: the load names the file, and
+// every play fails without a line of its own.
+TEST_F(SoundTest, SoundWithoutFileFailsNamingItOnce) {
     testsupport::DebugCapture debug;
     MemorySound sound("Missing", true);
     SoundListener listener;
@@ -52,7 +54,7 @@ TEST_F(SoundTest, SoundWithoutFileFailsWithoutMessage) {
     EXPECT_FALSE(sound.Play());
     EXPECT_FALSE(sound.IsPlaying());
     EXPECT_EQ(std::vector<std::uint32_t>{3}, listener.codes);
-    EXPECT_TRUE(debug.Lines().empty());
+    EXPECT_EQ(std::vector<std::string>{"MemorySound::Load: not found [Missing.wav] (asset fault)"}, debug.Lines());
 }
 
 TEST_F(SoundTest, PausesNestAndResumeReportsTheRealResume) {
