@@ -35,7 +35,14 @@ CMetaInfo::CMetaInfo(const Glib::ustring& folder) {
             Refuse(path, "File larger than " + std::to_string(kMaxFileSize) + " bytes");
         return;
     }
-    if (!SetFromText(text)) Refuse(path, "Malformed package description", m_Fault);
+    if (SetFromText(text)) return;
+    // A description with no entry at all is a title or pack that gives no package id: its
+    // folder's name stands in, and nothing in it is damaged.
+    if (m_bNoEntry)
+        platform::Report("CMetaInfo::CMetaInfo: Malformed package description [%s]: %s", path.c_str(),
+                         m_Fault.c_str());
+    else
+        Refuse(path, "Malformed package description", m_Fault);
 }
 
 void CMetaInfo::Clear() {
@@ -46,6 +53,7 @@ void CMetaInfo::Clear() {
     m_PartNumber.clear();
     m_PackageVersion.clear();
     m_Fault.clear();
+    m_bNoEntry = false;
 }
 
 bool CMetaInfo::Malformed(std::size_t line, const std::string& fault) {
@@ -94,7 +102,10 @@ bool CMetaInfo::SetFromText(const std::string& text) {
         }
         // Other keys are left for newer tools.
     }
-    if (packageId.empty()) return Malformed(0, "no PackageId");
+    if (packageId.empty()) {
+        m_bNoEntry = seen.empty();
+        return Malformed(0, "no PackageId");
+    }
 
     m_PackageId = packageId;
     m_ShortName = shortName;

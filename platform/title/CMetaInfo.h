@@ -47,6 +47,8 @@ private:
     Glib::ustring m_PartNumber;
     Glib::ustring m_PackageVersion;
     std::string m_Fault;
+    // The last text held no entry, blank and comment lines only (an empty file).
+    bool m_bNoEntry = false;
 };
 
 } // namespace Wyx

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/debug/Report.h"
 #include "platform/title/CMetaInfo.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/MetaInfoWriter.h"
@@ -39,6 +40,9 @@ TEST(MetaInfoTest, TextForms) {
         const char* packageId;
         std::uint32_t productId;
         const char* fault = ""; // what the debug line says is wrong
+        // The line is an asset fault (the soak's finding): all but a description with no
+        // entry, whose folder's name stands in for its package id.
+        bool damaged = true;
     } cases[] = {
         {"only a package id", "PackageId=P\n", true, "P", 0},
         {"blanks, CRLF and no final newline", "  PackageId =  P q \r\n\r\n ProductId= 7", true, "P q", 7},
@@ -46,7 +50,8 @@ TEST(MetaInfoTest, TextForms) {
         {"value holding '='", "PackageId=a=b\n", true, "a=b", 0},
         {"UTF-8 name", "PackageId=P\nShortName=Fr\xC3\xA9" "d\xC3\xA9ric\n", true, "P", 0},
         {"largest product id", "PackageId=P\nProductId=4294967295\n", true, "P", 4294967295u},
-        {"empty file", "", false, "", 0, "no PackageId"},
+        {"empty file", "", false, "", 0, "no PackageId", false},
+        {"only comments and blanks", "# none\n\n  \n", false, "", 0, "no PackageId", false},
         {"no package id", "ShortName=S\n", false, "", 0, "no PackageId"},
         {"empty package id", "PackageId=\n", false, "", 0, "no PackageId"},
         {"line without '='", "PackageId=P\ngarbage\n", false, "", 0, "line 2: no '='"},
@@ -66,6 +71,7 @@ TEST(MetaInfoTest, TextForms) {
         Wyx::CMetaInfo info(dir.Path());
         EXPECT_EQ(!c.valid, lines.Contains("CMetaInfo::CMetaInfo: Malformed package description [" + path + "]: " +
                                            c.fault));
+        EXPECT_EQ(!c.valid && c.damaged, lines.Contains(platform::kAssetFault));
         EXPECT_EQ(c.valid, info.IsValid());
         EXPECT_EQ(c.packageId, info.GetPackageId().raw());
         EXPECT_EQ(c.productId, info.GetProductId());

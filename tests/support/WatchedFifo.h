@@ -1,6 +1,7 @@
 #ifndef TESTS_SUPPORT_WATCHEDFIFO_H
 #define TESTS_SUPPORT_WATCHEDFIFO_H
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -32,6 +33,7 @@ public:
 
 private:
     void Watch();
+    bool IsThisFifo(const struct stat& st) const;
 
     std::string m_path;
     std::string m_fault;
