@@ -179,9 +179,10 @@ def option_of(resolver: "launcher.Resolver", command: "launcher.Command", entry:
 
 
 def report(walls: Walls, shown: Shown, resolver: "launcher.Resolver", command: "launcher.Command",
-           source: str, entries: list, line_of: dict, parents: list, refusals: list) -> str:
+           source: str, entries: list, line_of: dict, raw: list, parents: list, refusals: list) -> str:
     """The refusals in words, each followed by the line as written and the includes that led
-    there, or by the option that named the header."""
+    there, or by the option that named the header. <raw> holds each entry's parent as the
+    compiler entered it, <parents> the one it is judged under."""
     lines = []
     for refusal in refusals:
         entry = entries[refusal.entry]
@@ -193,7 +194,16 @@ def report(walls: Walls, shown: Shown, resolver: "launcher.Resolver", command: "
             lines.append(shown.head(walls, refusal, entry.real, None))
             lines.append("  given by " + option_of(resolver, command, entry))
             continue
-        line, chain = placed(refusal.includer, entry.path, line_of.get(refusal.entry))
+        # Reached through files outside the tree, the include in the includer is the one of
+        # the first of them, and they are named on the way.
+        step = refusal.entry
+        through = []
+        while raw[step] != parent and raw[step] >= 0:
+            through.insert(0, "%s:%s" % (shown.path(entries[raw[step]].real), line_of.get(step, "?")))
+            step = raw[step]
+        line, chain = placed(refusal.includer, entries[step].path, line_of.get(step))
+        if through:
+            chain += ", through " + ", ".join(through)
         lines.append(shown.head(walls, refusal, entry.real, line))
         up = parent
         while up >= 0:
@@ -245,5 +255,8 @@ def trace(walls: Walls, places: opened.Places, resolver: "launcher.Resolver", li
     refusals = opened.judge(walls, places, library, source, entries, really)
     if not refusals:
         return ""
-    parents = opened.effective_parents(places, entries, really)
-    return report(walls, Shown(places, folders), resolver, command, source, entries, line_of, parents, refusals)
+    relinked = opened.relink_markers(entries, really)
+    raw = [entry.parent for entry in relinked]
+    parents = opened.project_parents(places, relinked)
+    return report(walls, Shown(places, folders), resolver, command, source, entries, line_of, raw, parents,
+                  refusals)
