@@ -490,9 +490,9 @@ endfunction()
 #   source  <name> <source file or .inc fragment, from the project root>
 #   target  <name> <folder> <project targets it links or takes objects of>...
 # The libraries behind the walls have the first four; a library they link from outside the
-# walls (the platform) has its header and private records; every target has a target
-# record. The rules table follows as it is, and the last row, "end <the bytes before it>",
-# tells a whole file from one cut short. The checker then reads the file whole, and the
+# walls (the platform) has its header and private records. The rows of the rules table
+# follow, then a target record for every target, and the last row, "end <the bytes before
+# it>", tells a whole file from one cut short. The checker then reads the file whole, and the
 # configure stops on what it refuses (a target in no layer, a link to a higher layer).
 function(mw_write_walls)
   cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL mw_write_walls_now)
@@ -523,12 +523,16 @@ function(mw_write_walls_now)
   foreach(target ${outside})
     mw_append_headers(text ${target})
   endforeach()
+  # The table's rows as they are, but comments (the checker has read every row), and the
+  # target records after them: a compile reads up to those.
+  string(APPEND text "# The rules, from cmake/layer-rules.txt.\n")
+  file(STRINGS ${MW_LAYER_RULES} rules REGEX "[^ \t]")
+  foreach(row ${rules})
+    if(NOT row MATCHES "^[ \t]*#")
+      string(APPEND text "${row}\n")
+    endif()
+  endforeach()
   mw_target_records(text)
-  file(READ ${MW_LAYER_RULES} rules)
-  string(APPEND text "# The rules, from cmake/layer-rules.txt.\n${rules}")
-  if(NOT "${text}" MATCHES "\n$")
-    string(APPEND text "\n")
-  endif()
   string(LENGTH "${text}" bytes)
   string(APPEND text "end ${bytes}\n")
   # Rewritten only when it changes, so a configure alone does not rerun the check.

@@ -310,7 +310,7 @@ def main(args: list) -> int:
     if status != 0:
         return status
     try:
-        walls = Walls.load(walls_path)
+        walls = Walls.load(walls_path, whole=False)
     except OSError as error:
         say("check_layers.py: cannot read the walls file %s: %s\n" % (walls_path, error.strerror))
         remove(command.output)

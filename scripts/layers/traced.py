@@ -7,7 +7,9 @@ dependency file says which were really opened (a marker in a file can name any f
 compiler's search list (-v) names a system header. A refusal is printed as
     <including file>:<line>: <library's folder> may not include <header>: <why>
       as written: <the directive>, from <its includer>:<line>, ...
-or, for a header the command line named, with the option that named it.
+or, for a header the command line named, with the option that named it. Reached through
+headers outside the tree, the line is the one that included the first of them, and they
+follow the directive: ", through <header>:<line>, ...".
 """
 
 import os

@@ -8,8 +8,9 @@ CMake writes one record a line (cmake/Layers.cmake, mw_write_walls):
     source  <name> <source file or .inc fragment, from the project root>
     target  <name> <folder> <project targets it links or takes objects of>...   (every one)
 and folds in the rows of cmake/layer-rules.txt (walled, kinds, root, beside, halves,
-layer, device, allow), which that file describes; its last row is "end <the bytes before
-it>", so that a file cut short is known. The rule functions take a Walls and plain
+layer, device, allow), which that file describes, before the target records, which only
+the configure and the tree reading read (Walls.targets). Its last row is "end <the bytes
+before it>", so that a file cut short is known. The rule functions take a Walls and plain
 strings, and answer with the reason a thing is refused, or None.
 
 This module is on every compile's path: it imports nothing.
@@ -96,9 +97,6 @@ def _name_matches(pieces: list, name: str) -> bool:
 # so they are looked up in the file's bytes, each when first asked for (Walls.files_of).
 FILE_KINDS = ("header", "private", "source")
 FILE_RECORDS = tuple(kind.encode() + b" " for kind in FILE_KINDS)
-# Rows a compile has no use for, passed over unread: comments, and the target records,
-# read when first asked for (Walls.targets).
-QUICK_ROWS = FILE_RECORDS + (b"#", b"target ")
 # The rows of the rules table, and those only CMake writes into the walls file.
 RULE_KINDS = ("walled", "kinds", "root", "beside", "halves", "layer", "device", "allow")
 WRITTEN_KINDS = ("library", "sees", "target", "end") + FILE_KINDS
@@ -121,9 +119,9 @@ class Walls:
         self.roots = []          # the project's root folders
         self.halves = []         # (root folder, suffix of the files that may include it)
         self.layers = []         # the root folders of each layer, lowest first
-        self.named = []          # (line, keyword, folder): the folders the rows name
+        self.named = []          # (offset of the row, keyword, folder): the folders the rows name
         self.faults = []         # (line, why): rows not understood, a rule misspelt is a rule lost
-        self.end = None          # (line, offset) of the end row, and the bytes it counts before it
+        self.end = None          # (offset of the end row, the bytes it counts before it)
         self.beside_texts = []   # names given bare in quotes
         self.device_texts = []   # window-system, device and terminal headers
         self.allowed_texts = {}  # library -> what it may include though a device row refuses
@@ -136,41 +134,62 @@ class Walls:
         self.allowed = {library: Patterns(texts) for library, texts in self.allowed_texts.items()}
 
     @classmethod
-    def parse(cls, text: "str | bytes") -> "Walls":
-        """Every row but the file records, which stay in the text, as the file's bytes. A row
-        not understood is a fault, with its line: one that starts with a space or a capital
-        among them, as one after the end row."""
+    def parse(cls, text: "str | bytes", whole: bool = True) -> "Walls":
+        """Every row but the file and target records, which stay in the text, as the file's
+        bytes. A row not understood is a fault, with its line: one that starts with a space
+        or a capital among them, as one after the target records or the end row. <whole>
+        False reads what a compile needs: the rows before the target records (CMake writes
+        them last, but for the end row) and the end row."""
         walls = cls(text if isinstance(text, bytes) else text.encode("utf-8", "surrogateescape"))
         data = walls.data
         end = -1
-        line = 0
+        targets = False
         while True:
             start = end + 1
             end = data.find(b"\n", start)
             if end < 0:
                 break
-            line += 1
-            if data.startswith(QUICK_ROWS, start) and (data.count(b" ", start, end) == 2 or
-                                                      data.startswith((b"#", b"target "), start)):
+            if data.startswith(FILE_RECORDS, start) and data.count(b" ", start, end) == 2:
+                continue
+            if data.startswith(b"target ", start):
+                if not whole:
+                    walls._end_row()
+                    break
+                targets = True
                 continue
             row = data[start:end].decode("utf-8", "surrogateescape")
             words = row.split()
             if not words or words[0].startswith("#"):
                 continue
             if walls.end is not None:
-                walls.faults.append((line, "a row after the end row: %r" % row))
-            elif row[:1].isspace() or len(words) < 2 or not walls._record(words[0], words[1:], line, start):
-                walls.faults.append((line, NOT_UNDERSTOOD % row))
+                walls.faults.append((walls.line_at(start), "a row after the end row: %r" % row))
+            elif targets and words[0] != "end":
+                walls.faults.append((walls.line_at(start), "a row after the target records: %r" % row))
+            elif row[:1].isspace() or len(words) < 2 or not walls._record(words[0], words[1:], start):
+                walls.faults.append((walls.line_at(start), NOT_UNDERSTOOD % row))
         walls._patterns()
         return walls
 
     @classmethod
-    def load(cls, path: str) -> "Walls":
+    def load(cls, path: str, whole: bool = True) -> "Walls":
         with open(path, "rb") as f:
-            return cls.parse(f.read())
+            return cls.parse(f.read(), whole)
 
-    def _record(self, kind: str, words: list, line: int, offset: int) -> bool:
-        """Takes one row; False when it is not one of the rows above."""
+    def _end_row(self) -> None:
+        """The end row, when the file's last row is one."""
+        at = self.data.rfind(b"\n", 0, len(self.data) - 1) + 1
+        words = self.data[at:].split()
+        if len(words) == 2 and words[0] == b"end" and words[1].isdigit():
+            self.end = (at, int(words[1]))
+
+    def line_at(self, offset: int) -> int:
+        """The line of the row that starts at <offset> (counted when asked: a compile reads
+        a thousand rows and names none)."""
+        return self.data.count(b"\n", 0, offset) + 1
+
+    def _record(self, kind: str, words: list, offset: int) -> bool:
+        """Takes one row, which starts at <offset>; False when it is not one of the rows
+        above."""
         name = words[0]
         if kind == "library" and len(words) >= 2:
             self.folder[name] = words[1]
@@ -178,7 +197,7 @@ class Walls:
         elif kind == "sees":
             self.sees[name] = set(words[1:])
         elif kind in ("walled", "root", "layer"):
-            self.named += [(line, kind, folder) for folder in words]
+            self.named += [(offset, kind, folder) for folder in words]
             if kind == "walled":
                 self.walled += words
             elif kind == "root":
@@ -190,14 +209,14 @@ class Walls:
         elif kind == "beside":
             self.beside_texts += words
         elif kind == "halves" and len(words) == 2:
-            self.named.append((line, kind, name))
+            self.named.append((offset, kind, name))
             self.halves.append((name, words[1]))
         elif kind == "device":
             self.device_texts += words
         elif kind == "allow" and len(words) >= 2:
             self.allowed_texts.setdefault(name, []).extend(words[1:])
         elif kind == "end" and len(words) == 1 and name.isdigit():
-            self.end = (line, offset, int(name))
+            self.end = (offset, int(name))
         else:
             return False
         return True
@@ -319,11 +338,12 @@ def table_faults(walls: Walls) -> list:
         if not rows:
             faults.append((0, "no %s row: the include check cannot do without one" % kind))
     layered = {}
-    for line, kind, folder in walls.named:
+    for offset, kind, folder in walls.named:
         if kind == "layer":
             if folder in layered:
-                faults.append((line, "%s is in a layer already, on line %d" % (folder, layered[folder])))
-            layered.setdefault(folder, line)
+                faults.append((walls.line_at(offset), "%s is in a layer already, on line %d"
+                               % (folder, walls.line_at(layered[folder]))))
+            layered.setdefault(folder, offset)
     if walls.folder:
         faults += [(0, "allow names %s, which is no library behind the walls" % library)
                    for library in walls.allowed if library not in walls.folder]
@@ -334,8 +354,8 @@ def folder_faults(walls: Walls, root: str) -> list:
     """The folders the rows name (walled, root, halves, layer) that the project <root> does
     not hold, as (line, why)."""
     import os
-    return [(line, "%s names %s, which is no folder of the project" % (kind, folder))
-            for line, kind, folder in walls.named
+    return [(walls.line_at(offset), "%s names %s, which is no folder of the project" % (kind, folder))
+            for offset, kind, folder in walls.named
             if "/" in folder or folder in (".", "..") or not os.path.isdir(os.path.join(root, folder))]
 
 
@@ -344,9 +364,9 @@ def ending_faults(walls: Walls) -> list:
     so a file cut short, anywhere, is known (the rules table alone has no end row)."""
     if walls.end is None:
         return [(0, "the walls file is cut short: it has no end row (configure again to write it whole)")]
-    line, offset, count = walls.end
+    offset, count = walls.end
     if count != offset:
-        return [(line, "the walls file is cut short or changed: its end row counts %d bytes before it, "
+        return [(walls.line_at(offset), "the walls file is cut short or changed: its end row counts %d bytes before it, "
                        "where there are %d (configure again to write it whole)" % (count, offset))]
     return []
 

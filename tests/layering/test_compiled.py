@@ -18,7 +18,7 @@ import launcher  # noqa: E402
 import opened  # noqa: E402
 import traced  # noqa: E402
 from opened import COMMAND_LINE, SOURCE, Opened, Places  # noqa: E402
-from test_rules import SMALL, small, whole  # noqa: E402
+from test_rules import SMALL, TARGETS, small, whole  # noqa: E402
 from walls import Walls  # noqa: E402
 
 PLACES = Places("/p", "/p/build")
@@ -228,7 +228,7 @@ class LauncherTest(unittest.TestCase):
                    os.path.join(self.build, "include", "mw_core-PUBLIC", "engine", "core"))
         self.walls = os.path.join(self.build, "walls.txt")
         with open(self.walls, "w") as f:
-            f.write(whole(SMALL))
+            f.write(whole(SMALL + TARGETS))
 
     def put(self, name: str, text: str) -> str:
         path = os.path.join(self.tree, name)
@@ -262,7 +262,7 @@ class LauncherTest(unittest.TestCase):
         source = self.put("engine/core/Core.cpp", "#include <termios.h>\nint Core() { return 1; }\n")
         with open(self.walls) as f:
             data = f.read()
-        for cut in (data.index("device"), len(data) - 4):
+        for cut in (data.index("device"), data.index("target"), len(data) - 4):
             with self.subTest(cut=cut):
                 with open(self.walls, "w") as f:
                     f.write(data[:cut])

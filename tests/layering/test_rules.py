@@ -17,7 +17,9 @@ from walls import (Patterns, Walls, ending_faults, folder_faults, half_rule, is_
                    order_faults, table_faults, wall)
 
 # A small tree: math <- core <- scene, core <- input; the platform is linked from outside
-# the walls, its driver header private; mw_input may include linux/input.h.
+# the walls, its driver header private; mw_input may include linux/input.h. RULES is its
+# rules table, three layers (platform, engine, tools), and SMALL its walls file but the end
+# row (whole() adds it).
 SMALL = """
 library mw_math engine/math
 sees mw_math mw_math
@@ -48,6 +50,13 @@ device SDL* linux/ termios.h
 allow mw_input linux/input.h
 """
 SMALL += RULES
+# Its target records, which CMake writes after the rules.
+TARGETS = """target mwplatform platform
+target mw_math engine/math
+target mw_core engine/core mw_math mwplatform
+target mw_scene engine/scene mw_core
+target mw_input engine/input mw_core
+"""
 
 
 def whole(text: str) -> str:
@@ -228,15 +237,21 @@ class TableTest(unittest.TestCase):
         self.assertEqual(folder_faults(project_rules(), ROOT), [])
 
     def test_a_walls_file_cut_anywhere_is_known(self):
-        data = whole(SMALL).encode()
-        self.assertEqual(ending_faults(Walls.parse(data)), [])
-        # Cut at every byte but the last line feed's: each is refused, by its end row missing
-        # or counting other than what is there.
-        for cut in range(len(data) - 1):
-            with self.subTest(cut=cut):
-                self.assertNotEqual(ending_faults(Walls.parse(data[:cut])), [])
+        # Read whole (the tree reading), or up to the target records and the end row (a
+        # compile): cut at any byte but the last line feed's, the file is refused, by its
+        # end row missing or counting other than what is there.
+        data = whole(SMALL + TARGETS).encode()
+        for read_whole in (True, False):
+            walls = Walls.parse(data, read_whole)
+            self.assertEqual((ending_faults(walls), walls.faults), ([], []))
+            self.assertEqual(sorted(walls.sees), ["mw_core", "mw_input", "mw_math", "mw_scene"])
+            for cut in range(len(data) - 1):
+                with self.subTest(whole=read_whole, cut=cut):
+                    self.assertNotEqual(ending_faults(Walls.parse(data[:cut], read_whole)), [])
         grown = Walls.parse(data + b"device X11/\n")
         self.assertEqual([why for _, why in grown.faults], ["a row after the end row: 'device X11/'"])
+        moved = Walls.parse(whole(SMALL + TARGETS + "device X11/\n"))
+        self.assertEqual([why for _, why in moved.faults], ["a row after the target records: 'device X11/'"])
 
     def test_a_link_up_the_layers_or_a_target_in_no_layer_is_refused(self):
         targets = """

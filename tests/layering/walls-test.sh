@@ -48,10 +48,10 @@ mw_library(mw_core      engine/core     DEPS mw_math)
 mw_library(mw_scene     engine/scene    DEPS mw_core)
 mw_library(mw_fw_scene  framework/scene DEPS mw_scene mw_device)
 mw_library(mw_game_talk game/talk       DEPS mw_fw_scene)
+# The source properties, links and folders a case may add.
+include(probe/options.cmake)
 mw_write_walls()
 add_subdirectory(tests)
-# The source properties a case may set.
-include(probe/options.cmake)
 "
 put platform/CMakeLists.txt "add_library(mw_device STATIC Device.cpp)
 mw_publish_headers(mw_device PUBLIC Device.h)
@@ -81,7 +81,7 @@ put game/talk/Talker.h '#pragma once\n#include "framework/scene/SceneManager.h"\
 put game/talk/Talker.cpp '#include "game/talk/Talker.h"\nint Talker() { return SceneManager(); }\n'
 put probe/Core.cpp '#include "engine/core/Core.h"\n'
 put probe/Scene.cpp '#include "framework/scene/SceneManager.h"\n'
-put probe/options.cmake '# Source properties set by a case.\n'
+put probe/options.cmake '# Source properties, links and folders a case adds.\n'
 cp -r "$tree" "$tmp/clean"
 
 # Builds the tree, or only the given target; checks the status and output against the
