@@ -97,8 +97,7 @@ def _name_matches(pieces: list, name: str) -> bool:
 # so they are looked up in the file's bytes, each when first asked for (Walls.files_of).
 FILE_KINDS = ("header", "private", "source")
 FILE_RECORDS = tuple(kind.encode() + b" " for kind in FILE_KINDS)
-# The rows of the rules table, and those only CMake writes into the walls file.
-RULE_KINDS = ("walled", "kinds", "root", "beside", "halves", "layer", "device", "allow")
+# The rows only CMake writes into the walls file, never found in the rules table.
 WRITTEN_KINDS = ("library", "sees", "target", "end") + FILE_KINDS
 NOT_UNDERSTOOD = ("a row not understood (a row is a keyword in lower case at the start of its line, "
                   "then words): %r")
@@ -366,8 +365,8 @@ def ending_faults(walls: Walls) -> list:
         return [(0, "the walls file is cut short: it has no end row (configure again to write it whole)")]
     offset, count = walls.end
     if count != offset:
-        return [(walls.line_at(offset), "the walls file is cut short or changed: its end row counts %d bytes before it, "
-                       "where there are %d (configure again to write it whole)" % (count, offset))]
+        return [(walls.line_at(offset), "the walls file is cut short or changed: its end row counts %d bytes "
+                 "before it, where there are %d (configure again to write it whole)" % (count, offset))]
     return []
 
 

@@ -75,8 +75,8 @@ class OpenedTest(unittest.TestCase):
              [(2, "mw_core", CROSSED)]),
             ("the same through two headers outside the tree from a project header", "mw_core",
              "/p/engine/core/Core.cpp",
-             [seen("/p/engine/core/Core.h"), Opened("/opt/x/A.h", "/opt/x/A.h", 0), Opened("/opt/x/B.h", "/opt/x/B.h", 1),
-              Opened("/p/platform/DeviceDriver.h", "/p/platform/DeviceDriver.h", 2)],
+             [seen("/p/engine/core/Core.h"), Opened("/opt/x/A.h", "/opt/x/A.h", 0),
+              Opened("/opt/x/B.h", "/opt/x/B.h", 1), Opened("/p/platform/DeviceDriver.h", "/p/platform/DeviceDriver.h", 2)],
              [(3, "mw_core", HALVES), (3, "mw_core", PRIVATE)]),
             ("a file behind the walls that no library holds, as the object's library", "mw_core",
              "/p/engine/core/Core.cpp",
@@ -279,7 +279,8 @@ class LauncherTest(unittest.TestCase):
             f.write("#pragma once\n#include <B.h>\n")
         with open(os.path.join(outside, "B.h"), "w") as f:
             f.write('#pragma once\nint b;\n#include "%s/engine/scene/Scene.h"\n' % self.tree)
-        source = self.put("engine/core/Core.cpp", "// the settings\n" * 201 + "#include <A.h>\nint Core() { return 1; }\n")
+        source = self.put("engine/core/Core.cpp",
+                          "// the settings\n" * 201 + "#include <A.h>\nint Core() { return 1; }\n")
         done = self.compile(source, "-I" + outside)
         self.assertEqual(done.returncode, 1)
         self.assertEqual(done.stdout.splitlines(), [

@@ -224,7 +224,8 @@ class TableTest(unittest.TestCase):
             for folder in ("engine", "platform", "tools"):
                 os.mkdir(os.path.join(root, folder))
             self.assertEqual(folder_faults(small(), root), [])
-            walls = Walls.parse(SMALL.replace("walled engine", "walled engne").replace("root engine", "root engine ../x"))
+            walls = Walls.parse(SMALL.replace("walled engine", "walled engne")
+                                .replace("root engine", "root engine ../x"))
             self.assertEqual([why for _, why in folder_faults(walls, root)], [
                 "walled names engne, which is no folder of the project",
                 "root names ../x, which is no folder of the project",
@@ -275,7 +276,7 @@ target mwplatform_up platform/up mw_math
             "mwplatform_up (platform/up, layer platform) links mw_math (engine/math, layer engine): a library "
             "links only libraries of its own layer and of the layers below it",
         ])
-        self.assertEqual(order_faults(Walls.parse(SMALL + "target mw_core engine/core mw_math\ntarget mw_math engine/math\n")), [])
+        self.assertEqual(order_faults(Walls.parse(SMALL + TARGETS)), [])
 
 
 # The project's rules on one include each, however it is spelled: file | text (a line feed
@@ -517,7 +518,8 @@ class CommandTest(unittest.TestCase):
             for text, expected in cases:
                 with open(rules, "w") as f:
                     f.write(text)
-                for command in (["tree", tree, rules], ["files", tree, rules, "mw_core", source], ["walls", tree, rules]):
+                for command in (["tree", tree, rules], ["files", tree, rules, "mw_core", source],
+                                ["walls", tree, rules]):
                     with self.subTest(expected=expected, command=command[0]):
                         done = self.run_checker(*command)
                         self.assertEqual(done.returncode, 1)
@@ -536,7 +538,8 @@ class CommandTest(unittest.TestCase):
             done = self.run_checker("table", tree, table)
             lines = RULES.splitlines()
             self.assertEqual((done.returncode, done.stdout.splitlines()), (1, [
-                "%s:%d: walled names engne, which is no folder of the project" % (table, lines.index("walled engine") + 1),
+                "%s:%d: walled names engne, which is no folder of the project"
+                % (table, lines.index("walled engine") + 1),
                 "%s:%d: a row not understood (a row is a keyword in lower case at the start of its line, then "
                 "words): ' device SDL* linux/ termios.h'" % (table, lines.index("device SDL* linux/ termios.h") + 1),
                 "%s:%d: a row of the walls file, which CMake writes: 'header mw_core engine/core/Core.h'"
