@@ -27,6 +27,26 @@
 
 option(MW_HEADER_CHECKS "Compile every published header on its own (<library>_headers)" ON)
 
+# The walls file is written once every target is known, at the end of the top folder
+# (cmake_language(DEFER), CMake 3.19).
+if(CMAKE_VERSION VERSION_LESS 3.19)
+  message(FATAL_ERROR " The include check needs CMake 3.19 or later (this is ${CMAKE_VERSION})")
+endif()
+
+# A build folder that holds the sources (cmake -S . -B .) would make every file of the
+# project a file of the build, which the include check takes for one CMake wrote for a
+# library: refused before any library is defined. (Messages start with a space: CMake
+# prints such text as it is, unwrapped.)
+get_filename_component(MW_REAL_SOURCE_DIR ${PROJECT_SOURCE_DIR} REALPATH)
+get_filename_component(MW_REAL_BINARY_DIR ${PROJECT_BINARY_DIR} REALPATH)
+string(FIND "${MW_REAL_SOURCE_DIR}/" "${MW_REAL_BINARY_DIR}/" at)
+if(at EQUAL 0)
+  message(FATAL_ERROR " The build folder ${PROJECT_BINARY_DIR} holds the project's sources (an in-source"
+    " configure): the include check would take every file of the project for one of the build.\n"
+    " Remove CMakeCache.txt and CMakeFiles/ from it and configure into a folder of its own"
+    " (cmake -S . -B build).")
+endif()
+
 set(MW_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
 set(MW_WALLS_FILE ${PROJECT_BINARY_DIR}/layer-walls.txt)
 get_filename_component(MW_LAYER_RULES ${CMAKE_CURRENT_LIST_DIR}/layer-rules.txt ABSOLUTE)
@@ -46,6 +66,14 @@ get_filename_component(MW_LAYER_CHECKER_DIR ${CMAKE_CURRENT_LIST_DIR}/../scripts
 file(GLOB MW_LAYER_CHECKER_FILES CONFIGURE_DEPENDS ${MW_LAYER_CHECKER_DIR}/*.py)
 set(MW_PYTHON3_RUN ${MW_PYTHON3_REAL} -S -E -X pycache_prefix=${PROJECT_BINARY_DIR}/pycache)
 set(MW_LAYER_CHECK ${MW_PYTHON3_RUN} ${MW_LAYER_CHECKER_DIR}/check_layers.py)
+
+# The table is read by the checker before CMake reads a row of it: a row it does not
+# understand (a leading space, a capital, a keyword misspelt) or a folder the project does
+# not have stops the configure, in words naming the line.
+execute_process(COMMAND ${MW_LAYER_CHECK} table ${PROJECT_SOURCE_DIR} ${MW_LAYER_RULES} RESULT_VARIABLE refused)
+if(refused)
+  message(FATAL_ERROR " The include check cannot read its rules table ${MW_LAYER_RULES} (above)")
+endif()
 
 # mw_layer_rule(<var> <keyword>): the words of every row of the rules table that starts
 # with <keyword>.
@@ -92,6 +120,15 @@ endfunction()
 # any target.
 mw_layer_rule(MW_WALLED_FOLDERS walled)
 mw_layer_rule(MW_WALLED_KINDS kinds)
+mw_layer_rule(MW_ROOT_FOLDERS root)
+# A build folder inside one of the project's folders would be read as part of it.
+foreach(folder ${MW_WALLED_FOLDERS} ${MW_ROOT_FOLDERS})
+  string(FIND "${MW_REAL_BINARY_DIR}/" "${MW_REAL_SOURCE_DIR}/${folder}/" at)
+  if(at EQUAL 0)
+    message(FATAL_ERROR " The build folder ${PROJECT_BINARY_DIR} lies inside the project's folder ${folder}/,"
+      " whose files the include check reads: configure into a folder of its own (cmake -S . -B build).")
+  endif()
+endforeach()
 set(MW_LAYERED_GLOBS)
 foreach(folder ${MW_WALLED_FOLDERS})
   foreach(kind ${MW_WALLED_KINDS})
@@ -110,15 +147,36 @@ add_custom_target(mw_layer_check ALL DEPENDS ${PROJECT_BINARY_DIR}/layer-check.s
 
 # mw_layer_compiled(<target> <library>)
 # Every object of <target> compiles through the include check's launcher, as an object of
-# <library>, before any launcher the target already has (ccache).
+# <library>, before any launcher the target already has (ccache). A launcher set on the
+# target afterwards is put behind the check again when the walls are written
+# (mw_write_walls), so the check stays whatever launcher a target adds.
 function(mw_layer_compiled target library)
-  get_target_property(launcher ${target} CXX_COMPILER_LAUNCHER)
+  set_target_properties(${target} PROPERTIES MW_LAYER_CHECKED_AS ${library})
+  set_property(GLOBAL APPEND PROPERTY MW_LAYER_COMPILED ${target})
+  mw_layer_launch(${target})
+endfunction()
+
+# The check in front of <target>'s C and C++ compiler launchers, unless it is there.
+function(mw_layer_launch target)
+  get_target_property(library ${target} MW_LAYER_CHECKED_AS)
   set(check ${MW_LAYER_CHECK} compiled ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}
       ${MW_WALLS_FILE} ${library} --)
-  if(launcher)
-    list(APPEND check ${launcher})
-  endif()
-  set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${check}")
+  list(LENGTH check length)
+  foreach(language C CXX)
+    get_target_property(launcher ${target} ${language}_COMPILER_LAUNCHER)
+    if(NOT launcher)
+      set(launcher)
+    endif()
+    set(head)
+    list(LENGTH launcher have)
+    if(have GREATER_EQUAL length)
+      list(SUBLIST launcher 0 ${length} head)
+    endif()
+    if(NOT "${head}" STREQUAL "${check}")
+      set(launcher ${check} ${launcher})
+      set_target_properties(${target} PROPERTIES ${language}_COMPILER_LAUNCHER "${launcher}")
+    endif()
+  endforeach()
 endfunction()
 
 # mw_layer_files(<target> <folder> <file>...)
@@ -169,6 +227,9 @@ function(mw_header_check target)
   target_link_libraries(${target}_headers PRIVATE $<TARGET_PROPERTY:${target},INTERFACE_LINK_LIBRARIES>)
   add_dependencies(${target}_headers mw_layer_check)
   mw_layer_compiled(${target}_headers ${target})
+  # In its library's layer, wherever it is defined.
+  get_target_property(folder ${target} MW_LAYER_FOLDER)
+  set_target_properties(${target}_headers PROPERTIES MW_LAYER_FOLDER ${folder})
 endfunction()
 
 # mw_library(<name> <folder> [DEPS <target>...])
@@ -250,17 +311,195 @@ function(mw_append_headers var target)
   set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
-# mw_write_walls(): once every library is defined, writes the walls file the include check
-# reads, one record a line:
+# The project targets <entries> (link items, sources) name (<var>): an entry that is one,
+# and every name in a generator expression ($<LINK_ONLY:...>, $<TARGET_OBJECTS:...>), an
+# alias as what it names; imported targets are left out.
+function(mw_named_targets var)
+  set(found)
+  foreach(entry ${ARGN})
+    set(names ${entry})
+    if(entry MATCHES "[$<>:,]")
+      string(REGEX MATCHALL "[A-Za-z0-9_.+-]+" names "${entry}")
+      list(APPEND names ${entry})
+    endif()
+    foreach(name ${names})
+      if(TARGET "${name}")
+        get_target_property(aliased ${name} ALIASED_TARGET)
+        if(aliased)
+          set(name ${aliased})
+        endif()
+        get_target_property(imported ${name} IMPORTED)
+        if(NOT imported)
+          list(APPEND found ${name})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# What <target> links or takes the objects of (<var>): the targets its link items and the
+# generator expressions among its sources name, and their interface's.
+function(mw_target_uses var target)
+  set(entries)
+  foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES SOURCES INTERFACE_SOURCES)
+    get_target_property(values ${target} ${property})
+    foreach(value ${values})
+      if(NOT property MATCHES "SOURCES$" OR value MATCHES "\\$<")
+        list(APPEND entries ${value})
+      endif()
+    endforeach()
+  endforeach()
+  mw_named_targets(uses ${entries})
+  list(REMOVE_ITEM uses ${target})
+  set(${var} ${uses} PARENT_SCOPE)
+endfunction()
+
+# The object libraries whose objects go into <target> (<var>): those it links directly,
+# and those named by $<TARGET_OBJECTS:...> in its sources and in the interface sources of
+# what it links (objects of an object library linked further down are not passed on).
+function(mw_objects_into var target)
+  get_target_property(links ${target} LINK_LIBRARIES)
+  mw_named_targets(named ${links})
+  set(objects)
+  foreach(name ${named})
+    get_target_property(type ${name} TYPE)
+    if(type STREQUAL "OBJECT_LIBRARY")
+      list(APPEND objects ${name})
+    endif()
+  endforeach()
+  set(seen ${target})
+  set(queue ${target})
+  while(queue)
+    list(POP_FRONT queue next)
+    set(property INTERFACE_SOURCES)
+    if(next STREQUAL target)
+      set(property SOURCES)
+    endif()
+    get_target_property(sources ${next} ${property})
+    foreach(source ${sources})
+      string(REGEX MATCHALL "\\$<TARGET_OBJECTS:[^>]+>" found "${source}")
+      foreach(item ${found})
+        string(REGEX REPLACE "^\\$<TARGET_OBJECTS:(.+)>$" "\\1" item "${item}")
+        mw_named_targets(item ${item})
+        list(APPEND objects ${item})
+      endforeach()
+    endforeach()
+    if(next STREQUAL target)
+      mw_named_targets(uses ${links})
+    else()
+      get_target_property(uses ${next} INTERFACE_LINK_LIBRARIES)
+      mw_named_targets(uses ${uses})
+    endif()
+    foreach(use ${uses})
+      if(NOT use IN_LIST seen)
+        list(APPEND seen ${use})
+        list(APPEND queue ${use})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_DUPLICATES objects)
+  set(${var} ${objects} PARENT_SCOPE)
+endfunction()
+
+# Every target the folder <dir> and the folders under it define (<var>).
+function(mw_folder_targets var dir)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir ${subdirs})
+    mw_folder_targets(more ${subdir})
+    list(APPEND found ${more})
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# Objects that go into a library behind the walls from an object library (its sources'
+# $<TARGET_OBJECTS:...>, or linked) are compiled as that library's: through the check as
+# its objects, their sources its sources in the walls file. Objects already checked as
+# another library's are refused: an object is held to one library's walls.
+function(mw_layer_objects)
+  get_property(targets GLOBAL PROPERTY MW_LAYERED_TARGETS)
+  foreach(target ${targets})
+    mw_objects_into(objects ${target})
+    foreach(object ${objects})
+      get_target_property(as ${object} MW_LAYER_CHECKED_AS)
+      if(as AND NOT as STREQUAL target)
+        message(FATAL_ERROR " The objects of ${object}, checked as objects of ${as}, go into ${target}:"
+          " an object is held to the walls of one library (make ${object} a part of ${target} only).")
+      elseif(NOT as)
+        mw_layer_compiled(${object} ${target})
+        add_dependencies(${object} mw_layer_check)
+        get_target_property(dir ${object} SOURCE_DIR)
+        get_target_property(sources ${object} SOURCES)
+        foreach(source ${sources})
+          if(NOT source MATCHES "\\$<")
+            get_filename_component(source ${source} ABSOLUTE BASE_DIR ${dir})
+            file(RELATIVE_PATH source ${PROJECT_SOURCE_DIR} ${source})
+            if(NOT source MATCHES "^\\.\\./")
+              set_property(TARGET ${target} APPEND PROPERTY MW_LAYER_SOURCES ${source})
+            endif()
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+  endforeach()
+  # Whatever launcher a target was given since, the check runs first.
+  get_property(compiled GLOBAL PROPERTY MW_LAYER_COMPILED)
+  foreach(target ${compiled})
+    mw_layer_launch(${target})
+  endforeach()
+endfunction()
+
+# The target records of the walls file: every library and program of the project, its
+# folder (a library's behind the walls: the one it stands for) and what it links or takes
+# the objects of, for the layers' order.
+function(mw_target_records var)
+  mw_folder_targets(all ${PROJECT_SOURCE_DIR})
+  set(text "${${var}}")
+  foreach(target ${all})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(folder ${target} MW_LAYER_FOLDER)
+    if(NOT folder)
+      get_target_property(dir ${target} SOURCE_DIR)
+      file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${dir})
+      if(folder MATCHES "^\\.\\./")
+        continue()
+      elseif(folder STREQUAL "")
+        set(folder .)
+      endif()
+    endif()
+    mw_target_uses(uses ${target})
+    string(REPLACE ";" " " line "target ${target} ${folder} ${uses}")
+    string(STRIP "${line}" line)
+    string(APPEND text "${line}\n")
+  endforeach()
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# mw_write_walls(): called once every library of the walls is defined; at the end of the
+# top folder, once every target is, writes the walls file the include check reads, one
+# record a line:
 #   library <name> <folder> <libraries it links>...
 #   sees    <name> <libraries whose headers it sees, itself included>...
 #   header  <name> <published header, from the project root>
 #   private <name> <header of its private half, seen by its own sources only>
 #   source  <name> <source file or .inc fragment, from the project root>
-# The libraries behind the walls have all four; a library they link from outside the walls
-# (the platform) has its header and private records. The rows of the rules table follow,
-# its comments left out.
+#   target  <name> <folder> <project targets it links or takes objects of>...
+# The libraries behind the walls have the first four; a library they link from outside the
+# walls (the platform) has its header and private records. The rows of the rules table
+# follow, then a target record for every target, and the last row, "end <the bytes before
+# it>", tells a whole file from one cut short. The checker then reads the file whole, and the
+# configure stops on what it refuses (a target in no layer, a link to a higher layer).
 function(mw_write_walls)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL mw_write_walls_now)
+endfunction()
+
+function(mw_write_walls_now)
+  mw_layer_objects()
   get_property(targets GLOBAL PROPERTY MW_LAYERED_TARGETS)
   set(text "# The walls of engine/, framework/ and game/, written by cmake/Layers.cmake.\n")
   set(outside)
@@ -273,6 +512,7 @@ function(mw_write_walls)
     string(APPEND text "${line}\nsees ${target} ${seen}\n")
     mw_append_headers(text ${target})
     get_property(sources TARGET ${target} PROPERTY MW_LAYER_SOURCES)
+    list(REMOVE_DUPLICATES sources)
     foreach(source ${sources})
       string(APPEND text "source ${target} ${source}\n")
     endforeach()
@@ -283,11 +523,28 @@ function(mw_write_walls)
   foreach(target ${outside})
     mw_append_headers(text ${target})
   endforeach()
+  # The table's rows as they are, but comments (the checker has read every row), and the
+  # target records after them: a compile reads up to those.
   string(APPEND text "# The rules, from cmake/layer-rules.txt.\n")
-  file(STRINGS ${MW_LAYER_RULES} rules REGEX "^[a-z]")
+  file(STRINGS ${MW_LAYER_RULES} rules REGEX "[^ \t]")
   foreach(row ${rules})
-    string(APPEND text "${row}\n")
+    if(NOT row MATCHES "^[ \t]*#")
+      string(APPEND text "${row}\n")
+    endif()
   endforeach()
+  mw_target_records(text)
+  string(LENGTH "${text}" bytes)
+  string(APPEND text "end ${bytes}\n")
   # Rewritten only when it changes, so a configure alone does not rerun the check.
-  file(CONFIGURE OUTPUT ${MW_WALLS_FILE} CONTENT "${text}" @ONLY)
+  set(old "")
+  if(EXISTS ${MW_WALLS_FILE})
+    file(READ ${MW_WALLS_FILE} old)
+  endif()
+  if(NOT "${old}" STREQUAL "${text}")
+    file(WRITE ${MW_WALLS_FILE} "${text}")
+  endif()
+  execute_process(COMMAND ${MW_LAYER_CHECK} walls ${PROJECT_SOURCE_DIR} ${MW_WALLS_FILE} RESULT_VARIABLE refused)
+  if(refused)
+    message(FATAL_ERROR " The include check refuses the build's walls (above)")
+  endif()
 endfunction()

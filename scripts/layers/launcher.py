@@ -17,7 +17,7 @@ import posix
 import sys
 
 import opened
-from walls import Walls, is_device
+from walls import Walls, ending_faults, is_device
 
 ENCODING = sys.getfilesystemencoding()
 USAGE = "check_layers.py compiled <root> <build> <walls> <library> -- <compiler command>..."
@@ -310,9 +310,16 @@ def main(args: list) -> int:
     if status != 0:
         return status
     try:
-        walls = Walls.load(walls_path)
+        walls = Walls.load(walls_path, whole=False)
     except OSError as error:
         say("check_layers.py: cannot read the walls file %s: %s\n" % (walls_path, error.strerror))
+        remove(command.output)
+        return 2
+    faults = walls.faults + ending_faults(walls)
+    if faults:
+        # Rules read in part are no rules: the object is refused until the file is whole.
+        for line, why in faults:
+            say("check_layers.py: %s%s: %s\n" % (walls_path, ":%d" % line if line else "", why))
         remove(command.output)
         return 2
     resolver = Resolver(posix.getcwd())

@@ -2,9 +2,10 @@
 opened it, held to the walls.
 
 An include is judged when the includer is a file of the tree behind the walls (as a file of
-the library that lists it), the object's source or the compiler command line, or a file of
-the build folder (a precompiled header's or unity build's file CMake wrote for the
-library): those three as files of the library the object belongs to. The platform's own
+the library that lists it or whose folder holds it, else of the object's), the object's
+source or the compiler command line, or a file of the build folder (a precompiled header's
+or unity build's file CMake wrote for the library): those three as files of the library
+the object belongs to. The platform's own
 files and the system headers include what they like, bar that no system header is taken
 to include a project file (the include is the nearest project or build file's).
 
@@ -139,9 +140,13 @@ def judge(walls: Walls, places: Places, library: str, source: str, entries: list
                 continue
             judged_as = library
             if where == TREE:
-                judged_as = walls.library_of(places.relative(includer))
+                name = places.relative(includer)
+                judged_as = walls.library_of(name)
                 if judged_as not in walls.folder:
-                    continue
+                    # A file behind the walls that no library lists is the object's.
+                    if not walls.is_walled(name):
+                        continue
+                    judged_as = library
         else:
             includer, judged_as = source, library
             if library not in walls.folder:

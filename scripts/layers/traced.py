@@ -7,7 +7,9 @@ dependency file says which were really opened (a marker in a file can name any f
 compiler's search list (-v) names a system header. A refusal is printed as
     <including file>:<line>: <library's folder> may not include <header>: <why>
       as written: <the directive>, from <its includer>:<line>, ...
-or, for a header the command line named, with the option that named it.
+or, for a header the command line named, with the option that named it. Reached through
+headers outside the tree, the line is the one that included the first of them, and they
+follow the directive: ", through <header>:<line>, ...".
 """
 
 import os
@@ -179,9 +181,10 @@ def option_of(resolver: "launcher.Resolver", command: "launcher.Command", entry:
 
 
 def report(walls: Walls, shown: Shown, resolver: "launcher.Resolver", command: "launcher.Command",
-           source: str, entries: list, line_of: dict, parents: list, refusals: list) -> str:
+           source: str, entries: list, line_of: dict, raw: list, parents: list, refusals: list) -> str:
     """The refusals in words, each followed by the line as written and the includes that led
-    there, or by the option that named the header."""
+    there, or by the option that named the header. <raw> holds each entry's parent as the
+    compiler entered it, <parents> the one it is judged under."""
     lines = []
     for refusal in refusals:
         entry = entries[refusal.entry]
@@ -193,7 +196,16 @@ def report(walls: Walls, shown: Shown, resolver: "launcher.Resolver", command: "
             lines.append(shown.head(walls, refusal, entry.real, None))
             lines.append("  given by " + option_of(resolver, command, entry))
             continue
-        line, chain = placed(refusal.includer, entry.path, line_of.get(refusal.entry))
+        # Reached through files outside the tree, the include in the includer is the one of
+        # the first of them, and they are named on the way.
+        step = refusal.entry
+        through = []
+        while raw[step] != parent and raw[step] >= 0:
+            through.insert(0, "%s:%s" % (shown.path(entries[raw[step]].real), line_of.get(step, "?")))
+            step = raw[step]
+        line, chain = placed(refusal.includer, entries[step].path, line_of.get(step))
+        if through:
+            chain += ", through " + ", ".join(through)
         lines.append(shown.head(walls, refusal, entry.real, line))
         up = parent
         while up >= 0:
@@ -245,5 +257,8 @@ def trace(walls: Walls, places: opened.Places, resolver: "launcher.Resolver", li
     refusals = opened.judge(walls, places, library, source, entries, really)
     if not refusals:
         return ""
-    parents = opened.effective_parents(places, entries, really)
-    return report(walls, Shown(places, folders), resolver, command, source, entries, line_of, parents, refusals)
+    relinked = opened.relink_markers(entries, really)
+    raw = [entry.parent for entry in relinked]
+    parents = opened.project_parents(places, relinked)
+    return report(walls, Shown(places, folders), resolver, command, source, entries, line_of, raw, parents,
+                  refusals)

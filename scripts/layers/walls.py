@@ -6,8 +6,11 @@ CMake writes one record a line (cmake/Layers.cmake, mw_write_walls):
     header  <name> <published header, from the project root>
     private <name> <header of its private half, seen by its own sources only>
     source  <name> <source file or .inc fragment, from the project root>
+    target  <name> <folder> <project targets it links or takes objects of>...   (every one)
 and folds in the rows of cmake/layer-rules.txt (walled, kinds, root, beside, halves,
-device, allow), which that file describes. The rule functions take a Walls and plain
+layer, device, allow), which that file describes, before the target records, which only
+the configure and the tree reading read (Walls.targets). Its last row is "end <the bytes
+before it>", so that a file cut short is known. The rule functions take a Walls and plain
 strings, and answer with the reason a thing is refused, or None.
 
 This module is on every compile's path: it imports nothing.
@@ -94,6 +97,10 @@ def _name_matches(pieces: list, name: str) -> bool:
 # so they are looked up in the file's bytes, each when first asked for (Walls.files_of).
 FILE_KINDS = ("header", "private", "source")
 FILE_RECORDS = tuple(kind.encode() + b" " for kind in FILE_KINDS)
+# The rows only CMake writes into the walls file, never found in the rules table.
+WRITTEN_KINDS = ("library", "sees", "target", "end") + FILE_KINDS
+NOT_UNDERSTOOD = ("a row not understood (a row is a keyword in lower case at the start of its line, "
+                  "then words): %r")
 
 
 class Walls:
@@ -104,11 +111,16 @@ class Walls:
         self.folder = {}         # library behind the walls -> its folder
         self.links = {}          # library -> the libraries it links directly
         self.sees = {}           # library -> the libraries whose headers it sees
+        self._targets = None     # every target of the project -> (its folder, what it links)
+        self.target_faults = []  # (line, why): target records not understood, once read
         self.walled = []         # folders behind the walls
         self.kinds = []          # endings of the files the text reading reads
         self.roots = []          # the project's root folders
         self.halves = []         # (root folder, suffix of the files that may include it)
-        self.faults = []         # rows not understood: a rule misspelt is a rule lost
+        self.layers = []         # the root folders of each layer, lowest first
+        self.named = []          # (offset of the row, keyword, folder): the folders the rows name
+        self.faults = []         # (line, why): rows not understood, a rule misspelt is a rule lost
+        self.end = None          # (offset of the end row, the bytes it counts before it)
         self.beside_texts = []   # names given bare in quotes
         self.device_texts = []   # window-system, device and terminal headers
         self.allowed_texts = {}  # library -> what it may include though a device row refuses
@@ -121,11 +133,16 @@ class Walls:
         self.allowed = {library: Patterns(texts) for library, texts in self.allowed_texts.items()}
 
     @classmethod
-    def parse(cls, text: "str | bytes") -> "Walls":
-        """Every row but the file records, which stay in the text, as the file's bytes."""
+    def parse(cls, text: "str | bytes", whole: bool = True) -> "Walls":
+        """Every row but the file and target records, which stay in the text, as the file's
+        bytes. A row not understood is a fault, with its line: one that starts with a space
+        or a capital among them, as one after the target records or the end row. <whole>
+        False reads what a compile needs: the rows before the target records (CMake writes
+        them last, but for the end row) and the end row."""
         walls = cls(text if isinstance(text, bytes) else text.encode("utf-8", "surrogateescape"))
         data = walls.data
         end = -1
+        targets = False
         while True:
             start = end + 1
             end = data.find(b"\n", start)
@@ -133,45 +150,89 @@ class Walls:
                 break
             if data.startswith(FILE_RECORDS, start) and data.count(b" ", start, end) == 2:
                 continue
+            if data.startswith(b"target ", start):
+                if not whole:
+                    walls._end_row()
+                    break
+                targets = True
+                continue
             row = data[start:end].decode("utf-8", "surrogateescape")
             words = row.split()
             if not words or words[0].startswith("#"):
                 continue
-            if len(words) < 2 or not walls._record(words[0], words[1:]):
-                walls.faults.append("a row not understood: " + row.strip())
+            if walls.end is not None:
+                walls.faults.append((walls.line_at(start), "a row after the end row: %r" % row))
+            elif targets and words[0] != "end":
+                walls.faults.append((walls.line_at(start), "a row after the target records: %r" % row))
+            elif row[:1].isspace() or len(words) < 2 or not walls._record(words[0], words[1:], start):
+                walls.faults.append((walls.line_at(start), NOT_UNDERSTOOD % row))
         walls._patterns()
         return walls
 
     @classmethod
-    def load(cls, path: str) -> "Walls":
+    def load(cls, path: str, whole: bool = True) -> "Walls":
         with open(path, "rb") as f:
-            return cls.parse(f.read())
+            return cls.parse(f.read(), whole)
 
-    def _record(self, kind: str, words: list) -> bool:
-        """Takes one row; False when it is not one of the rows above."""
+    def _end_row(self) -> None:
+        """The end row, when the file's last row is one."""
+        at = self.data.rfind(b"\n", 0, len(self.data) - 1) + 1
+        words = self.data[at:].split()
+        if len(words) == 2 and words[0] == b"end" and words[1].isdigit():
+            self.end = (at, int(words[1]))
+
+    def line_at(self, offset: int) -> int:
+        """The line of the row that starts at <offset> (counted when asked: a compile reads
+        a thousand rows and names none)."""
+        return self.data.count(b"\n", 0, offset) + 1
+
+    def _record(self, kind: str, words: list, offset: int) -> bool:
+        """Takes one row, which starts at <offset>; False when it is not one of the rows
+        above."""
         name = words[0]
         if kind == "library" and len(words) >= 2:
             self.folder[name] = words[1]
             self.links[name] = words[2:]
         elif kind == "sees":
             self.sees[name] = set(words[1:])
-        elif kind == "walled":
-            self.walled += words
+        elif kind in ("walled", "root", "layer"):
+            self.named += [(offset, kind, folder) for folder in words]
+            if kind == "walled":
+                self.walled += words
+            elif kind == "root":
+                self.roots += words
+            else:
+                self.layers.append(words)
         elif kind == "kinds":
             self.kinds += words
-        elif kind == "root":
-            self.roots += words
         elif kind == "beside":
             self.beside_texts += words
         elif kind == "halves" and len(words) == 2:
+            self.named.append((offset, kind, name))
             self.halves.append((name, words[1]))
         elif kind == "device":
             self.device_texts += words
         elif kind == "allow" and len(words) >= 2:
             self.allowed_texts.setdefault(name, []).extend(words[1:])
+        elif kind == "end" and len(words) == 1 and name.isdigit():
+            self.end = (offset, int(name))
         else:
             return False
         return True
+
+    @property
+    def targets(self) -> dict:
+        """The target records: every target of the project -> (its folder, what it links)."""
+        if self._targets is None:
+            self._targets = {}
+            for line, row in enumerate(self.data.decode("utf-8", "surrogateescape").split("\n"), 1):
+                if row.startswith("target "):
+                    words = row.split()
+                    if len(words) >= 3:
+                        self._targets[words[1]] = (words[2], words[3:])
+                    else:
+                        self.target_faults.append((line, NOT_UNDERSTOOD % row))
+        return self._targets
 
     def files_of(self, name: str) -> dict:
         """The file records of the project file <name>: {"header", "private" or "source":
@@ -218,6 +279,10 @@ class Walls:
         first = name.split("/", 1)[0]
         return first if "/" in name and first in self.roots else ""
 
+    def is_walled(self, name: str) -> bool:
+        """Whether the project file <name> (from the root) lies behind the walls."""
+        return name.split("/", 1)[0] in self.walled
+
 
 def wall(walls: Walls, library: str, header: str, compiled: bool) -> "str | None":
     """Why <library> may not include the project file <header>, or None. <compiled> is True
@@ -263,10 +328,76 @@ def is_device(walls: Walls, library: str, name: str, as_written: bool) -> bool:
 
 
 def table_faults(walls: Walls) -> list:
-    """What is wrong with the rules themselves: rows not understood, and allowances that name
-    no library behind the walls (a typo that lets nothing through)."""
+    """What is wrong with the rules themselves, as (line, why), line 0 for none: rows not
+    understood, a kind of row the check cannot do without, a folder in two layers, and
+    allowances that name no library behind the walls (a typo that lets nothing through)."""
     faults = list(walls.faults)
+    for kind, rows in (("walled", walls.walled), ("kinds", walls.kinds), ("root", walls.roots),
+                       ("layer", walls.layers)):
+        if not rows:
+            faults.append((0, "no %s row: the include check cannot do without one" % kind))
+    layered = {}
+    for offset, kind, folder in walls.named:
+        if kind == "layer":
+            if folder in layered:
+                faults.append((walls.line_at(offset), "%s is in a layer already, on line %d"
+                               % (folder, walls.line_at(layered[folder]))))
+            layered.setdefault(folder, offset)
     if walls.folder:
-        faults += ["allow names %s, which is no library behind the walls" % library
+        faults += [(0, "allow names %s, which is no library behind the walls" % library)
                    for library in walls.allowed if library not in walls.folder]
+    return faults
+
+
+def folder_faults(walls: Walls, root: str) -> list:
+    """The folders the rows name (walled, root, halves, layer) that the project <root> does
+    not hold, as (line, why)."""
+    import os
+    return [(walls.line_at(offset), "%s names %s, which is no folder of the project" % (kind, folder))
+            for offset, kind, folder in walls.named
+            if "/" in folder or folder in (".", "..") or not os.path.isdir(os.path.join(root, folder))]
+
+
+def ending_faults(walls: Walls) -> list:
+    """Whether the walls file is whole: CMake ends it with "end <the bytes before that row>",
+    so a file cut short, anywhere, is known (the rules table alone has no end row)."""
+    if walls.end is None:
+        return [(0, "the walls file is cut short: it has no end row (configure again to write it whole)")]
+    offset, count = walls.end
+    if count != offset:
+        return [(walls.line_at(offset), "the walls file is cut short or changed: its end row counts %d bytes "
+                 "before it, where there are %d (configure again to write it whole)" % (count, offset))]
+    return []
+
+
+def layer_of(walls: Walls, folder: str) -> "tuple[int, str] | None":
+    """The layer (its place, lowest first, and the root folder that puts it there) of a
+    folder from the project root, or None."""
+    first = folder.split("/", 1)[0]
+    for place, folders in enumerate(walls.layers):
+        if first in folders:
+            return place, first
+    return None
+
+
+def order_faults(walls: Walls) -> list:
+    """Every target of the project in no layer, and every link from a target to one of a
+    higher layer, in words naming both and their layers."""
+    targets = walls.targets
+    faults = ["line %d: %s" % fault for fault in walls.target_faults]
+    for name, (folder, links) in targets.items():
+        mine = layer_of(walls, folder)
+        if mine is None:
+            if folder == ".":
+                faults.append("%s is defined in the project's top folder, which is in no layer: define it "
+                              "in a folder a layer row names" % name)
+            else:
+                faults.append("%s (%s) is in no layer: no layer row names %s" % (name, folder, folder.split("/")[0]))
+            continue
+        for link in links:
+            theirs = layer_of(walls, targets[link][0]) if link in targets else None
+            if theirs is not None and theirs[0] > mine[0]:
+                faults.append("%s (%s, layer %s) links %s (%s, layer %s): a library links only libraries of "
+                              "its own layer and of the layers below it"
+                              % (name, folder, mine[1], link, targets[link][0], theirs[1]))
     return faults

@@ -19,6 +19,8 @@ ROOTLESS = "header named without its root (name it from the project root, a syst
 ANGLED = "project header in angle brackets"
 DEVICE = "window-system or device header"
 MARKER = "line marker entering or leaving a file (it rewrites who included what)"
+UNOWNED = ("no library lists it and no library's folder holds it: every file behind the walls "
+           "is a library's")
 
 _MARKER = re.compile(r'[0-9]+[ \t\v\f]+"(?:[^"\\]|\\.)*"')
 _SPACES = re.compile(r"[ \t\v\f]+")
@@ -63,6 +65,8 @@ def judge(walls: Walls, path: str, library: str, found: List[directives.Directiv
     <library> (or of the library that lists it, when "")."""
     library = library or walls.library_of(path) if walls.folder else library
     messages = []
+    if walls.folder and not library and walls.is_walled(path):
+        messages.append("%s: %s" % (path, UNOWNED))
     for directive in found:
         where = "%s:%d:%s" % (path, directive.first, directive.text)
         if directive.kind == "line":

@@ -18,7 +18,7 @@ import launcher  # noqa: E402
 import opened  # noqa: E402
 import traced  # noqa: E402
 from opened import COMMAND_LINE, SOURCE, Opened, Places  # noqa: E402
-from test_rules import SMALL, small  # noqa: E402
+from test_rules import SMALL, TARGETS, small, whole  # noqa: E402
 from walls import Walls  # noqa: E402
 
 PLACES = Places("/p", "/p/build")
@@ -69,6 +69,23 @@ class OpenedTest(unittest.TestCase):
             ("a system header taken to include a project header", "mw_core", "/p/engine/core/Core.cpp",
              [seen("/usr/include/vector"), Opened("/p/engine/scene/Scene.h", "/p/engine/scene/Scene.h", 0)],
              [(1, "mw_core", CROSSED)]),
+            ("a project header reached through two headers outside the tree", "mw_core", "/p/engine/core/Core.cpp",
+             [seen("/opt/x/A.h"), Opened("/opt/x/B.h", "/opt/x/B.h", 0),
+              Opened("/p/engine/scene/Scene.h", "/p/engine/scene/Scene.h", 1)],
+             [(2, "mw_core", CROSSED)]),
+            ("the same through two headers outside the tree from a project header", "mw_core",
+             "/p/engine/core/Core.cpp",
+             [seen("/p/engine/core/Core.h"), Opened("/opt/x/A.h", "/opt/x/A.h", 0),
+              Opened("/opt/x/B.h", "/opt/x/B.h", 1), Opened("/p/platform/DeviceDriver.h", "/p/platform/DeviceDriver.h", 2)],
+             [(3, "mw_core", HALVES), (3, "mw_core", PRIVATE)]),
+            ("a file behind the walls that no library holds, as the object's library", "mw_core",
+             "/p/engine/core/Core.cpp",
+             [seen("/p/engine/extra/Extra.h"), Opened("/p/engine/scene/Scene.h", "/p/engine/scene/Scene.h", 0),
+              Opened("/usr/include/termios.h", "/usr/include/termios.h", 0)],
+             [(0, "mw_core", "no library publishes it"), (1, "mw_core", CROSSED), (2, "mw_core", WINDOW)]),
+            ("a file outside the walls that no library holds", "mw_core", "/p/engine/core/Core.cpp",
+             [seen("/p/tools/Gen.h"), Opened("/p/engine/scene/Scene.h", "/p/engine/scene/Scene.h", 0)],
+             [(0, "mw_core", "no library publishes it")]),
             ("a precompiled header's file in the build folder", "mw_core",
              "/p/build/engine/CMakeFiles/mw_core.dir/cmake_pch.hxx.cxx",
              [Opened(PCH, PCH, COMMAND_LINE), Opened("/p/engine/scene/Scene.h", "/p/engine/scene/Scene.h", 0),
@@ -211,7 +228,7 @@ class LauncherTest(unittest.TestCase):
                    os.path.join(self.build, "include", "mw_core-PUBLIC", "engine", "core"))
         self.walls = os.path.join(self.build, "walls.txt")
         with open(self.walls, "w") as f:
-            f.write(SMALL)
+            f.write(whole(SMALL + TARGETS))
 
     def put(self, name: str, text: str) -> str:
         path = os.path.join(self.tree, name)
@@ -239,6 +256,36 @@ class LauncherTest(unittest.TestCase):
             "engine/core/Core.cpp:3: engine/core may not include termios.h: " + WINDOW,
             "  as written: #include W"])
         self.assertFalse(os.path.exists(os.path.join(self.build, "o.o")))
+
+    def test_a_walls_file_cut_short_refuses_every_object(self):
+        # Cut before its device rows, a reading of what is left would pass the device header.
+        source = self.put("engine/core/Core.cpp", "#include <termios.h>\nint Core() { return 1; }\n")
+        with open(self.walls) as f:
+            data = f.read()
+        for cut in (data.index("device"), data.index("target"), len(data) - 4):
+            with self.subTest(cut=cut):
+                with open(self.walls, "w") as f:
+                    f.write(data[:cut])
+                done = self.compile(source)
+                self.assertEqual(done.returncode, 2)
+                self.assertIn("check_layers.py: %s" % self.walls, done.stdout)
+                self.assertIn("the walls file is cut short", done.stdout)
+                self.assertFalse(os.path.exists(os.path.join(self.build, "o.o")))
+
+    def test_a_refusal_through_headers_outside_the_tree_names_the_include_in_the_source(self):
+        outside = os.path.join(self.top, "outside")
+        os.makedirs(outside)
+        with open(os.path.join(outside, "A.h"), "w") as f:
+            f.write("#pragma once\n#include <B.h>\n")
+        with open(os.path.join(outside, "B.h"), "w") as f:
+            f.write('#pragma once\nint b;\n#include "%s/engine/scene/Scene.h"\n' % self.tree)
+        source = self.put("engine/core/Core.cpp",
+                          "// the settings\n" * 201 + "#include <A.h>\nint Core() { return 1; }\n")
+        done = self.compile(source, "-I" + outside)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stdout.splitlines(), [
+            "engine/core/Core.cpp:202: engine/core may not include engine/scene/Scene.h: " + CROSSED,
+            "  as written: #include <A.h>, through A.h:2, B.h:3"])
 
     def test_a_line_marker_hides_no_include(self):
         # The compiler's list shows the marker's file as entered, though it never opened it.

@@ -13,10 +13,13 @@ sys.path.insert(0, CHECKER)
 
 import directives  # noqa: E402
 import written  # noqa: E402
-from walls import Patterns, Walls, half_rule, is_device, table_faults, wall  # noqa: E402
+from walls import (Patterns, Walls, ending_faults, folder_faults, half_rule, is_device,  # noqa: E402
+                   order_faults, table_faults, wall)
 
 # A small tree: math <- core <- scene, core <- input; the platform is linked from outside
-# the walls, its driver header private; mw_input may include linux/input.h.
+# the walls, its driver header private; mw_input may include linux/input.h. RULES is its
+# rules table, three layers (platform, engine, tools), and SMALL its walls file but the end
+# row (whole() adds it).
 SMALL = """
 library mw_math engine/math
 sees mw_math mw_math
@@ -34,14 +37,31 @@ source mw_core engine/core/Core.cpp
 source mw_scene engine/scene/Scene.cpp
 header mwplatform platform/Device.h
 private mwplatform platform/DeviceDriver.h
-walled engine
+"""
+RULES = """walled engine
 kinds .h .cpp .inc
 root engine platform tools
 beside *.inc
 halves platform _pf
+layer platform
+layer engine
+layer tools
 device SDL* linux/ termios.h
 allow mw_input linux/input.h
 """
+SMALL += RULES
+# Its target records, which CMake writes after the rules.
+TARGETS = """target mwplatform platform
+target mw_math engine/math
+target mw_core engine/core mw_math mwplatform
+target mw_scene engine/scene mw_core
+target mw_input engine/input mw_core
+"""
+
+
+def whole(text: str) -> str:
+    """<text> as CMake writes a walls file: ended by the count of the bytes before the end."""
+    return text + "end %d\n" % len(text.encode())
 
 
 def small() -> Walls:
@@ -143,14 +163,120 @@ class TableTest(unittest.TestCase):
             with self.subTest(includer=includer):
                 self.assertEqual(half_rule(walls, includer, header), row)
 
+    def test_the_device_families_by_the_real_paths_of_their_headers(self):
+        rules = project_rules()
+        # real path | refused
+        cases = [
+            ("/usr/include/x86_64-linux-gnu/sys/kd.h", True),
+            ("/usr/include/x86_64-linux-gnu/sys/vt.h", True),
+            ("/usr/include/x86_64-linux-gnu/sys/soundcard.h", True),
+            ("/usr/include/x86_64-linux-gnu/asm/ioctls.h", True),
+            ("/usr/include/asm-generic/ioctls.h", True),
+            ("/usr/include/alsa/pcm.h", True),
+            ("/usr/include/pulse/simple.h", True),
+            ("/usr/include/GL/gl.h", True),
+            ("/usr/include/xkbcommon/xkbcommon-keysyms.h", True),
+            ("/usr/include/libdrm/drm.h", True),
+            ("/usr/include/libdecor-0/libdecor.h", True),
+            ("/usr/include/pty.h", True),
+            ("/usr/include/termio.h", True),
+            ("/usr/include/GLES/gl.h", False),
+            ("/usr/include/GLES2/gl2.h", False),
+            ("/usr/include/KHR/khrplatform.h", False),
+            ("/usr/include/x86_64-linux-gnu/sys/types.h", False),
+            ("/usr/include/x86_64-linux-gnu/bits/ioctls.h", False),
+            ("/usr/include/c++/12/atomic", False),
+        ]
+        for path, refused in cases:
+            with self.subTest(path=path):
+                self.assertEqual(is_device(rules, "mw_core", path, as_written=False), refused)
+
     def test_a_row_not_understood_or_an_allowance_for_no_library_is_a_fault(self):
-        walls = Walls.parse(SMALL + "devcie X11/\nallow mw_nothing linux/input.h\nroot\n")
-        self.assertEqual(table_faults(walls), [
-            "a row not understood: devcie X11/",
-            "a row not understood: root",
-            "allow names mw_nothing, which is no library behind the walls",
+        # Each row the checker cannot read, with its line: a keyword misspelt, one in
+        # capitals or after a space (which a reading of the keyword alone would pass over),
+        # a row without words, and an allowance for no library behind the walls.
+        extra = ["devcie X11/", " device SDL*", "Device SDL*", "\tlayer tests", "root",
+                 "allow mw_nothing linux/input.h", "halves platform", "  # a comment after spaces"]
+        walls = Walls.parse(SMALL + "".join(row + "\n" for row in extra))
+        first = SMALL.count("\n") + 1
+        self.assertEqual([(line - first, why.split(":")[0]) for line, why in table_faults(walls)], [
+            (0, "a row not understood (a row is a keyword in lower case at the start of its line, then words)"),
+            (1, "a row not understood (a row is a keyword in lower case at the start of its line, then words)"),
+            (2, "a row not understood (a row is a keyword in lower case at the start of its line, then words)"),
+            (3, "a row not understood (a row is a keyword in lower case at the start of its line, then words)"),
+            (4, "a row not understood (a row is a keyword in lower case at the start of its line, then words)"),
+            (6, "a row not understood (a row is a keyword in lower case at the start of its line, then words)"),
+            (-first, "allow names mw_nothing, which is no library behind the walls"),
         ])
+        self.assertIn("' device SDL*'", table_faults(walls)[1][1])
         self.assertEqual(table_faults(project_rules()), [])
+
+    def test_a_table_without_a_kind_of_row_or_with_a_folder_in_two_layers_is_a_fault(self):
+        rows = [row for row in SMALL.splitlines() if not row.startswith(("walled", "layer"))]
+        walls = Walls.parse("\n".join(rows + ["layer engine", "layer platform engine"]) + "\n")
+        self.assertEqual([why for _, why in table_faults(walls)], [
+            "no walled row: the include check cannot do without one",
+            "engine is in a layer already, on line %d" % (len(rows) + 1),
+        ])
+
+    def test_every_folder_a_row_names_is_one_of_the_project(self):
+        with tempfile.TemporaryDirectory() as root:
+            for folder in ("engine", "platform", "tools"):
+                os.mkdir(os.path.join(root, folder))
+            self.assertEqual(folder_faults(small(), root), [])
+            walls = Walls.parse(SMALL.replace("walled engine", "walled engne")
+                                .replace("root engine", "root engine ../x"))
+            self.assertEqual([why for _, why in folder_faults(walls, root)], [
+                "walled names engne, which is no folder of the project",
+                "root names ../x, which is no folder of the project",
+            ])
+            os.rmdir(os.path.join(root, "tools"))
+            self.assertEqual([why for _, why in folder_faults(small(), root)], [
+                "root names tools, which is no folder of the project",
+                "layer names tools, which is no folder of the project",
+            ])
+        self.assertEqual(folder_faults(project_rules(), ROOT), [])
+
+    def test_a_walls_file_cut_anywhere_is_known(self):
+        # Read whole (the tree reading), or up to the target records and the end row (a
+        # compile): cut at any byte but the last line feed's, the file is refused, by its
+        # end row missing or counting other than what is there.
+        data = whole(SMALL + TARGETS).encode()
+        for read_whole in (True, False):
+            walls = Walls.parse(data, read_whole)
+            self.assertEqual((ending_faults(walls), walls.faults), ([], []))
+            self.assertEqual(sorted(walls.sees), ["mw_core", "mw_input", "mw_math", "mw_scene"])
+            for cut in range(len(data) - 1):
+                with self.subTest(whole=read_whole, cut=cut):
+                    self.assertNotEqual(ending_faults(Walls.parse(data[:cut], read_whole)), [])
+        grown = Walls.parse(data + b"device X11/\n")
+        self.assertEqual([why for _, why in grown.faults], ["a row after the end row: 'device X11/'"])
+        moved = Walls.parse(whole(SMALL + TARGETS + "device X11/\n"))
+        self.assertEqual([why for _, why in moved.faults], ["a row after the target records: 'device X11/'"])
+
+    def test_a_link_up_the_layers_or_a_target_in_no_layer_is_refused(self):
+        targets = """
+target mwplatform platform
+target mw_core engine/core mw_math mwplatform
+target mw_math engine/math
+target mw_tool tools/gen mw_core mwplatform
+target mw_text engine/text mw_core mw_tool
+target mw_seen engine/core mw_core
+target mw_top . mw_core
+target mw_docs docs/x mw_core
+target mwplatform_up platform/up mw_math
+"""
+        walls = Walls.parse(SMALL + targets)
+        self.assertEqual(order_faults(walls), [
+            "mw_text (engine/text, layer engine) links mw_tool (tools/gen, layer tools): a library links only "
+            "libraries of its own layer and of the layers below it",
+            "mw_top is defined in the project's top folder, which is in no layer: define it in a folder a "
+            "layer row names",
+            "mw_docs (docs/x) is in no layer: no layer row names docs",
+            "mwplatform_up (platform/up, layer platform) links mw_math (engine/math, layer engine): a library "
+            "links only libraries of its own layer and of the layers below it",
+        ])
+        self.assertEqual(order_faults(Walls.parse(SMALL + TARGETS)), [])
 
 
 # The project's rules on one include each, however it is spelled: file | text (a line feed
@@ -189,6 +315,26 @@ SPELLINGS = [
     ("engine/core/Probe.cpp", "#include <libudev.h>", "window-system or device header"),
     ("engine/core/Probe.cpp", "#include <asm-generic/termbits.h>", "window-system or device header"),
     ("engine/gl/Probe.cpp", "#include <GLES/glext.h>", ""),
+    # Each family by one of its headers: terminals and consoles, sound, desktop GL and the
+    # keyboard maps, the buffer manager and the kernel's interfaces.
+    ("engine/core/Probe.cpp", "#include <pty.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <termio.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <sys/kd.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <sys/vt.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <sys/soundcard.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <alsa/asoundlib.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <pulse/pulseaudio.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <sndio.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <GL/gl.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", '#include "GL/glu.h"', "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <xkbcommon/xkbcommon.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <gbm.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <xf86drmMode.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <asm/ioctls.h>", "window-system or device header"),
+    ("engine/core/Probe.cpp", "#include <asm-generic/ioctls.h>", "window-system or device header"),
+    ("engine/gl/Probe.cpp", "#include <KHR/khrplatform.h>", ""),
+    ("engine/core/Probe.cpp", "#include <sys/types.h>", ""),
+    ("engine/core/Probe.cpp", "#include <glob.h>", ""),
     ("game/world/Probe.cpp", '#include "WorldShared.h"', "header named without its root"),
     ("game/activities/Probe.cpp", '#include "minigames/shells/ShellScene.h"', "header named without its root"),
     ("engine/files/Probe.cpp", '#include "zlib.h"', "header named without its root"),
@@ -308,12 +454,18 @@ class CommandTest(unittest.TestCase):
         return subprocess.run([sys.executable, "-B", os.path.join(CHECKER, "check_layers.py"), *args],
                               capture_output=True, text=True)
 
+    def small_tree(self, tree: str) -> str:
+        """The folders SMALL names, and its walls file, whole; the file's path."""
+        for folder in ("engine/core", "platform", "tools"):
+            os.makedirs(os.path.join(tree, folder))
+        walls = os.path.join(tree, "walls.txt")
+        with open(walls, "w") as f:
+            f.write(whole(SMALL))
+        return walls
+
     def test_the_tree_reading_refuses_in_words_and_passes_a_clean_tree(self):
         with tempfile.TemporaryDirectory() as tree:
-            rules = os.path.join(tree, "walls.txt")
-            with open(rules, "w") as f:
-                f.write(SMALL)
-            os.makedirs(os.path.join(tree, "engine", "core"))
+            rules = self.small_tree(tree)
             source = os.path.join(tree, "engine", "core", "Core.cpp")
             with open(source, "w") as f:
                 f.write('#include "engine/core/Core.h"\n')
@@ -329,6 +481,72 @@ class CommandTest(unittest.TestCase):
                 'engine/core/Core.cpp:3:#include "../scene/Scene.h"',
             ])
             self.assertEqual(self.run_checker("tree", tree, rules + ".missing").returncode, 2)
+
+    def test_a_file_behind_the_walls_that_no_library_holds_is_refused(self):
+        with tempfile.TemporaryDirectory() as tree:
+            rules = self.small_tree(tree)
+            os.makedirs(os.path.join(tree, "engine", "extra"))
+            with open(os.path.join(tree, "engine", "extra", "Extra.cpp"), "w") as f:
+                f.write("int kExtra = 0;\n")
+            done = self.run_checker("tree", tree, rules)
+            self.assertEqual((done.returncode, done.stdout.splitlines()), (1, [
+                "engine/extra/Extra.cpp: no library lists it and no library's folder holds it: every file behind "
+                "the walls is a library's"]))
+            # Listed as a source of a library (the objects of an object library that go into
+            # it), it is that library's.
+            with open(rules, "w") as f:
+                f.write(whole(SMALL + "source mw_core engine/extra/Extra.cpp\n"))
+            self.assertEqual(self.run_checker("tree", tree, rules).returncode, 0)
+
+    def test_the_readings_refuse_a_walls_file_they_cannot_read_whole(self):
+        # A walls file cut short (its device rows lost, or its end row), a row of it not
+        # understood, a link up the layers: the tree reading and the reading of given files
+        # refuse each in words, whatever the files hold.
+        data = whole(SMALL)
+        cases = [
+            (data[:data.index("device")], "walls.txt: the walls file is cut short: it has no end row"),
+            (data[:-3] + "\n", "the walls file is cut short or changed: its end row counts"),
+            (data.replace("layer engine", "Layer engine"), "a row not understood"),
+            (whole(SMALL + "target mw_core engine/core mw_tool\ntarget mw_tool tools/gen\n"),
+             "walls.txt: mw_core (engine/core, layer engine) links mw_tool (tools/gen, layer tools)"),
+        ]
+        with tempfile.TemporaryDirectory() as tree:
+            rules = self.small_tree(tree)
+            source = os.path.join(tree, "engine", "core", "Core.cpp")
+            with open(source, "w") as f:
+                f.write('#include "engine/core/Core.h"\n')
+            for text, expected in cases:
+                with open(rules, "w") as f:
+                    f.write(text)
+                for command in (["tree", tree, rules], ["files", tree, rules, "mw_core", source],
+                                ["walls", tree, rules]):
+                    with self.subTest(expected=expected, command=command[0]):
+                        done = self.run_checker(*command)
+                        self.assertEqual(done.returncode, 1)
+                        self.assertIn(expected, done.stdout)
+
+    def test_the_table_is_read_row_by_row_before_the_configure(self):
+        with tempfile.TemporaryDirectory() as tree:
+            self.small_tree(tree)
+            table = os.path.join(tree, "rules.txt")
+            with open(table, "w") as f:
+                f.write(RULES)
+            self.assertEqual(self.run_checker("table", tree, table).stdout, "")
+            with open(table, "w") as f:
+                f.write(RULES.replace("device SDL*", " device SDL*").replace("walled engine", "walled engne") +
+                        "header mw_core engine/core/Core.h\n")
+            done = self.run_checker("table", tree, table)
+            lines = RULES.splitlines()
+            self.assertEqual((done.returncode, done.stdout.splitlines()), (1, [
+                "%s:%d: walled names engne, which is no folder of the project"
+                % (table, lines.index("walled engine") + 1),
+                "%s:%d: a row not understood (a row is a keyword in lower case at the start of its line, then "
+                "words): ' device SDL* linux/ termios.h'" % (table, lines.index("device SDL* linux/ termios.h") + 1),
+                "%s:%d: a row of the walls file, which CMake writes: 'header mw_core engine/core/Core.h'"
+                % (table, len(lines) + 1),
+            ]))
+        done = self.run_checker("table", ROOT, os.path.join(ROOT, "cmake", "layer-rules.txt"))
+        self.assertEqual((done.returncode, done.stdout), (0, ""))
 
 
 if __name__ == "__main__":

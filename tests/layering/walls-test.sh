@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # The walls on a small generated project that builds its libraries with cmake/Layers.cmake
-# and the include check, as the real tree does: engine/math (headers only) <- engine/core
-# <- engine/scene <- framework/scene, where engine/scene/AgentContext.h is included by no
-# source, and a device library under platform/, linked by framework/scene only, whose front
+# and the include check, as the real tree does, from copies of cmake/Layers.cmake, the rules
+# table and the checker: engine/math (headers only) <- engine/core <- engine/scene <-
+# framework/scene <- game/talk, where engine/scene/AgentContext.h is included by no source,
+# and a device library under platform/, linked by framework/scene only, whose front
 # includes a device header (as the platform may) and whose driver header is in its private
-# half; probe/ holds an object of engine/core and one of framework/scene that only the
-# include check's compiler launcher reads. Each case writes a file (and at most one more)
-# over the clean tree and builds, everything or only the library that owns the file (its
-# header check, for a header): the build must fail with the expected words (an extended
-# regex), again when built a second time and after the file is touched, and never reach
-# the compiler's "No such file", or, given no words, build. The files are put back after
-# each case.
+# half; probe/ holds an object of engine/core and one of framework/scene, defined in tests/,
+# that only the include check's compiler launcher reads. Each case writes a file (and at
+# most two more) over the clean tree and builds, everything or only the library that owns
+# the file (its header check, for a header): the build (or the configure it starts) must
+# fail with the expected words (an extended regex), again when built a second time and
+# after the file is touched, and never reach the compiler's "No such file", or, given no
+# words, build. The files are put back after each case. Then the configure in the sources
+# or inside one of their folders, and the walls file cut short, each refused in words.
 # Usage: walls-test.sh <project root> <cmake generator> <c++ compiler>
 set -u
 root=$1
@@ -22,37 +24,47 @@ tree=$tmp/tree
 build=$tmp/build
 failures=0
 
-put() {  # put <file> <contents, printf %b escapes, or "->target" for a link>
+put() {  # put <file> <contents, printf %b escapes; "->target" for a link; "sed:<script>" to edit the clean file>
   mkdir -p "$tree/$(dirname "$1")"
   rm -f "$tree/$1"
   case $2 in
     '->'*) ln -s "${2#->}" "$tree/$1" ;;
+    'sed:'*) sed -e "${2#sed:}" "$tmp/clean/$1" >"$tree/$1" ;;
     *) printf '%b' "$2" >"$tree/$1" ;;
   esac
 }
 
+mkdir -p "$tree/cmake" "$tree/scripts/layers" "$tree/host" "$tree/tools" "$tree/bench" "$tree/fuzz"
+cp "$root/cmake/Layers.cmake" "$root/cmake/layer-rules.txt" "$tree/cmake/"
+cp "$root"/scripts/layers/*.py "$tree/scripts/layers/"
 put CMakeLists.txt "cmake_minimum_required(VERSION 3.18)
 project(walls LANGUAGES CXX)
 set(CMAKE_CXX_STANDARD 17)
 add_compile_options(-Wall -Wextra -Werror)
-include($root/cmake/Layers.cmake)
-mw_library(mw_math     engine/math)
-mw_library(mw_core     engine/core     DEPS mw_math)
-mw_library(mw_scene    engine/scene    DEPS mw_core)
-add_library(mw_device STATIC platform/Device.cpp)
-mw_publish_headers(mw_device PUBLIC platform/Device.h)
-mw_publish_headers(mw_device PRIVATE platform/DeviceDriver.h)
-mw_library(mw_fw_scene framework/scene DEPS mw_scene mw_device)
+include(cmake/Layers.cmake)
+add_subdirectory(platform)
+mw_library(mw_math      engine/math)
+mw_library(mw_core      engine/core     DEPS mw_math)
+mw_library(mw_scene     engine/scene    DEPS mw_core)
+mw_library(mw_fw_scene  framework/scene DEPS mw_scene mw_device)
+mw_library(mw_game_talk game/talk       DEPS mw_fw_scene)
+# The source properties, links and folders a case may add.
+include(probe/options.cmake)
 mw_write_walls()
-# Objects of mw_core and mw_fw_scene from outside the walls' folders, which only the
-# include check's launcher reads, and the source properties a case may set.
-add_library(probe_core OBJECT EXCLUDE_FROM_ALL probe/Core.cpp)
+add_subdirectory(tests)
+"
+put platform/CMakeLists.txt "add_library(mw_device STATIC Device.cpp)
+mw_publish_headers(mw_device PUBLIC Device.h)
+mw_publish_headers(mw_device PRIVATE DeviceDriver.h)
+"
+put tests/CMakeLists.txt "# Objects of mw_core and mw_fw_scene from outside the walls' folders, which only the
+# include check's launcher reads.
+add_library(probe_core OBJECT EXCLUDE_FROM_ALL \${PROJECT_SOURCE_DIR}/probe/Core.cpp)
 target_link_libraries(probe_core PRIVATE mw_core)
 mw_layer_compiled(probe_core mw_core)
-add_library(probe_scene OBJECT EXCLUDE_FROM_ALL probe/Scene.cpp)
+add_library(probe_scene OBJECT EXCLUDE_FROM_ALL \${PROJECT_SOURCE_DIR}/probe/Scene.cpp)
 target_link_libraries(probe_scene PRIVATE mw_fw_scene)
 mw_layer_compiled(probe_scene mw_fw_scene)
-include(probe/options.cmake)
 "
 put engine/math/Limits.h '#pragma once\nconstexpr int kLimit = 4;\n'
 put engine/core/Core.h '#pragma once\n#include "engine/math/Limits.h"\nint Core();\n'
@@ -65,9 +77,11 @@ put platform/Device.h '#pragma once\n#include <termios.h>\nint Device();\n'
 put platform/DeviceDriver.h '#pragma once\n#include "platform/Device.h"\nconstexpr int kDriver = 1;\n'
 put platform/Device.cpp '#include "platform/Device.h"\n#include "platform/DeviceDriver.h"\nint Device() { return kDriver; }\n'
 put framework/scene/SceneManager.cpp '#include "framework/scene/SceneManager.h"\nint SceneManager() { return Scene() + kLimit; }\n'
+put game/talk/Talker.h '#pragma once\n#include "framework/scene/SceneManager.h"\nint Talker();\n'
+put game/talk/Talker.cpp '#include "game/talk/Talker.h"\nint Talker() { return SceneManager(); }\n'
 put probe/Core.cpp '#include "engine/core/Core.h"\n'
 put probe/Scene.cpp '#include "framework/scene/SceneManager.h"\n'
-put probe/options.cmake '# Source properties set by a case.\n'
+put probe/options.cmake '# Source properties, links and folders a case adds.\n'
 cp -r "$tree" "$tmp/clean"
 
 # Builds the tree, or only the given target; checks the status and output against the
@@ -112,7 +126,7 @@ grep -qx 'private mw_device platform/DeviceDriver.h' "$build/layer-walls.txt" ||
   { echo "FAIL: the walls file does not hold platform/DeviceDriver.h private"; exit 1; }
 
 # file | contents | words the build must fail with, or nothing | the target built, if not all
-#   | the line that must follow the words | a second file and its contents, put beside
+#   | the line that must follow the words | a second file and its contents, put beside | a third
 cases=(
   'engine/scene/AgentContext.h|#pragma once\n#include "framework/scene/SceneManager.h"\nstruct AgentContext { int id; };\n|^engine/scene/AgentContext\.h:2: engine/scene may not include framework/scene/SceneManager\.h: mw_scene links only mw_core, not mw_fw_scene$'
   'engine/scene/AgentContext.h|#pragma once\nstruct AgentContext { std::string name; };\n|engine/scene/AgentContext\.h:2:[0-9]+: error:'
@@ -180,6 +194,28 @@ cases=(
   'engine/core/Core.cpp|#include "engine/core/Core.h"\r#define SCENE "../../engine/scene/Scene.h"\r#include SCENE\nint Core() { return kLimit; }\n|^engine/core/Core\.cpp:3: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core|^  as written: #include SCENE$'
   # A raw string whose text is an include is no include.
   'engine/core/Core.cpp|#include "engine/core/Core.h"\nconst char* kExample = R"x(\n)"\n#include "engine/scene/Scene.h"\n)x";\nint Core() { return kLimit + kExample[0]; }\n||mw_core'
+  # The layers' order, from the table: a library that links one of a higher layer, and so
+  # would see its headers, stops the configure, in words naming both and their layers.
+  'probe/options.cmake|target_link_libraries(mw_core PRIVATE mw_game_talk)\n|mw_core \(engine/core, layer engine\) links mw_game_talk \(game/talk, layer game\): a library links only libraries of its own layer and of the layers below it|||engine/core/Core.cpp|#include "engine/core/Core.h"\n#include "game/talk/Talker.h"\nint Core() { return kLimit + Talker(); }\n'
+  'probe/options.cmake|target_link_libraries(mw_scene PUBLIC mw_fw_scene)\n|mw_scene \(engine/scene, layer engine\) links mw_fw_scene \(framework/scene, layer framework\)'
+  # Rows of the table the checker cannot read, or that name a folder the project does not
+  # have: the configure stops, naming the line, before the row is lost and what it refused
+  # builds (SDL in mw_math, a path relative to the includer behind the walls).
+  'cmake/layer-rules.txt|sed:s/^device SDL/ device SDL/|layer-rules\.txt:[0-9]+: a row not understood [^:]*: . device SDL\*|||engine/math/Window.h|#pragma once\n#include <SDL2/SDL.h>\n'
+  'cmake/layer-rules.txt|sed:s/^device SDL/Device SDL/|layer-rules\.txt:[0-9]+: a row not understood [^:]*: .Device SDL\*|||engine/math/Window.h|#pragma once\n#include <SDL2/SDL.h>\n'
+  'cmake/layer-rules.txt|sed:s/^walled engine/walled engne/|layer-rules\.txt:[0-9]+: walled names engne, which is no folder of the project|||engine/core/Core.cpp|#include "engine/core/Core.h"\n#include "../math/Limits.h"\nint Core() { return kLimit; }\n'
+  'cmake/layer-rules.txt|sed:s/^root engine/root engne/|layer-rules\.txt:[0-9]+: root names engne, which is no folder of the project'
+  # A compiler launcher a library is given after it is defined (a cache, a timer) runs
+  # behind the check, which still refuses what the library opens.
+  'probe/options.cmake|set_target_properties(mw_core PROPERTIES CXX_COMPILER_LAUNCHER /usr/bin/env)\n|^engine/core/Core\.cpp:3: engine/core may not include engine/scene/Scene\.h: mw_core links only mw_math, not mw_scene$|mw_core||engine/core/Core.cpp|#include "engine/core/Core.h"\n#define SCENE "../../engine/scene/Scene.h"\n#include SCENE\nint Core() { return kLimit; }\n'
+  'probe/options.cmake|set_target_properties(mw_core PROPERTIES CXX_COMPILER_LAUNCHER /usr/bin/env)\n||mw_core'
+  # An object library in a new folder behind the walls whose objects go into a library
+  # (through its sources, or linked): compiled as that library's, its files read as its.
+  'probe/options.cmake|add_subdirectory(engine/extra)\n|^engine/extra/Extra\.cpp:2: engine/core may not include engine/scene/AgentContext\.h: mw_core links only mw_math, not mw_scene$|mw_core||engine/extra/CMakeLists.txt|add_library(mw_core_extra OBJECT Extra.cpp)\ntarget_sources(mw_core PRIVATE $<TARGET_OBJECTS:mw_core_extra>)\n|engine/extra/Extra.cpp|#define AGENT "../../engine/scene/AgentContext.h"\n#include AGENT\n'
+  'probe/options.cmake|add_subdirectory(engine/extra)\n|^engine/extra/Extra\.cpp:2: engine/core may not include SDL2/SDL\.h: it is a window-system or device header, which only the platform includes$|mw_core||engine/extra/CMakeLists.txt|add_library(mw_core_extra OBJECT Extra.cpp)\ntarget_link_libraries(mw_core PRIVATE mw_core_extra)\n|engine/extra/Extra.cpp|#define WINDOW <SDL2/SDL.h>\n#include WINDOW\n'
+  'probe/options.cmake|add_subdirectory(engine/extra)\n|The objects of mw_core_extra, checked as objects of mw_[a-z]+, go into mw_[a-z]+|||engine/extra/CMakeLists.txt|add_library(mw_core_extra OBJECT Extra.cpp)\ntarget_link_libraries(mw_core PRIVATE mw_core_extra)\ntarget_link_libraries(mw_scene PRIVATE mw_core_extra)\n|engine/extra/Extra.cpp|int kExtra = 0;\n'
+  # A file behind the walls that no library holds.
+  'engine/extra/Extra.cpp|int kExtra = 0;\n|^engine/extra/Extra\.cpp: no library lists it and no library.s folder holds it'
 )
 
 restore() {
@@ -187,17 +223,62 @@ restore() {
   if [ -e "$tmp/clean/$1" ]; then cp "$tmp/clean/$1" "$tree/$1"; fi
 }
 for entry in "${cases[@]}"; do
-  IFS='|' read -r file contents expected target detail file2 contents2 <<<"$entry"
+  IFS='|' read -r file contents expected target detail file2 contents2 file3 contents3 <<<"$entry"
   put "$file" "$contents"
   [ -z "${file2:-}" ] || put "$file2" "$contents2"
-  build_as_expected "$file with '$contents'${file2:+ and $file2}" "$expected" "$target" "$detail"
+  [ -z "${file3:-}" ] || put "$file3" "$contents3"
+  build_as_expected "$file with '$contents'${file2:+ and $file2}${file3:+ and $file3}" "$expected" "$target" "$detail"
   restore "$file"
   [ -z "${file2:-}" ] || restore "$file2"
+  [ -z "${file3:-}" ] || restore "$file3"
 done
 build_as_expected "the clean tree put back" ""
+runs=$((${#cases[@]} + 1))
+
+# A configure in the sources, or into a folder inside one of the project's folders, stops
+# before anything is built, in words: the include check would take the project's files for
+# the build's, or read the build's among the project's.
+for folder in "" /engine/build; do
+  runs=$((runs + 1))
+  rm -rf "$tmp/insource"
+  cp -r "$tmp/clean" "$tmp/insource"
+  output=$(cmake -S "$tmp/insource" -B "$tmp/insource$folder" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" 2>&1)
+  status=$?
+  if [ -z "$folder" ]; then
+    expected="holds the project's sources \(an in-source configure\)"
+  else
+    expected="lies inside the project's folder engine/"
+  fi
+  if [ $status -eq 0 ] || ! grep -qE "$expected" <<<"$output"; then
+    echo "FAIL: a configure into $tmp/insource$folder: expected '$expected', got: $output"
+    failures=$((failures + 1))
+  fi
+done
+
+# The walls file cut short, before its first device row or at half its length: the tree
+# reading (the build) and the launcher (an object of mw_core naming a device header) each
+# refuse it in words, until a configure writes it whole again.
+walls=$build/layer-walls.txt
+cp "$walls" "$tmp/walls.whole"
+for cut in $(grep -b -m1 '^device' "$walls" | cut -d: -f1) $(($(stat -c %s "$walls") / 2)); do
+  head -c "$cut" "$tmp/walls.whole" >"$walls"
+  put probe/Core.cpp '#include <termios.h>\n'
+  for target in all probe_core; do
+    runs=$((runs + 1))
+    if output=$(cmake --build "$build" --target "$target" 2>&1) ||
+       ! grep -qE "layer-walls\.txt[:0-9]*: the walls file is cut short" <<<"$output"; then
+      echo "FAIL: the walls file cut at byte $cut, building $target: expected it refused as cut short, got: $output"
+      failures=$((failures + 1))
+    fi
+  done
+  restore probe/Core.cpp
+  cmake -S "$tree" -B "$build" >/dev/null 2>&1
+  cmp -s "$walls" "$tmp/walls.whole" || { echo "FAIL: a configure did not write the walls file whole again"; exit 1; }
+done
+build_as_expected "the clean tree after the walls file is written again" ""
 
 if [ $failures -ne 0 ]; then
-  echo "$failures of $((${#cases[@]} + 1)) builds were not as expected"
+  echo "$failures of $runs builds or configures were not as expected"
   exit 1
 fi
-echo "all ${#cases[@]} cases as expected"
+echo "all $runs builds and configures as expected"
