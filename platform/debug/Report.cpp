@@ -8,24 +8,32 @@
 
 namespace platform {
 
+namespace {
+
+// One line of at most 511 bytes from a format and its arguments.
+struct FormattedLine {
+    char text[512];
+    FormattedLine(const char* format, va_list args) { std::vsnprintf(text, sizeof text, format, args); }
+};
+
+} // namespace
+
 void Report(const char* format, ...) {
-    char line[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    const FormattedLine line(format, args);
     va_end(args);
-    Vornak::Tavi::CDebugKiv(0).DebugOut(1, line);
+    Vornak::Tavi::CDebugKiv(0).DebugOut(1, line.text);
 }
 
 void ReportLine(const std::string& line) { Vornak::Tavi::CDebugKiv(0).DebugOut(1, line.c_str()); }
 
 void Note(const char* format, ...) {
-    char line[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    const FormattedLine line(format, args);
     va_end(args);
-    WriteDebugLine(line, false);
+    WriteDebugLine(line.text, false);
 }
 
 const char kAssetFault[] = " (asset fault)";
@@ -37,12 +45,11 @@ std::string AssetFaultLine(const std::string& line) {
 }
 
 void ReportAsset(const char* format, ...) {
-    char line[512];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(line, sizeof line, format, args);
+    const FormattedLine line(format, args);
     va_end(args);
-    ReportLine(AssetFaultLine(line));
+    ReportLine(AssetFaultLine(line.text));
 }
 
 } // namespace platform
