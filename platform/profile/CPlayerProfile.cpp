@@ -66,8 +66,10 @@ void CPlayerProfile::Load() {
     case platform::SmallFileResult::Failed:
         // Writing would replace what could not be read.
         m_bWritable = false;
-        DebugLine("CPlayerProfile: Cannot read the profile (" + std::string(std::strerror(errno)) +
-                  "), it will not be written [" + m_Path + "]");
+        // ReadSmallFile says EISDIR for whatever stands there that is no regular file.
+        DebugLine(errno == EISDIR ? "CPlayerProfile: Not a regular file, the profile will not be written [" + m_Path + "]"
+                                  : "CPlayerProfile: Cannot read the profile (" + std::string(std::strerror(errno)) +
+                                        "), it will not be written [" + m_Path + "]");
         break;
     }
     ApplyDeviceGrade();

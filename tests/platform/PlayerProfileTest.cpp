@@ -6,6 +6,7 @@
 
 #include "platform/profile/CPlayerProfile.h"
 #include "tests/support/DebugCapture.h"
+#include "tests/support/NotRegularFile.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/TempDir.h"
 
@@ -179,16 +180,31 @@ TEST_F(PlayerProfileTest, AnOversizedFileReadsAsEmptyAndIsReplaced) {
     EXPECT_EQ("Grade=255\nBadge=1\n", Read(2));
 }
 
-TEST_F(PlayerProfileTest, AProfileThatCannotBeReadIsNeverOverwritten) {
-    std::filesystem::create_directories(FileOf(2));
-    testsupport::DebugCapture debug;
-    CPlayerProfile player(2);
-    EXPECT_TRUE(debug.Contains("CPlayerProfile: Cannot read the profile"));
-    EXPECT_FALSE(player.AddBadge(1));
-    EXPECT_FALSE(player.SetGrade(1));
-    EXPECT_TRUE(debug.Contains("CPlayerProfile: Not written, the profile could not be read"));
-    EXPECT_TRUE(std::filesystem::is_directory(FileOf(2)));
-    EXPECT_TRUE(player.GetBadges().empty());
+// Whatever stands at the profile's name that is no regular file is named as such, never
+// opened where it could block, and never written over.
+TEST_F(PlayerProfileTest, AProfileThatIsNoRegularFileIsNamedAndNeverOverwritten) {
+    for (const testsupport::NotRegular kind : testsupport::kNotRegularKinds) {
+        SCOPED_TRACE(testsupport::Describe(kind));
+        std::filesystem::remove_all(FileOf(2));
+        std::filesystem::remove_all(FileOf(2) + ".fifo");
+        std::filesystem::create_directories(std::filesystem::path(FileOf(2)).parent_path());
+        testsupport::NotRegularFile made(kind, FileOf(2));
+        if (!made.Made()) {
+            ASSERT_EQ(testsupport::NotRegular::DeviceNode, kind) << made.Fault();
+            continue; // making a device node takes a right this test may not have
+        }
+        testsupport::DebugCapture debug;
+        CPlayerProfile player(2);
+        EXPECT_TRUE(debug.Contains("CPlayerProfile: Not a regular file, the profile will not be written [" +
+                                   FileOf(2) + "]"));
+        EXPECT_FALSE(debug.Contains("Is a directory"));
+        EXPECT_FALSE(player.AddBadge(1));
+        EXPECT_FALSE(player.SetGrade(1));
+        EXPECT_TRUE(debug.Contains("CPlayerProfile: Not written, the profile could not be read"));
+        EXPECT_TRUE(made.StillThere());
+        EXPECT_EQ(0u, made.Readers()) << "the fifo was opened";
+        EXPECT_TRUE(player.GetBadges().empty());
+    }
 }
 
 } // namespace
