@@ -43,9 +43,9 @@ struct HostOptions {
     // ms of the manual clock, and the sound is mixed to that clock.
     bool UsesManualClock() const { return headless || manualClock; }
 
-    // False, with the reason in error, for an unknown option, a missing or bad value
-    // (an empty --title, --data or --shared-audio too), a missing --module, a capture frame after the last of --frames, or --draw captures
-    // without --headless.
+    // False, with the reason in error, for an unknown option, a missing or bad value (an
+    // empty --title, --data or --shared-audio too), a missing --module, a capture frame
+    // after the last of --frames, or --draw captures without --headless.
     bool Parse(int argc, const char* const* argv, std::string& error);
 
     static const char* Usage();
