@@ -88,6 +88,9 @@ TEST(TitleFoldersTest, PlayerDataThatCannotBeAFolderIsRefusedBeforeAnythingIsPla
         {"a file for the player data", title, shared, file, "--data " + file + ": not a folder"},
         {"player data under a file", title, shared, file + "/Players",
          "--data " + file + "/Players: " + file + " is not a folder"},
+        // The system walks through the file to its "..": no folder is ever reached there.
+        {"player data through a file", title, shared, file + "/../Players",
+         "--data " + file + "/../Players: " + file + " is not a folder"},
         {"an empty player data path", title, shared, "", "--data \"\": an empty path names no folder"},
         {"an empty title path", "", shared, dir / "Players", "--title \"\": an empty path names no folder"},
         {"an empty sounds path", title, "", dir / "Players", "--shared-audio \"\": an empty path names no folder"},

@@ -1,9 +1,12 @@
 #include "tools/cmdline/CommandLine.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/system/CSystemData.h"
@@ -115,19 +118,28 @@ bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio,
 
 bool CheckFolderToMake(const char* option, const std::string& path, std::string& error) {
     if (path.empty()) return true;
-    // The path itself, then the nearest part of it that is there: that one must be a
-    // folder for the rest to be made in it. A link to nothing is no folder either.
-    namespace fs = std::filesystem;
+    // Judged as the system walks the path: part by part, each through what the part before
+    // names, so "F/../D" goes through F and fails there when F is a file. Its text is never
+    // tidied first (that would drop F). A part that is there must be a folder (a link is
+    // followed, and one to nothing is none); from the first part that is not there on, the
+    // rest is made.
     std::error_code ec;
-    const fs::path whole = fs::absolute(path, ec).lexically_normal();
-    for (fs::path at = whole;; at = at.parent_path()) {
-        if (fs::symlink_status(at, ec).type() == fs::file_type::not_found) {
-            if (at == at.parent_path()) return true;
+    const std::string whole = std::filesystem::absolute(path, ec).string();
+    for (std::size_t end = whole.find('/', 1);; end = whole.find('/', end + 1)) {
+        const std::string at = whole.substr(0, end);
+        struct stat st;
+        const int err = stat(at.c_str(), &st) == 0 ? 0 : errno;
+        if (err == 0 && S_ISDIR(st.st_mode)) {
+            if (end == std::string::npos) return true;
             continue;
         }
-        if (fs::is_directory(fs::status(at, ec))) return true;
+        if (err == ENOENT && lstat(at.c_str(), &st) != 0) return true;
+        if (err != 0 && err != ENOENT) {
+            error = std::string(option) + " " + path + ": " + at + " cannot be looked at (" + std::strerror(err) + ")";
+            return false;
+        }
         error = std::string(option) + " " + path + ": " +
-                (at == whole ? std::string("not a folder") : at.string() + " is not a folder");
+                (end == std::string::npos ? std::string("not a folder") : at + " is not a folder");
         return false;
     }
 }
