@@ -1,5 +1,7 @@
 #include "platform/DeviceProfile.h"
 
+#include "platform/files/PlayerFolder.h"
+
 namespace platform {
 
 DeviceProfile& Profile() {
@@ -9,6 +11,8 @@ DeviceProfile& Profile() {
 
 void ResetProfile() {
     Profile() = DeviceProfile();
+    // Another device, another start: nothing said yet of its player's folder.
+    ForgetPlayNotKept();
 }
 
 } // namespace platform

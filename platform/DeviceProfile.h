@@ -36,7 +36,7 @@ struct DeviceProfile {
 // The process-wide profile. Written by the host or a test before the module starts.
 DeviceProfile& Profile();
 
-// Puts back the defaults above (tests call it between cases).
+// Puts back the defaults above (tests call it between cases), as a new device would be.
 void ResetProfile();
 
 } // namespace platform

@@ -47,33 +47,49 @@ void BackupFile::CacheData() {
     if (HasCache() && m_Size != 0) std::memcpy(m_Cache.data(), m_pData, m_Size);
 }
 
-bool BackupFile::ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault) const {
+BackupFile::Found BackupFile::ReadImage(const std::string& path, std::vector<unsigned char>& image,
+                                        std::string* fault) const {
     // Only a regular file is opened: a fifo in the file's place would hold the read for
     // good, and is as unusable as a damaged file.
-    bool notRegular = false;
-    SCOPEDMWFILE file(BackupFile_pf::OpenFileForReadWrite(path, "rb", &notRegular).stream);
-    if (!file.Get() && !notRegular) return false;
-    char words[96];
+    BackupFileFound found = BackupFileFound::Missing;
+    std::string why;
+    SCOPEDMWFILE file(BackupFile_pf::OpenForRead(path, found, why).stream);
+    if (found == BackupFileFound::Missing) return Found::None;
+    char words[128];
+    Found result = Found::NoImage;
     std::uint32_t size = 0;
-    std::uint32_t got = 0;
     // Read aside first: a short read must not leave a half image behind.
     std::vector<unsigned char> bytes;
-    if (notRegular || !FileSystem::GetRegularFileSize(file, size)) {
+    if (found == BackupFileFound::Failed) {
+        result = Found::Unreadable;
+        std::snprintf(words, sizeof words, "Cannot read (%s)", why.c_str());
+    } else if (found == BackupFileFound::Fixed) {
+        result = Found::Fixed;
+        std::snprintf(words, sizeof words, "Not a regular file (%s)", why.c_str());
+    } else if (found == BackupFileFound::NotRegular) {
         std::snprintf(words, sizeof words, "Not a regular file");
+    } else if (!FileSystem::GetRegularFileSize(file, size)) {
+        result = Found::Unreadable;
+        std::snprintf(words, sizeof words, "Cannot read (%s)", std::strerror(errno));
     } else if (size != m_Size) {
         std::snprintf(words, sizeof words, "File has %u bytes, expected %u", size, m_Size);
     } else {
         bytes.resize(m_Size);
-        got = m_Size ? FileSystem::FileRead(bytes.data(), 1, m_Size, file) : 0;
+        const std::uint32_t got = m_Size ? FileSystem::FileRead(bytes.data(), 1, m_Size, file) : 0;
         if (got == m_Size) {
             image.swap(bytes);
-            return true;
+            return Found::Image;
         }
-        std::snprintf(words, sizeof words, "Short read, %u of %u bytes", got, m_Size);
+        if (FileSystem::FileError(file)) {
+            result = Found::Unreadable;
+            std::snprintf(words, sizeof words, "Cannot read (%s)", std::strerror(errno));
+        } else {
+            std::snprintf(words, sizeof words, "Short read, %u of %u bytes", got, m_Size);
+        }
     }
     if (fault) *fault = words;
     else Report("Read", path, "%s", words);
-    return false;
+    return result;
 }
 
 BackupFile::eImage BackupFile::Judge(const std::vector<unsigned char>& image, const std::string& path,
@@ -82,12 +98,20 @@ BackupFile::eImage BackupFile::Judge(const std::vector<unsigned char>& image, co
     return m_Check ? m_Check(image.data(), path, words) : eWhole;
 }
 
-BackupFile::eImage BackupFile::LookAtCopy(std::vector<unsigned char>& copy, std::string& fault, bool& judged) const {
+BackupFile::eImage BackupFile::LookAtCopy(std::vector<unsigned char>& copy, std::string& fault, bool& judged,
+                                          Found& found) const {
     fault.clear();
     judged = false;
-    if (!ReadImage(m_Path + ".bak", copy, &fault)) return eUnusable;
+    found = ReadImage(m_Path + ".bak", copy, &fault);
+    if (found != Found::Image) return eUnusable;
     judged = true;
     return Judge(copy, m_Path + ".bak", &fault);
+}
+
+void BackupFile::SayHeld(const std::string& path, const std::string& fault, bool isMain) const {
+    const bool otherKeeps = Keeps();
+    Report("Read", path, "%s; left as it is%s", fault.c_str(),
+           !otherKeeps ? "" : isMain ? ", the copy keeps the play" : ", the play is kept without a copy");
 }
 
 bool BackupFile::CopyOutranksMain() const {
@@ -96,7 +120,7 @@ bool BackupFile::CopyOutranksMain() const {
     if (mainState == eWhole) return false;
     const std::string path = m_Path + ".bak";
     std::vector<unsigned char> copy;
-    if (!ReadImage(path, copy)) return false;
+    if (ReadImage(path, copy) != Found::Image) return false;
     const eImage copyState = Judge(copy, path);
     if (copyState <= mainState) return false;
     if (mainState == eUnsealed) Report("Write", m_Path, "The file is unsealed and the copy is whole; the copy is kept");
@@ -105,22 +129,22 @@ bool BackupFile::CopyOutranksMain() const {
 }
 
 bool BackupFile::Replace(const char* step, const std::string& path, const void* data) const {
-    BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
-    if (!handle.stream) {
-        Report(step, path, "Cannot open (%s)", std::strerror(errno));
+    // A folder the game cannot write in is said once for the whole play, not at every save.
+    const auto fail = [&](const char* what, int err) {
+        if (!BackupFile_pf::SayPlayNotKept(path, err)) Report(step, path, "%s (%s)", what, std::strerror(err));
         return false;
-    }
+    };
+    BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
+    if (!handle.stream) return fail("Cannot open", errno);
     if (!BackupFile_pf::DoWrite(handle.stream, data, m_Size)) {
         const int err = errno;
         // Not committed: the old file stays, and the stream is released.
         BackupFile_pf::AtomicAbandon(handle.stream);
-        Report(step, path, "Write failed (%s)", std::strerror(err));
-        return false;
+        return fail("Write failed", err);
     }
     if (BackupFile_pf::AtomicClose(handle.stream)) return true;
     // A folder or a device node in the file's place is not replaced, and says so here.
-    Report(step, path, "Commit failed (%s)", std::strerror(errno));
-    return false;
+    return fail("Commit failed", errno);
 }
 
 void BackupFile::ClearStrays(const char* step) const {
@@ -145,6 +169,8 @@ void BackupFile::WriteFile() {
 
 bool BackupFile::Write() {
     if (!HasCache()) return false;
+    // Said by the read that found it so: a write says nothing more.
+    if (!Keeps()) return false;
     if (!IsCacheDirty() && m_bCacheOnDisk) return true;
     // Both files' strays, whichever files this write reaches: the copy is not written
     // when it ranks above the main file or there is no main file to move there.
@@ -154,13 +180,40 @@ bool BackupFile::Write() {
     m_bWriteOk = false;
     m_bBackupWriteOk = false;
     m_bCacheOnDisk = false;
-    if (ReadImage(m_Path, m_Cache)) {
-        m_bPrimaryReadOk = true;
-        m_bCacheOnDisk = true;
-        // The copy keeps the image being replaced, unless the copy ranks above it: one bad
-        // file must not cost the last good image. The copy is in place before the main
-        // file is replaced, so that both are whole at every moment.
-        if (!CopyOutranksMain()) WriteBackupFile();
+    if (!m_bMainHeld) {
+        std::string fault;
+        switch (ReadImage(m_Path, m_Cache, &fault)) {
+        case Found::Image:
+            m_bPrimaryReadOk = true;
+            m_bCacheOnDisk = true;
+            // The copy keeps the image being replaced, unless the copy ranks above it: one
+            // bad file must not cost the last good image. The copy is in place before the
+            // main file is replaced, so that both are whole at every moment.
+            if (!m_bCopyHeld && !CopyOutranksMain()) WriteBackupFile();
+            break;
+        case Found::Unreadable:
+            // Not read now, so not written over: it may hold what this block lacks.
+            Report("Write", m_Path, "%s; not written over", fault.c_str());
+            return false;
+        case Found::Fixed:
+            // Come since the read, or met by a write with no read before it.
+            m_bMainHeld = true;
+            if (!Keeps()) return false;
+            Report("Write", m_Path, "%s; left as it is, the copy keeps the play", fault.c_str());
+            break;
+        case Found::NoImage:
+            Report("Read", m_Path, "%s", fault.c_str());
+            break;
+        case Found::None:
+            break;
+        }
+    }
+    if (m_bMainHeld) {
+        // The copy is what the next read takes when the main file cannot be read.
+        CacheData();
+        WriteBackupFile();
+        m_bCacheOnDisk = m_bBackupWriteOk;
+        return m_bBackupWriteOk;
     }
     WriteFile();
     if (m_bWriteOk) m_bCacheOnDisk = !IsCacheDirty();
@@ -175,7 +228,7 @@ bool BackupFile::TakeMain(std::vector<unsigned char>& image, eImage state) {
     if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
     // The copy is refreshed from what was just read; the main file is only taken when
     // the copy does not rank above it.
-    WriteBackupFile();
+    if (!m_bCopyHeld) WriteBackupFile();
     return true;
 }
 
@@ -184,7 +237,12 @@ bool BackupFile::TakeCopy(std::vector<unsigned char>& image, eImage state) {
     m_bBackupReadOk = true;
     m_ReadState = state;
     if (m_Size) std::memcpy(m_pData, m_Cache.data(), m_Size);
-    // Rebuild the main file from the copy.
+    // Rebuild the main file from the copy, unless it is left as it is: the copy then holds
+    // what is read.
+    if (m_bMainHeld) {
+        m_bCacheOnDisk = true;
+        return true;
+    }
     WriteFile();
     m_bCacheOnDisk = m_bWriteOk;
     return true;
@@ -194,6 +252,9 @@ bool BackupFile::Read() {
     m_bBackupReadOk = false;
     m_bPrimaryReadOk = false;
     m_ReadState = eUnusable;
+    m_bMainHeld = false;
+    m_bCopyHeld = false;
+    m_bNothingKept = false;
     if (!HasCache()) return false;
     m_bCacheOnDisk = false;
     // A start must not keep what killed saves left: the main file is written only when
@@ -201,30 +262,43 @@ bool BackupFile::Read() {
     ClearStrays("Read");
 
     std::vector<unsigned char> main;
-    const eImage mainState = ReadImage(m_Path, main) ? Judge(main, m_Path) : eUnusable;
+    std::string mainFault;
+    const Found mainFound = ReadImage(m_Path, main, &mainFault);
+    m_bMainHeld = Held(mainFound);
+    if (mainFound == Found::NoImage) Report("Read", m_Path, "%s", mainFault.c_str());
+    const eImage mainState = mainFound == Found::Image ? Judge(main, m_Path) : eUnusable;
 
     // The copy is judged without a word: what is said of it depends on what becomes of it.
     const std::string copyPath = m_Path + ".bak";
     std::vector<unsigned char> copy;
     std::string copyFault;
     bool copyJudged = false;
-    const eImage copyState = LookAtCopy(copy, copyFault, copyJudged);
+    Found copyFound = Found::None;
+    const eImage copyState = LookAtCopy(copy, copyFault, copyJudged, copyFound);
+    m_bCopyHeld = Held(copyFound);
     if (copyState > mainState) {
         // Read in the main file's place, in the words its check gives any file.
         if (copyJudged && !copyFault.empty()) Judge(copy, copyPath);
         if (mainState == eUnsealed) Report("Read", m_Path, "The file is unsealed and the copy is whole; the copy is read");
+        if (m_bMainHeld) SayHeld(m_Path, mainFault, true);
         return TakeCopy(copy, copyState);
     }
     if (mainState == eUnusable) {
-        // Neither file is read, and neither is written: the copy stays as it is.
-        if (copyJudged && !copyFault.empty()) Judge(copy, copyPath);
+        // Neither file is read. What could not be read may be the only record there is:
+        // nothing is written until a read can read it.
+        m_bNothingKept = mainFound == Found::Unreadable || copyFound == Found::Unreadable;
+        if (m_bMainHeld) SayHeld(m_Path, mainFault, true);
+        if (m_bCopyHeld) SayHeld(copyPath, copyFault, false);
+        else if (copyJudged && !copyFault.empty()) Judge(copy, copyPath);
         else if (!copyFault.empty()) Report("Read", copyPath, "%s", copyFault.c_str());
         return false;
     }
     // The newer image when the two rank the same. A copy that was not whole is replaced
     // by it, and a parent or a tester must hear of that as of a damaged main file.
     TakeMain(main, mainState);
-    if (!copyFault.empty()) {
+    if (m_bCopyHeld) {
+        SayHeld(copyPath, copyFault, false);
+    } else if (!copyFault.empty()) {
         const std::size_t slash = m_Path.find_last_of('/');
         const std::string mainName = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
         Report("Read", copyPath, "%s; %s %s", copyFault.c_str(),

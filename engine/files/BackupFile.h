@@ -38,7 +38,18 @@ namespace mw {
 // Only a regular file, or a link to one, is opened: anything else at either name (a fifo,
 // whose open would wait for good, a socket, a device, a folder) is "Not a regular file",
 // unusable as a damaged image is. A replacement takes its name where it keeps no bytes (a
-// fifo, a socket) or is a link; a folder or a device node stays, and the write fails.
+// fifo, a socket) or is a link.
+//
+// Nothing that could not be read is written over, nor is what no replacement can take the
+// place of: a file that is there but cannot be opened or read (no right to it, an I/O
+// error, no descriptor left) is left as it is for the whole of the object's life from the
+// read that met it, and so is a folder or a device node at either name. The other file
+// then keeps the block: the copy in the main file's place (which is what the next read
+// takes), the main file without a copy. A read that meets such a file says so in one line
+// naming it, the fault and what becomes of it ("<fault>; left as it is, the copy keeps
+// the play"). When neither file could be read and one of them could not be opened or read,
+// or neither can be written, nothing is written at all (Keeps() is false): what was not
+// read may be the only record there is, and the next read that can read it takes it.
 class BackupFile : public NoCopy {
 public:
     enum eImage {
@@ -78,6 +89,9 @@ public:
 
     bool WriteOk() const { return m_bWriteOk; }
     bool BackupWriteOk() const { return m_bBackupWriteOk; }
+    // Whether writes may keep the block in either file; false after a read that met a file
+    // it could not read and read neither, or found neither name replaceable.
+    bool Keeps() const { return !m_bNothingKept && !(m_bMainHeld && m_bCopyHeld); }
     bool PrimaryReadOk() const { return m_bPrimaryReadOk; }
     bool BackupReadOk() const { return m_bBackupReadOk; }
     // What the check made of the image the last successful Read took.
@@ -86,16 +100,27 @@ public:
     std::uint32_t GetSize() const { return m_Size; }
 
 private:
-    // Reads a whole file of exactly m_Size bytes into image; image is left alone when the
-    // file is missing, no regular file, of another size or short to read. Why a file that
-    // is there cannot be read goes in a line, or into fault when one is given (a missing
-    // file has none).
-    bool ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault = nullptr) const;
+    // What a read of one of the two names found.
+    enum class Found {
+        None,       // nothing there
+        Image,      // a regular file of the block's size, read whole
+        NoImage,    // there, but no image: another size, short, or what keeps no bytes
+        Unreadable, // there, but it could not be opened or read
+        Fixed,      // a folder or a device node
+    };
+    static bool Held(Found found) { return found == Found::Unreadable || found == Found::Fixed; }
+
+    // Reads a whole file of exactly m_Size bytes into image; image is left alone unless the
+    // result is Image. Why a file that is there gives no image goes in a line, or into
+    // fault when one is given (a missing file has none).
+    Found ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault = nullptr) const;
     eImage Judge(const std::vector<unsigned char>& image, const std::string& path, std::string* words = nullptr) const;
     // The copy read and judged without a line; fault gets why it is not whole (empty when
     // it is, when it is only unsealed, or when there is none), and judged is set when the
     // copy was read, so that a fault is the check's rather than the read's.
-    eImage LookAtCopy(std::vector<unsigned char>& copy, std::string& fault, bool& judged) const;
+    eImage LookAtCopy(std::vector<unsigned char>& copy, std::string& fault, bool& judged, Found& found) const;
+    // The line of a file left as it is (Held), saying what keeps the block instead.
+    void SayHeld(const std::string& path, const std::string& fault, bool isMain) const;
     // The block from an image just read; the files are put in step with it.
     bool TakeMain(std::vector<unsigned char>& image, eImage state);
     bool TakeCopy(std::vector<unsigned char>& image, eImage state);
@@ -128,6 +153,12 @@ private:
     bool m_bCacheOnDisk = false;
     ImageCheck m_Check;
     eImage m_ReadState = eUnusable;
+    // Left as they are from the read that met them, or the write that found a folder or a
+    // device node at the main file's name.
+    bool m_bMainHeld = false;
+    bool m_bCopyHeld = false;
+    // The last read took neither file while one could not be read: nothing is written.
+    bool m_bNothingKept = false;
 };
 
 } // namespace mw

@@ -1,9 +1,14 @@
 #include "engine/files/BackupFile_pf.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/atomic/AtomicFile.h"
+#include "platform/files/PlayerFolder.h"
 #include "platform/files/RegularFile.h"
 
 namespace mw {
@@ -13,6 +18,28 @@ BackupFileHandle BackupFile_pf::OpenFileForReadWrite(const std::string& path, co
     platform::FileKind found = platform::FileKind::Missing;
     handle.stream = platform::OpenRegularStream(path.c_str(), mode, &found);
     if (notRegular) *notRegular = !handle.stream && found != platform::FileKind::Missing;
+    return handle;
+}
+
+BackupFileHandle BackupFile_pf::OpenForRead(const std::string& path, BackupFileFound& found, std::string& words) {
+    BackupFileHandle handle;
+    words.clear();
+    platform::FileKind kind = platform::FileKind::Missing;
+    handle.stream = platform::OpenRegularStream(path.c_str(), "rb", &kind);
+    if (handle.stream) {
+        found = BackupFileFound::Opened;
+    } else if (kind == platform::FileKind::Missing) {
+        const int err = errno;
+        found = err == ENOENT ? BackupFileFound::Missing : BackupFileFound::Failed;
+        if (err != ENOENT) words = std::strerror(err);
+    } else {
+        words = platform::KindWords(kind);
+        // A replacement takes the name itself, never what a link there names.
+        struct stat st;
+        const bool named = lstat(path.c_str(), &st) == 0;
+        found = !named || platform::MayReplace(platform::KindOf(st.st_mode)) ? BackupFileFound::NotRegular
+                                                                              : BackupFileFound::Fixed;
+    }
     return handle;
 }
 
@@ -46,5 +73,7 @@ void BackupFile_pf::ClearStrays(const std::string& path, std::vector<BackupFileS
     fclearAtomic(path.c_str(), &strays);
     for (const AtomicStray& stray : strays) left.push_back(BackupFileStray{stray.path, stray.fault});
 }
+
+bool BackupFile_pf::SayPlayNotKept(const std::string& path, int err) { return platform::SayFileNotKept(path, err); }
 
 } // namespace mw

@@ -9,6 +9,15 @@
 
 namespace mw {
 
+// What an open for reading found at a name.
+enum class BackupFileFound {
+    Opened,     // a regular file, open
+    Missing,    // nothing there
+    NotRegular, // what keeps no bytes (a fifo, a socket), or a link to what is no regular file
+    Fixed,      // a folder or a device node: never replaced
+    Failed,     // there, but it could not be opened (no right, an I/O error, no descriptor)
+};
+
 // A temporary that a killed writer of a backup file left and that had to stay, and why.
 struct BackupFileStray {
     std::string path;
@@ -24,6 +33,9 @@ public:
     // nor waited on, and notRegular, when given, says so.
     static BackupFileHandle OpenFileForReadWrite(const std::string& path, const char* mode,
                                                  bool* notRegular = nullptr);
+    // The same for reading ("rb"); found says what was there, and words, when no stream
+    // came, what stands there ("a folder") or why it could not be opened ("Permission denied").
+    static BackupFileHandle OpenForRead(const std::string& path, BackupFileFound& found, std::string& words);
     static BackupFileHandle AtomicOpen(const std::string& path, const char* mode);
     // Puts the new file in place; false when that failed (the old file then stays).
     static bool AtomicClose(FILE* stream);
@@ -38,6 +50,10 @@ public:
     // Removes the temporaries that writers of path which are gone left beside it; each
     // one that has to stay (not a regular file, not removable) is added to left.
     static void ClearStrays(const std::string& path, std::vector<BackupFileStray>& left);
+    // A write of path that failed with err because of its folder (no right, no room, a
+    // read-only disk) is said once a start for the whole play: true then, and the caller
+    // says nothing more.
+    static bool SayPlayNotKept(const std::string& path, int err);
 };
 
 } // namespace mw

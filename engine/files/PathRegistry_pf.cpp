@@ -16,7 +16,7 @@ std::string PathRegistry_pf::GetCartPath() { return CSystemData::Instance()->Get
 std::string PathRegistry_pf::GetLocalDataPath() {
     Wyx::tPlayerID player = Wyx::CSystem().GetCurrentPlayerID();
     Glib::ustring package = CSystemData::Instance()->GetCurrentGamePackageID();
-    return CSystemData::Instance()->GetLocalDataPath(player, package).raw();
+    return CSystemData::Instance()->StartLocalData(player, package).raw();
 }
 
 } // namespace mw

@@ -13,7 +13,8 @@ public:
     static std::string GetDownloadsPath();
     static std::string GetBasePath();
     static std::string GetCartPath();
-    // The current player's data folder for the running title's package.
+    // The current player's data folder for the running title's package, asked as the
+    // registry is made, once a start: a start says afresh that its play will not be kept.
     static std::string GetLocalDataPath();
 };
 

@@ -60,7 +60,12 @@ public:
             return true;
         }
         m_pStep = "SaveGame::ReadAllData";
-        if (m_pBackupFile && m_pBackupFile->Read()) {
+        if (!m_pBackupFile) {
+            // Said as the record was made: nothing will be saved.
+            ResetData();
+            return false;
+        }
+        if (m_pBackupFile->Read()) {
             const std::string file = m_pBackupFile->BackupReadOk() ? m_Path + ".bak" : m_Path;
             if (m_pBackupFile->BackupReadOk()) Refuse(file, "Using the backup copy");
             if (m_pBackupFile->ReadImageState() == mw::BackupFile::eDamaged)
@@ -68,7 +73,13 @@ public:
             TakeImage(file);
             return true;
         }
-        Refuse(File(), "No stored record; a new game");
+        // A record that is there but could not be read is no missing one: the backup file
+        // named each file and why, and writes nothing over them; the play is a new game
+        // that is not kept, said once here.
+        if (!m_pBackupFile->Keeps())
+            Refuse(File(), "The saved game cannot be read; this play starts a new game and will not be kept");
+        else
+            Refuse(File(), "No stored record; a new game");
         ResetData();
         return false;
     }
@@ -82,10 +93,9 @@ public:
             Refuse(File(), "Record ident 0x%08X is not 0x%08X; not written", m_pData->Ident, GetSaveGameDataIdent());
             return false;
         }
-        if (!m_pBackupFile) {
-            Refuse(File(), "No data folder for the player; not written");
-            return false;
-        }
+        // Said once, as the record was made (or by the platform, for a folder that cannot
+        // be made or entered), not at every save.
+        if (!m_pBackupFile) return false;
         RecordWriter out(m_Image.data(), m_Image.size());
         WriteRecord(out, *m_pData);
         if (const RecordChecksum::Bytes* at = ChecksumBytes())
@@ -235,10 +245,12 @@ protected:
         }
         const mw::PathRegistry* paths = mw::PathRegistry::sm_pInstance;
         const std::string folder = paths ? paths->m_LocalDataPath : std::string();
-        // Without a folder the path would land at the file system's root.
+        // Without a folder the path would land at the file system's root. A folder that
+        // cannot be made or entered has had its line for the whole play already.
         if (folder.empty()) {
-            mw::AutomationPrintf("SaveGame::SaveGame: No data folder for the player; nothing will be saved [%s]",
-                                 fileName);
+            if (!SaveGame_pf::PlayNotKeptSaid())
+                mw::AutomationPrintf("SaveGame::SaveGame: No data folder for the player; nothing will be saved [%s]",
+                                     fileName);
             return;
         }
         m_Path = folder + fileName;

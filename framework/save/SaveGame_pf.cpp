@@ -1,5 +1,6 @@
 #include "framework/save/SaveGame_pf.h"
 
+#include "platform/files/PlayerFolder.h"
 #include "platform/profile/CPlayerProfile.h"
 #include "platform/title/CSystem.h"
 
@@ -14,5 +15,7 @@ std::uint8_t SaveGame_pf::GetCurrentPlayerGrade() {
     // The profile answers 0 to 8 or 255; anything else is no grade.
     return grade <= Wyx::CPlayerProfile::kHighestGrade ? static_cast<std::uint8_t>(grade) : 255;
 }
+
+bool SaveGame_pf::PlayNotKeptSaid() { return platform::PlayNotKeptSaid(); }
 
 } // namespace mwfw

@@ -14,6 +14,9 @@ public:
     // The current profile's grade taken as 8 bits: 0 to 8, 255 for none (also when no
     // profile is active).
     static std::uint8_t GetCurrentPlayerGrade();
+    // Whether this start has said that its play will not be kept (the player's folder
+    // cannot be made, entered or written).
+    static bool PlayNotKeptSaid();
 };
 
 } // namespace mwfw

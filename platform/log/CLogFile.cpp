@@ -7,6 +7,7 @@
 
 #include "platform/atomic/AtomicFile.h"
 #include "platform/debug/Report.h"
+#include "platform/files/PlayerFolder.h"
 #include "platform/files/RegularFile.h"
 #include "platform/system/CSystemData.h"
 #include "platform/title/CSystem.h"
@@ -105,8 +106,10 @@ bool CLogFile::Append(const LogData::CLogData& record) {
     std::lock_guard<std::mutex> lock(m_Mutex);
     const std::string path = GetPath().raw();
     if (path.empty()) {
-        DebugLine(std::string("CLogFile::Append: No data folder for the player, record lost [") + record.GetKind() +
-                  "]");
+        // A folder that cannot be made or entered was said once already, for the whole play.
+        if (!platform::PlayNotKeptSaid())
+            DebugLine(std::string("CLogFile::Append: No data folder for the player, record lost [") +
+                      record.GetKind() + "]");
         return false;
     }
     std::string old;
@@ -135,8 +138,10 @@ bool CLogFile::Append(const LogData::CLogData& record) {
     const std::string text = AppendLine(old, line, kMaxFileSize, trimmed);
     if (cut || trimmed) DebugLine("CLogFile::Append: Log full, oldest records dropped [" + path + "]");
     if (!WriteWhole(path, text)) {
-        DebugLine("CLogFile::Append: Cannot write the log (" + std::string(std::strerror(errno)) + "), record lost [" +
-                  path + "]");
+        const int err = errno;
+        if (!platform::SayFileNotKept(path, err))
+            DebugLine("CLogFile::Append: Cannot write the log (" + std::string(std::strerror(err)) +
+                      "), record lost [" + path + "]");
         return false;
     }
     if (replacing)

@@ -9,6 +9,7 @@
 #include "platform/DeviceProfile.h"
 #include "platform/atomic/AtomicFile.h"
 #include "platform/debug/Report.h"
+#include "platform/files/PlayerFolder.h"
 #include "platform/system/CSystemData.h"
 #include "platform/text/PlainText.h"
 
@@ -213,8 +214,10 @@ bool CPlayerProfile::Save() {
     } else if (ok) {
         ok = fcloseAtomic(f) == 0;
     }
-    if (!ok)
-        DebugLine("CPlayerProfile: Cannot write the profile (" + std::string(std::strerror(errno)) + ") [" + m_Path +
+    const int err = errno;
+    // A folder the game cannot write in is said once for the play, not at every profile write.
+    if (!ok && !platform::SayFileNotKept(m_Path, err))
+        DebugLine("CPlayerProfile: Cannot write the profile (" + std::string(std::strerror(err)) + ") [" + m_Path +
                   "]");
     return ok;
 }

@@ -1,11 +1,16 @@
 #include "platform/system/CSystemData.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <system_error>
-#include <filesystem>
 
 #include "platform/DeviceProfile.h"
 #include "platform/debug/Report.h"
+#include "platform/files/PlayerFolder.h"
 
 namespace {
 
@@ -20,6 +25,27 @@ std::string WithoutTrailingSlash(std::string path) {
 
 bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The player's folder at path is not there to use: the first part of it, from the root,
+// that is no folder or cannot be entered, else why it could not be made (made: the error
+// of making it). Said as the start's one line that the play will not be kept.
+void SayWhyNoFolder(const std::string& path, int made) {
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string at = path.substr(0, end);
+        struct stat st;
+        if (stat(at.c_str(), &st) != 0) break;
+        if (!S_ISDIR(st.st_mode)) {
+            platform::SayPlayNotKept(path, at + " is not a folder", 0);
+            return;
+        }
+        if (access(at.c_str(), X_OK) != 0) {
+            platform::SayPlayNotKept(path, "The folder " + at + " cannot be entered", errno);
+            return;
+        }
+        if (end == std::string::npos) break;
+    }
+    platform::SayPlayNotKept(path, "The folder cannot be made", made);
 }
 
 } // namespace
@@ -66,13 +92,20 @@ Glib::ustring CSystemData::GetLocalDataPath(Wyx::tPlayerID player, const Glib::u
         return Glib::ustring();
     }
     std::string path = root + "/" + std::to_string(player) + "/" + package;
-    std::error_code ec;
-    std::filesystem::create_directories(path, ec);
-    if (!std::filesystem::is_directory(path, ec)) {
-        DebugLine("CSystemData::GetLocalDataPath: Cannot make [" + path + "]");
-        return Glib::ustring();
-    }
-    return Glib::ustring(path);
+    std::error_code made;
+    std::filesystem::create_directories(path, made);
+    struct stat st;
+    // A folder the player may enter is used even when it cannot be written: what it holds
+    // is read, and the first write that fails says so.
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(path.c_str(), X_OK) == 0)
+        return Glib::ustring(path);
+    SayWhyNoFolder(path, made.value());
+    return Glib::ustring();
+}
+
+Glib::ustring CSystemData::StartLocalData(Wyx::tPlayerID player, const Glib::ustring& packageId) const {
+    platform::ForgetPlayNotKept();
+    return GetLocalDataPath(player, packageId);
 }
 
 Glib::ustring CSystemData::FindAudio(const Glib::ustring& name) const {

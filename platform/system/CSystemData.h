@@ -21,8 +21,12 @@ public:
 
     // "<dataRoot>/<player>/<packageId>", created when missing. Empty when the profile has
     // no data root, when the package id is not a plain folder name, or when the folder
-    // cannot be made.
+    // cannot be made or entered: that is the start's one line that the play will not be
+    // kept (platform/files/PlayerFolder.h), naming the folder and why.
     Glib::ustring GetLocalDataPath(Wyx::tPlayerID player, const Glib::ustring& packageId) const;
+    // The same, asked once as a title starts: what was said of the start before (the play
+    // not kept) is said again should it still hold.
+    Glib::ustring StartLocalData(Wyx::tPlayerID player, const Glib::ustring& packageId) const;
     // A single path component that cannot climb out of the folder it is joined to: what a
     // package id must be to name a player folder.
     static bool IsPlainName(const std::string& name);

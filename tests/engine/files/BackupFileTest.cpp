@@ -189,7 +189,8 @@ TEST_F(BackupFileTest, ACopyNotWholeThatAReadWritesAgainIsNamedWithItsFault) {
         {'W', 'S', "BackupFile::Read: File has 599 bytes, expected 600; written again from SaveGame.bin"},
         {'D', 'D', "BackupFile::Read: Fails the check; written again from SaveGame.bin"},
         {'N', 'U', "BackupFile::Read: Not the owner's; written again from SaveGame.bin"},
-        {'W', 'F', "BackupFile::Read: Not a regular file; could not be written again from SaveGame.bin"},
+        // A folder is no copy to write again: it stays, and the main file goes on alone.
+        {'W', 'F', "BackupFile::Read: Not a regular file (a folder); left as it is, the play is kept without a copy"},
         {'W', 'N', nullptr}, {'W', 'W', nullptr}, {'W', '-', nullptr}, {'U', 'D', nullptr},
     };
     for (const Case& c : cases) {
@@ -206,7 +207,8 @@ TEST_F(BackupFileTest, ACopyNotWholeThatAReadWritesAgainIsNamedWithItsFault) {
         file.SetImageCheck(StateOf);
         testsupport::DebugCapture lines;
         ASSERT_TRUE(file.Read());
-        EXPECT_EQ(c.line != nullptr, lines.Contains("written again")) << testing::PrintToString(lines.Lines());
+        EXPECT_EQ(c.line != nullptr && c.bak != 'F', lines.Contains("written again"))
+            << testing::PrintToString(lines.Lines());
         if (c.line) {
             EXPECT_TRUE(lines.Contains(std::string(c.line) + " [" + Bak() + "]")) << testing::PrintToString(lines.Lines());
         }
@@ -259,10 +261,11 @@ TEST_F(BackupFileTest, NeitherFileExists) {
 // What is no regular file at either name is never opened (a fifo's open would wait for
 // good): it is read as a damaged file is, named in a line, and the whole file beside it is
 // read and written in its place where a replacement may take the name (a fifo, a socket,
-// a link). A folder or a device node stays; the copy then keeps the whole image, and a
-// write that cannot reach the main file fails with a line, never costing the copy.
+// a link). A folder or a device node stays, said once as the read meets it, and the other
+// file keeps every save after: the copy in the main file's place, which is what the next
+// read takes, or the main file without a copy.
 TEST_F(BackupFileTest, WhatIsNoRegularFileIsReadAsUnusableAndNeverOpened) {
-    const Bytes whole = Image(0xA1), changed = Image(0xC3);
+    const Bytes whole = Image(0xA1), changed = Image(0xC3), later = Image(0xD4);
     for (const bool atMain : {true, false}) {
         for (const testsupport::NotRegular kind : testsupport::kNotRegularKinds) {
             SCOPED_TRACE(testing::Message() << testsupport::Describe(kind) << " at " << (atMain ? "the main file" : "the copy"));
@@ -275,47 +278,48 @@ TEST_F(BackupFileTest, WhatIsNoRegularFileIsReadAsUnusableAndNeverOpened) {
                 ASSERT_EQ(testsupport::NotRegular::DeviceNode, kind) << made.Fault();
                 continue; // making a device node takes a right this test may not have
             }
-            const bool replaced = kind != testsupport::NotRegular::Folder && kind != testsupport::NotRegular::DeviceNode;
-            // Why a replacement leaves what stays.
-            const std::string refused = std::string("BackupFile::WriteFile: Commit failed (") +
-                                        std::strerror(kind == testsupport::NotRegular::Folder ? EISDIR : EPERM) + ")";
+            const bool folder = kind == testsupport::NotRegular::Folder;
+            const bool replaced = !folder && kind != testsupport::NotRegular::DeviceNode;
+            const std::string stays = std::string("BackupFile::Read: Not a regular file (") +
+                                      (folder ? "a folder" : "a character device") + "); left as it is, " +
+                                      (atMain ? "the copy keeps the play" : "the play is kept without a copy");
             Fill(block, 0xEE);
             BackupFile file(Main(), kSize, block.data());
             testsupport::DebugCapture lines;
             ASSERT_TRUE(file.Read());
             EXPECT_EQ(whole, block);
             EXPECT_EQ(!atMain, file.PrimaryReadOk());
-            if (atMain) {
-                EXPECT_TRUE(Said(lines, "BackupFile::Read: Not a regular file", Main()));
-                EXPECT_EQ(!replaced, Said(lines, refused, Main()));
-            } else {
-                EXPECT_TRUE(Said(lines, std::string("BackupFile::Read: Not a regular file; ") +
-                                            (replaced ? "written again" : "could not be written again") +
-                                            " from SaveGame.bin",
-                                 Bak()));
-            }
             if (replaced) {
+                EXPECT_TRUE(Said(lines, atMain ? std::string("BackupFile::Read: Not a regular file")
+                                               : "BackupFile::Read: Not a regular file; written again from SaveGame.bin",
+                                 there));
                 EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(there)));
                 EXPECT_EQ(whole, ReadFileBytes(there));
             } else {
+                EXPECT_TRUE(Said(lines, stays, there)) << testing::PrintToString(lines.Lines());
                 EXPECT_TRUE(made.StillThere());
             }
 
-            // A save after it: the main file gets the block unless it cannot be replaced,
-            // and the whole copy is never given up for what could not be read.
-            Fill(block, 0xC3);
-            const bool saved = replaced || !atMain;
-            EXPECT_EQ(saved, file.Write());
-            if (saved) {
-                EXPECT_EQ(changed, ReadFileBytes(Main()));
-            } else {
-                EXPECT_TRUE(Said(lines, refused, Main()));
+            // Two saves after it: each is kept, in the file that can keep it, with no line.
+            lines.Clear();
+            const std::string keeper = !replaced && atMain ? Bak() : Main();
+            for (const Bytes* save : {&changed, &later}) {
+                std::copy(save->begin(), save->end(), block.begin());
+                EXPECT_TRUE(file.Write());
+                EXPECT_EQ(*save, ReadFileBytes(keeper));
             }
-            if (atMain || replaced) {
-                EXPECT_EQ(whole, ReadFileBytes(Bak()));
+            EXPECT_TRUE(lines.Lines().empty()) << testing::PrintToString(lines.Lines());
+            if (replaced || atMain) {
+                // The copy keeps the image a save replaced, or every save itself.
+                EXPECT_EQ(replaced ? changed : later, ReadFileBytes(Bak()));
             }
             if (!replaced) {
                 EXPECT_TRUE(made.StillThere());
+                // The next read takes what the saves kept.
+                Fill(block, 0xEE);
+                BackupFile next(Main(), kSize, block.data());
+                ASSERT_TRUE(next.Read());
+                EXPECT_EQ(later, block);
             }
             EXPECT_EQ(0u, made.Readers()) << "the fifo was opened";
         }

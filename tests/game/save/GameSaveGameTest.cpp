@@ -586,7 +586,8 @@ TEST_F(GameSaveGameTest, WithoutADataFolderNothingIsSaved) {
     EXPECT_EQ(5u, save->GetData_ActivityLevel(0)) << "a new game for the profile's grade";
     lines.Clear();
     EXPECT_FALSE(save->WriteAllData());
-    EXPECT_TRUE(Said(lines, "SaveGame::WriteAllData: No data folder for the player; not written", "/SaveGame.bin"));
+    EXPECT_FALSE(save->WriteAllData());
+    EXPECT_TRUE(lines.Lines().empty()) << "said once, as the record was made: " << lines.Lines().front();
     mw::PathRegistry::Create();
 }
 
