@@ -1,0 +1,244 @@
+// The real title in the host on player files it cannot read or cannot write: what could not
+// be read is never written over, a play that cannot be kept is said once, and what can
+// keep the play keeps it.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/game/app/GameAppRig.h"
+#include "tests/support/NotRegularFile.h"
+#include "tests/support/OrdinaryUser.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/SaveGameWriter.h"
+#include "tests/support/TempDir.h"
+
+namespace apptest {
+namespace {
+
+using testsupport::SaveRecord;
+
+const std::string kFolder = std::string("Players/0/") + kPackageId;
+
+// The player's files as a start finds them: the newer record, and its copy one trip behind.
+struct PlayerFiles {
+    testsupport::TempDir dir;
+    const std::vector<unsigned char> stored = SaveRecord(testsupport::BusySaveRecord(3))
+                                                  .Set("TripCount", 7)
+                                                  .Set("FirstActivation", 1)
+                                                  .Seal()
+                                                  .Bytes();
+    const std::vector<unsigned char> older =
+        SaveRecord(testsupport::BusySaveRecord(3)).Set("TripCount", 6).Set("FirstActivation", 1).Seal().Bytes();
+    const std::string folder = dir / kFolder;
+    const std::string main = dir.Write(kFolder + "/SaveGame.bin", stored);
+    const std::string bak = dir.Write(kFolder + "/SaveGame.bin.bak", older);
+    const std::string script = dir.Write("home.txt", "# home in the main menu\n480 press home\n482 release home\n");
+
+    // The title from its start to home in the main menu, which ends it (saving on the
+    // way, at every scene left and at its end); prefix runs it (strace, setpriv).
+    testsupport::RunResult Play(const std::vector<std::string>& prefix = {}) const {
+        testsupport::LetOrdinaryUserThrough(PlaceholderFolder());
+        std::vector<std::string> args = prefix;
+        for (const std::string& word :
+             {std::string(MW_HOST_EXE), std::string("--module"), std::string(MW_GAME_MODULE), std::string("--title"),
+              PlaceholderFolder() + "/Title", std::string("--shared-audio"), PlaceholderFolder() + "/Shared",
+              std::string("--data"), dir / "Players", std::string("--headless"), std::string("--frames"),
+              std::string("900"), std::string("--seed"), std::string("1"), std::string("--input"), script})
+            args.push_back(word);
+        return testsupport::RunProgram(args, {}, 600000);
+    }
+};
+
+// The lines of a run holding what.
+std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::string& what) {
+    std::vector<std::string> found;
+    for (const std::string& line : testsupport::Lines(r.err))
+        if (line.find(what) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+void ExpectPlayedToItsEnd(const testsupport::RunResult& r) {
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
+}
+
+// The open of a save file fails as an injected fault would have it (strace), for every
+// open of the files named.
+std::vector<std::string> FailingOpens(const std::vector<std::string>& files, const char* error) {
+    std::vector<std::string> words = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=openat",
+                                      std::string("-e"), std::string("inject=openat:error=") + error};
+    for (const std::string& file : files) {
+        words.push_back("-P");
+        words.push_back(file);
+    }
+    words.push_back("--");
+    return words;
+}
+
+// A save that is there but cannot be read (no right to it, an I/O error, no descriptor left)
+// is never taken for no record, nor written over: the line names each such file and why,
+// and the other file plays and keeps the play; with neither read, the play is a new game,
+// said once not to be kept, and the next start that can read plays on from the record.
+TEST(PlayNotKeptTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
+    const struct Case {
+        const char* what;
+        bool mainUnread, copyUnread;
+        const char* error; // injected into the opens; null: the files are another's (mode 000)
+        const char* cause;
+    } cases[] = {
+        {"both another's", true, true, nullptr, "Permission denied"},
+        {"both opens failing with EIO", true, true, "EIO", "Input/output error"},
+        {"both opens failing with EMFILE", true, true, "EMFILE", "Too many open files"},
+        {"the save's open failing with EIO", true, false, "EIO", "Input/output error"},
+        {"the copy another's", false, true, nullptr, "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerFiles files;
+        std::vector<std::string> unread;
+        if (c.mainUnread) unread.push_back(files.main);
+        if (c.copyUnread) unread.push_back(files.bak);
+        // The player: as the files' owner, or an ordinary user who is given them.
+        const std::vector<std::string> player = c.error ? std::vector<std::string>{} : testsupport::AsOrdinaryUser({});
+        std::vector<std::string> prefix = player;
+        if (c.error) {
+            prefix = FailingOpens(unread, c.error);
+        } else {
+            testsupport::GiveToOrdinaryUser(files.dir.Path());
+            for (const std::string& file : unread) ASSERT_EQ(0, chmod(file.c_str(), 0));
+        }
+        const testsupport::RunResult r = files.Play(prefix);
+        ExpectPlayedToItsEnd(r);
+
+        const bool bothUnread = c.mainUnread && c.copyUnread;
+        const std::string kept =
+            bothUnread ? "" : c.mainUnread ? ", the copy keeps the play" : ", the play is kept without a copy";
+        std::vector<std::string> said;
+        for (const std::string& file : unread)
+            said.push_back("BackupFile::Read: Cannot read (" + std::string(c.cause) + "); left as it is" + kept + " [" +
+                           file + "]");
+        EXPECT_EQ(said, LinesWith(r, "BackupFile::")) << r.err;
+        EXPECT_EQ(bothUnread ? 1u : 0u,
+                  LinesWith(r, "SaveGame::ReadAllData: The saved game cannot be read; this play starts a new game "
+                               "and will not be kept [" + files.main + "]")
+                      .size())
+            << r.err;
+        EXPECT_TRUE(LinesWith(r, "No stored record").empty()) << r.err;
+        EXPECT_TRUE(LinesWith(r, "SaveGame::WriteAllData").empty()) << r.err;
+        EXPECT_TRUE(LinesWith(r, "BackupFile::Write").empty()) << r.err;
+
+        // What could not be read is as it was; the file read kept the play, saved at its end.
+        const std::vector<unsigned char> mainAfter = testsupport::ReadFileBytes(files.main);
+        const std::vector<unsigned char> bakAfter = testsupport::ReadFileBytes(files.bak);
+        if (c.mainUnread) {
+            EXPECT_EQ(files.stored, mainAfter);
+        }
+        if (c.copyUnread) {
+            EXPECT_EQ(files.older, bakAfter);
+        }
+        if (!bothUnread) {
+            const SaveRecord played(c.mainUnread ? bakAfter : mainAfter);
+            EXPECT_EQ(c.mainUnread ? 6u : 7u, played.Get("TripCount"));
+            EXPECT_EQ(0u, played.Get("FirstActivation")) << "the play was not kept";
+            continue;
+        }
+
+        // The next start that can read plays on from the record, and keeps its play.
+        for (const std::string& file : unread) ASSERT_EQ(0, chmod(file.c_str(), 0644));
+        const testsupport::RunResult next = files.Play(player);
+        ExpectPlayedToItsEnd(next);
+        EXPECT_TRUE(LinesWith(next, "SaveGame::").empty()) << next.err;
+        EXPECT_TRUE(LinesWith(next, "BackupFile::").empty()) << next.err;
+        const SaveRecord played(testsupport::ReadFileBytes(files.main));
+        EXPECT_EQ(7u, played.Get("TripCount"));
+        EXPECT_EQ(0u, played.Get("FirstActivation"));
+    }
+}
+
+// A player folder the player cannot write in, or a folder on the way that cannot be
+// entered or made, loses the play: a start says so in one line naming the folder and the
+// cause, and nothing else says a word of each save, log record and profile write that
+// fails. Whatever is there is left as it is.
+TEST(PlayNotKeptTest, AFolderThePlayerCannotWriteInIsSaidOnceAStart) {
+    const struct Case {
+        const char* what;
+        const char* folder;  // the folder whose right is taken away, under the data folder
+        mode_t mode;
+        bool noPlayerFolder; // the player's folder is not made yet
+        const char* line;    // the one line, before the player folder's name; "<data>" for the data folder
+    } cases[] = {
+        {"the player folder read-only", nullptr, 0555, false,
+         "PlayerFolder: The game cannot save in this folder (Permission denied)"},
+        {"a folder on the way that cannot be entered", "Players/0", 0600, false,
+         "PlayerFolder: The folder <data>/0 cannot be entered (Permission denied)"},
+        {"no player folder, and none can be made", "Players/0", 0555, true,
+         "PlayerFolder: The folder cannot be made (Permission denied)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerFiles files;
+        if (c.noPlayerFolder) std::filesystem::remove_all(files.folder);
+        testsupport::GiveToOrdinaryUser(files.dir.Path());
+        const std::string taken = c.folder ? files.dir / c.folder : files.folder;
+        ASSERT_EQ(0, chmod(taken.c_str(), c.mode));
+        const testsupport::RunResult r = files.Play(testsupport::AsOrdinaryUser({}));
+        ASSERT_EQ(0, chmod(taken.c_str(), 0755));
+        ExpectPlayedToItsEnd(r);
+
+        std::string line = c.line;
+        const std::string::size_type data = line.find("<data>");
+        if (data != std::string::npos) line.replace(data, 6, files.dir / "Players");
+        EXPECT_EQ(std::vector<std::string>{line + "; this play will not be kept [" + files.folder + "]"},
+                  LinesWith(r, "PlayerFolder:"))
+            << r.err;
+        for (const char* quiet : {"BackupFile::", "CLogFile::", "CPlayerProfile:", "SaveGame::WriteAllData",
+                                  "SaveGame::SaveGame", "CSystemData::", "Cannot make"})
+            EXPECT_TRUE(LinesWith(r, quiet).empty()) << quiet << "\n" << r.err;
+        if (!c.noPlayerFolder) {
+            EXPECT_EQ(files.stored, testsupport::ReadFileBytes(files.main));
+            EXPECT_EQ(files.older, testsupport::ReadFileBytes(files.bak));
+        }
+    }
+}
+
+// A folder or a device node where the save belongs cannot be replaced: the copy keeps every
+// play, which the next start reads, and each start says once what stands in the save's place.
+TEST(PlayNotKeptTest, WhatStandsInTheSavesPlaceLeavesTheCopyToKeepEveryPlay) {
+    for (const testsupport::NotRegular kind : {testsupport::NotRegular::Folder, testsupport::NotRegular::DeviceNode}) {
+        SCOPED_TRACE(testsupport::Describe(kind));
+        PlayerFiles files;
+        std::filesystem::remove(files.main);
+        const testsupport::NotRegularFile there(kind, files.main);
+        if (!there.Made()) {
+            ASSERT_EQ(testsupport::NotRegular::DeviceNode, kind) << there.Fault();
+            continue; // making a device node takes a right this test may not have
+        }
+        const std::string said = std::string("BackupFile::Read: Not a regular file (") +
+                                 (kind == testsupport::NotRegular::Folder ? "a folder" : "a character device") +
+                                 "); left as it is, the copy keeps the play [" + files.main + "]";
+        for (std::uint32_t start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(testing::Message() << "start " << start);
+            // Each start's record, as a first activation an hour into play: its end saves
+            // a first activation no more and the play's time.
+            const SaveRecord before =
+                SaveRecord(files.older).Set("TripCount", 6 + start).Set("PlayTime", 3600).Set("FirstActivation", 1).Seal();
+            files.dir.Write(kFolder + "/SaveGame.bin.bak", before.Bytes());
+            const testsupport::RunResult r = files.Play();
+            ExpectPlayedToItsEnd(r);
+            EXPECT_EQ(std::vector<std::string>{said}, LinesWith(r, "[" + files.main + "]")) << r.err;
+            EXPECT_TRUE(LinesWith(r, "BackupFile::Write").empty()) << r.err;
+            const SaveRecord kept(testsupport::ReadFileBytes(files.bak));
+            EXPECT_EQ(6 + start, kept.Get("TripCount")) << "the start did not play the copy";
+            EXPECT_EQ(0u, kept.Get("FirstActivation")) << "the play was not kept";
+            EXPECT_NE(3600u, kept.Get("PlayTime")) << "the play was not kept";
+            EXPECT_TRUE(there.StillThere());
+        }
+    }
+}
+
+} // namespace
+} // namespace apptest
