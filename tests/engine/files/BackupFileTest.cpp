@@ -326,6 +326,76 @@ TEST_F(BackupFileTest, WhatIsNoRegularFileIsReadAsUnusableAndNeverOpened) {
     }
 }
 
+// A name that is there but cannot be opened (here a link that leads to itself, which no
+// open gets past, as no right to a file or an I/O error stops it) is never written over:
+// the other file keeps the saves, or, when neither was read, nothing is written until a
+// read can read it. A write that meets one unread says so and writes nothing.
+TEST_F(BackupFileTest, WhatCannotBeReadIsNeverWrittenOver) {
+    const Bytes whole = Image(0xA1), changed = Image(0xC3);
+    const char* const loop = "Cannot read (Too many levels of symbolic links)";
+    const struct Case {
+        char main, copy;      // 'W' whole, 'L' a link to itself, '-' nothing
+        const char* mainLine; // after the fault, naming the main file; null: none
+        const char* copyLine;
+        char keeper; // 'M' main, 'B' copy, '-' nothing written
+    } cases[] = {
+        {'L', 'W', "; left as it is, the copy keeps the play", nullptr, 'B'},
+        {'W', 'L', nullptr, "; left as it is, the play is kept without a copy", 'M'},
+        {'L', 'L', "; left as it is", "; left as it is", '-'},
+        // Nothing read: the record may be the one that could not be.
+        {'L', '-', "; left as it is", nullptr, '-'},
+        {'-', 'L', nullptr, "; left as it is", '-'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "main " << c.main << ", copy " << c.copy);
+        for (const std::string& name : {Main(), Bak()}) std::filesystem::remove(name);
+        for (const bool isMain : {true, false}) {
+            const std::string name = isMain ? Main() : Bak();
+            const char state = isMain ? c.main : c.copy;
+            if (state == 'L') std::filesystem::create_symlink(name, name);
+            if (state == 'W') dir.Write(isMain ? "SaveGame.bin" : "SaveGame.bin.bak", whole);
+        }
+        Fill(block, 0xEE);
+        BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
+        EXPECT_EQ(c.keeper != '-', file.Read());
+        EXPECT_EQ(c.keeper != '-', file.Keeps());
+        const std::string fault = std::string("BackupFile::Read: ") + loop;
+        EXPECT_EQ(c.mainLine != nullptr, Said(lines, fault + (c.mainLine ? c.mainLine : ""), Main()))
+            << testing::PrintToString(lines.Lines());
+        EXPECT_EQ(c.copyLine != nullptr, Said(lines, fault + (c.copyLine ? c.copyLine : ""), Bak()))
+            << testing::PrintToString(lines.Lines());
+
+        lines.Clear();
+        Fill(block, 0xC3);
+        EXPECT_EQ(c.keeper != '-', file.Write());
+        EXPECT_TRUE(lines.Lines().empty()) << "said at the read: " << lines.Lines().front();
+        for (const bool isMain : {true, false}) {
+            const std::string name = isMain ? Main() : Bak();
+            const char state = isMain ? c.main : c.copy;
+            if (state == 'L') {
+                EXPECT_TRUE(std::filesystem::is_symlink(name)) << name << " was written over";
+            } else if (c.keeper == (isMain ? 'M' : 'B')) {
+                EXPECT_EQ(changed, ReadFileBytes(name)) << name;
+            } else if (state == 'W') {
+                EXPECT_EQ(whole, ReadFileBytes(name)) << name;
+            } else {
+                EXPECT_FALSE(FileExists(name)) << name;
+            }
+        }
+    }
+
+    // A write with no read before it looks at the main file itself.
+    for (const std::string& name : {Main(), Bak()}) std::filesystem::remove(name);
+    std::filesystem::create_symlink(Main(), Main());
+    BackupFile file(Main(), kSize, block.data());
+    testsupport::DebugCapture lines;
+    EXPECT_FALSE(file.Write());
+    EXPECT_TRUE(Said(lines, std::string("BackupFile::Write: ") + loop + "; not written over", Main()));
+    EXPECT_TRUE(std::filesystem::is_symlink(Main()));
+    EXPECT_FALSE(FileExists(Bak()));
+}
+
 TEST_F(BackupFileTest, UnchangedBlockAfterReadWritesNothingAndSucceeds) {
     dir.Write("SaveGame.bin", Image(0xA1));
     BackupFile file(Main(), kSize, block.data());
