@@ -169,22 +169,111 @@ private:
 // The largest page there is: its header, 255 lacing values and 255 segments of 255 bytes.
 const std::int64_t kLargestPage = 27 + 255 + 255 * 255;
 
-// Whether the file's last whole page ends a logical stream, as every stream's last page is
-// marked: a file cut short ends on a page without the mark, or inside one (bytes after the
-// last page are stepped over). Only the stretch at the end that holds that page is read.
-bool EndsWithAStreamsLastPage(const std::string& path) {
+// What the end of a file holds, told at its open: whether it ends early, on a damaged
+// page, or whole with bytes after it, and whether the sound's own stream ended.
+struct FileEnd {
+    // Where the last whole page ends (-1: none found), and whether it is marked as its
+    // stream's last.
+    std::int64_t lastPageEnd = -1;
+    bool lastPageEnds = false;
+    // The sound's stream has its page marked last (also when none of its pages was found:
+    // nothing to tell).
+    bool soundEnded = true;
+    // The bytes after the last whole page: none, the start of a page the file ends inside
+    // (cut short), or bytes that are no page (a damaged page, or anything else).
+    enum Tail { kNoTail, kCutPage, kNoPage } tail = kNoTail;
+    std::int64_t tailBytes = 0;
+};
+
+std::int64_t FileSize(const std::string& path) {
     std::int64_t size = -1;
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
         if (fseeko(file, 0, SEEK_END) == 0) size = ftello(file);
         std::fclose(file);
     }
-    if (size < 0) return true; // nothing to tell: the open read it
-    PageWalk walk(path, std::max<std::int64_t>(0, size - 2 * kLargestPage), -1);
-    ogg_page page;
-    std::int64_t pageAt = 0;
-    bool ends = false;
-    while (walk.Next(page, pageAt)) ends = ogg_page_eos(&page) != 0;
-    return ends;
+    return size;
+}
+
+// What the tail of a file (tailBytes from `at` to the end) is: the start of a page cut off
+// by the file's end, or bytes that are no page. The walk left them, so a page that fits in
+// them failed its checksum: damaged, not cut.
+FileEnd::Tail TailKind(const std::string& path, std::int64_t at, std::int64_t tailBytes) {
+    if (tailBytes <= 0) return FileEnd::kNoTail;
+    // A page's header and its segment table.
+    unsigned char head[27 + 255];
+    std::size_t got = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        if (fseeko(file, static_cast<off_t>(at), SEEK_SET) == 0)
+            got = std::fread(head, 1, static_cast<std::size_t>(std::min<std::int64_t>(tailBytes, sizeof head)), file);
+        std::fclose(file);
+    }
+    if (got == 0) return FileEnd::kNoPage;
+    if (std::memcmp(head, "OggS", std::min<std::size_t>(got, 4)) != 0) return FileEnd::kNoPage;
+    if (got > 4 && head[4] != 0) return FileEnd::kNoPage; // the only stream structure version
+    if (got < 27) return FileEnd::kCutPage;
+    const std::size_t segments = head[26];
+    if (got < 27 + segments) return FileEnd::kCutPage;
+    std::int64_t size = 27 + static_cast<std::int64_t>(segments);
+    for (std::size_t i = 0; i < segments; ++i) size += head[27 + i];
+    return size > tailBytes ? FileEnd::kCutPage : FileEnd::kNoPage;
+}
+
+// The first stretch read for a file's last pages: the largest page there is, twice, so the
+// last whole page lies in it unless bytes that are no page follow it.
+const std::int64_t kFirstEndWindow = 2 * kLargestPage;
+
+// Reads the end of the file back to the last page of the sound's stream (serial): a
+// stretch at the end, twice as long each time until a page of that stream lies in it (a
+// whole file: the first one), or the whole file was read. Bytes after the last page
+// (junk, a damaged page) are stepped over, as the decoder's own reading does.
+FileEnd ReadFileEnd(const std::string& path, int serial) {
+    FileEnd end;
+    const std::int64_t size = FileSize(path);
+    if (size < 0) return end; // nothing to tell: the open read it
+    for (std::int64_t window = kFirstEndWindow;; window *= 2) {
+        const std::int64_t from = std::max<std::int64_t>(0, size - window);
+        PageWalk walk(path, from, -1);
+        ogg_page page;
+        std::int64_t pageAt = 0;
+        bool soundFound = false;
+        while (walk.Next(page, pageAt)) {
+            end.lastPageEnd = pageAt + page.header_len + page.body_len;
+            end.lastPageEnds = ogg_page_eos(&page) != 0;
+            if (ogg_page_serialno(&page) != serial) continue;
+            soundFound = true;
+            end.soundEnded = ogg_page_eos(&page) != 0;
+        }
+        if (soundFound || from == 0) break;
+    }
+    if (end.lastPageEnd < 0) return end;
+    end.tailBytes = size - end.lastPageEnd;
+    end.tail = TailKind(path, end.lastPageEnd, end.tailBytes);
+    return end;
+}
+
+// The lines for the end of a file: at most one about the file's end, and one about the
+// sound's when its stream lacks its last page while another stream's ends the file (the
+// pictures of a video whole, its sound track not).
+void ReportFileEnd(const std::string& path, const FileEnd& end) {
+    if (end.lastPageEnd < 0) return;
+    if (end.tail == FileEnd::kCutPage || (end.tail == FileEnd::kNoTail && !end.lastPageEnds)) {
+        platform::ReportAsset("OggClipSource: %s: the file does not end with a stream's last page; cut short, it "
+                              "plays as far as it goes",
+                              path.c_str());
+    } else if (end.tail == FileEnd::kNoPage && end.lastPageEnds && end.soundEnded) {
+        // Not the sound's, and not where any of its pages belongs: the file is whole.
+        platform::ReportAsset("OggClipSource: %s: %lld bytes after the last page are no page; passed over",
+                              path.c_str(), static_cast<long long>(end.tailBytes));
+    } else if (end.tail == FileEnd::kNoPage) {
+        platform::ReportAsset(
+            "OggClipSource: %s: the last page is damaged (%lld bytes at the end are no whole page); it plays as far "
+            "as it goes",
+            path.c_str(), static_cast<long long>(end.tailBytes));
+    }
+    if (!end.soundEnded && end.lastPageEnds)
+        platform::ReportAsset(
+            "OggClipSource: %s: the sound track's end is lost: its stream has no last page; it plays as far as it goes",
+            path.c_str());
 }
 
 // The headers of the first stream of this serial number whose first page starts in
@@ -272,10 +361,9 @@ std::unique_ptr<OggClipSource> OggClipSource::Open(const std::string& path, Star
             "OggClipSource: %s: no page of the sound before its last says where it is (pages lost); "
             "opened again to rewind",
             path.c_str());
-    if (!EndsWithAStreamsLastPage(path))
-        platform::ReportAsset("OggClipSource: %s: the file does not end with a stream's last page; cut short, it "
-                              "plays as far as it goes",
-                              path.c_str());
+    // The sound's stream is the last link's Vorbis stream (read front to back: the one read).
+    OggVorbis_File& file = source->m_decoder->file;
+    ReportFileEnd(path, ReadFileEnd(path, static_cast<int>(ov_serialnumber(&file, ov_streams(&file) - 1))));
     if (start == kByGranule) source->m_leadIn = source->m_leadInLeft = FirstSamplePosition(path);
     return source;
 }

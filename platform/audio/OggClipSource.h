@@ -50,8 +50,11 @@ public:
     // it (a sound track that starts after its video's start), silence coming first.
     enum Start { kAtOnce, kByGranule };
     // Null, with a debug line naming the file and the fault, when the file cannot be
-    // opened, is not Ogg Vorbis, or holds no audio that decodes. A file cut short (its
-    // last whole page ends no stream) opens, with a line, and plays as far as it goes.
+    // opened, is not Ogg Vorbis, or holds no audio that decodes. A file cut short (it ends
+    // inside a page, or its last whole page ends no stream), one whose last page is
+    // damaged, one whose sound's stream lacks its last page while another stream's ends the
+    // file (a video's sound track), and one with bytes that are no page after its last,
+    // open with a line saying which, and play as far as they go.
     static std::unique_ptr<OggClipSource> Open(const std::string& path, Start start = kAtOnce);
     ~OggClipSource() override;
 

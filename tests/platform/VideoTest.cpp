@@ -798,7 +798,8 @@ std::vector<unsigned char> DamageFrames(std::vector<unsigned char> bytes, std::s
 }
 
 // A video that cannot be read gives a debug line naming it and a finished video; one
-// damaged inside plays what it can and ends by its time. Never a hang or a crash.
+// damaged inside plays what it can and ends by its time, and one whose sound track lost
+// its end while the pictures' is whole names the sound track's. Never a hang or a crash.
 TEST_F(VideoTest, DamagedVideosEndCleanly) {
     const std::vector<unsigned char> good = testsupport::MakeOggTheora(StoryVideo(64, 48));
     TheoraVideoSpec withSound = StoryVideo(64, 48);
@@ -827,6 +828,18 @@ TEST_F(VideoTest, DamagedVideosEndCleanly) {
     const std::vector<unsigned char> unended = testsupport::MakeOggTheora(unendedSpec);
     std::vector<unsigned char> noise(3000);
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<unsigned char>(i * 37 + 11);
+    // The sound track's last page left out, or written after the pictures' last (as a muxer
+    // may) and cut inside: either way the pictures end whole and the sound does not.
+    const std::vector<std::pair<std::size_t, std::int64_t>> soundPages = SoundDataPages(muxed);
+    ASSERT_FALSE(soundPages.empty());
+    const std::size_t soundLast = soundPages.back().first;
+    ASSERT_TRUE(muxed[soundLast + 5] & 4) << "the sound's last data page is not marked last";
+    std::vector<unsigned char> soundEndLost = muxed;
+    testsupport::DamageOggPage(soundEndLost, soundLast, TheoraVideoSpec::kDropped);
+    std::vector<unsigned char> soundEndCut = soundEndLost;
+    const std::size_t soundLastSize = muxed.size() - soundEndLost.size();
+    soundEndCut.insert(soundEndCut.end(), muxed.begin() + static_cast<std::ptrdiff_t>(soundLast),
+                       muxed.begin() + static_cast<std::ptrdiff_t>(soundLast + soundLastSize / 2));
 
     struct Case {
         const char* name;
@@ -854,6 +867,9 @@ TEST_F(VideoTest, DamagedVideosEndCleanly) {
         {"damaged frames and sound", DamageFrames(muxed, 4, 5), false, true, nullptr, 700},
         // Left to grow, such a packet held the start for seconds and the whole file in memory.
         {"a packet that never ends", unended, false, true, "a packet larger than 1048576 bytes", 700},
+        {"its sound track's last page lost", soundEndLost, false, true, "the sound track's end is lost", 700},
+        {"cut in its sound track's last page, after the pictures' last", soundEndCut, false, true,
+         "the sound track's end is lost", 700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
