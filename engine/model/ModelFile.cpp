@@ -22,6 +22,11 @@ const std::uint32_t kMostFramesPerKey = 32;
 std::uint32_t Unmarked(std::uint32_t word) { return word & ~ModelFile::kMarkedBit; }
 bool IsMarked(std::uint32_t word) { return (word & ModelFile::kMarkedBit) != 0; }
 
+// Whether length bytes at file offset o lie wholly inside the block of size bytes at start.
+bool InsideBlock(std::uint32_t o, std::uint64_t length, std::uint32_t start, std::uint64_t size) {
+    return o >= start && static_cast<std::uint64_t>(o - start) + length <= size;
+}
+
 // Milliseconds of frames at a 16.16 rate, as the instance works them out.
 std::uint64_t IntervalMs(std::uint32_t frames, std::int32_t rateRaw) {
     return (static_cast<std::uint64_t>(frames) * 1000u * 65536u) / static_cast<std::uint32_t>(rateRaw);
@@ -195,13 +200,12 @@ private:
         const std::uint32_t o = Unmarked(word);
         if (o == 0 || count == 0) return true; // none, or nothing indexes it
         const std::uint64_t length = static_cast<std::uint64_t>(count) * size;
-        if (!IsMarked(word) || m_File.m_CacheCount == 0 || o < m_Header.keyFrameDataOffset) {
+        if (!m_File.InBlocks(word)) {
             if (!m_Reader.Has(o, static_cast<std::size_t>(length))) return Fail("Array outside the file");
             if (vertices && !Normals(m_File.m_pImage.get() + o, count)) return Fail("Vertex normal past the table");
             return true;
         }
-        if (o < k.dataOffset || o - k.dataOffset + length > k.dataSize)
-            return Fail("Array outside its keyframe block");
+        if (!InsideBlock(o, length, k.dataOffset, k.dataSize)) return Fail("Array outside its keyframe block");
         return true;
     }
 
@@ -388,16 +392,22 @@ bool ModelFile::Release() {
     return before != 1;
 }
 
+// Offset 0 is no array whatever the mark, even in a header that has the blocks begin at 0:
+// every reader of a word asks here, so none can take a marked 0 for an offset in a block.
+bool ModelFile::InBlocks(std::uint32_t word) const {
+    const std::uint32_t o = Unmarked(word);
+    return IsMarked(word) && m_CacheCount != 0 && o != 0 && o >= m_Header.keyFrameDataOffset;
+}
+
 const unsigned char* ModelFile::FixupPointer(std::uint32_t word, std::uint32_t length) const {
     const std::uint32_t o = Unmarked(word);
     if (!m_bLoaded || o == 0) return nullptr;
-    if (!IsMarked(word) || m_CacheCount == 0 || o < m_Header.keyFrameDataOffset) {
+    if (!InBlocks(word)) {
         if (static_cast<std::uint64_t>(o) + length > m_ImageSize) return nullptr;
         return m_pImage.get() + o;
     }
     for (const FileFrame& slot : m_Frames) {
-        if (slot.size != 0 && slot.fileOffset <= o &&
-            static_cast<std::uint64_t>(o - slot.fileOffset) + length <= slot.size)
+        if (slot.size != 0 && InsideBlock(o, length, slot.fileOffset, slot.size))
             return slot.buffer + (o - slot.fileOffset);
     }
     return nullptr;
@@ -446,28 +456,16 @@ void ModelFile::ReleaseKeyFrame(const KeyFrame* keyFrame) {
     if (FindFrame(keyFrame->dataOffset, slot) && slot->refCount > 0) --slot->refCount;
 }
 
-// The vertex arrays a block can give, checked as the block arrives: this keyframe's own
-// meshes (Load checked that they lie inside the block), and every record of any keyframe
-// with a block at the same offset that lies wholly inside it, since lookups of those
-// records resolve through this slot too.
+// The vertex arrays a block can give, checked as the block arrives: those of every record
+// that would resolve through its slot, this keyframe's own and those of any keyframe with a
+// block at the same offset. Only what lies inside the block is read; what Load checked of
+// the words is not leant on here.
 bool ModelFile::CheckBlockNormals(const KeyFrame& keyFrame, const unsigned char* block) const {
-    const std::uint32_t start = keyFrame.dataOffset;
-    const std::uint64_t size = keyFrame.dataSize;
-    for (std::uint32_t m = 0; m < m_Meshes.size(); ++m) {
-        const MeshRenderData* d = GetMeshRenderData(&keyFrame, m);
-        if (!d || !IsMarked(d->vertexOffset) || Unmarked(d->vertexOffset) < m_Header.keyFrameDataOffset) continue;
-        const std::uint32_t count = m_Meshes[m].vertexCount;
-        if (count != 0 && !Decoder::Normals(block + (Unmarked(d->vertexOffset) - start), count)) return false;
-    }
     for (std::size_t i = 0; i < m_MeshData.size(); ++i) {
         const MeshRenderData& d = m_MeshData[i];
-        const std::vector<std::uint32_t>& blocks = m_MeshDataBlocks[i];
-        if (d.vertexCount == 0 || std::find(blocks.begin(), blocks.end(), start) == blocks.end()) continue;
-        const std::uint32_t o = Unmarked(d.vertexOffset);
-        if (!IsMarked(d.vertexOffset) || o < m_Header.keyFrameDataOffset || o < start) continue;
-        if (static_cast<std::uint64_t>(o - start) + static_cast<std::uint64_t>(d.vertexCount) * Vertex::kSize > size)
-            continue; // never resolves through this block
-        if (!Decoder::Normals(block + (o - start), d.vertexCount)) return false;
+        const unsigned char* vertices = ArrayInBlock(i, d.vertexOffset, d.vertexCount * Vertex::kSize,
+                                                     keyFrame.dataOffset, keyFrame.dataSize, block);
+        if (vertices && !Decoder::Normals(vertices, d.vertexCount)) return false;
     }
     return true;
 }
@@ -522,18 +520,31 @@ const KeyFrame* ModelFile::GetKey(const Sequence& sequence, std::uint32_t keyInd
     return entry < m_Keys.size() ? &m_KeyFrames[m_Keys[entry]] : nullptr;
 }
 
+// Where an array of a record (length bytes at word) lies in the block of size bytes at
+// start, held at buffer: only when one of the record's keyframes names that block and the
+// array lies wholly inside it. Null otherwise. The slots' lookups and the check of a block
+// as it arrives both ask here, so a block is checked for exactly what it can give.
+const unsigned char* ModelFile::ArrayInBlock(std::size_t record, std::uint32_t word, std::uint32_t length,
+                                             std::uint32_t start, std::uint64_t size,
+                                             const unsigned char* buffer) const {
+    const std::uint32_t o = Unmarked(word);
+    if (!InBlocks(word) || !InsideBlock(o, length, start, size)) return nullptr;
+    const std::vector<std::uint32_t>& blocks = m_MeshDataBlocks[record];
+    if (std::find(blocks.begin(), blocks.end(), start) == blocks.end()) return nullptr;
+    return buffer + (o - start);
+}
+
 const unsigned char* ModelFile::ResolveArray(const MeshRenderData& data, std::uint32_t word,
                                              std::uint32_t length) const {
-    const std::uint32_t o = Unmarked(word);
-    const bool inBlocks = m_bLoaded && IsMarked(word) && m_CacheCount != 0 && o >= m_Header.keyFrameDataOffset;
-    if (!inBlocks || m_MeshData.empty() || &data < m_MeshData.data() || &data >= m_MeshData.data() + m_MeshData.size())
+    if (!m_bLoaded || !InBlocks(word) || m_MeshData.empty() || &data < m_MeshData.data() ||
+        &data >= m_MeshData.data() + m_MeshData.size())
         return FixupPointer(word, length);
-    const std::vector<std::uint32_t>& blocks = m_MeshDataBlocks[static_cast<std::size_t>(&data - m_MeshData.data())];
+    const std::size_t record = static_cast<std::size_t>(&data - m_MeshData.data());
     // A refused or absent block leaves its slot empty, so its keyframes resolve nothing.
     for (const FileFrame& slot : m_Frames) {
-        if (slot.size == 0 || std::find(blocks.begin(), blocks.end(), slot.fileOffset) == blocks.end()) continue;
-        if (slot.fileOffset <= o && static_cast<std::uint64_t>(o - slot.fileOffset) + length <= slot.size)
-            return slot.buffer + (o - slot.fileOffset);
+        if (slot.size == 0) continue;
+        const unsigned char* p = ArrayInBlock(record, word, length, slot.fileOffset, slot.size, slot.buffer);
+        if (p) return p;
     }
     return nullptr;
 }

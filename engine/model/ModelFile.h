@@ -204,7 +204,12 @@ private:
     class Decoder;
 
     bool Refuse(const char* fault);
+    // Whether a stored word addresses the keyframe blocks (read through the slots) rather
+    // than the image: marked, non-zero, at or past where the blocks begin, in a streamed file.
+    bool InBlocks(std::uint32_t word) const;
     bool CheckBlockNormals(const KeyFrame& keyFrame, const unsigned char* block) const;
+    const unsigned char* ArrayInBlock(std::size_t record, std::uint32_t word, std::uint32_t length,
+                                      std::uint32_t start, std::uint64_t size, const unsigned char* buffer) const;
     const unsigned char* ResolveArray(const MeshRenderData& data, std::uint32_t word, std::uint32_t length) const;
 
     std::string m_Name;

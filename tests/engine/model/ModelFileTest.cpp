@@ -505,3 +505,61 @@ TEST_F(ModelFileTest, KeyframesSharingABlockAreCheckedTogether) {
     EXPECT_EQ(nullptr, file.GetVertices(*file.GetMeshRenderData(file.GetKeyFrame(1), 0)));
     EXPECT_EQ(nullptr, file.GetVertices(*file.GetMeshRenderData(file.GetKeyFrame(0), 0)));
 }
+
+// A word of offset 0 is no array, marked or not and wherever the header says the blocks
+// begin: its keyframe's block is checked for the arrays it does hold, and refused in one
+// line when one of them is damaged. Nothing is read outside the block (a header with the
+// blocks at 0 once made a marked 0 read as an array that far before the block's start).
+TEST_F(ModelFileTest, AMarkedZeroWordOfAStreamedKeyframeIsNoArray) {
+    const ModelFileImage written = testsupport::WriteModelFile(Spec(true, false));
+    struct Case {
+        const char* name;
+        bool blocksFromZero; // the header says the keyframe blocks begin at offset 0
+        bool allArrays;      // colours and texture coordinates marked 0 too, not only vertices
+        bool damaged;        // a normal of mesh 1 past the table
+    };
+    const Case cases[] = {
+        {"blocks from 0, damaged block", true, false, true},
+        {"blocks from 0, sound block", true, false, false},
+        {"blocks from 0, every array marked 0", true, true, false},
+        {"blocks where written, damaged block", false, false, true},
+        {"blocks where written, every array marked 0", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFileImage image = written;
+        const std::size_t record = image.meshDataOffsets[1][0];
+        image.PatchU32(record + mmd::kMeshDataVertices, mmd::kMarked);
+        if (c.allArrays) {
+            image.PatchU32(record + mmd::kMeshDataColors, mmd::kMarked);
+            image.PatchU32(record + mmd::kMeshDataTexCoords, mmd::kMarked);
+        }
+        if (c.blocksFromZero) image.PatchU32(mmd::kKeyFrameDataOffset, 0);
+        if (c.damaged) {
+            const std::uint32_t vertices = image.U32At(image.meshDataOffsets[1][1] + mmd::kMeshDataVertices);
+            image.bytes[(vertices & ~mmd::kMarked) + 7] = 200;
+        }
+        ModelFile file(Save(image.bytes), 2);
+        ASSERT_TRUE(file.IsStreaming());
+        testsupport::DebugCapture capture;
+        for (std::uint32_t k = 0; k < 5; ++k) {
+            const KeyFrame* key = file.GetKeyFrame(k);
+            file.LoadKeyFrame(key);
+            if (k != 1) {
+                ExpectKeyFrameArrays(file, k, false);
+            } else {
+                const MeshRenderData* none = file.GetMeshRenderData(key, 0);
+                EXPECT_EQ(nullptr, file.GetVertices(*none));
+                EXPECT_EQ(c.allArrays || c.damaged, file.GetColors(*none) == nullptr);
+                for (std::uint32_t m = 1; m < 3; ++m) {
+                    const unsigned char* v = file.GetVertices(*file.GetMeshRenderData(key, m));
+                    if (c.damaged) EXPECT_EQ(nullptr, v) << m;
+                    else EXPECT_EQ(ExpectedVertices(1, m), Bytes(v, 16)) << m;
+                }
+            }
+            file.ReleaseKeyFrame(key);
+        }
+        EXPECT_EQ(c.damaged ? 1u : 0u, capture.Count("model.mmd"));
+        EXPECT_EQ(c.damaged ? 1u : 0u, capture.Count("ModelFile::LoadKeyFrame: Vertex normal past the table"));
+    }
+}
