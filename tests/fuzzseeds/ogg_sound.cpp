@@ -3,7 +3,8 @@
 // them pages lost from a clip (in the middle and just before the last), from a chain's
 // second link and from a video's sound track, a video's sound track lost but one page, and
 // files joined under one serial number, whole and with the second file's first pages lost,
-// its first sound page lost, or the page before the first file's last.
+// its first sound page lost, or the page before the first file's last; and files whose end
+// is not a whole clip's: bytes after it, a damaged last page, a video's last page lost.
 #include "tests/support/FuzzSeeds.h"
 #include "tests/support/OggWriter.h"
 #include "tests/support/TheoraWriter.h"
@@ -124,5 +125,13 @@ MW_FUZZ_SEEDS(ogg_sound) {
     std::vector<unsigned char> lonePage = testsupport::MakeOggTheora(lostTrack);
     testsupport::DamageSoundButOnePage(lonePage, 3, TheoraVideoSpec::kBadChecksum, true);
     seeds.push_back(lonePage);
+
+    // What a file's end holds: bytes that are no page after a whole clip, a damaged last
+    // page, and a video with its last page lost.
+    std::vector<unsigned char> trailed = seeds[0];
+    trailed.insert(trailed.end(), 300, 0);
+    seeds.push_back(trailed);
+    seeds.push_back(damaged(paged, 0, TheoraVideoSpec::kBadChecksum));
+    seeds.push_back(damaged(testsupport::MakeOggTheora(SmallVideo()), 0, TheoraVideoSpec::kDropped));
     return seeds;
 }
