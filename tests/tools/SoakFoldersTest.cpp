@@ -1,12 +1,22 @@
 // The soak's command line over the real soak, host and game: what names nothing is refused
-// before anything is made, a work folder is reused only as the soak's own, and the save the
-// soak judges is the one the host's title keeps.
+// before anything is made, a work folder is reused only as the soak's own and by one soak
+// at a time, and the save the soak judges is the one the host's title keeps.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/MetaInfoWriter.h"
@@ -90,6 +100,127 @@ TEST(SoakFoldersTest, WhatNamesNothingIsRefusedBeforeAnythingIsMade) {
         EXPECT_FALSE(testsupport::FileExists(work)) << "the work folder was made";
         EXPECT_EQ("not a folder\n", ReadText(file));
     }
+}
+
+// A program started in the background with its output in files: a soak that holds its
+// folder while the test looks. Killed and waited for when the object goes.
+class Started {
+public:
+    Started(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Started() { Kill(); }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    // Its exit status once it ends; -1 when it died of a signal, or was still running after
+    // the hang guard (then killed).
+    int Wait(int guardSeconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Kill();
+        return -1;
+    }
+
+    void Kill() {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// Whether the condition came true before the hang guard ran out.
+bool Eventually(const std::function<bool()>& condition, int guardSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// A file of /proc, read with plain reads: a process that ends while it is read makes the
+// read fail, which a stream would throw on. Empty when it cannot be read.
+std::string ReadProcFile(const std::string& path) {
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+// The running processes one of whose arguments holds part (a zombie has none).
+std::vector<pid_t> ProcessesNaming(const std::string& part) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        // The arguments, each ended by a zero byte: part, which holds none, is found
+        // within one of them.
+        if (ReadProcFile("/proc/" + std::to_string(pid) + "/cmdline").find(part) != std::string::npos)
+            found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+// The state letter of a process ('T' stopped, 'Z' a zombie); 0 when there is none.
+char ProcessState(pid_t pid) {
+    const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : 0;
+}
+
+// Whether the process has the file at path open.
+bool HoldsOpen(pid_t pid, const std::string& path) {
+    std::error_code ec;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (std::filesystem::directory_iterator it(fds, ec), end; !ec && it != end; it.increment(ec)) {
+        if (std::filesystem::read_symlink(it->path(), ec).string() == path) return true;
+    }
+    return false;
+}
+
+// Every entry under the folder with its type, inode, size and modification time: what a soak
+// removing, writing or making anything there changes. Nothing is read, so a pipe is safe.
+std::string TreeState(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::set<std::string> entries;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) != 0) continue;
+        entries.insert(it->path().string() + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+                       std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                       std::to_string(st.st_mtim.tv_nsec));
+    }
+    std::string state;
+    for (const std::string& e : entries) state += e + "\n";
+    return state;
 }
 
 class SoakWorkTest : public ::testing::Test {
@@ -177,6 +308,85 @@ TEST_F(SoakWorkTest, AWorkFolderHoldingOtherFilesIsRefusedAndLeftAsItWas) {
         EXPECT_EQ(save, testsupport::ReadFileBytes(work + "/seed-1/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin"));
         EXPECT_TRUE(testsupport::FileExists(work + "/seed-1/run-0.input"));
     }
+}
+
+// A soak holds its work folder while it runs: a second one there, the same but for its host, is
+// refused in one line and touches nothing, and the first plays on to a whole report. The
+// first is held before its first host starts, by a host that waits for the test's word.
+TEST_F(SoakWorkTest, ASecondSoakOnAFolderInUseIsRefusedAndTouchesNothing) {
+    const std::string work = m_dir / "work", started = m_dir / "started", go = m_dir / "go";
+    // Gives up when its soak is gone, so that it is never left waiting.
+    const std::string held = m_dir.Write(
+        "held-host.sh", "#!/bin/sh\n: > '" + started + "'\nwhile [ ! -e '" + go +
+                            "' ] && kill -0 $PPID 2>/dev/null; do sleep 0.05; done\n[ -e '" + go +
+                            "' ] || exit 3\nexec '" MW_HOST_EXE "' \"$@\"\n");
+    ASSERT_EQ(0, chmod(held.c_str(), 0755));
+    const auto command = [&](const std::string& host) {
+        return std::vector<std::string>{MW_SOAK_EXE, "--host",   host,     "--module", MW_GAME_MODULE, "--manifest",
+                                        MW_PLACEHOLDER_MANIFEST, "--work", work,     "--seeds",  "1-2", "--frames",
+                                        "300"};
+    };
+    Started first(command(held), m_dir / "first.out", m_dir / "first.err");
+    ASSERT_TRUE(Eventually([&] { return testsupport::FileExists(started); }, 600)) << ReadText(m_dir / "first.err");
+    const std::string before = TreeState(work);
+    ASSERT_TRUE(Has(before, work + "/placeholder/Title/meta.inf ")) << before;
+    ASSERT_TRUE(Has(before, work + "/progress.fifo ")) << before;
+
+    // With the host itself, so that a second soak let in plays rather than waits.
+    const testsupport::RunResult second = testsupport::RunProgram(command(MW_HOST_EXE), {}, 600000);
+    EXPECT_EQ(2, second.exitCode);
+    EXPECT_EQ("mw_soak: --work " + work + ": another soak is using this folder\n", second.err);
+    EXPECT_EQ("", second.out);
+    EXPECT_EQ(before, TreeState(work)) << "the second soak touched the first one's folder";
+
+    m_dir.Write("go", std::string());
+    EXPECT_EQ(0, first.Wait(600)) << ReadText(m_dir / "first.out");
+    const std::string report = ReadText(m_dir / "first.out");
+    EXPECT_TRUE(Has(report, "frames played: 600 in ")) << report;
+    EXPECT_TRUE(Has(report, "sanitizer, title and save-file findings: 0\n")) << report;
+    EXPECT_FALSE(Has(report, "removed an earlier soak's files")) << report;
+}
+
+// A soak killed outright takes its host with it: the host, held still at the kill, never
+// plays on (nothing more is written in the seed's folder) and is gone, and the next soak
+// takes the folder and plays from a new game.
+TEST_F(SoakWorkTest, AKilledSoaksHostEndsWithItAndTheNextSoakTakesTheFolder) {
+    const std::string work = m_dir / "work";
+    const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    std::string atKill;
+    {
+        // Minutes of play, far more than the test waits for (one run's script stays within
+        // what the host reads).
+        Started soak({MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", folder + "/Title",
+                      "--shared-audio", folder + "/Shared", "--work", work, "--seeds", "1", "--frames", "1000000"},
+                     m_dir / "soak.out", m_dir / "soak.err");
+        // A host playing: past its start, it holds the soak's progress pipe open.
+        std::vector<pid_t> hosts;
+        const std::string fifo = std::filesystem::weakly_canonical(work + "/progress.fifo").string();
+        ASSERT_TRUE(Eventually(
+            [&] {
+                hosts = ProcessesNaming(work + "/seed-1/");
+                return hosts.size() == 1 && HoldsOpen(hosts[0], fifo);
+            },
+            600))
+            << ReadText(m_dir / "soak.err");
+        // Stopped, so that what it has written stays as it is unless it plays on.
+        ASSERT_EQ(0, kill(hosts[0], SIGSTOP));
+        ASSERT_TRUE(Eventually([&] { return ProcessState(hosts[0]) == 'T'; }, 60));
+        atKill = TreeState(work + "/seed-1");
+        soak.Kill();
+        // A host left behind would play on from here.
+        kill(hosts[0], SIGCONT);
+    }
+    EXPECT_TRUE(Eventually([&] { return ProcessesNaming(work + "/").empty(); }, 120))
+        << "a host played on after its soak was killed";
+    for (pid_t left : ProcessesNaming(work + "/")) kill(left, SIGKILL);
+    EXPECT_EQ(atKill, TreeState(work + "/seed-1")) << "the host wrote on after its soak was killed";
+
+    const testsupport::RunResult next = Soak(work, {"--frames", "100"});
+    EXPECT_EQ(0, next.exitCode) << next.out << next.err;
+    EXPECT_TRUE(Has(next.out, "mw_soak: removed an earlier soak's files from " + work + ": ")) << next.out;
+    EXPECT_TRUE(Has(ReadText(work + "/seed-1/run-0.err"), "SaveGame::ReadAllData: No stored record; a new game"));
 }
 
 // A whole title whose description gives another package id, or none (the folder's own

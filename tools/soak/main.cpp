@@ -3,11 +3,14 @@
 // the host's resident memory over the run. Usage: tools/soak/README.md.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -246,11 +249,6 @@ private:
             std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
             return false;
         }
-        std::vector<fs::path> earlier;
-        if (!m_o.work.empty() && !EarlierSoak(earlier, error)) {
-            std::fprintf(stderr, "mw_soak: --work %s: %s\n", m_o.work.c_str(), error.c_str());
-            return false;
-        }
         if (m_o.work.empty()) {
             char pattern[] = "/tmp/mw_soak.XXXXXX";
             if (!mkdtemp(pattern)) {
@@ -259,8 +257,9 @@ private:
             }
             m_work = pattern;
         } else {
+            // Made before it is locked, since only a folder can be: of two soaks making it
+            // at once, one takes the lock and the other is refused below.
             m_work = m_o.work;
-            if (!RemoveEarlierSoak(earlier)) return false;
             std::error_code ec;
             fs::create_directories(m_work, ec);
             if (!fs::is_directory(m_work, ec)) {
@@ -268,6 +267,18 @@ private:
                 return false;
             }
         }
+        // Held until the soak ends, before anything in the folder is looked at: a second
+        // soak there would remove this one's files and play in them.
+        if (!HoldWorkFolder(error)) {
+            std::fprintf(stderr, "mw_soak: --work %s: %s\n", m_work.c_str(), error.c_str());
+            return false;
+        }
+        std::vector<fs::path> earlier;
+        if (!m_o.work.empty() && !EarlierSoak(earlier, error)) {
+            std::fprintf(stderr, "mw_soak: --work %s: %s\n", m_o.work.c_str(), error.c_str());
+            return false;
+        }
+        if (!RemoveEarlierSoak(earlier)) return false;
         m_title = m_o.title;
         m_shared = m_o.sharedAudio;
         if (!m_o.manifest.empty()) {
@@ -289,6 +300,21 @@ private:
         std::printf("mw_soak: %u frames for each of %zu seeds, work folder %s\n", m_o.frames, m_o.seeds.size(),
                     m_work.c_str());
         return true;
+    }
+
+    // The work folder's lock: the kernel's lock on the folder itself, which it drops at any
+    // end of the soak (a kill -9 too) and which leaves no file to look foreign in the
+    // folder. Not passed to the host, so that no host left behind holds it.
+    bool HoldWorkFolder(std::string& error) {
+        m_lock = open(m_work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (m_lock < 0) {
+            error = std::string("cannot open the folder: ") + std::strerror(errno);
+            return false;
+        }
+        if (flock(m_lock, LOCK_EX | LOCK_NB) == 0) return true;
+        error = errno == EWOULDBLOCK ? std::string("another soak is using this folder")
+                                     : std::string("cannot lock the folder: ") + std::strerror(errno);
+        return false;
     }
 
     // Each seed plays from a fresh save: a work folder an earlier soak left is cleared of
@@ -443,8 +469,12 @@ private:
         }
         // Opened first without waiting: the host opens its end once it starts.
         const int progress = open(m_fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        const pid_t soak = getpid();
         const pid_t pid = fork();
         if (pid == 0) {
+            // The host ends with the soak, however the soak ends: one left playing would
+            // write into the folder the next soak takes. A soak already gone starts none.
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != soak) _exit(127);
             const int err = open(run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(err, 2);
             dup2(err, 1);
@@ -590,6 +620,7 @@ private:
     std::string m_shared;
     std::string m_packageId;
     std::string m_fifo;
+    int m_lock = -1; // the work folder's lock, held open until the soak ends
     std::vector<Run> m_runs;
     std::map<std::uint32_t, std::uint32_t> m_entries;
     std::map<std::uint32_t, std::string> m_firstReached;
