@@ -17,6 +17,8 @@ std::set<std::string> s_Said;
 
 } // namespace
 
+const char kPlayerFolderLine[] = "PlayerFolder: ";
+
 bool IsFolderFault(int err) { return err == EACCES || err == EROFS || err == ENOSPC || err == EDQUOT; }
 
 bool SayPlayNotKept(const std::string& folder, const std::string& what, int err) {
@@ -25,7 +27,7 @@ bool SayPlayNotKept(const std::string& folder, const std::string& what, int err)
         if (!s_Said.insert(folder).second) return true;
     }
     const std::string cause = err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string();
-    ReportLine("PlayerFolder: " + what + cause + "; this play will not be kept [" + folder + "]");
+    ReportLine(kPlayerFolderLine + what + cause + "; this play will not be kept [" + folder + "]");
     return true;
 }
 

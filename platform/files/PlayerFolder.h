@@ -11,6 +11,9 @@
 // [<folder>]". The writers say nothing more of a fault it covers.
 namespace platform {
 
+// How the line begins: "PlayerFolder: " (the soak counts every such line).
+extern const char kPlayerFolderLine[];
+
 // Whether err, from making or replacing a file in a folder, is the folder's fault rather
 // than the file's: no right to write there, a read-only file system, no room left.
 bool IsFolderFault(int err);

@@ -219,6 +219,11 @@ TEST(SoakFindingsTest, SaveAndBackupFileLinesAreFindings) {
         {"GameSaveGame::ReadAllData: Damaged record [/p/SaveGame.bin]", false, true},
         {"SaveGame::ReadAllData: No stored record; a new game [/p/SaveGame.bin]", false, true},
         {"SaveGame::ReadAllData: No stored record; a new game [/p/SaveGame.bin]", true, false},
+        {"SaveGame::ReadAllData: The saved game cannot be read; this play starts a new game and will not be kept "
+         "[/p/SaveGame.bin]",
+         true, true},
+        {"PlayerFolder: The game cannot save in this folder (Permission denied); this play will not be kept [/p]", true,
+         true},
         {"ERROR: AddressSanitizer: heap-use-after-free on address 0x6020", false, true},
         {"game/world/World.cpp:12:5: runtime error: signed integer overflow", false, true},
         {"mwhost: frame 12: the title's Update threw: bad alloc", false, true},

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/debug/Report.h"
+#include "platform/files/PlayerFolder.h"
 
 namespace soak {
 
@@ -67,6 +68,8 @@ bool IsFinding(const std::string& line, bool freshData) {
     if (IsSanitizerReport(line)) return true;
     if (line.compare(0, 8, "mwhost: ") == 0 && Has(line, "threw")) return true;
     if (IsAssetFaultLine(line) || IsMissingAssetLine(line)) return true;
+    // The player's folder cannot keep the play: the soak's own folder, so a fault of the code.
+    if (line.compare(0, std::string(platform::kPlayerFolderLine).size(), platform::kPlayerFolderLine) == 0) return true;
     if (!IsSaveFileLine(line)) return false;
     return !(freshData && Has(line, ": No stored record; a new game"));
 }
