@@ -2,12 +2,13 @@
 # What the run command builds: the targets scripts/run.sh names, and nothing of the walls'
 # header checks or the tests (those are the whole build's, which must still have the header
 # checks, or none in a build configured with MW_HEADER_CHECKS=OFF). Read from Ninja's own
-# list of the commands each target needs.
-# Usage: run-build-test.sh <scripts/run.sh> <build folder> <MW_HEADER_CHECKS: ON or OFF>
+# list of the commands each target needs. The README's count of those steps is that list's.
+# Usage: run-build-test.sh <scripts/run.sh> <build folder> <MW_HEADER_CHECKS: ON or OFF> <README.md>
 set -u
 run=$1
 build=$2
 header_checks=$3
+readme=$4
 targets=$(sed -n 's/^cmake --build build .*--target //p' "$run")
 [ -n "$targets" ] || { echo "FAIL: no 'cmake --build build ... --target' line in $run"; exit 1; }
 # shellcheck disable=SC2086
@@ -27,4 +28,10 @@ else
     { echo "FAIL: configured with MW_HEADER_CHECKS=OFF, the whole build still compiles header checks"; exit 1; }
   checks="the header checks are off (MW_HEADER_CHECKS=OFF): that the whole build has them is not checked"
 fi
-echo "the run command builds $(grep -c . <<<"$commands") steps for $targets, no header check or test object; $checks"
+steps=$(grep -c . <<<"$commands")
+said=$(grep -oE '\([0-9]+ build steps' "$readme" | grep -oE '[0-9]+' | head -1)
+if [ "$said" != "$steps" ]; then
+  echo "FAIL: $readme says the run command's build is ${said:-no number of} build steps; it is $steps"
+  exit 1
+fi
+echo "the run command builds $steps steps for $targets, as the README says, no header check or test object; $checks"
