@@ -3,7 +3,9 @@
 // keep the play keeps it.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,7 +42,8 @@ struct PlayerFiles {
 
     // The title from its start to home in the main menu, which ends it (saving on the
     // way, at every scene left and at its end); prefix runs it (strace, setpriv).
-    testsupport::RunResult Play(const std::vector<std::string>& prefix = {}) const {
+    testsupport::RunResult Play(const std::vector<std::string>& prefix = {},
+                                const std::map<std::string, std::string>& env = {}) const {
         testsupport::LetOrdinaryUserThrough(PlaceholderFolder());
         std::vector<std::string> args = prefix;
         for (const std::string& word :
@@ -49,7 +52,7 @@ struct PlayerFiles {
               std::string("--data"), dir / "Players", std::string("--headless"), std::string("--frames"),
               std::string("900"), std::string("--seed"), std::string("1"), std::string("--input"), script})
             args.push_back(word);
-        return testsupport::RunProgram(args, {}, 600000);
+        return testsupport::RunProgram(args, env, 600000);
     }
 };
 
@@ -64,6 +67,14 @@ std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::s
 void ExpectPlayedToItsEnd(const testsupport::RunResult& r) {
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
+}
+
+// A host run under strace: the leak check, which cannot work under a tracer, is left out
+// (the sanitizer build's other checks stay).
+std::map<std::string, std::string> Traced() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string kept = options && *options ? std::string(options) + ":" : std::string();
+    return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
 // The open of a save file fails as an injected fault would have it (strace), for every
@@ -111,7 +122,8 @@ TEST(PlayNotKeptTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
             testsupport::GiveToOrdinaryUser(files.dir.Path());
             for (const std::string& file : unread) ASSERT_EQ(0, chmod(file.c_str(), 0));
         }
-        const testsupport::RunResult r = files.Play(prefix);
+        const testsupport::RunResult r =
+            files.Play(prefix, c.error ? Traced() : std::map<std::string, std::string>{});
         ExpectPlayedToItsEnd(r);
 
         const bool bothUnread = c.mainUnread && c.copyUnread;
