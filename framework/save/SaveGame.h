@@ -84,8 +84,10 @@ public:
         return false;
     }
 
-    // Stores the record when it changed. True when the file holds it, and always without
-    // a player; false when it could not be written (the next call tries again).
+    // Stores the record when it changed. True when a file holds it (the copy, when what
+    // stands at the file's name cannot be replaced), and always without a player; false
+    // when it could not be written (the next call tries again), or when the read found a
+    // record it could not read and nothing is written this start.
     virtual bool WriteAllData() {
         if (m_bNoSave) return true;
         m_pStep = "SaveGame::WriteAllData";
