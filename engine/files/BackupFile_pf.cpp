@@ -29,9 +29,11 @@ BackupFileHandle BackupFile_pf::OpenForRead(const std::string& path, BackupFileF
     if (handle.stream) {
         found = BackupFileFound::Opened;
     } else if (kind == platform::FileKind::Missing) {
+        // A folder on the way that is no folder holds nothing at the name either.
         const int err = errno;
-        found = err == ENOENT ? BackupFileFound::Missing : BackupFileFound::Failed;
-        if (err != ENOENT) words = std::strerror(err);
+        const bool missing = err == ENOENT || err == ENOTDIR;
+        found = missing ? BackupFileFound::Missing : BackupFileFound::Failed;
+        if (!missing) words = std::strerror(err);
     } else {
         words = platform::KindWords(kind);
         // A replacement takes the name itself, never what a link there names.
