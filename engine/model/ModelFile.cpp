@@ -399,11 +399,11 @@ bool ModelFile::InBlocks(std::uint32_t word) const {
     return IsMarked(word) && m_CacheCount != 0 && o != 0 && o >= m_Header.keyFrameDataOffset;
 }
 
-const unsigned char* ModelFile::FixupPointer(std::uint32_t word, std::uint32_t length) const {
+const unsigned char* ModelFile::FixupPointer(std::uint32_t word, std::uint64_t length) const {
     const std::uint32_t o = Unmarked(word);
     if (!m_bLoaded || o == 0) return nullptr;
     if (!InBlocks(word)) {
-        if (static_cast<std::uint64_t>(o) + length > m_ImageSize) return nullptr;
+        if (o + length > m_ImageSize) return nullptr;
         return m_pImage.get() + o;
     }
     for (const FileFrame& slot : m_Frames) {
@@ -463,8 +463,9 @@ void ModelFile::ReleaseKeyFrame(const KeyFrame* keyFrame) {
 bool ModelFile::CheckBlockNormals(const KeyFrame& keyFrame, const unsigned char* block) const {
     for (std::size_t i = 0; i < m_MeshData.size(); ++i) {
         const MeshRenderData& d = m_MeshData[i];
-        const unsigned char* vertices = ArrayInBlock(i, d.vertexOffset, d.vertexCount * Vertex::kSize,
-                                                     keyFrame.dataOffset, keyFrame.dataSize, block);
+        const std::uint64_t length = std::uint64_t{d.vertexCount} * Vertex::kSize;
+        const unsigned char* vertices =
+            ArrayInBlock(i, d.vertexOffset, length, keyFrame.dataOffset, keyFrame.dataSize, block);
         if (vertices && !Decoder::Normals(vertices, d.vertexCount)) return false;
     }
     return true;
@@ -524,7 +525,7 @@ const KeyFrame* ModelFile::GetKey(const Sequence& sequence, std::uint32_t keyInd
 // start, held at buffer: only when one of the record's keyframes names that block and the
 // array lies wholly inside it. Null otherwise. The slots' lookups and the check of a block
 // as it arrives both ask here, so a block is checked for exactly what it can give.
-const unsigned char* ModelFile::ArrayInBlock(std::size_t record, std::uint32_t word, std::uint32_t length,
+const unsigned char* ModelFile::ArrayInBlock(std::size_t record, std::uint32_t word, std::uint64_t length,
                                              std::uint32_t start, std::uint64_t size,
                                              const unsigned char* buffer) const {
     const std::uint32_t o = Unmarked(word);
@@ -535,7 +536,7 @@ const unsigned char* ModelFile::ArrayInBlock(std::size_t record, std::uint32_t w
 }
 
 const unsigned char* ModelFile::ResolveArray(const MeshRenderData& data, std::uint32_t word,
-                                             std::uint32_t length) const {
+                                             std::uint64_t length) const {
     if (!m_bLoaded || !InBlocks(word) || m_MeshData.empty() || &data < m_MeshData.data() ||
         &data >= m_MeshData.data() + m_MeshData.size())
         return FixupPointer(word, length);
@@ -550,15 +551,15 @@ const unsigned char* ModelFile::ResolveArray(const MeshRenderData& data, std::ui
 }
 
 const unsigned char* ModelFile::GetVertices(const MeshRenderData& data) const {
-    return ResolveArray(data, data.vertexOffset, data.vertexCount * Vertex::kSize);
+    return ResolveArray(data, data.vertexOffset, std::uint64_t{data.vertexCount} * Vertex::kSize);
 }
 
 const unsigned char* ModelFile::GetColors(const MeshRenderData& data) const {
-    return ResolveArray(data, data.colorOffset, data.vertexCount * 4u);
+    return ResolveArray(data, data.colorOffset, std::uint64_t{data.vertexCount} * 4u);
 }
 
 const unsigned char* ModelFile::GetTexCoords(const MeshRenderData& data) const {
-    return ResolveArray(data, data.texCoordOffset, data.texCoordCount * 8u);
+    return ResolveArray(data, data.texCoordOffset, std::uint64_t{data.texCoordCount} * 8u);
 }
 
 Vertex ModelFile::ReadVertex(const unsigned char* vertices, std::uint32_t index) {

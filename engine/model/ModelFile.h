@@ -154,7 +154,7 @@ public:
     // below the keyframe blocks (or in a file read whole) is an offset into the image; a
     // marked one in a block resolves through the slot that holds all length bytes. Null
     // for 0, for a block not resident, and for anything outside the image.
-    const unsigned char* FixupPointer(std::uint32_t word, std::uint32_t length) const;
+    const unsigned char* FixupPointer(std::uint32_t word, std::uint64_t length) const;
 
     // The slot whose block starts at fileOffset; otherwise false with slot the last free
     // slot (or null when all are in use).
@@ -208,9 +208,9 @@ private:
     // than the image: marked, non-zero, at or past where the blocks begin, in a streamed file.
     bool InBlocks(std::uint32_t word) const;
     bool CheckBlockNormals(const KeyFrame& keyFrame, const unsigned char* block) const;
-    const unsigned char* ArrayInBlock(std::size_t record, std::uint32_t word, std::uint32_t length,
+    const unsigned char* ArrayInBlock(std::size_t record, std::uint32_t word, std::uint64_t length,
                                       std::uint32_t start, std::uint64_t size, const unsigned char* buffer) const;
-    const unsigned char* ResolveArray(const MeshRenderData& data, std::uint32_t word, std::uint32_t length) const;
+    const unsigned char* ResolveArray(const MeshRenderData& data, std::uint32_t word, std::uint64_t length) const;
 
     std::string m_Name;
     std::uint32_t m_NameHash;
