@@ -1,15 +1,12 @@
 #include "platform/system/CSystemData.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/DeviceProfile.h"
 #include "platform/debug/Report.h"
+#include "platform/files/PathWalk.h"
 #include "platform/files/PlayerFolder.h"
 
 namespace {
@@ -31,21 +28,13 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 // that is no folder or cannot be entered, else why it could not be made (made: the error
 // of making it). Said as the start's one line that the play will not be kept.
 void SayWhyNoFolder(const std::string& path, int made) {
-    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
-        const std::string at = path.substr(0, end);
-        struct stat st;
-        if (stat(at.c_str(), &st) != 0) break;
-        if (!S_ISDIR(st.st_mode)) {
-            platform::SayPlayNotKept(path, at + " is not a folder", 0);
-            return;
-        }
-        if (access(at.c_str(), X_OK) != 0) {
-            platform::SayPlayNotKept(path, "The folder " + at + " cannot be entered", errno);
-            return;
-        }
-        if (end == std::string::npos) break;
-    }
-    platform::SayPlayNotKept(path, "The folder cannot be made", made);
+    const platform::PathStop stop = platform::WalkFolders(path);
+    if (stop.kind == platform::PathStop::NotFolder)
+        platform::SayPlayNotKept(path, stop.at + " is not a folder", 0);
+    else if (stop.kind == platform::PathStop::Shut)
+        platform::SayPlayNotKept(path, "The folder " + stop.at + " cannot be entered", stop.err);
+    else
+        platform::SayPlayNotKept(path, "The folder cannot be made", made);
 }
 
 } // namespace
@@ -94,11 +83,9 @@ Glib::ustring CSystemData::GetLocalDataPath(Wyx::tPlayerID player, const Glib::u
     std::string path = root + "/" + std::to_string(player) + "/" + package;
     std::error_code made;
     std::filesystem::create_directories(path, made);
-    struct stat st;
     // A folder the player may enter is used even when it cannot be written: what it holds
     // is read, and the first write that fails says so.
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(path.c_str(), X_OK) == 0)
-        return Glib::ustring(path);
+    if (platform::WalkFolders(path).kind == platform::PathStop::Folder) return Glib::ustring(path);
     SayWhyNoFolder(path, made.value());
     return Glib::ustring();
 }

@@ -1,14 +1,13 @@
 #include "tools/cmdline/CommandLine.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "platform/files/PathWalk.h"
 #include "platform/system/CSystemData.h"
 #include "platform/title/CMetaInfo.h"
 
@@ -118,30 +117,24 @@ bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio,
 
 bool CheckFolderToMake(const char* option, const std::string& path, std::string& error) {
     if (path.empty()) return true;
-    // Judged as the system walks the path: part by part, each through what the part before
-    // names, so "F/../D" goes through F and fails there when F is a file. Its text is never
-    // tidied first (that would drop F). A part that is there must be a folder (a link is
-    // followed, and one to nothing is none); from the first part that is not there on, the
-    // rest is made.
+    // Judged as the system walks it (platform::WalkFolders): "F/../D" goes through F. From
+    // the first part that is not there on, the rest is made.
     std::error_code ec;
     const std::string whole = std::filesystem::absolute(path, ec).string();
-    for (std::size_t end = whole.find('/', 1);; end = whole.find('/', end + 1)) {
-        const std::string at = whole.substr(0, end);
-        struct stat st;
-        const int err = stat(at.c_str(), &st) == 0 ? 0 : errno;
-        if (err == 0 && S_ISDIR(st.st_mode)) {
-            if (end == std::string::npos) return true;
-            continue;
-        }
-        if (err == ENOENT && lstat(at.c_str(), &st) != 0) return true;
-        if (err != 0 && err != ENOENT) {
-            error = std::string(option) + " " + path + ": " + at + " cannot be looked at (" + std::strerror(err) + ")";
-            return false;
-        }
-        error = std::string(option) + " " + path + ": " +
-                (end == std::string::npos ? std::string("not a folder") : at + " is not a folder");
+    const platform::PathStop stop = platform::WalkFolders(whole);
+    const std::string said = std::string(option) + " " + path + ": ";
+    switch (stop.kind) {
+    case platform::PathStop::Folder:
+    case platform::PathStop::Missing:
+        return true;
+    case platform::PathStop::NotFolder:
+        error = said + (stop.at == whole ? std::string("not a folder") : stop.at + " is not a folder");
+        return false;
+    case platform::PathStop::Shut:
+        error = said + stop.at + " cannot be entered (" + std::strerror(stop.err) + ")";
         return false;
     }
+    return false;
 }
 
 bool CheckFile(const char* option, const std::string& path, bool executable, std::string& error) {

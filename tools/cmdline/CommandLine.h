@@ -47,8 +47,8 @@ bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio,
 // --work): a folder, or nothing yet under a folder, judged as the system walks the path
 // (through "..", not around it). An empty path is an option not given. False for anything
 // else, with error naming the option and the path: "--data /x/F: not a folder",
-// "--data /x/F/P: /x/F is not a folder" (also "/x/F/../P"), "... : /x/D cannot be looked
-// at (Permission denied)".
+// "--data /x/F/P: /x/F is not a folder" (also "/x/F/../P"), "... : /x/D cannot be entered
+// (Permission denied)".
 bool CheckFolderToMake(const char* option, const std::string& path, std::string& error);
 
 // A file a program is given to run or load (mw_soak --host, --module): there, not a folder,
