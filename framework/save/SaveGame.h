@@ -103,7 +103,11 @@ public:
         if (const RecordChecksum::Bytes* at = ChecksumBytes())
             RecordChecksum::Store(m_Image.data(), m_Image.size(), *at,
                                   RecordChecksum::Compute(m_Image.data(), m_Image.size(), *at));
-        return m_pBackupFile->Write();
+        if (!m_pBackupFile->Write()) return false;
+        // Written now (not a save with nothing new): a play said not to be kept, when room
+        // or the right to write came back, is kept after all, and that is said.
+        if (m_pBackupFile->WriteOk() || m_pBackupFile->BackupWriteOk()) SaveGame_pf::SayPlayKept(File());
+        return true;
     }
 
     virtual bool ValidateData() { return m_pData->Ident == GetSaveGameDataIdent(); }

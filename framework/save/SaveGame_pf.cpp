@@ -18,4 +18,6 @@ std::uint8_t SaveGame_pf::GetCurrentPlayerGrade() {
 
 bool SaveGame_pf::PlayNotKeptSaid() { return platform::PlayNotKeptSaid(); }
 
+void SaveGame_pf::SayPlayKept(const std::string& path) { platform::SayPlayKeptAgain(path); }
+
 } // namespace mwfw

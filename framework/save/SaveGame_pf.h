@@ -2,6 +2,7 @@
 #define MWFW_SAVEGAME_PF_H
 
 #include <cstdint>
+#include <string>
 
 namespace mwfw {
 
@@ -17,6 +18,8 @@ public:
     // Whether this start has said that its play will not be kept (the player's folder
     // cannot be made, entered or written).
     static bool PlayNotKeptSaid();
+    // The save at path was just written: a play said not to be kept is kept after all.
+    static void SayPlayKept(const std::string& path);
 };
 
 } // namespace mwfw

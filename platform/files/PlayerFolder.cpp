@@ -15,6 +15,12 @@ std::mutex s_Mutex;
 // The folders this start has said the line for.
 std::set<std::string> s_Said;
 
+// The folder a file of a player's folder is in, as the line names it.
+std::string FolderOf(const std::string& file) {
+    const std::string::size_type slash = file.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : file.substr(0, slash);
+}
+
 } // namespace
 
 const char kPlayerFolderLine[] = "PlayerFolder: ";
@@ -33,10 +39,17 @@ bool SayPlayNotKept(const std::string& folder, const std::string& what, int err)
 
 bool SayFileNotKept(const std::string& file, int err) {
     if (!IsFolderFault(err)) return false;
-    const std::string::size_type slash = file.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : file.substr(0, slash);
-    return SayPlayNotKept(folder, "The game cannot save in this folder", err);
+    return SayPlayNotKept(FolderOf(file), "The game cannot save in this folder", err);
+}
+
+void SayPlayKeptAgain(const std::string& file) {
+    const std::string folder = FolderOf(file);
+    {
+        std::lock_guard<std::mutex> lock(s_Mutex);
+        if (s_Said.erase(folder) == 0) return;
+    }
+    ReportLine(kPlayerFolderLine + std::string("The game can save in this folder again; this play is kept [") + folder +
+               "]");
 }
 
 bool PlayNotKeptSaid() {

@@ -8,7 +8,9 @@
 // written. Each of those writers would otherwise say so at every save in its own words,
 // and none would say what it means. So a start says it once, the first time, naming the
 // folder and the cause: "PlayerFolder: <what> (<cause>); this play will not be kept
-// [<folder>]". The writers say nothing more of a fault it covers.
+// [<folder>]". The writers say nothing more of a fault it covers. A fault that passes (a
+// disk that had no room) would leave that line untrue: the save that is written after it
+// says so.
 namespace platform {
 
 // How the line begins: "PlayerFolder: " (the soak counts every such line).
@@ -26,6 +28,12 @@ bool SayPlayNotKept(const std::string& folder, const std::string& what, int err)
 // folder's fault, the line for the file's folder ("The game cannot save in this folder"),
 // and true; otherwise nothing is said and false, for the writer's own line.
 bool SayFileNotKept(const std::string& file, int err);
+
+// For a file of a player's folder just written, which keeps the play after all: when this
+// start said that the play in that folder would not be kept (a write failed, and the room
+// or the right came back), says so once, "PlayerFolder: The game can save in this folder
+// again; this play is kept [<folder>]", and a later fault there is said again.
+void SayPlayKeptAgain(const std::string& file);
 
 // Whether this start said the line for any folder.
 bool PlayNotKeptSaid();

@@ -217,6 +217,27 @@ TEST(PlayNotKeptTest, AFolderThePlayerCannotWriteInIsSaidOnceAStart) {
     }
 }
 
+// A fault of the folder that passes (a disk with no room for the first file replaced, the
+// save's copy at the start, then room again): the line that the play will not be kept is
+// taken back by the save written after it, once, and the play is kept.
+TEST(PlayNotKeptTest, AFolderFaultThatPassesIsSaidToKeepThePlayAfterAll) {
+    PlayerFiles files;
+    const std::vector<std::string> prefix = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=rename",
+                                             "-e", "inject=rename:error=ENOSPC:when=1", "--"};
+    const testsupport::RunResult r = files.Play(prefix, Traced());
+    ExpectPlayedToItsEnd(r);
+    EXPECT_EQ((std::vector<std::string>{"PlayerFolder: The game cannot save in this folder (No space left on device); "
+                                        "this play will not be kept [" + files.folder + "]",
+                                        "PlayerFolder: The game can save in this folder again; this play is kept [" +
+                                            files.folder + "]"}),
+              LinesWith(r, "PlayerFolder:"))
+        << r.err;
+    EXPECT_TRUE(LinesWith(r, "BackupFile::").empty()) << r.err;
+    const SaveRecord kept(testsupport::ReadFileBytes(files.main));
+    EXPECT_EQ(7u, kept.Get("TripCount"));
+    EXPECT_EQ(0u, kept.Get("FirstActivation")) << "the play was not kept";
+}
+
 // A folder or a device node where the save belongs cannot be replaced: the copy keeps every
 // play, which the next start reads, and each start says once what stands in the save's place.
 TEST(PlayNotKeptTest, WhatStandsInTheSavesPlaceLeavesTheCopyToKeepEveryPlay) {
