@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "platform/debug/Report.h"
 
@@ -194,22 +196,74 @@ std::int64_t FileSize(const std::string& path) {
     return size;
 }
 
+// What a walk to the end of a file saw of each stream, by serial number: its last whole
+// page's sequence number and the last granule position it gave (-1: none yet).
+struct StreamTrail {
+    long seq = -1;
+    ogg_int64_t granule = -1;
+};
+
+// What the pages before a file's tail tell of it.
+struct EndWalk {
+    std::map<int, StreamTrail> trails;
+    bool fromStart = false; // the walk began at the file's start: it saw every stream
+    int soundSerial = 0;
+};
+
+// Whether a page header at the end of a file, whose page runs past the end, can be the
+// start of a page the end cut off: its fields carry on from its stream's pages before it,
+// and in the sound's stream past its headers the packets there, as its lacing values
+// divide the bytes, begin as audio packets do (type bit 0). A header damaged where these
+// show is the last page damaged, not a file cut short.
+bool CouldBeCut(const unsigned char* head, std::size_t got, const EndWalk& walk) {
+    if (got < 27) return true; // too little to tell
+    const std::size_t segments = head[26];
+    ogg_page page;
+    page.header = const_cast<unsigned char*>(head);
+    page.header_len = 27;
+    page.body = nullptr;
+    page.body_len = 0;
+    if (head[5] & ~0x07u) return false; // no such flag
+    const auto trail = walk.trails.find(ogg_page_serialno(&page));
+    // A stream first met at the end begins there, unless the walk did not reach back far
+    // enough to know.
+    if (trail == walk.trails.end()) return ogg_page_bos(&page) || !walk.fromStart;
+    if (ogg_page_bos(&page)) return false;
+    if (static_cast<std::uint32_t>(ogg_page_pageno(&page)) != static_cast<std::uint32_t>(trail->second.seq + 1))
+        return false;
+    const ogg_int64_t granule = ogg_page_granulepos(&page);
+    if (granule != -1 && granule < trail->second.granule) return false;
+    // Vorbis header pages carry granule position 0 and the audio begins on a page of its
+    // own: after a page with a later position every packet is an audio packet.
+    if (trail->first != walk.soundSerial || trail->second.granule <= 0 || got < 27 + segments) return true;
+    std::size_t at = 27 + segments;
+    bool starts = !ogg_page_continued(&page);
+    for (std::size_t i = 0; i < segments && at < got; ++i) {
+        const unsigned lacing = head[27 + i];
+        if (starts && lacing > 0 && (head[at] & 1) != 0) return false;
+        at += lacing;
+        starts = lacing < 255;
+    }
+    return true;
+}
+
 // What the tail of a file (tailBytes from `at` to the end) is: the start of a page cut off
 // by the file's end, or bytes that are no page. The walk left them, so a page that fits in
-// them failed its checksum: damaged, not cut.
-FileEnd::Tail TailKind(const std::string& path, std::int64_t at, std::int64_t tailBytes) {
+// them failed its checksum: damaged, not cut; so is a page whose header cannot be the one
+// that belongs there.
+FileEnd::Tail TailKind(const std::string& path, std::int64_t at, std::int64_t tailBytes, const EndWalk& walk) {
     if (tailBytes <= 0) return FileEnd::kNoTail;
-    // A page's header and its segment table.
-    unsigned char head[27 + 255];
+    // At most the largest page: a tail as long holds a whole page if it is one.
+    std::vector<unsigned char> head(static_cast<std::size_t>(std::min(tailBytes, kLargestPage)));
     std::size_t got = 0;
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        if (fseeko(file, static_cast<off_t>(at), SEEK_SET) == 0)
-            got = std::fread(head, 1, static_cast<std::size_t>(std::min<std::int64_t>(tailBytes, sizeof head)), file);
+        if (fseeko(file, static_cast<off_t>(at), SEEK_SET) == 0) got = std::fread(head.data(), 1, head.size(), file);
         std::fclose(file);
     }
     if (got == 0) return FileEnd::kNoPage;
-    if (std::memcmp(head, "OggS", std::min<std::size_t>(got, 4)) != 0) return FileEnd::kNoPage;
+    if (std::memcmp(head.data(), "OggS", std::min<std::size_t>(got, 4)) != 0) return FileEnd::kNoPage;
     if (got > 4 && head[4] != 0) return FileEnd::kNoPage; // the only stream structure version
+    if (!CouldBeCut(head.data(), got, walk)) return FileEnd::kNoPage;
     if (got < 27) return FileEnd::kCutPage;
     const std::size_t segments = head[26];
     if (got < 27 + segments) return FileEnd::kCutPage;
@@ -230,15 +284,22 @@ FileEnd ReadFileEnd(const std::string& path, int serial) {
     FileEnd end;
     const std::int64_t size = FileSize(path);
     if (size < 0) return end; // nothing to tell: the open read it
+    EndWalk seen;
+    seen.soundSerial = serial;
     for (std::int64_t window = kFirstEndWindow;; window *= 2) {
         const std::int64_t from = std::max<std::int64_t>(0, size - window);
         PageWalk walk(path, from, -1);
         ogg_page page;
         std::int64_t pageAt = 0;
         bool soundFound = false;
+        seen.trails.clear();
+        seen.fromStart = from == 0;
         while (walk.Next(page, pageAt)) {
             end.lastPageEnd = pageAt + page.header_len + page.body_len;
             end.lastPageEnds = ogg_page_eos(&page) != 0;
+            StreamTrail& trail = seen.trails[ogg_page_serialno(&page)];
+            trail.seq = ogg_page_pageno(&page);
+            if (ogg_page_granulepos(&page) != -1) trail.granule = ogg_page_granulepos(&page);
             if (ogg_page_serialno(&page) != serial) continue;
             soundFound = true;
             end.soundEnded = ogg_page_eos(&page) != 0;
@@ -247,7 +308,7 @@ FileEnd ReadFileEnd(const std::string& path, int serial) {
     }
     if (end.lastPageEnd < 0) return end;
     end.tailBytes = size - end.lastPageEnd;
-    end.tail = TailKind(path, end.lastPageEnd, end.tailBytes);
+    end.tail = TailKind(path, end.lastPageEnd, end.tailBytes, seen);
     return end;
 }
 

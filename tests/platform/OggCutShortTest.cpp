@@ -151,7 +151,13 @@ TEST(OggClipSource, TheLineForAFilesEndSaysWhatItHolds) {
         {"its last page with 64 bytes flipped in its body", flipped(last + lastSize / 2 - 32), &plain, false,
          {damaged}},
         {"its last page with its first 64 bytes flipped", flipped(last), &plain, false, {damaged}},
+        // Its page then runs past the file's end as a page cut off would, but its header
+        // cannot be the page's that belongs there (flags, stream, sequence, position), or
+        // its lacing values divide the bytes there into packets that are no audio packets.
+        {"its last page with 64 bytes flipped from its flags on", flipped(last + 5), &plain, false, {damaged}},
+        {"its last page with its lacing values flipped", flipped(last + 27), &plain, false, {damaged}},
         {"cut in its last page", cut(plain, last + lastSize / 2), &plain, false, {cutShort}},
+        {"cut in its last page's lacing values", cut(plain, last + 28), &plain, false, {cutShort}},
         {"cut in the middle", cut(plain, plain.size() / 2), &plain, false, {cutShort}},
         {"a video whose sound track's last page is lost", cut(video, soundLast), &video, false, {soundEndLost}},
         {"a video cut in its sound track's last page", cut(video, soundLast + (video.size() - soundLast) / 2), &video,
