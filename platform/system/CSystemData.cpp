@@ -25,10 +25,10 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 }
 
 // The player's folder at path is not there to use: the first part of it, from the root,
-// that is no folder or cannot be entered, else why it could not be made (made: the error
-// of making it). Said as the start's one line that the play will not be kept.
-void SayWhyNoFolder(const std::string& path, int made) {
-    const platform::PathStop stop = platform::WalkFolders(path);
+// that is no folder or cannot be entered (where the walk stopped), else why it could not
+// be made (made: the error of making it). Said as the start's one line that the play will
+// not be kept.
+void SayWhyNoFolder(const std::string& path, const platform::PathStop& stop, int made) {
     if (stop.kind == platform::PathStop::NotFolder)
         platform::SayPlayNotKept(path, stop.at + " is not a folder", 0);
     else if (stop.kind == platform::PathStop::Shut)
@@ -85,8 +85,9 @@ Glib::ustring CSystemData::GetLocalDataPath(Wyx::tPlayerID player, const Glib::u
     std::filesystem::create_directories(path, made);
     // A folder the player may enter is used even when it cannot be written: what it holds
     // is read, and the first write that fails says so.
-    if (platform::WalkFolders(path).kind == platform::PathStop::Folder) return Glib::ustring(path);
-    SayWhyNoFolder(path, made.value());
+    const platform::PathStop stop = platform::WalkFolders(path);
+    if (stop.kind == platform::PathStop::Folder) return Glib::ustring(path);
+    SayWhyNoFolder(path, stop, made.value());
     return Glib::ustring();
 }
 

@@ -77,11 +77,13 @@ std::map<std::string, std::string> Traced() {
     return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
-// The open of a save file fails as an injected fault would have it (strace), for every
-// open of the files named.
-std::vector<std::string> FailingOpens(const std::vector<std::string>& files, const char* error) {
-    std::vector<std::string> words = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=openat",
-                                      std::string("-e"), std::string("inject=openat:error=") + error};
+// A run under strace that fails a system call as an injected fault would: inject is
+// strace's "<call>:error=<E>[:when=<N>]", for every such call on the files named (any file
+// when none is).
+std::vector<std::string> Injecting(const std::string& call, const std::string& inject,
+                                   const std::vector<std::string>& files = {}) {
+    std::vector<std::string> words = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=" + call,
+                                      "-e", "inject=" + inject};
     for (const std::string& file : files) {
         words.push_back("-P");
         words.push_back(file);
@@ -117,7 +119,7 @@ TEST(PlayNotKeptTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
         const std::vector<std::string> player = c.error ? std::vector<std::string>{} : testsupport::AsOrdinaryUser({});
         std::vector<std::string> prefix = player;
         if (c.error) {
-            prefix = FailingOpens(unread, c.error);
+            prefix = Injecting("openat", std::string("openat:error=") + c.error, unread);
         } else {
             testsupport::GiveToOrdinaryUser(files.dir.Path());
             for (const std::string& file : unread) ASSERT_EQ(0, chmod(file.c_str(), 0));
@@ -222,9 +224,7 @@ TEST(PlayNotKeptTest, AFolderThePlayerCannotWriteInIsSaidOnceAStart) {
 // taken back by the save written after it, once, and the play is kept.
 TEST(PlayNotKeptTest, AFolderFaultThatPassesIsSaidToKeepThePlayAfterAll) {
     PlayerFiles files;
-    const std::vector<std::string> prefix = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=rename",
-                                             "-e", "inject=rename:error=ENOSPC:when=1", "--"};
-    const testsupport::RunResult r = files.Play(prefix, Traced());
+    const testsupport::RunResult r = files.Play(Injecting("rename", "rename:error=ENOSPC:when=1"), Traced());
     ExpectPlayedToItsEnd(r);
     EXPECT_EQ((std::vector<std::string>{"PlayerFolder: The game cannot save in this folder (No space left on device); "
                                         "this play will not be kept [" + files.folder + "]",
