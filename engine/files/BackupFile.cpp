@@ -128,7 +128,7 @@ bool BackupFile::CopyOutranksMain() const {
     return true;
 }
 
-bool BackupFile::Replace(const char* step, const std::string& path, const void* data) const {
+bool BackupFile::Replace(const char* step, const std::string& path, const void* data, std::uint32_t size) const {
     // A folder the game cannot write in is said once for the whole play, not at every save.
     const auto fail = [&](const char* what, int err) {
         if (!BackupFile_pf::SayPlayNotKept(path, err)) Report(step, path, "%s (%s)", what, std::strerror(err));
@@ -136,7 +136,7 @@ bool BackupFile::Replace(const char* step, const std::string& path, const void* 
     };
     BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
     if (!handle.stream) return fail("Cannot open", errno);
-    if (!BackupFile_pf::DoWrite(handle.stream, data, m_Size)) {
+    if (!BackupFile_pf::DoWrite(handle.stream, data, size)) {
         const int err = errno;
         // Not committed: the old file stays, and the stream is released.
         BackupFile_pf::AtomicAbandon(handle.stream);
@@ -151,6 +151,7 @@ void BackupFile::ClearStrays(const char* step) const {
     std::vector<BackupFileStray> left;
     BackupFile_pf::ClearStrays(m_Path, left);
     BackupFile_pf::ClearStrays(m_Path + ".bak", left);
+    BackupFile_pf::ClearStrays(MarkPath(), left);
     for (const BackupFileStray& stray : left) Report(step, stray.path, "Stray temporary: %s", stray.fault.c_str());
 }
 
@@ -158,13 +159,35 @@ void BackupFile::WriteBackupFile() {
     m_bBackupWriteOk = false;
     if (!HasCache()) return;
     // Never written in place: a copy half written is no copy.
-    m_bBackupWriteOk = Replace("WriteBackupFile", m_Path + ".bak", m_Cache.data());
+    m_bBackupWriteOk = Replace("WriteBackupFile", m_Path + ".bak", m_Cache.data(), m_Size);
 }
 
 void BackupFile::WriteFile() {
     m_bWriteOk = false;
     if (!HasCache()) return;
-    m_bWriteOk = Replace("WriteFile", m_Path, m_pData);
+    m_bWriteOk = Replace("WriteFile", m_Path, m_pData, m_Size);
+}
+
+bool BackupFile::Mark(const char* step) {
+    if (m_bMarked) return true;
+    const std::size_t slash = m_Path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
+    // Words for whoever looks in the folder; only the mark's being there counts.
+    const std::string words = name + ".bak holds a later play than " + name + ".\n";
+    m_bMarked = Replace(step, MarkPath(), words.data(), static_cast<std::uint32_t>(words.size()));
+    return m_bMarked;
+}
+
+bool BackupFile::Unmark(const char* step) {
+    if (!m_bMarked) return true;
+    int err = 0;
+    if (!BackupFile_pf::Remove(MarkPath(), err)) {
+        if (!BackupFile_pf::SayPlayNotKept(MarkPath(), err))
+            Report(step, MarkPath(), "Cannot remove (%s); the copy keeps the play", std::strerror(err));
+        return false;
+    }
+    m_bMarked = false;
+    return true;
 }
 
 bool BackupFile::Write() {
@@ -172,6 +195,8 @@ bool BackupFile::Write() {
     // Said by the read that found it so: a write says nothing more.
     if (!Keeps()) return false;
     if (!IsCacheDirty() && m_bCacheOnDisk) return true;
+    // Without a read, only the mark tells whether the copy may be written over.
+    if (!m_bReadDone) m_bMarked = BackupFile_pf::IsThere(MarkPath());
     // Both files' strays, whichever files this write reaches: the copy is not written
     // when it ranks above the main file or there is no main file to move there.
     ClearStrays("Write");
@@ -180,6 +205,8 @@ bool BackupFile::Write() {
     m_bWriteOk = false;
     m_bBackupWriteOk = false;
     m_bCacheOnDisk = false;
+    // This write only: the mark that the copy is the later file could not be taken away.
+    bool toCopy = false;
     if (!m_bMainHeld) {
         std::string fault;
         switch (ReadImage(m_Path, m_Cache, &fault)) {
@@ -188,13 +215,20 @@ bool BackupFile::Write() {
             m_bCacheOnDisk = true;
             // The copy keeps the image being replaced, unless the copy ranks above it: one
             // bad file must not cost the last good image. The copy is in place before the
-            // main file is replaced, so that both are whole at every moment.
-            if (!m_bCopyHeld && !CopyOutranksMain()) WriteBackupFile();
+            // main file is replaced, so that both are whole at every moment. A marked copy
+            // is later than that image already, and is the one to keep.
+            if (!m_bMarked && !m_bCopyHeld && !CopyOutranksMain()) WriteBackupFile();
             break;
         case Found::Unreadable:
-            // Not read now, so not written over: it may hold what this block lacks.
-            Report("Write", m_Path, "%s; not written over", fault.c_str());
-            return false;
+            // Not read now, so not written over: it may hold what this block lacks. A copy
+            // this object read or wrote keeps the block instead, for the rest of its life.
+            if (!m_bReadDone) {
+                Report("Write", m_Path, "%s; not written over", fault.c_str());
+                return false;
+            }
+            m_bMainHeld = true;
+            Report("Write", m_Path, "%s; left as it is, the copy keeps the play", fault.c_str());
+            break;
         case Found::Fixed:
             // Come since the read, or met by a write with no read before it.
             m_bMainHeld = true;
@@ -207,12 +241,15 @@ bool BackupFile::Write() {
         case Found::None:
             break;
         }
+        // The main file is about to be the later one.
+        if (!m_bMainHeld) toCopy = !Unmark("Write");
     }
-    if (m_bMainHeld) {
-        // The copy is what the next read takes when the main file cannot be read.
+    if (m_bMainHeld || toCopy) {
+        // The copy is what the next read takes, marked as later than the main file first.
+        if (!Mark("Write")) return false;
         CacheData();
         WriteBackupFile();
-        m_bCacheOnDisk = m_bBackupWriteOk;
+        m_bCacheOnDisk = m_bBackupWriteOk && m_bMainHeld;
         return m_bBackupWriteOk;
     }
     WriteFile();
@@ -229,6 +266,8 @@ bool BackupFile::TakeMain(std::vector<unsigned char>& image, eImage state) {
     // The copy is refreshed from what was just read; the main file is only taken when
     // the copy does not rank above it.
     if (!m_bCopyHeld) WriteBackupFile();
+    // A mark left beside a copy no later than this image: the two hold the same now.
+    if (m_bBackupWriteOk) Unmark("Read");
     return true;
 }
 
@@ -245,6 +284,8 @@ bool BackupFile::TakeCopy(std::vector<unsigned char>& image, eImage state) {
     }
     WriteFile();
     m_bCacheOnDisk = m_bWriteOk;
+    // The two hold the same now.
+    if (m_bWriteOk) Unmark("Read");
     return true;
 }
 
@@ -256,7 +297,9 @@ bool BackupFile::Read() {
     m_bCopyHeld = false;
     m_bNothingKept = false;
     if (!HasCache()) return false;
+    m_bReadDone = true;
     m_bCacheOnDisk = false;
+    m_bMarked = BackupFile_pf::IsThere(MarkPath());
     // A start must not keep what killed saves left: the main file is written only when
     // the record changes, so its next write may be far off.
     ClearStrays("Read");
@@ -276,6 +319,22 @@ bool BackupFile::Read() {
     Found copyFound = Found::None;
     const eImage copyState = LookAtCopy(copy, copyFault, copyJudged, copyFound);
     m_bCopyHeld = Held(copyFound);
+    const std::size_t slash = m_Path.find_last_of('/');
+    const std::string mainName = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
+    if (m_bMarked && copyFound == Found::Unreadable) {
+        // The later play is in the copy: the main file's older one is not played and saved
+        // over it, and the next read that can read the copy takes it.
+        m_bNothingKept = true;
+        if (m_bMainHeld) SayHeld(m_Path, mainFault, true);
+        Report("Read", copyPath, "%s; left as it is, it holds a later play than %s", copyFault.c_str(),
+               mainName.c_str());
+        return false;
+    }
+    if (m_bMarked && copyState != eUnusable && copyState == mainState && copy != main) {
+        Report("Read", copyPath, "Holds a later play than %s, which could not be written then; the copy is read",
+               mainName.c_str());
+        return TakeCopy(copy, copyState);
+    }
     if (copyState > mainState) {
         // Read in the main file's place, in the words its check gives any file.
         if (copyJudged && !copyFault.empty()) Judge(copy, copyPath);
@@ -294,13 +353,15 @@ bool BackupFile::Read() {
         return false;
     }
     // The newer image when the two rank the same. A copy that was not whole is replaced
-    // by it, and a parent or a tester must hear of that as of a damaged main file.
+    // by it, and a parent or a tester must hear of that as of a damaged main file. So is
+    // one that could not be read: without the mark it holds nothing later.
+    const bool replaceCopy = copyFound == Found::Unreadable;
+    if (replaceCopy) m_bCopyHeld = false;
     TakeMain(main, mainState);
+    if (replaceCopy && !m_bBackupWriteOk) m_bCopyHeld = true;
     if (m_bCopyHeld) {
         SayHeld(copyPath, copyFault, false);
     } else if (!copyFault.empty()) {
-        const std::size_t slash = m_Path.find_last_of('/');
-        const std::string mainName = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
         Report("Read", copyPath, "%s; %s %s", copyFault.c_str(),
                m_bBackupWriteOk ? "written again from" : "could not be written again from", mainName.c_str());
     }

@@ -40,16 +40,28 @@ namespace mw {
 // unusable as a damaged image is. A replacement takes its name where it keeps no bytes (a
 // fifo, a socket) or is a link.
 //
-// Nothing that could not be read is written over, nor is what no replacement can take the
-// place of: a file that is there but cannot be opened or read (no right to it, an I/O
-// error, no descriptor left) is left as it is for the whole of the object's life from the
-// read that met it, and so is a folder or a device node at either name. The other file
-// then keeps the block: the copy in the main file's place (which is what the next read
-// takes), the main file without a copy. A read that meets such a file says so in one line
+// Nothing that could not be read and may hold a later image is written over, nor is what
+// no replacement can take the place of: a file that is there but cannot be opened or read
+// (no right to it, an I/O error, no descriptor left) is left as it is for the whole of the
+// object's life from the read that met it (but for the copy below), and so is a folder or
+// a device node at either name. The other file then keeps the block: the copy in the main
+// file's place (which is what the next read takes), the main file without a copy. A read that meets such a file says so in one line
 // naming it, the fault and what becomes of it ("<fault>; left as it is, the copy keeps
 // the play"). When neither file could be read and one of them could not be opened or read,
 // or neither can be written, nothing is written at all (Keeps() is false): what was not
-// read may be the only record there is, and the next read that can read it takes it.
+// read may be the only record there is, and the next read that can read it takes it. A
+// main file that a write after the read cannot read is left as it is from then on, said
+// once, and the copy keeps the rest of the block's changes.
+//
+// The copy keeping the block in the main file's place holds a later image than the main
+// file, which a read could not tell from the older copy a write leaves. So before the
+// copy is written so, a mark is put beside it, "<path>.bak.later": while it is there
+// the copy is taken over a main file of the same rank that differs from it, and a copy
+// that cannot be read leaves the block unread and unwritten (as when neither file can be
+// read). The main file written again from the copy, or before a write that makes it the
+// later one, the mark goes. Without the mark the copy never holds anything later than
+// the main file, so a copy that cannot be read is replaced from a main file a read took
+// (by a rename: its bytes are never opened), and the block is in two files again.
 class BackupFile : public NoCopy {
 public:
     enum eImage {
@@ -127,9 +139,14 @@ private:
     // The copy on disk ranks above the main file's image (the private copy): the copy
     // must stay, and the line says why.
     bool CopyOutranksMain() const;
-    // Replaces the file at path with m_Size bytes of data through a synced temporary that
+    // Replaces the file at path with size bytes of data through a synced temporary that
     // is renamed over it; step names the caller in the fault lines.
-    bool Replace(const char* step, const std::string& path, const void* data) const;
+    bool Replace(const char* step, const std::string& path, const void* data, std::uint32_t size) const;
+    // The mark that the copy holds the later image: its path, putting it there before
+    // the copy is written so (true when it is there), and taking it away (true when gone).
+    std::string MarkPath() const { return m_Path + ".bak.later"; }
+    bool Mark(const char* step);
+    bool Unmark(const char* step);
     // Removes the temporaries that killed writers of either file left; step names the
     // caller in the lines about those that have to stay.
     void ClearStrays(const char* step) const;
@@ -159,6 +176,10 @@ private:
     bool m_bCopyHeld = false;
     // The last read took neither file while one could not be read: nothing is written.
     bool m_bNothingKept = false;
+    // The mark is there: the copy holds an image at least as late as the main file's.
+    bool m_bMarked = false;
+    // A read was made: what the copy holds is known.
+    bool m_bReadDone = false;
 };
 
 } // namespace mw

@@ -76,6 +76,19 @@ void BackupFile_pf::ClearStrays(const std::string& path, std::vector<BackupFileS
     for (const AtomicStray& stray : strays) left.push_back(BackupFileStray{stray.path, stray.fault});
 }
 
+bool BackupFile_pf::IsThere(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) return true;
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
+bool BackupFile_pf::Remove(const std::string& path, int& err) {
+    err = 0;
+    if (unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    err = errno;
+    return false;
+}
+
 bool BackupFile_pf::SayPlayNotKept(const std::string& path, int err) { return platform::SayFileNotKept(path, err); }
 
 } // namespace mw

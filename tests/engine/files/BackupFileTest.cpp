@@ -340,7 +340,8 @@ TEST_F(BackupFileTest, WhatCannotBeReadIsNeverWrittenOver) {
         char keeper; // 'M' main, 'B' copy, '-' nothing written
     } cases[] = {
         {'L', 'W', "; left as it is, the copy keeps the play", nullptr, 'B'},
-        {'W', 'L', nullptr, "; left as it is, the play is kept without a copy", 'M'},
+        // Without the mark the copy holds nothing later than the main file: replaced.
+        {'W', 'L', nullptr, "; written again from SaveGame.bin", 'M'},
         {'L', 'L', "; left as it is", "; left as it is", '-'},
         // Nothing read: the record may be the one that could not be.
         {'L', '-', "; left as it is", nullptr, '-'},
@@ -348,7 +349,8 @@ TEST_F(BackupFileTest, WhatCannotBeReadIsNeverWrittenOver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "main " << c.main << ", copy " << c.copy);
-        for (const std::string& name : {Main(), Bak()}) std::filesystem::remove(name);
+        // With the mark a copy keeping the play leaves.
+        for (const std::string& name : {Main(), Bak(), Main() + ".bak.later"}) std::filesystem::remove(name);
         for (const bool isMain : {true, false}) {
             const std::string name = isMain ? Main() : Bak();
             const char state = isMain ? c.main : c.copy;
@@ -373,7 +375,9 @@ TEST_F(BackupFileTest, WhatCannotBeReadIsNeverWrittenOver) {
         for (const bool isMain : {true, false}) {
             const std::string name = isMain ? Main() : Bak();
             const char state = isMain ? c.main : c.copy;
-            if (state == 'L') {
+            if (state == 'L' && !isMain && c.keeper == 'M') {
+                EXPECT_EQ(whole, ReadFileBytes(name)) << name << " was not replaced";
+            } else if (state == 'L') {
                 EXPECT_TRUE(std::filesystem::is_symlink(name)) << name << " was written over";
             } else if (c.keeper == (isMain ? 'M' : 'B')) {
                 EXPECT_EQ(changed, ReadFileBytes(name)) << name;
@@ -394,6 +398,87 @@ TEST_F(BackupFileTest, WhatCannotBeReadIsNeverWrittenOver) {
     EXPECT_TRUE(Said(lines, std::string("BackupFile::Write: ") + loop + "; not written over", Main()));
     EXPECT_TRUE(std::filesystem::is_symlink(Main()));
     EXPECT_FALSE(FileExists(Bak()));
+}
+
+// The copy that kept the block while the main file could not be read (from the read on,
+// or from a write after it) holds the later image: marked so, it is read over the older
+// main file once that can be read again, and while it cannot itself be read nothing is
+// played over it.
+TEST_F(BackupFileTest, TheCopyThatKeptTheBlockIsReadOverTheOlderMainFile) {
+    const Bytes older = Image(0xA0), main = Image(0xA1), later = Image(0xC3), latest = Image(0xC4);
+    const std::string mark = Main() + ".bak.later";
+    const std::string fault = "Cannot read (Too many levels of symbolic links)";
+    for (const bool fromTheRead : {true, false}) {
+        SCOPED_TRACE(fromTheRead ? "not read from the read on" : "not read from a write on");
+        for (const std::string& name : {Main(), Bak(), mark}) std::filesystem::remove(name);
+        dir.Write("SaveGame.bin", main);
+        dir.Write("SaveGame.bin.bak", older);
+        if (fromTheRead) {
+            std::filesystem::remove(Main());
+            std::filesystem::create_symlink(Main(), Main());
+        }
+        {
+            BackupFile file(Main(), kSize, block.data());
+            testsupport::DebugCapture lines;
+            ASSERT_TRUE(file.Read());
+            EXPECT_EQ(fromTheRead ? older : main, block);
+            if (!fromTheRead) {
+                std::filesystem::remove(Main());
+                std::filesystem::create_symlink(Main(), Main());
+            }
+            lines.Clear();
+            Fill(block, 0xC3);
+            EXPECT_TRUE(file.Write());
+            Fill(block, 0xC4);
+            EXPECT_TRUE(file.Write());
+            // Said once, by the write that met it (or by the read, above).
+            const std::vector<std::string> said =
+                fromTheRead ? std::vector<std::string>{}
+                            : std::vector<std::string>{"BackupFile::Write: " + fault +
+                                                       "; left as it is, the copy keeps the play [" + Main() + "]"};
+            EXPECT_EQ(said, lines.Lines());
+            EXPECT_EQ(latest, ReadFileBytes(Bak()));
+            EXPECT_TRUE(FileExists(mark));
+        }
+
+        // The main file back, an older image than the copy's; the copy cannot be read now.
+        std::filesystem::remove(Main());
+        dir.Write("SaveGame.bin", main);
+        std::filesystem::rename(Bak(), dir / "kept");
+        std::filesystem::create_symlink(Bak(), Bak());
+        {
+            BackupFile file(Main(), kSize, block.data());
+            testsupport::DebugCapture lines;
+            Fill(block, 0xEE);
+            EXPECT_FALSE(file.Read());
+            EXPECT_FALSE(file.Keeps());
+            EXPECT_TRUE(Said(lines, fault + "; left as it is, it holds a later play than SaveGame.bin", Bak()))
+                << testing::PrintToString(lines.Lines());
+            Fill(block, 0xC5);
+            EXPECT_FALSE(file.Write());
+            EXPECT_EQ(main, ReadFileBytes(Main()));
+            EXPECT_TRUE(std::filesystem::is_symlink(Bak()));
+        }
+
+        // Both back: the copy's later image is played on, and both files hold it.
+        std::filesystem::remove(Bak());
+        std::filesystem::rename(dir / "kept", Bak());
+        BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
+        ASSERT_TRUE(file.Read());
+        EXPECT_TRUE(file.BackupReadOk());
+        EXPECT_EQ(latest, block);
+        EXPECT_TRUE(Said(lines, "Holds a later play than SaveGame.bin, which could not be written then; the copy is read",
+                         Bak()))
+            << testing::PrintToString(lines.Lines());
+        EXPECT_EQ(latest, ReadFileBytes(Main()));
+        EXPECT_FALSE(FileExists(mark));
+        // And the main file is the later one again from the next write on.
+        Fill(block, 0xC6);
+        EXPECT_TRUE(file.Write());
+        EXPECT_EQ(Image(0xC6), ReadFileBytes(Main()));
+        EXPECT_EQ(latest, ReadFileBytes(Bak()));
+    }
 }
 
 TEST_F(BackupFileTest, UnchangedBlockAfterReadWritesNothingAndSucceeds) {

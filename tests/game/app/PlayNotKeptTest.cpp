@@ -129,12 +129,13 @@ TEST(PlayNotKeptTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
         ExpectPlayedToItsEnd(r);
 
         const bool bothUnread = c.mainUnread && c.copyUnread;
-        const std::string kept =
-            bothUnread ? "" : c.mainUnread ? ", the copy keeps the play" : ", the play is kept without a copy";
+        // A copy that cannot be read beside a save that can holds nothing later: replaced.
+        const std::string kept = bothUnread       ? "; left as it is"
+                                 : c.mainUnread ? "; left as it is, the copy keeps the play"
+                                                : "; written again from SaveGame.bin";
         std::vector<std::string> said;
         for (const std::string& file : unread)
-            said.push_back("BackupFile::Read: Cannot read (" + std::string(c.cause) + "); left as it is" + kept + " [" +
-                           file + "]");
+            said.push_back("BackupFile::Read: Cannot read (" + std::string(c.cause) + ")" + kept + " [" + file + "]");
         EXPECT_EQ(said, LinesWith(r, "BackupFile::")) << r.err;
         EXPECT_EQ(bothUnread ? 1u : 0u,
                   LinesWith(r, "SaveGame::ReadAllData: The saved game cannot be read; this play starts a new game "
@@ -151,13 +152,21 @@ TEST(PlayNotKeptTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
         if (c.mainUnread) {
             EXPECT_EQ(files.stored, mainAfter);
         }
-        if (c.copyUnread) {
+        if (bothUnread) {
             EXPECT_EQ(files.older, bakAfter);
         }
         if (!bothUnread) {
             const SaveRecord played(c.mainUnread ? bakAfter : mainAfter);
             EXPECT_EQ(c.mainUnread ? 6u : 7u, played.Get("TripCount"));
             EXPECT_EQ(0u, played.Get("FirstActivation")) << "the play was not kept";
+            if (c.mainUnread) continue;
+            // The copy is the player's again and holds the play's record before its last
+            // save: with the save lost, the next start plays on from there.
+            EXPECT_EQ(7u, SaveRecord(bakAfter).Get("TripCount")) << "the copy was not replaced";
+            ASSERT_TRUE(std::filesystem::remove(files.main));
+            const testsupport::RunResult next = files.Play(player);
+            ExpectPlayedToItsEnd(next);
+            EXPECT_EQ(7u, SaveRecord(testsupport::ReadFileBytes(files.main)).Get("TripCount")) << next.err;
             continue;
         }
 
@@ -170,6 +179,61 @@ TEST(PlayNotKeptTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
         const SaveRecord played(testsupport::ReadFileBytes(files.main));
         EXPECT_EQ(7u, played.Get("TripCount"));
         EXPECT_EQ(0u, played.Get("FirstActivation"));
+    }
+}
+
+// The copy that kept a play while the save could not be read, from the start or from a
+// save during the play, holds the later record: the next start that can read the save
+// plays on from the copy, and both files keep that play.
+TEST(PlayNotKeptTest, APlayTheCopyKeptIsPlayedOnAtTheNextStart) {
+    const struct Case {
+        const char* what;
+        const char* call;   // the call failing on the save; null: the save is another's (mode 000)
+        const char* inject; // strace's fault for it
+        const char* line;   // the one line of the save's fault
+        std::uint32_t trips; // the play's record: the copy's (read at the start) or the save's
+    } cases[] = {
+        {"the save another's", nullptr, nullptr,
+         "BackupFile::Read: Cannot read (Permission denied); left as it is, the copy keeps the play", 6},
+        {"the save's first open failing with EIO", "openat", "openat:error=EIO:when=1",
+         "BackupFile::Read: Cannot read (Input/output error); left as it is, the copy keeps the play", 6},
+        {"the save's first read failing with EIO", "read", "read:error=EIO:when=1",
+         "BackupFile::Read: Cannot read (Input/output error); left as it is, the copy keeps the play", 6},
+        {"the save's opens failing after the start's", "openat", "openat:error=EMFILE:when=2+",
+         "BackupFile::Write: Cannot read (Too many open files); left as it is, the copy keeps the play", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerFiles files;
+        std::vector<std::string> player;
+        std::vector<std::string> prefix;
+        if (c.call) {
+            prefix = Injecting(c.call, c.inject, {files.main});
+        } else {
+            testsupport::GiveToOrdinaryUser(files.dir.Path());
+            ASSERT_EQ(0, chmod(files.main.c_str(), 0));
+            player = prefix = testsupport::AsOrdinaryUser({});
+        }
+        const testsupport::RunResult r = files.Play(prefix, c.call ? Traced() : std::map<std::string, std::string>{});
+        ExpectPlayedToItsEnd(r);
+        EXPECT_EQ(std::vector<std::string>{std::string(c.line) + " [" + files.main + "]"}, LinesWith(r, "BackupFile::"))
+            << r.err;
+        EXPECT_EQ(files.stored, testsupport::ReadFileBytes(files.main));
+
+        // The save can be read again: the play is played on, and is in both files after.
+        ASSERT_EQ(0, chmod(files.main.c_str(), 0644));
+        const testsupport::RunResult next = files.Play(player);
+        ExpectPlayedToItsEnd(next);
+        EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be "
+                                           "written then; the copy is read [" + files.bak + "]"},
+                  LinesWith(next, "BackupFile::"))
+            << next.err;
+        for (const std::string& file : {files.main, files.bak}) {
+            const SaveRecord kept(testsupport::ReadFileBytes(file));
+            EXPECT_EQ(c.trips, kept.Get("TripCount")) << file;
+            EXPECT_EQ(0u, kept.Get("FirstActivation")) << file << ": the play was lost";
+        }
+        EXPECT_FALSE(testsupport::FileExists(files.main + ".bak.later"));
     }
 }
 
