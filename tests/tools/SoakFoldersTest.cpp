@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "tests/support/MetaInfoWriter.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlaceholderTitle.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/SoakProcesses.h"
 
 #if defined(MW_SOAK_EXE) && defined(MW_HOST_EXE) && defined(MW_GAME_MODULE) && defined(MW_PLACEHOLDER_MANIFEST)
 
@@ -102,126 +104,12 @@ TEST(SoakFoldersTest, WhatNamesNothingIsRefusedBeforeAnythingIsMade) {
     }
 }
 
-// A program started in the background with its output in files: a soak that holds its
-// folder while the test looks. Killed and waited for when the object goes.
-class Started {
-public:
-    Started(const std::vector<std::string>& args, const std::string& out, const std::string& err) {
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Started() { Kill(); }
-    Started(const Started&) = delete;
-    Started& operator=(const Started&) = delete;
-
-    // Its exit status once it ends; -1 when it died of a signal, or was still running after
-    // the hang guard (then killed).
-    int Wait(int guardSeconds) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
-        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        Kill();
-        return -1;
-    }
-
-    void Kill() {
-        if (m_pid <= 0) return;
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-// Whether the condition came true before the hang guard ran out.
-bool Eventually(const std::function<bool()>& condition, int guardSeconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-}
-
-// A file of /proc, read with plain reads: a process that ends while it is read makes the
-// read fail, which a stream would throw on. Empty when it cannot be read.
-std::string ReadProcFile(const std::string& path) {
-    std::string text;
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
-    close(fd);
-    return text;
-}
-
-// The running processes one of whose arguments holds part (a zombie has none).
-std::vector<pid_t> ProcessesNaming(const std::string& part) {
-    std::vector<pid_t> found;
-    DIR* proc = opendir("/proc");
-    if (!proc) return found;
-    while (const dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0) continue;
-        // The arguments, each ended by a zero byte: part, which holds none, is found
-        // within one of them.
-        if (ReadProcFile("/proc/" + std::to_string(pid) + "/cmdline").find(part) != std::string::npos)
-            found.push_back(pid);
-    }
-    closedir(proc);
-    return found;
-}
-
-// The state letter of a process ('T' stopped, 'Z' a zombie); 0 when there is none.
-char ProcessState(pid_t pid) {
-    const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t name = stat.rfind(')');
-    return name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : 0;
-}
-
-// Whether the process has the file at path open.
-bool HoldsOpen(pid_t pid, const std::string& path) {
-    std::error_code ec;
-    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
-    for (std::filesystem::directory_iterator it(fds, ec), end; !ec && it != end; it.increment(ec)) {
-        if (std::filesystem::read_symlink(it->path(), ec).string() == path) return true;
-    }
-    return false;
-}
-
-// Every entry under the folder with its type, inode, size and modification time: what a soak
-// removing, writing or making anything there changes. Nothing is read, so a pipe is safe.
-std::string TreeState(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::set<std::string> entries;
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        struct stat st;
-        if (lstat(it->path().c_str(), &st) != 0) continue;
-        entries.insert(it->path().string() + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
-                       std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                       std::to_string(st.st_mtim.tv_nsec));
-    }
-    std::string state;
-    for (const std::string& e : entries) state += e + "\n";
-    return state;
-}
+using soaktest::Eventually;
+using soaktest::HoldsOpen;
+using soaktest::ProcessesNaming;
+using soaktest::ProcessState;
+using soaktest::Started;
+using soaktest::TreeState;
 
 class SoakWorkTest : public ::testing::Test {
 protected:
@@ -307,6 +195,55 @@ TEST_F(SoakWorkTest, AWorkFolderHoldingOtherFilesIsRefusedAndLeftAsItWas) {
         for (const std::string& f : c.files) EXPECT_EQ("kept\n", ReadText(work + "/" + f)) << f;
         EXPECT_EQ(save, testsupport::ReadFileBytes(work + "/seed-1/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin"));
         EXPECT_TRUE(testsupport::FileExists(work + "/seed-1/run-0.input"));
+    }
+}
+
+// A work folder the soak's user cannot clear or write in is refused before anything in it
+// is removed or made, in one line naming the folder that stops it, and left exactly as it
+// was: an earlier soak's folder made read-only, one in a folder of root's, one with a folder
+// deep inside that cannot be written, and an empty folder that cannot be written. Played by
+// an ordinary user, whom the rights stop; the earlier soak is that user's own.
+TEST_F(SoakWorkTest, AWorkFolderTheSoakCannotClearIsRefusedBeforeAnythingIsRemoved) {
+    const std::string folder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    testsupport::LetOrdinaryUserThrough(folder);
+    const struct {
+        const char* name;
+        bool earlier;     // an earlier soak of two seeds left its files there
+        const char* shut; // made 0555, under the work folder ("": the work folder itself)
+        bool roots;       // the work folder given to root instead, what it holds the user's
+    } cases[] = {
+        {"an earlier soak's folder made read-only", true, "", false},
+        {"an earlier soak's folder in a folder of root's", true, "", true},
+        {"a folder deep in an earlier soak's that cannot be written", true, "seed-2/Players/0/LP-PKG-FIELDTRIP-000000",
+         false},
+        {"an empty folder that cannot be written", false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Only root can give a folder to root.
+        if (c.roots && !testsupport::RunningAsRoot()) continue;
+        testsupport::TempDir dir;
+        const std::string work = dir.MakeDir("work");
+        testsupport::GiveToOrdinaryUser(work);
+        const std::vector<std::string> command = testsupport::AsOrdinaryUser(
+            {MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", folder + "/Title",
+             "--shared-audio", folder + "/Shared", "--work", work, "--seeds", "1-2", "--frames", "30"});
+        if (c.earlier) {
+            const testsupport::RunResult first = testsupport::RunProgram(command, {}, 600000);
+            ASSERT_EQ(0, first.exitCode) << first.out << first.err;
+            ASSERT_TRUE(testsupport::FileExists(work + "/seed-2/Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin"));
+        }
+        const std::string shut = *c.shut ? work + "/" + c.shut : work;
+        if (c.roots) ASSERT_EQ(0, chown(work.c_str(), 0, 0));
+        else ASSERT_EQ(0, chmod(shut.c_str(), 0555));
+        const std::string before = TreeState(work);
+
+        const testsupport::RunResult r = testsupport::RunProgram(command, {}, 600000);
+        EXPECT_EQ(2, r.exitCode);
+        EXPECT_EQ("mw_soak: --work " + work + ": cannot write in " + shut + " (Permission denied)\n", r.err);
+        EXPECT_EQ("", r.out);
+        EXPECT_EQ(before, TreeState(work)) << "the refused soak changed the folder";
+        chmod(shut.c_str(), 0755);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -45,9 +46,14 @@ bool IsGameScene(std::uint32_t id) {
     return id >= game::SceneId::kFirstGameScene && id < game::SceneId::kCount && id != game::SceneId::eGrowNMatch;
 }
 
-// A frame that takes this long is a hang (a sanitizer build's slowest frame is well
-// under a second).
-constexpr int kHangSeconds = 300;
+// A run with no frame for this long is a hang (a sanitizer build's slowest frame is well
+// under a second); --hang-after sets another.
+constexpr std::uint32_t kHangSeconds = 300;
+// The hang clock's tick: the soak looks at its host's progress this often. A look that comes
+// later than kLongestTick after the one before counts as kLongestTick: the soak itself was
+// stopped (Ctrl-Z, SIGSTOP) or not given the processor, and that time is no host's hang.
+constexpr auto kTick = std::chrono::milliseconds(20);
+constexpr auto kLongestTick = std::chrono::seconds(1);
 // Finding lines listed per run; the rest are counted and left in the run's output.
 constexpr std::size_t kListedFindings = 5;
 // The player the host plays as: its data folder holds the save the soak judges.
@@ -68,6 +74,7 @@ struct Options {
     bool drawAll = false;
     std::uint32_t restartEvery = 0; // 0: only when the title ends
     bool storySteps = false;
+    std::uint32_t hangSeconds = kHangSeconds;
     bool help = false;
 };
 
@@ -80,6 +87,7 @@ struct Run {
     int status = 0;
     std::string ending;           // how it ended
     bool crashed = false;
+    bool stopped = false;         // ended by the soak's own stop (Ctrl-C, SIGTERM)
     bool freshData = false;       // no save file when it started
     std::string saveFault;        // what the game's judge found wrong with the save it left
     std::vector<std::string> findings;
@@ -100,7 +108,7 @@ const char* const kUsage =
     "usage: mw_soak --host <mwhost> --module <title.so> (--manifest <file> | --title <folder>\n"
     "               --shared-audio <folder>) [--frames N] [--seeds 1,2 | 1-4] [--work <folder>]\n"
     "               [--sample N] [--warm-up N] [--expect-scenes 29,30] [--draw all]\n"
-    "               [--restart-every N] [--story-steps on]\n";
+    "               [--restart-every N] [--story-steps on] [--hang-after S]\n";
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -135,6 +143,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.expectScenes.insert(list.begin(), list.end());
         } else if (option == "--restart-every") {
             ok = ParseU32(value, o.restartEvery);
+        } else if (option == "--hang-after") {
+            ok = ParseU32(value, o.hangSeconds) && o.hangSeconds > 0;
         } else if (option == "--story-steps") {
             ok = value == "on" || value == "off";
             o.storySteps = value == "on";
@@ -225,6 +235,61 @@ bool IsWithin(const std::string& path, const fs::path& folder) {
                               inner[outer.size()] == '/');
 }
 
+// Whether this user may list, enter and write in the folder, and so empty it; error names
+// the folder when not. faccessat answers for the rights this process acts with, and for a
+// read-only file system.
+bool MayWriteIn(const fs::path& folder, std::string& error) {
+    if (faccessat(AT_FDCWD, folder.c_str(), R_OK | W_OK | X_OK, AT_EACCESS) == 0) return true;
+    const int cause = errno;
+    const bool reads = faccessat(AT_FDCWD, folder.c_str(), R_OK | X_OK, AT_EACCESS) == 0;
+    error = std::string(reads ? "cannot write in " : "cannot read ") + folder.string() + " (" + std::strerror(cause) +
+            ")";
+    return false;
+}
+
+// Whether this user may remove the entry from the folder, and everything inside it: every
+// folder on the way must be one it may empty, and a folder with the sticky bit lets only
+// the owners of the entry or of the folder remove it (root aside). Nothing is touched.
+bool MayRemove(const fs::path& folder, const struct stat& folderInfo, const fs::path& entry, std::string& error) {
+    struct stat info;
+    if (lstat(entry.c_str(), &info) != 0) return true; // gone already: nothing to remove
+    const uid_t user = geteuid();
+    if ((folderInfo.st_mode & S_ISVTX) != 0 && user != 0 && info.st_uid != user && folderInfo.st_uid != user) {
+        error = "cannot remove " + entry.string() + " from " + folder.string() + " (" + std::strerror(EPERM) + ")";
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) return true;
+    if (!MayWriteIn(entry, error)) return false;
+    std::error_code ec;
+    for (fs::directory_iterator it(entry, ec), end; !ec && it != end; it.increment(ec))
+        if (!MayRemove(entry, info, it->path(), error)) return false;
+    if (ec) error = "cannot read " + entry.string() + " (" + ec.message() + ")";
+    return !ec;
+}
+
+// The stop asked of the soak (SIGINT, SIGTERM), 0 while none is: the run going on ends, its
+// host with it, and the figures so far are reported.
+volatile sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+const char* SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
+
+// Whether the process is stopped (Ctrl-Z, SIGSTOP) or held by a debugger: frames that do
+// not come then are no hang. Its state is the letter after the name in /proc/<pid>/stat.
+bool IsHeld(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[512];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n <= 0) return false;
+    const std::string stat(text, static_cast<std::size_t>(n));
+    const std::size_t name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() && (stat[name + 2] == 'T' || stat[name + 2] == 't');
+}
+
 class Soak {
 public:
     explicit Soak(const Options& options) : m_o(options) {}
@@ -232,6 +297,7 @@ public:
     int Main() {
         if (!Prepare()) return 2;
         for (std::uint32_t seed : m_o.seeds) {
+            if (g_stopSignal != 0) break;
             if (!PlaySeed(seed)) {
                 unlink(m_fifo.c_str());
                 return 2;
@@ -278,6 +344,17 @@ private:
             std::fprintf(stderr, "mw_soak: --work %s: %s\n", m_o.work.c_str(), error.c_str());
             return false;
         }
+        // Judged whole before anything goes: a soak that could not clear or write the folder
+        // would be refused with part of the earlier soak already removed.
+        if (!m_o.work.empty() && !MayClear(earlier, error)) {
+            std::fprintf(stderr, "mw_soak: --work %s: %s\n", m_o.work.c_str(), error.c_str());
+            return false;
+        }
+        // Said at once, and on its way to a file too: a soak stopped by any means, kill -9
+        // included, leaves the folder named in its output.
+        std::printf("mw_soak: %u frames for each of %zu seeds, work folder %s\n", m_o.frames, m_o.seeds.size(),
+                    m_work.c_str());
+        std::fflush(stdout);
         if (!RemoveEarlierSoak(earlier)) return false;
         m_title = m_o.title;
         m_shared = m_o.sharedAudio;
@@ -297,8 +374,6 @@ private:
             std::perror("mw_soak: progress pipe");
             return false;
         }
-        std::printf("mw_soak: %u frames for each of %zu seeds, work folder %s\n", m_o.frames, m_o.seeds.size(),
-                    m_work.c_str());
         return true;
     }
 
@@ -354,6 +429,21 @@ private:
         return true;
     }
 
+    // Whether this user may write in the work folder and remove every entry an earlier soak
+    // left there, with all inside it; error names the first folder or entry it may not.
+    bool MayClear(const std::vector<fs::path>& remove, std::string& error) const {
+        const fs::path work = m_o.work;
+        if (!MayWriteIn(work, error)) return false;
+        struct stat info;
+        if (stat(work.c_str(), &info) != 0) {
+            error = std::string("cannot read the folder: ") + std::strerror(errno);
+            return false;
+        }
+        for (const fs::path& entry : remove)
+            if (!MayRemove(work, info, entry, error)) return false;
+        return true;
+    }
+
     bool RemoveEarlierSoak(const std::vector<fs::path>& remove) const {
         if (remove.empty()) return true;
         std::string names;
@@ -387,7 +477,7 @@ private:
         }
         mw::RandomSource::Seed(seed);
         std::uint32_t played = 0;
-        for (std::uint32_t index = 0; played < m_o.frames; ++index) {
+        for (std::uint32_t index = 0; played < m_o.frames && g_stopSignal == 0; ++index) {
             Run run;
             run.seed = seed;
             run.index = index;
@@ -402,7 +492,8 @@ private:
             // A later run starts later in the day, as a child coming back would.
             RunHost(run, folder + "/Players", seed + index * 3600u, frames);
             ReadOutput(run);
-            JudgeSaveLeft(save, run);
+            // A run the soak's stop cut short left what it had when it was killed: no finding.
+            if (!run.stopped) JudgeSaveLeft(save, run);
             played += run.frames;
             const bool bad = run.crashed || !run.findings.empty();
             std::printf("seed %u run %u: frames %u-%u, %s%s\n", seed, index, run.firstFrame + 1,
@@ -410,7 +501,8 @@ private:
                         bad ? (" (script " + run.scriptPath + ", output " + run.errPath + ")").c_str() : "");
             std::fflush(stdout);
             m_runs.push_back(run);
-            if (run.frames == 0 || run.crashed) break; // the host cannot start or died: no retry loop
+            // The host cannot start or died (no retry loop), or the soak is stopped.
+            if (run.frames == 0 || run.crashed || run.stopped) break;
         }
         return true;
     }
@@ -498,22 +590,18 @@ private:
         int status = 0;
         bool done = false;
         char buffer[4096];
-        auto lastProgress = std::chrono::steady_clock::now();
+        // The time the host has gone without a frame while it and the soak ran: the time
+        // either was stopped (Ctrl-Z and fg, SIGSTOP and SIGCONT) is no hang.
+        auto stalled = std::chrono::steady_clock::duration::zero();
+        auto lastLook = std::chrono::steady_clock::now();
         std::uint32_t lastFrames = 0;
         bool hung = false;
         while (!done) {
             done = waitpid(pid, &status, WNOHANG) == pid;
-            if (!done && run.frames != lastFrames) {
-                lastFrames = run.frames;
-                lastProgress = std::chrono::steady_clock::now();
-            } else if (!done && std::chrono::steady_clock::now() - lastProgress > std::chrono::seconds(kHangSeconds)) {
-                // No frame finished for minutes: a hang, reported as one.
-                hung = true;
-                kill(pid, SIGKILL);
-            }
             // Each line of the pipe is a frame the host finished. The host writes them in
             // blocks (the last when it closes the file, after the title's exit): progress to
             // tell a hang by, never a time to read its memory at, which it writes itself.
+            // Read before a hang is judged: frames that came while the soak was stopped count.
             for (ssize_t n; (n = read(progress, buffer, sizeof buffer)) > 0;) {
                 pending.append(buffer, static_cast<std::size_t>(n));
                 std::size_t start = 0;
@@ -521,11 +609,36 @@ private:
                     run.frames = static_cast<std::uint32_t>(std::strtoul(pending.c_str() + start, nullptr, 10));
                 pending.erase(0, start);
             }
-            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (done) break;
+            const auto now = std::chrono::steady_clock::now();
+            const auto tick = std::min<std::chrono::steady_clock::duration>(now - lastLook, kLongestTick);
+            lastLook = now;
+            if (g_stopSignal != 0 && !run.stopped) {
+                // Stopped by its user: the host ends with the soak, and its end is no crash
+                // (a Ctrl-C reaches the host too).
+                run.stopped = true;
+                kill(pid, SIGKILL);
+            } else if (run.frames != lastFrames) {
+                lastFrames = run.frames;
+                stalled = std::chrono::steady_clock::duration::zero();
+            } else if (!hung && !run.stopped && !IsHeld(pid)) {
+                stalled += tick;
+                if (stalled > std::chrono::seconds(m_o.hangSeconds)) {
+                    // No frame finished for the limit's time of play: a hang, reported as one.
+                    hung = true;
+                    kill(pid, SIGKILL);
+                }
+            }
+            std::this_thread::sleep_for(kTick);
         }
         close(progress);
         run.status = status;
-        if (hung) {
+        // A Ctrl-C or SIGTERM sent to the soak's process group ends the host as it reaches
+        // the soak: the kill was the stop's, no crash.
+        if (g_stopSignal != 0 && WIFSIGNALED(status) && WTERMSIG(status) == g_stopSignal) run.stopped = true;
+        if (run.stopped) {
+            run.ending = std::string("stopped by ") + SignalName(g_stopSignal);
+        } else if (hung) {
             run.crashed = true;
             run.ending = "hung after frame " + std::to_string(run.frames);
         } else if (WIFSIGNALED(status)) {
@@ -563,7 +676,8 @@ private:
                 ++m_entries[id];
             }
             if (soak::IsFinding(line, run.freshData)) AddFinding(run, line);
-            if (line.compare(0, 8, "mwhost: ") == 0 && line.find(" updates, ") != std::string::npos && !run.crashed)
+            if (line.compare(0, 8, "mwhost: ") == 0 && line.find(" updates, ") != std::string::npos && !run.crashed &&
+                !run.stopped)
                 run.ending = line.substr(line.find(" updates, ") + 10);
         }
         if (run.ending.empty()) run.ending = "no end line";
@@ -573,6 +687,9 @@ private:
         std::uint32_t crashes = 0;
         std::uint32_t findings = 0;
         std::printf("\n== figures\n");
+        const int stop = g_stopSignal;
+        if (stop != 0)
+            std::printf("stopped by %s: the figures are of the frames played until then\n", SignalName(stop));
         for (const Run& run : m_runs) {
             crashes += run.crashed ? 1 : 0;
             findings += static_cast<std::uint32_t>(run.findings.size()) + run.unlistedFindings;
@@ -596,15 +713,17 @@ private:
         for (const Run& run : m_runs) memory.push_back(run.memory);
         std::fputs(soak::MemoryReport(memory, m_o.warmUp).c_str(), stdout);
         bool missing = false;
+        // A soak stopped early has not played what was to reach them.
         for (std::uint32_t id : m_o.expectScenes) {
-            if (m_entries.count(id) == 0) {
+            if (stop == 0 && m_entries.count(id) == 0) {
                 std::printf("expected scene %u was not reached\n", id);
                 missing = true;
             }
         }
         unlink(m_fifo.c_str());
         const bool failed = crashes + findings > 0 || missing;
-        // A folder of its own is kept when something is to be looked at.
+        // A folder of its own is kept when something is to be looked at, at a stop too; it is
+        // then the last line said.
         if (m_o.work.empty() && !failed) {
             std::error_code ignored;
             std::filesystem::remove_all(m_work, ignored);
@@ -646,5 +765,22 @@ int main(int argc, char** argv) {
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
-    return Soak(options).Main();
+    // Ctrl-C and SIGTERM end the run going on and its host, and the soak reports what it
+    // played and clears as at its end; it then ends by the same signal, as a program that
+    // did not catch it would (status 130 or 143 in the shell), so that a script running
+    // soaks stops too.
+    struct sigaction stop = {};
+    stop.sa_handler = OnStopSignal;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+    const int status = Soak(options).Main();
+    const int stopped = g_stopSignal;
+    if (stopped == 0) return status;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    signal(stopped, SIG_DFL);
+    raise(stopped);
+    return 128 + stopped;
 }

@@ -1,0 +1,233 @@
+#ifndef TESTS_TOOLS_SOAKPROCESSES_H
+#define TESTS_TOOLS_SOAKPROCESSES_H
+
+// What the soak's tests watch a running soak by: a soak started in the background, its host
+// among the processes, and what its work folder holds.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace soaktest {
+
+// A program started in the background with its output in files: a soak that holds its
+// folder while the test looks. ownGroup puts it in a process group of its own, as a shell
+// puts a job, so that a signal to the group reaches it and all it starts, and not the test.
+// Killed, with its group, and waited for when the object goes.
+class Started {
+public:
+    Started(const std::vector<std::string>& args, const std::string& out, const std::string& err,
+            bool ownGroup = false)
+        : m_ownGroup(ownGroup) {
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        m_pid = fork();
+        if (m_pid == 0) {
+            if (ownGroup) setpgid(0, 0);
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        // Here too, so that the group is there before the test signals it.
+        if (ownGroup && m_pid > 0) {
+            setpgid(m_pid, m_pid);
+            m_group = m_pid;
+        }
+    }
+    ~Started() { Kill(); }
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+    // Its process group when it has one of its own, for a signal to the whole job.
+    pid_t Group() const { return m_group; }
+
+    // Whether it has ended (its status kept for WaitStatus): a test waiting for what it does
+    // stops waiting then.
+    bool Ended() {
+        if (m_pid > 0 && waitpid(m_pid, &m_status, WNOHANG) == m_pid) m_pid = -1;
+        return m_pid <= 0;
+    }
+
+    // Its wait status once it ends; -1 when it was still running after the hang guard (then
+    // killed).
+    int WaitStatus(int guardSeconds) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+        while (m_pid > 0 && std::chrono::steady_clock::now() < deadline) {
+            if (Ended()) return m_status;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (m_pid <= 0) return m_status;
+        Kill();
+        return -1;
+    }
+
+    // Its exit status once it ends; -1 when it died of a signal, or was still running after
+    // the hang guard (then killed).
+    int Wait(int guardSeconds) {
+        const int status = WaitStatus(guardSeconds);
+        return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void Kill() {
+        if (m_pid <= 0) return;
+        // The group while its first process is not yet waited for, so that its id is still
+        // the group's: with it goes a host the soak started.
+        if (m_ownGroup) kill(-m_pid, SIGKILL);
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    bool m_ownGroup;
+    pid_t m_pid = -1;
+    pid_t m_group = -1;
+    int m_status = -1; // once it has ended
+};
+
+inline bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Whether the condition came true before the hang guard ran out.
+inline bool Eventually(const std::function<bool()>& condition, int guardSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// A file of /proc, read with plain reads: a process that ends while it is read makes the
+// read fail, which a stream would throw on. Empty when it cannot be read.
+inline std::string ReadProcFile(const std::string& path) {
+    std::string text;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return text;
+}
+
+// The running processes one of whose arguments holds part (a zombie has none).
+inline std::vector<pid_t> ProcessesNaming(const std::string& part) {
+    std::vector<pid_t> found;
+    DIR* proc = opendir("/proc");
+    if (!proc) return found;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        // The arguments, each ended by a zero byte: part, which holds none, is found
+        // within one of them.
+        if (ReadProcFile("/proc/" + std::to_string(pid) + "/cmdline").find(part) != std::string::npos)
+            found.push_back(pid);
+    }
+    closedir(proc);
+    return found;
+}
+
+// The state letter of a process ('T' stopped, 'Z' a zombie); 0 when there is none.
+inline char ProcessState(pid_t pid) {
+    const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t name = stat.rfind(')');
+    return name != std::string::npos && name + 2 < stat.size() ? stat[name + 2] : 0;
+}
+
+// The files the process has open, as their paths.
+inline std::vector<std::string> OpenFiles(pid_t pid) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (std::filesystem::directory_iterator it(fds, ec), end; !ec && it != end; it.increment(ec))
+        files.push_back(std::filesystem::read_symlink(it->path(), ec).string());
+    return files;
+}
+
+// Whether the process has the file at path open.
+inline bool HoldsOpen(pid_t pid, const std::string& path) {
+    for (const std::string& file : OpenFiles(pid))
+        if (file == path) return true;
+    return false;
+}
+
+// The words the process was started with; none for a zombie.
+inline std::vector<std::string> Arguments(pid_t pid) {
+    const std::string line = ReadProcFile("/proc/" + std::to_string(pid) + "/cmdline");
+    std::vector<std::string> words;
+    for (std::size_t start = 0, end; start < line.size(); start = end + 1) {
+        end = line.find('\0', start);
+        if (end == std::string::npos) end = line.size();
+        words.push_back(line.substr(start, end - start));
+    }
+    return words;
+}
+
+// The word after option among the process's arguments; empty when there is none.
+inline std::string ArgumentAfter(pid_t pid, const std::string& option) {
+    const std::vector<std::string> words = Arguments(pid);
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == option) return words[i + 1];
+    return std::string();
+}
+
+// The soak's host once it plays: its child, started with the pipe's path (--frame-hashes),
+// that holds the pipe open (it opens it as it starts); 0 while there is none.
+inline pid_t PlayingHost(pid_t soak) {
+    const std::string pipe = "/progress.fifo";
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    pid_t host = 0;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0) continue;
+        // The parent is the fourth field, after the name in brackets and the state.
+        const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t name = stat.rfind(')');
+        if (name == std::string::npos || std::atoi(stat.c_str() + name + 4) != soak) continue;
+        // Between its fork and its start the soak's child holds the soak's end of the pipe.
+        const std::string hashes = ArgumentAfter(pid, "--frame-hashes");
+        if (!EndsWith(hashes, pipe)) continue;
+        for (const std::string& file : OpenFiles(pid))
+            if (file == std::filesystem::weakly_canonical(hashes).string()) host = pid;
+    }
+    closedir(proc);
+    return host;
+}
+
+// Every entry under the folder with its type, inode, size and modification time: what a soak
+// removing, writing or making anything there changes. Nothing is read, so a pipe is safe.
+inline std::string TreeState(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::set<std::string> entries;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) != 0) continue;
+        entries.insert(it->path().string() + " " + std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+                       std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+                       std::to_string(st.st_mtim.tv_nsec));
+    }
+    std::string state;
+    for (const std::string& e : entries) state += e + "\n";
+    return state;
+}
+
+} // namespace soaktest
+
+#endif
