@@ -1,6 +1,7 @@
 #include "framework/save/SaveGame_pf.h"
 
 #include "platform/files/PlayerFolder.h"
+#include "platform/log/CLogFile.h"
 #include "platform/profile/CPlayerProfile.h"
 #include "platform/title/CSystem.h"
 
@@ -18,6 +19,10 @@ std::uint8_t SaveGame_pf::GetCurrentPlayerGrade() {
 
 bool SaveGame_pf::PlayNotKeptSaid() { return platform::PlayNotKeptSaid(); }
 
-void SaveGame_pf::SayPlayKept(const std::string& path) { platform::SayPlayKeptAgain(path); }
+void SaveGame_pf::SayPlayKept(const std::string& path) {
+    CLogFile::Instance()->WriteHeld();
+    Wyx::CPlayerProfile::WriteHeld();
+    platform::SayPlayKeptAgain(path);
+}
 
 } // namespace mwfw

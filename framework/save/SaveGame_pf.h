@@ -18,7 +18,9 @@ public:
     // Whether this start has said that its play will not be kept (the player's folder
     // cannot be made, entered or written).
     static bool PlayNotKeptSaid();
-    // The save at path was just written: a play said not to be kept is kept after all.
+    // The save at path was just written: the folder takes writes again, so what the
+    // activity log and the profile hold unwritten goes in too, and a play said not to be
+    // kept is said to be kept once no file of it lacks anything.
     static void SayPlayKept(const std::string& path);
 };
 

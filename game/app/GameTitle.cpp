@@ -94,9 +94,15 @@ void GameTitle::DestroyServices() {
 
 void GameTitle::LoadBadges() {
     GameSaveGame* save = GameSaveGame::s_pSaveGame;
-    for (std::uint32_t badge = 0; badge < GameBadge::eNumBadges; ++badge)
+    mwfw::BadgeManager* badges = mwfw::BadgeManager::sm_pInstance;
+    for (std::uint32_t badge = 0; badge < GameBadge::eNumBadges; ++badge) {
         s_Badges[badge].m_bAwarded = save && save->GetData_Badge(static_cast<int>(badge)) ? 1 : 0;
-    mwfw::BadgeManager::sm_pInstance->SetBadges(s_Badges, GameBadge::eNumBadges);
+        // A badge the save holds goes to the profile again: one a play gave while the
+        // profile could not be written (no room, no right) reaches it now. The profile is
+        // written only when it lacks the badge.
+        if (s_Badges[badge].m_bAwarded) badges->AwardBadge(badge, s_Badges[badge].m_PlatformId);
+    }
+    badges->SetBadges(s_Badges, GameBadge::eNumBadges);
 }
 
 void GameTitle::LogTitleStart() {

@@ -8,9 +8,16 @@
 // written. Each of those writers would otherwise say so at every save in its own words,
 // and none would say what it means. So a start says it once, the first time, naming the
 // folder and the cause: "PlayerFolder: <what> (<cause>); this play will not be kept
-// [<folder>]". The writers say nothing more of a fault it covers. A fault that passes (a
-// disk that had no room) would leave that line untrue: the save that is written after it
-// says so.
+// [<folder>]". The writers say nothing more of a fault it covers.
+//
+// A fault that passes (a disk that had no room, a right given back) would leave that line
+// untrue. So each file whose write failed for its folder is counted as lacking part of the
+// play until its writer has written all of it (the activity log and the profile keep what
+// they could not write and write it at their next chance; the save writes itself whole);
+// once no file of the folder lacks anything, whichever writer wrote last, the start says
+// "PlayerFolder: The game can save in this folder again; this play is kept [<folder>]".
+// A folder that could not be made or entered lost what was to be written in it, and a
+// writer may lose what it held: then the line stands for the rest of the start.
 namespace platform {
 
 // How the line begins: "PlayerFolder: " (the soak counts every such line).
@@ -20,20 +27,29 @@ extern const char kPlayerFolderLine[];
 // than the file's: no right to write there, a read-only file system, no room left.
 bool IsFolderFault(int err);
 
-// Says the line for folder, unless this start said it for that folder already; err 0 gives
-// no cause. True: the line is said (now or before).
+// Says the line for a folder that cannot be made or entered, unless this start said it for
+// that folder already; err 0 gives no cause. True: the line is said (now or before).
 bool SayPlayNotKept(const std::string& folder, const std::string& what, int err);
 
 // For a file of a player's folder that could not be written with err: when err is the
-// folder's fault, the line for the file's folder ("The game cannot save in this folder"),
-// and true; otherwise nothing is said and false, for the writer's own line.
+// folder's fault, the line for the file's folder ("The game cannot save in this folder")
+// unless said already, the file counted as lacking part of the play, and true; otherwise
+// nothing is said and false, for the writer's own line.
 bool SayFileNotKept(const std::string& file, int err);
 
-// For a file of a player's folder just written, which keeps the play after all: when this
-// start said that the play in that folder would not be kept (a write failed, and the room
-// or the right came back), says so once, "PlayerFolder: The game can save in this folder
-// again; this play is kept [<folder>]", and a later fault there is said again.
+// For a file of a player's folder just written, which now holds all of the play written to
+// it (with the files named after it, "<file>.bak" and the like, which that writer keeps
+// beside it): it lacks nothing any more, and when it was the last file of a folder said not
+// to be kept, the play there is kept after all: said once, "PlayerFolder: The game can save
+// in this folder again; this play is kept [<folder>]", and a later fault there is said again.
 void SayPlayKeptAgain(const std::string& file);
+
+// Part of the play that was to be written to file is lost for good (its writer says what):
+// the line that the play will not be kept stands for the rest of the start.
+void PartOfThePlayLost(const std::string& file);
+
+// Whether file is counted as lacking part of this start's play (a new start forgets).
+bool LacksPartOfThePlay(const std::string& file);
 
 // Whether this start said the line for any folder.
 bool PlayNotKeptSaid();

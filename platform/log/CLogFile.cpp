@@ -9,6 +9,7 @@
 #include "platform/debug/Report.h"
 #include "platform/files/PlayerFolder.h"
 #include "platform/files/RegularFile.h"
+#include "platform/log/CTitleExit.h"
 #include "platform/system/CSystemData.h"
 #include "platform/title/CSystem.h"
 
@@ -104,14 +105,40 @@ bool CLogFile::Append(const LogData::CLogData& record) {
         return false;
     }
     std::lock_guard<std::mutex> lock(m_Mutex);
+    if (!m_Held.empty() && !platform::LacksPartOfThePlay(m_HeldPath)) {
+        // Held by a start that is over: not this play's to write.
+        m_Held.clear();
+        m_HeldSize = 0;
+    }
     const std::string path = GetPath().raw();
+    // Another player's log: the records held for the one before will find no later write.
+    if (!m_Held.empty() && !path.empty() && path != m_HeldPath) DropHeld();
+    bool written = false;
     if (path.empty()) {
         // A folder that cannot be made or entered was said once already, for the whole play.
         if (!platform::PlayNotKeptSaid())
             DebugLine(std::string("CLogFile::Append: No data folder for the player, record lost [") +
                       record.GetKind() + "]");
-        return false;
+    } else {
+        written = Write(path, &line);
     }
+    // The title's exit record is the last of its play: what is held now will not be written.
+    if (dynamic_cast<const LogData::Corvel::CTitleExit*>(&record) != nullptr) DropHeld();
+    return written;
+}
+
+bool CLogFile::WriteHeld() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    if (m_Held.empty()) return true;
+    if (!platform::LacksPartOfThePlay(m_HeldPath)) {
+        m_Held.clear();
+        m_HeldSize = 0;
+        return true;
+    }
+    return Write(m_HeldPath, nullptr);
+}
+
+bool CLogFile::Write(const std::string& path, const std::string* line) {
     std::string old;
     bool cut = false;
     platform::FileKind found = platform::FileKind::Missing;
@@ -124,7 +151,8 @@ bool CLogFile::Append(const LogData::CLogData& record) {
         const std::string why = read == ReadResult::Failed ? std::string(std::strerror(errno))
                                                            : std::string("Not a regular file: ") +
                                                                  platform::KindWords(found);
-        DebugLine("CLogFile::Append: Cannot read the log (" + why + "), record lost [" + path + "]");
+        // The records held wait for the next write, which may read the log.
+        if (line) DebugLine("CLogFile::Append: Cannot read the log (" + why + "), record lost [" + path + "]");
         return false;
     }
     if (cut) {
@@ -134,41 +162,88 @@ bool CLogFile::Append(const LogData::CLogData& record) {
     // Every record goes in whole with its newline: a log ending without one was damaged.
     if (!old.empty() && old.back() != '\n')
         DebugLine("CLogFile::Append: Last line cut short (no newline); ended before the new record [" + path + "]");
+    std::vector<std::string> lines = m_Held;
+    if (line) lines.push_back(*line);
     bool trimmed = false;
-    const std::string text = AppendLine(old, line, kMaxFileSize, trimmed);
-    if (cut || trimmed) DebugLine("CLogFile::Append: Log full, oldest records dropped [" + path + "]");
+    const std::string text = AppendLines(old, lines, kMaxFileSize, trimmed);
     if (!WriteWhole(path, text)) {
         const int err = errno;
-        if (!platform::SayFileNotKept(path, err))
+        if (platform::SayFileNotKept(path, err)) {
+            // The folder's fault, said for the play: kept until the folder takes it.
+            if (line) Hold(path, *line);
+        } else if (line) {
             DebugLine("CLogFile::Append: Cannot write the log (" + std::string(std::strerror(err)) +
                       "), record lost [" + path + "]");
+        }
         return false;
     }
+    // Said once it is so: a write that failed dropped nothing.
+    if (cut || trimmed) DebugLine("CLogFile::Append: Log full, oldest records dropped [" + path + "]");
     if (replacing)
         DebugLine(std::string("CLogFile::Append: Not a regular file (") + platform::KindWords(found) +
                   "); a new log is written in its place [" + path + "]");
+    m_Held.clear();
+    m_HeldSize = 0;
+    platform::SayPlayKeptAgain(path);
     return true;
 }
 
+void CLogFile::Hold(const std::string& path, const std::string& line) {
+    m_HeldPath = path;
+    m_Held.push_back(line);
+    m_HeldSize += line.size() + 1;
+    // More than the log keeps would be trimmed from it anyway; the newest is always kept.
+    while (m_HeldSize > kMaxFileSize && m_Held.size() > 1) {
+        const std::string& oldest = m_Held.front();
+        DebugLine("CLogFile: A " + oldest.substr(0, oldest.find('\t')) +
+                  " record is lost: more records wait to be written than the log keeps [" + path + "]");
+        m_HeldSize -= oldest.size() + 1;
+        m_Held.erase(m_Held.begin());
+        platform::PartOfThePlayLost(path);
+    }
+}
+
+void CLogFile::DropHeld() {
+    if (m_Held.empty()) return;
+    const std::size_t n = m_Held.size();
+    DebugLine("CLogFile: " + std::to_string(n) + (n == 1 ? " record" : " records") + " of this play could not be " +
+              "written and " + (n == 1 ? "is" : "are") + " lost [" + m_HeldPath + "]");
+    platform::PartOfThePlayLost(m_HeldPath);
+    m_Held.clear();
+    m_HeldSize = 0;
+}
+
 std::string CLogFile::AppendLine(const std::string& old, const std::string& line, std::size_t limit, bool& trimmed) {
+    return AppendLines(old, std::vector<std::string>{line}, limit, trimmed);
+}
+
+std::string CLogFile::AppendLines(const std::string& old, const std::vector<std::string>& lines, std::size_t limit,
+                                  bool& trimmed) {
     trimmed = false;
+    std::size_t size = old.size() + 1;
+    for (const std::string& line : lines) size += line.size() + 1;
     std::string text;
-    text.reserve(old.size() + line.size() + 2);
+    text.reserve(size);
     text = old;
     if (!text.empty() && text.back() != '\n') text += '\n';
-    const std::size_t lineStart = text.size();
-    text += line;
-    text += '\n';
-    if (text.size() <= limit) return text;
-
-    trimmed = true;
+    // Where the log begins in text: the lines before it are dropped, once, at the end.
+    std::size_t start = 0;
     const std::size_t keep = limit / 4 * 3;
-    std::size_t start = text.size() > keep ? text.size() - keep : 0;
-    // Only whole lines go, and never the new one.
-    if (start > lineStart) start = lineStart;
-    if (start > 0 && text[start - 1] != '\n') {
-        const std::string::size_type newline = text.find('\n', start);
-        start = newline < lineStart ? newline + 1 : lineStart;
+    for (const std::string& line : lines) {
+        const std::size_t lineStart = text.size();
+        text += line;
+        text += '\n';
+        if (text.size() - start <= limit) continue;
+
+        trimmed = true;
+        std::size_t from = text.size() - start > keep ? text.size() - keep : start;
+        // Only whole lines go, and never the new one.
+        if (from > lineStart) from = lineStart;
+        if (from > start && text[from - 1] != '\n') {
+            const std::string::size_type newline = text.find('\n', from);
+            from = newline < lineStart ? newline + 1 : lineStart;
+        }
+        start = from;
     }
     text.erase(0, start);
     return text;

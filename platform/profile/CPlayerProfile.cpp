@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 
 #include "platform/DeviceProfile.h"
@@ -40,6 +42,37 @@ bool IsPlainKey(const std::string& key) {
     return true;
 }
 
+// The profiles whose folder could not take them: each file's text as it is to be written.
+std::mutex s_HeldMutex;
+std::map<std::string, std::string> s_Held;
+
+// What is held for path, when this start holds it; true then.
+bool FindHeld(const std::string& path, std::string& text) {
+    std::lock_guard<std::mutex> lock(s_HeldMutex);
+    const auto held = s_Held.find(path);
+    if (held == s_Held.end()) return false;
+    // Held by a start that is over: not this play's to write.
+    if (!platform::LacksPartOfThePlay(path)) {
+        s_Held.erase(held);
+        return false;
+    }
+    text = held->second;
+    return true;
+}
+
+// Replaces the file at path with text; false with errno set when it could not.
+bool WriteText(const std::string& path, const std::string& text) {
+    FILE* f = fopenAtomic(path.c_str(), "wb");
+    if (f == nullptr) return false;
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
+        const int err = errno;
+        fabandonAtomic(f);
+        errno = err;
+        return false;
+    }
+    return fcloseAtomic(f) == 0;
+}
+
 } // namespace
 
 CPlayerProfile::CPlayerProfile(tPlayerID player) : m_Player(player), m_bWritable(true), m_Grade(kNoGrade) {
@@ -54,6 +87,12 @@ void CPlayerProfile::Load() {
     m_Path = folder + "/" + kFileName;
 
     std::string text;
+    // What this start gave and the folder could not take yet is the newer profile.
+    if (FindHeld(m_Path, text)) {
+        SetFromText(text, m_Path);
+        ApplyDeviceGrade();
+        return;
+    }
     switch (platform::ReadSmallFile(m_Path, kMaxFileSize, text)) {
     case platform::SmallFileResult::Read:
         SetFromText(text, m_Path);
@@ -175,7 +214,7 @@ bool CPlayerProfile::AddBadge(std::uint32_t badgeId) {
     if (!IsValid()) return false;
     if (HasBadge(badgeId)) return true;
     m_Badges.push_back(badgeId);
-    if (Save()) return true;
+    if (Save() != Saved::Failed) return true;
     m_Badges.pop_back();
     return false;
 }
@@ -188,38 +227,62 @@ bool CPlayerProfile::SetGrade(std::uint32_t grade) {
     if (!IsValid()) return false;
     const std::uint32_t old = m_Grade;
     m_Grade = grade;
-    if (Save()) return true;
+    if (Save() != Saved::Failed) return true;
     m_Grade = old;
     return false;
 }
 
-bool CPlayerProfile::Save() {
+CPlayerProfile::Saved CPlayerProfile::Save() {
     if (!m_bWritable) {
         DebugLine("CPlayerProfile: Not written, the profile could not be read [" + m_Path + "]");
-        return false;
+        return Saved::Failed;
     }
     const std::string text = ToText();
     if (text.size() > kMaxFileSize) {
         DebugLine("CPlayerProfile: Not written, the profile would pass " + std::to_string(kMaxFileSize) + " bytes [" +
                   m_Path + "]");
-        return false;
+        return Saved::Failed;
     }
-    FILE* f = fopenAtomic(m_Path.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (ok && std::fwrite(text.data(), 1, text.size(), f) != text.size()) {
-        const int err = errno;
-        fabandonAtomic(f);
-        errno = err;
-        ok = false;
-    } else if (ok) {
-        ok = fcloseAtomic(f) == 0;
+    std::lock_guard<std::mutex> lock(s_HeldMutex);
+    if (WriteText(m_Path, text)) {
+        s_Held.erase(m_Path);
+        platform::SayPlayKeptAgain(m_Path);
+        return Saved::Written;
     }
     const int err = errno;
-    // A folder the game cannot write in is said once for the play, not at every profile write.
-    if (!ok && !platform::SayFileNotKept(m_Path, err))
-        DebugLine("CPlayerProfile: Cannot write the profile (" + std::string(std::strerror(err)) + ") [" + m_Path +
-                  "]");
-    return ok;
+    // A folder the game cannot write in is said once for the play, not at every profile
+    // write; what it could not take is written when it can.
+    if (platform::SayFileNotKept(m_Path, err)) {
+        s_Held[m_Path] = text;
+        return Saved::Held;
+    }
+    DebugLine("CPlayerProfile: Cannot write the profile (" + std::string(std::strerror(err)) + ") [" + m_Path + "]");
+    return Saved::Failed;
+}
+
+void CPlayerProfile::WriteHeld() {
+    std::lock_guard<std::mutex> lock(s_HeldMutex);
+    for (auto held = s_Held.begin(); held != s_Held.end();) {
+        if (!platform::LacksPartOfThePlay(held->first)) {
+            held = s_Held.erase(held);
+            continue;
+        }
+        if (WriteText(held->first, held->second)) {
+            platform::SayPlayKeptAgain(held->first);
+            held = s_Held.erase(held);
+            continue;
+        }
+        const int err = errno;
+        if (platform::SayFileNotKept(held->first, err)) {
+            ++held;
+        } else {
+            // Not the folder's fault: lost, as a change that meets it is.
+            DebugLine("CPlayerProfile: Cannot write the profile (" + std::string(std::strerror(err)) + ") [" +
+                      held->first + "]");
+            platform::PartOfThePlayLost(held->first);
+            held = s_Held.erase(held);
+        }
+    }
 }
 
 } // namespace Wyx

@@ -22,6 +22,11 @@ namespace Wyx {
 //
 // For the current player, a grade in the device profile (not 255) is the grade: the
 // host stands for the device's own settings, and a write stores it in the file.
+//
+// A change that cannot be written because of the folder (no right, no room: said once for
+// the play, platform/files/PlayerFolder.h) is held for the rest of the start: a profile
+// built for that file reads what is held, and the file is written at the next change or
+// at WriteHeld, whichever comes first once the folder takes it.
 class CPlayerProfile {
 public:
     static const char* const kFileName;
@@ -38,12 +43,12 @@ public:
     // 0 to 8, or 255 when the player has no grade (always for no player).
     std::uint32_t GetGrade() const { return m_Grade; }
     // Stores a grade (0 to 8, or 255 to clear it); false when it is out of range or the
-    // profile could not be written.
+    // profile could not be written (a grade held to be written counts as stored).
     bool SetGrade(std::uint32_t grade);
 
     // Records the platform badge id for the player. True when the player holds it now
-    // (also when already held, which writes nothing); false with no player or when the
-    // profile could not be written.
+    // (also when already held, which writes nothing, and when it is held to be written);
+    // false with no player or when the profile could not be written.
     bool AddBadge(std::uint32_t badgeId);
     bool HasBadge(std::uint32_t badgeId) const;
     const std::vector<std::uint32_t>& GetBadges() const { return m_Badges; }
@@ -55,9 +60,15 @@ public:
     // The text the profile file is written with.
     std::string ToText() const;
 
+    // Writes every profile held because its folder could not take it, when it can now
+    // (the save was just written there).
+    static void WriteHeld();
+
 private:
+    enum class Saved { Written, Held, Failed };
+
     void Load();
-    bool Save();
+    Saved Save();
     void ApplyDeviceGrade();
 
     tPlayerID m_Player;

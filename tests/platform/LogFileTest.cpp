@@ -1,10 +1,17 @@
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/debug/Report.h"
 #include "platform/log/CAchievementEarned.h"
 #include "platform/log/CActivityExit.h"
 #include "platform/log/CActivityStart.h"
@@ -19,9 +26,12 @@
 #include "platform/log/CTitleStart.h"
 #include "platform/log/CTutorialStart.h"
 #include "platform/log/CWrongAnswer.h"
+#include "platform/profile/CPlayerProfile.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/NotRegularFile.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ProfileScope.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -40,8 +50,57 @@ protected:
         profile->playerId = 2;
     }
 
-    std::string LogPath() const { return dir.Path() + "/2/LP-TITLE-0001/ActivityLog.txt"; }
+    std::string Folder() const { return dir.Path() + "/2/LP-TITLE-0001"; }
+    std::string LogPath() const { return Folder() + "/ActivityLog.txt"; }
     std::string LogText() const { return Text(testsupport::ReadFileBytes(LogPath())); }
+
+    // The debug lines body says in a child process played by an ordinary user, who owns the
+    // player's folder (root, whom no mode stops, plays the folder's owner), so that
+    // ReadOnly(true) fails every write there as a read-only folder does.
+    std::vector<std::string> AsOrdinaryUser(const std::function<void()>& body) const {
+        dir.MakeDir("2/LP-TITLE-0001");
+        testsupport::GiveToOrdinaryUser(dir.Path());
+        struct stat owner;
+        int said[2];
+        if (stat(Folder().c_str(), &owner) != 0 || pipe(said) != 0) return {"the child could not be made"};
+        const pid_t child = fork();
+        if (child == 0) {
+            close(said[0]);
+            if (testsupport::RunningAsRoot() &&
+                (setgroups(0, nullptr) != 0 || setgid(owner.st_gid) != 0 || setuid(owner.st_uid) != 0))
+                _exit(2);
+            std::string lines;
+            {
+                testsupport::DebugCapture debug;
+                body();
+                for (const std::string& line : debug.Lines()) lines += line + "\n";
+            }
+            for (std::size_t at = 0; at < lines.size();) {
+                const ssize_t n = write(said[1], lines.data() + at, lines.size() - at);
+                if (n <= 0) _exit(3);
+                at += static_cast<std::size_t>(n);
+            }
+            _exit(0);
+        }
+        close(said[1]);
+        std::string lines;
+        char block[4096];
+        for (ssize_t n; (n = read(said[0], block, sizeof block)) > 0;) lines.append(block, static_cast<std::size_t>(n));
+        close(said[0]);
+        int status = -1;
+        waitpid(child, &status, 0);
+        std::vector<std::string> result = testsupport::Lines(lines);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result.push_back("the child failed");
+        return result;
+    }
+    void ReadOnly(bool readOnly) const { chmod(Folder().c_str(), readOnly ? 0555 : 0755); }
+    std::string NotKept() const {
+        return "PlayerFolder: The game cannot save in this folder (Permission denied); this play will not be kept [" +
+               Folder() + "]";
+    }
+    std::string KeptAgain() const {
+        return "PlayerFolder: The game can save in this folder again; this play is kept [" + Folder() + "]";
+    }
 
     testsupport::ProfileScope profile;
     testsupport::TempDir dir;
@@ -172,6 +231,73 @@ TEST_F(LogFileTest, WhatIsNoRegularFileInTheLogsPlaceIsReplacedOnlyWhenItKeepsNo
             EXPECT_TRUE(there.StillThere());
         }
     }
+}
+
+// A folder that takes no writes for a while (read-only, then given back): the records it
+// could not take are held and go in, in order, before the next record; a change of the
+// profile as well, at its next change. The play is said to be kept again only once neither
+// file lacks anything.
+TEST_F(LogFileTest, RecordsTheFolderCannotTakeAreWrittenInOrderOnceItCan) {
+    const std::vector<std::string> said = AsOrdinaryUser([&] {
+        ReadOnly(true);
+        log->Append(CTitleStart(99, "PN", "1.0", 1));
+        log->Append(CActivityStart("A1", "AM", "1"));
+        Wyx::CPlayerProfile(2).AddBadge(5);
+        const bool read = Wyx::CPlayerProfile(2).HasBadge(5);
+        platform::ReportLine(std::string("-- the badge read back: ") + (read ? "yes" : "no"));
+        ReadOnly(false);
+        log->Append(CCorrectAnswer(1, "Q", "A"));
+        platform::ReportLine("-- the log written");
+        Wyx::CPlayerProfile(2).SetGrade(3);
+        platform::ReportLine("-- the profile written");
+    });
+    EXPECT_EQ((std::vector<std::string>{NotKept(), "-- the badge read back: yes", "-- the log written", KeptAgain(),
+                                        "-- the profile written"}),
+              said);
+    EXPECT_EQ("TitleStart\t99\tPN\t1.0\t1\nActivityStart\tA1\tAM\t1\nCorrectAnswer\t1\tQ\tA\n", LogText());
+    EXPECT_EQ("Grade=3\nBadge=5\n", Text(testsupport::ReadFileBytes(Folder() + "/PlayerProfile.txt")));
+}
+
+// The records held are bounded by the log's own size: past it the oldest is lost, each
+// said with the file. The title's exit record ends the play: what is still held then is
+// said lost in one line. Either way the play is never said to be kept again.
+TEST_F(LogFileTest, HeldRecordsThatAreLostAreSaidAndThePlayIsNotKept) {
+    // Records of some 4 KB each, numbered: 65 of them fill the log.
+    const auto record = [](int i) {
+        std::string name = std::to_string(i);
+        name.resize(CLogFile::kMaxLineSize - 100, '.');
+        return name;
+    };
+    const int count = 70;
+    const std::size_t held = CLogFile::kMaxFileSize / (std::string("TutorialStart\t").size() + record(0).size() + 1);
+    ASSERT_LT(held, static_cast<std::size_t>(count));
+    std::vector<std::string> said = AsOrdinaryUser([&] {
+        ReadOnly(true);
+        for (int i = 0; i < count; ++i) log->Append(CTutorialStart(record(i).c_str()));
+        ReadOnly(false);
+        log->Append(CTitleExit(0));
+    });
+    std::vector<std::string> expected = {NotKept()};
+    for (std::size_t i = held; i < static_cast<std::size_t>(count); ++i)
+        expected.push_back("CLogFile: A TutorialStart record is lost: more records wait to be written than the log "
+                           "keeps [" + LogPath() + "]");
+    EXPECT_EQ(expected, said);
+    std::string kept;
+    for (int i = count - static_cast<int>(held); i < count; ++i) kept += "TutorialStart\t" + record(i) + "\n";
+    EXPECT_EQ(kept + "TitleExit\t0\n", LogText());
+
+    std::filesystem::remove(LogPath());
+    said = AsOrdinaryUser([&] {
+        ReadOnly(true);
+        log->Append(CTitleStart(99, "PN", "1.0", 1));
+        log->Append(CTitleExit(0));
+        ReadOnly(false);
+        log->Append(CTitleStart(99, "PN", "1.0", 2));
+    });
+    EXPECT_EQ((std::vector<std::string>{
+                  NotKept(), "CLogFile: 2 records of this play could not be written and are lost [" + LogPath() + "]"}),
+              said);
+    EXPECT_EQ("TitleStart\t99\tPN\t1.0\t2\n", LogText());
 }
 
 TEST_F(LogFileTest, AFullLogDropsItsOldestLines) {
