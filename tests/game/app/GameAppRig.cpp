@@ -23,6 +23,12 @@ std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::
     return testsupport::TitleWithout(PlaceholderFolder() + "/Title", dir / "Title", files);
 }
 
+std::map<std::string, std::string> Traced() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string kept = options && *options ? std::string(options) + ":" : std::string();
+    return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
+}
+
 GameAppRig::GameAppRig(std::int32_t player, std::uint32_t grade, const std::string& titlePath) : clock(5000) {
     platform::DeviceProfile& p = *profile;
     p.backend = platform::Backend::Headless;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ extern const char* const kPackageId;
 
 // A copy of the placeholder title folder without the listed files (relative to it).
 std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::vector<std::string>& files);
+
+// The environment of a host run under strace: the leak check, which cannot work under a
+// tracer, is left out (the sanitizer build's other checks stay).
+std::map<std::string, std::string> Traced();
 
 // A menu window that draws nothing and answers the scene manager.
 class StandInMenu : public mw::Window {

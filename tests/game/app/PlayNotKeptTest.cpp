@@ -3,7 +3,6 @@
 // keep the play keeps it.
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -67,14 +66,6 @@ std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::s
 void ExpectPlayedToItsEnd(const testsupport::RunResult& r) {
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
-}
-
-// A host run under strace: the leak check, which cannot work under a tracer, is left out
-// (the sanitizer build's other checks stay).
-std::map<std::string, std::string> Traced() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string kept = options && *options ? std::string(options) + ":" : std::string();
-    return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
 // A run under strace that fails a system call as an injected fault would: inject is

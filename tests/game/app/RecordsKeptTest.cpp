@@ -3,7 +3,6 @@
 // take are written once it can, in order, so that the files end as a play without the
 // fault leaves them; a play is said to be kept again only when no file of it lacks
 // anything, and what is never written is said lost.
-#include <cstdlib>
 #include <functional>
 #include <future>
 #include <map>
@@ -32,14 +31,6 @@ const std::uint32_t kFrames = 14000;
 std::string SourceFile(const std::string& name) {
     const std::string manifest = MW_PLACEHOLDER_MANIFEST; // <source>/game/data/placeholder.manifest
     return manifest.substr(0, manifest.rfind("game/data/")) + name;
-}
-
-// A host run under strace: the leak check, which cannot work under a tracer, is left out
-// (the sanitizer build's other checks stay).
-std::map<std::string, std::string> Traced() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string kept = options && *options ? std::string(options) + ":" : std::string();
-    return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
 // A run in which the player folder has no room for each replacement of any of its files
