@@ -147,11 +147,11 @@ bool BackupFile::Replace(const char* step, const std::string& path, const void* 
     return fail("Commit failed", errno);
 }
 
-void BackupFile::ClearStrays(const char* step) const {
+void BackupFile::ClearStrays(const char* step, bool mark) const {
     std::vector<BackupFileStray> left;
     BackupFile_pf::ClearStrays(m_Path, left);
     BackupFile_pf::ClearStrays(m_Path + ".bak", left);
-    BackupFile_pf::ClearStrays(MarkPath(), left);
+    if (mark) BackupFile_pf::ClearStrays(MarkPath(), left);
     for (const BackupFileStray& stray : left) Report(step, stray.path, "Stray temporary: %s", stray.fault.c_str());
 }
 
@@ -199,7 +199,7 @@ bool BackupFile::Write() {
     if (!m_bReadDone) m_bMarked = BackupFile_pf::IsThere(MarkPath());
     // Both files' strays, whichever files this write reaches: the copy is not written
     // when it ranks above the main file or there is no main file to move there.
-    ClearStrays("Write");
+    ClearStrays("Write", false);
 
     m_bPrimaryReadOk = false;
     m_bWriteOk = false;
@@ -302,7 +302,7 @@ bool BackupFile::Read() {
     m_bMarked = BackupFile_pf::IsThere(MarkPath());
     // A start must not keep what killed saves left: the main file is written only when
     // the record changes, so its next write may be far off.
-    ClearStrays("Read");
+    ClearStrays("Read", true);
 
     std::vector<unsigned char> main;
     std::string mainFault;

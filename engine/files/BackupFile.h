@@ -22,7 +22,7 @@ namespace mw {
 // writer leaves besides is its temporary: Read, and a Write that writes, first remove the
 // temporaries of either file whose writer is gone (a write in progress in another process
 // keeps its own), whether or not either file is written after; a stray that has to stay
-// gets a line naming it.
+// gets a line naming it. Read clears the mark's (below) too.
 //
 // An owner that can tell a whole image from a damaged one gives an image check, which
 // ranks each image (eImage, best last). Then the better of the two files is read, the
@@ -147,9 +147,10 @@ private:
     std::string MarkPath() const { return m_Path + ".bak.later"; }
     bool Mark(const char* step);
     bool Unmark(const char* step);
-    // Removes the temporaries that killed writers of either file left; step names the
-    // caller in the lines about those that have to stay.
-    void ClearStrays(const char* step) const;
+    // Removes the temporaries that killed writers of either file left, and with mark those
+    // of the mark (a read's: the mark is written seldom, and its own replacement clears
+    // them too); step names the caller in the lines about those that have to stay.
+    void ClearStrays(const char* step, bool mark) const;
 
     // Every fault goes through here: "BackupFile::<step>: <fault> [<path>]".
     static void Report(const char* step, const std::string& path, const char* format, ...)
