@@ -128,10 +128,13 @@ bool BackupFile::CopyOutranksMain() const {
     return true;
 }
 
-bool BackupFile::Replace(const char* step, const std::string& path, const void* data, std::uint32_t size) const {
-    // A folder the game cannot write in is said once for the whole play, not at every save.
+bool BackupFile::Replace(const char* step, const std::string& path, const void* data, std::uint32_t size,
+                         const char* keeper) const {
+    // A folder the game cannot write in is said once for the whole play, not at every save;
+    // but not when another file keeps the play all the same, which the line then says.
     const auto fail = [&](const char* what, int err) {
-        if (!BackupFile_pf::SayPlayNotKept(path, err)) Report(step, path, "%s (%s)", what, std::strerror(err));
+        if (keeper) Report(step, path, "%s (%s); %s", what, std::strerror(err), keeper);
+        else if (!BackupFile_pf::SayPlayNotKept(path, err)) Report(step, path, "%s (%s)", what, std::strerror(err));
         return false;
     };
     BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
@@ -162,10 +165,10 @@ void BackupFile::WriteBackupFile() {
     m_bBackupWriteOk = Replace("WriteBackupFile", m_Path + ".bak", m_Cache.data(), m_Size);
 }
 
-void BackupFile::WriteFile() {
+void BackupFile::WriteFile(const char* keeper) {
     m_bWriteOk = false;
     if (!HasCache()) return;
-    m_bWriteOk = Replace("WriteFile", m_Path, m_pData, m_Size);
+    m_bWriteOk = Replace("WriteFile", m_Path, m_pData, m_Size, keeper);
 }
 
 bool BackupFile::Mark(const char* step) {
@@ -181,9 +184,9 @@ bool BackupFile::Mark(const char* step) {
 bool BackupFile::Unmark(const char* step) {
     if (!m_bMarked) return true;
     int err = 0;
+    // Taken away only once the two files hold the same image: a mark that stays is harmless.
     if (!BackupFile_pf::Remove(MarkPath(), err)) {
-        if (!BackupFile_pf::SayPlayNotKept(MarkPath(), err))
-            Report(step, MarkPath(), "Cannot remove (%s); the copy keeps the play", std::strerror(err));
+        Report(step, MarkPath(), "Cannot remove (%s); both files hold the play", std::strerror(err));
         return false;
     }
     m_bMarked = false;
@@ -205,8 +208,6 @@ bool BackupFile::Write() {
     m_bWriteOk = false;
     m_bBackupWriteOk = false;
     m_bCacheOnDisk = false;
-    // This write only: the mark that the copy is the later file could not be taken away.
-    bool toCopy = false;
     if (!m_bMainHeld) {
         std::string fault;
         switch (ReadImage(m_Path, m_Cache, &fault)) {
@@ -241,20 +242,42 @@ bool BackupFile::Write() {
         case Found::None:
             break;
         }
-        // The main file is about to be the later one.
-        if (!m_bMainHeld) toCopy = !Unmark("Write");
     }
-    if (m_bMainHeld || toCopy) {
-        // The copy is what the next read takes, marked as later than the main file first.
-        if (!Mark("Write")) return false;
-        CacheData();
-        WriteBackupFile();
-        m_bCacheOnDisk = m_bBackupWriteOk && m_bMainHeld;
-        return m_bBackupWriteOk;
-    }
+    if (m_bMainHeld) return WriteToCopy();
+    if (m_bMarked) return WriteMarked();
     WriteFile();
     if (m_bWriteOk) m_bCacheOnDisk = !IsCacheDirty();
     return m_bWriteOk;
+}
+
+bool BackupFile::WriteToCopy() {
+    // The copy takes the block first and is marked after: a mark never stands beside a
+    // copy older than the main file. A copy written and not marked holds a play the next
+    // read does not take over the main file, so the block is not kept until it is marked.
+    CacheData();
+    m_bCacheOnDisk = false;
+    WriteBackupFile();
+    if (!m_bBackupWriteOk || !Mark("Write")) return false;
+    m_bCacheOnDisk = true;
+    return true;
+}
+
+bool BackupFile::WriteMarked() {
+    // The copy is the later file while the mark stands. It takes the block first, then the
+    // main file does, and only then does the mark go: killed or failing between any two
+    // steps, the files keep the mark true and the newest whole image is what a read takes.
+    // The private copy is the block now, on disk nowhere until a write below succeeds.
+    CacheData();
+    m_bCacheOnDisk = false;
+    if (!m_bCopyHeld) {
+        WriteBackupFile();
+        if (!m_bBackupWriteOk) return false;
+    }
+    WriteFile(m_bBackupWriteOk ? "the copy keeps the play" : nullptr);
+    if (!m_bWriteOk) return m_bBackupWriteOk;
+    m_bCacheOnDisk = !IsCacheDirty();
+    Unmark("Write");
+    return true;
 }
 
 bool BackupFile::TakeMain(std::vector<unsigned char>& image, eImage state) {

@@ -54,14 +54,17 @@ namespace mw {
 // once, and the copy keeps the rest of the block's changes.
 //
 // The copy keeping the block in the main file's place holds a later image than the main
-// file, which a read could not tell from the older copy a write leaves. So before the
-// copy is written so, a mark is put beside it, "<path>.bak.later": while it is there
-// the copy is taken over a main file of the same rank that differs from it, and a copy
-// that cannot be read leaves the block unread and unwritten (as when neither file can be
-// read). The main file written again from the copy, or before a write that makes it the
-// later one, the mark goes. Without the mark the copy never holds anything later than
-// the main file, so a copy that cannot be read is replaced from a main file a read took
-// (by a rename: its bytes are never opened), and the block is in two files again.
+// file, which a read could not tell from the older copy a write leaves. So once the copy
+// is written so, a mark is put beside it, "<path>.bak.later": while it is there the copy
+// is taken over a main file of the same rank that differs from it, and a copy that cannot
+// be read leaves the block unread and unwritten (as when neither file can be read). The
+// mark stands only where the copy is at least as late as the main file, and goes only
+// once the main file holds what the copy holds: a write while it stands puts the block in
+// the copy, then in the main file, then takes the mark away, and a read that writes the
+// main file again from the copy takes it away after. So, killed or failing between any two
+// steps, no mark means the main file is at least as late as the copy. Without the mark a
+// copy that cannot be read is replaced from a main file a read took (by a rename: its
+// bytes are never opened), and the block is in two files again.
 class BackupFile : public NoCopy {
 public:
     enum eImage {
@@ -96,8 +99,9 @@ public:
     void CacheData();
     // The private copy to the ".bak" copy, crash-safely.
     void WriteBackupFile();
-    // The block to the main file, crash-safely.
-    void WriteFile();
+    // The block to the main file, crash-safely. With keeper, the words of what keeps the
+    // block when this write fails, said in its line instead of the folder's.
+    void WriteFile(const char* keeper = nullptr);
 
     bool WriteOk() const { return m_bWriteOk; }
     bool BackupWriteOk() const { return m_bBackupWriteOk; }
@@ -140,10 +144,16 @@ private:
     // must stay, and the line says why.
     bool CopyOutranksMain() const;
     // Replaces the file at path with size bytes of data through a synced temporary that
-    // is renamed over it; step names the caller in the fault lines.
-    bool Replace(const char* step, const std::string& path, const void* data, std::uint32_t size) const;
-    // The mark that the copy holds the later image: its path, putting it there before
-    // the copy is written so (true when it is there), and taking it away (true when gone).
+    // is renamed over it; step names the caller in the fault lines, keeper (when given)
+    // what keeps the block all the same.
+    bool Replace(const char* step, const std::string& path, const void* data, std::uint32_t size,
+                 const char* keeper = nullptr) const;
+    // A write that keeps the block in the copy, the main file being left as it is.
+    bool WriteToCopy();
+    // A write while the mark stands: the copy, the main file, then the mark taken away.
+    bool WriteMarked();
+    // The mark that the copy holds the later image: its path, putting it there once the
+    // copy holds it (true when it is there), and taking it away (true when gone).
     std::string MarkPath() const { return m_Path + ".bak.later"; }
     bool Mark(const char* step);
     bool Unmark(const char* step);

@@ -53,7 +53,8 @@ public:
     // Whether anything stands at path (a link is not followed); a name that cannot be
     // looked at counts as there.
     static bool IsThere(const std::string& path);
-    // Removes what stands at path; true when nothing is there afterwards, else err says why.
+    // Removes what stands at path, the removal synced to disk; true when nothing is there
+    // afterwards, else err says why.
     static bool Remove(const std::string& path, int& err);
     // A write of path that failed with err because of its folder (no right, no room, a
     // read-only disk) is said once a start for the whole play: true then, and the caller

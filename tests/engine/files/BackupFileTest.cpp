@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <linux/fs.h>
 #include <random>
 #include <set>
@@ -22,6 +23,7 @@
 #include "tests/support/DebugCapture.h"
 #include "tests/support/NotRegularFile.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/SteppedChild.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -481,6 +483,191 @@ TEST_F(BackupFileTest, TheCopyThatKeptTheBlockIsReadOverTheOlderMainFile) {
     }
 }
 
+// While it lives, a file of more than 100 bytes cannot be written, for real (the file size
+// limit): the block's images fail in the write or when committed, and the mark's few words
+// fit. A disk with room for a small file and none for an image.
+class NoRoomForAnImage {
+public:
+    NoRoomForAnImage() {
+        getrlimit(RLIMIT_FSIZE, &m_Saved);
+        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = m_Saved;
+        small.rlim_cur = 100;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~NoRoomForAnImage() {
+        setrlimit(RLIMIT_FSIZE, &m_Saved);
+        std::signal(SIGXFSZ, m_OldHandler);
+    }
+    NoRoomForAnImage(const NoRoomForAnImage&) = delete;
+    NoRoomForAnImage& operator=(const NoRoomForAnImage&) = delete;
+
+private:
+    struct rlimit m_Saved;
+    void (*m_OldHandler)(int);
+};
+
+// The main file put aside where a read cannot read it (a link to itself), and back.
+void PutMainAside(const std::string& main) {
+    std::filesystem::remove(main);
+    std::filesystem::create_symlink(main, main);
+}
+
+// The mark stands only beside a copy at least as late as the main file, whichever write
+// fails: a copy that cannot take the play the main file cannot is never marked, and while
+// the mark stands it goes only once the main file holds what the copy holds. The next read
+// that can read both plays on from the newest image a write kept.
+TEST_F(BackupFileTest, AMarkStandsOnlyBesideACopyAtLeastAsLateAsTheMainFile) {
+    const Bytes older = Image(0xA0), main = Image(0xA1), later = Image(0xC3), latest = Image(0xC4);
+    const std::string mark = Main() + ".bak.later";
+    const std::string laterLine = "Holds a later play than SaveGame.bin, which could not be written then; the copy is read";
+
+    // The copy cannot take the play the main file cannot.
+    dir.Write("SaveGame.bin.bak", older);
+    PutMainAside(Main());
+    {
+        BackupFile file(Main(), kSize, block.data());
+        ASSERT_TRUE(file.Read());
+        EXPECT_EQ(older, block);
+        NoRoomForAnImage full;
+        Fill(block, 0xC3);
+        EXPECT_FALSE(file.Write());
+        EXPECT_FALSE(FileExists(mark)) << "a mark stands beside a copy older than the main file";
+        EXPECT_EQ(older, ReadFileBytes(Bak()));
+    }
+    std::filesystem::remove(Main());
+    dir.Write("SaveGame.bin", main);
+    {
+        BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
+        ASSERT_TRUE(file.Read());
+        EXPECT_EQ(main, block) << "an older copy was played over the main file";
+        EXPECT_FALSE(Said(lines, laterLine, Bak())) << testing::PrintToString(lines.Lines());
+        EXPECT_EQ(main, ReadFileBytes(Bak()));
+    }
+
+    // The main file cannot take the play the marked copy holds.
+    dir.Write("SaveGame.bin.bak", later);
+    dir.Write("SaveGame.bin.bak.later", "marked\n");
+    {
+        BackupFile file(Main(), kSize, block.data());
+        {
+            NoRoomForAnImage full;
+            ASSERT_TRUE(file.Read());
+            EXPECT_EQ(later, block);
+            Fill(block, 0xC4);
+            EXPECT_FALSE(file.Write());
+            EXPECT_FALSE(file.Write());
+        }
+        EXPECT_TRUE(FileExists(mark)) << "the mark went while the main file held an older image";
+        EXPECT_EQ(main, ReadFileBytes(Main()));
+        EXPECT_EQ(later, ReadFileBytes(Bak()));
+    }
+    {
+        BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
+        Fill(block, 0xEE);
+        ASSERT_TRUE(file.Read());
+        EXPECT_EQ(later, block);
+        EXPECT_TRUE(Said(lines, laterLine, Bak())) << testing::PrintToString(lines.Lines());
+        // With room again, the next write puts the play in both and takes the mark away.
+        Fill(block, 0xC4);
+        EXPECT_TRUE(file.Write());
+        EXPECT_EQ(latest, ReadFileBytes(Main()));
+        EXPECT_FALSE(FileExists(mark));
+    }
+}
+
+// A writer killed at any step of the writes that go through the mark (those that leave the
+// play to the copy while the main file cannot be read, and those while the mark stands)
+// leaves the next read the newest image one of its writes kept, or the one under way.
+TEST_F(BackupFileTest, AWriteThroughTheMarkKilledAtAnyStepLeavesTheNewestKeptImage) {
+    const Bytes older = Image(0xA0), main = Image(0xA1), later = Image(0xC3);
+    const Bytes written[] = {Image(0x11), Image(0x12)};
+    const std::string mark = Main() + ".bak.later";
+    const struct Case {
+        const char* what;
+        bool markedAtStart; // else the main file cannot be read while the child plays
+        const Bytes* kept;  // the newest image kept before the child's first write
+    } cases[] = {
+        {"the copy keeps the play the main file cannot", false, &main},
+        {"the main file written while the mark stands", true, &later},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto start = [&] {
+            for (const std::string& name : {Main(), Bak(), mark}) std::filesystem::remove(name);
+            if (c.markedAtStart) {
+                dir.Write("SaveGame.bin", main);
+                dir.Write("SaveGame.bin.bak", later);
+                dir.Write("SaveGame.bin.bak.later", "marked\n");
+            } else {
+                PutMainAside(Main());
+                dir.Write("SaveGame.bin.bak", older);
+            }
+        };
+        // Each write the child finished goes down the pipe once it returns.
+        int done[2] = {-1, -1};
+        const auto child = [&] {
+            close(done[0]);
+            BackupFile file(Main(), kSize, block.data());
+            if (c.markedAtStart) {
+                // The start cannot write the main file again from the copy: the mark stays.
+                NoRoomForAnImage full;
+                if (!file.Read()) _exit(2);
+            } else if (!file.Read()) {
+                _exit(2);
+            }
+            testsupport::StepsStartHere();
+            for (unsigned k = 1; k <= 2; ++k) {
+                std::copy(written[k - 1].begin(), written[k - 1].end(), block.begin());
+                if (!file.Write()) _exit(3);
+                if (write(done[1], &k, sizeof k) != sizeof k) _exit(4);
+            }
+        };
+        const auto run = [&](const std::function<bool(testsupport::FolderChanges&)>& killAt, unsigned& finished) {
+            start();
+            EXPECT_EQ(0, pipe(done));
+            testsupport::FolderChanges folder(dir.Path());
+            const testsupport::SteppedRun r = testsupport::RunSteppedChild(child, [&](unsigned) { return killAt(folder); });
+            close(done[1]);
+            finished = 0;
+            for (unsigned k = 0; read(done[0], &k, sizeof k) == sizeof k;) finished = k;
+            close(done[0]);
+            return std::make_pair(r, folder.Count());
+        };
+        unsigned finished = 0;
+        const auto watched = run(
+            [](testsupport::FolderChanges& folder) {
+                folder.Look();
+                return false;
+            },
+            finished);
+        ASSERT_EQ("", watched.first.fault);
+        ASSERT_EQ(0, watched.first.exitCode) << "a write failed";
+        ASSERT_EQ(2u, finished);
+        const unsigned changes = watched.second;
+
+        for (unsigned change = 1; change <= changes; ++change) {
+            SCOPED_TRACE(testing::Message() << "killed at change " << change << " of " << changes);
+            const auto killed = run([&](testsupport::FolderChanges& folder) { return folder.Look() && folder.Count() == change; },
+                                    finished);
+            ASSERT_TRUE(killed.first.killed) << killed.first.fault;
+            if (!c.markedAtStart) {
+                std::filesystem::remove(Main());
+                dir.Write("SaveGame.bin", main);
+            }
+            Fill(block, 0xEE);
+            BackupFile file(Main(), kSize, block.data());
+            ASSERT_TRUE(file.Read());
+            const Bytes& newest = finished == 0 ? *c.kept : written[finished - 1];
+            const bool underWay = finished < 2 && block == written[finished];
+            EXPECT_TRUE(block == newest || underWay)
+                << "read " << int(block[0]) << " after " << finished << " finished writes";
+        }
+    }
+}
+
 TEST_F(BackupFileTest, UnchangedBlockAfterReadWritesNothingAndSucceeds) {
     dir.Write("SaveGame.bin", Image(0xA1));
     BackupFile file(Main(), kSize, block.data());
@@ -570,15 +757,11 @@ TEST_F(BackupFileTest, FailedWriteKeepsTheOldFileAndReleasesTheStream) {
 
         std::size_t entries = CountEntries(dir.Path());
         std::size_t fds = OpenDescriptors();
-        struct rlimit saved;
-        getrlimit(RLIMIT_FSIZE, &saved);
-        struct rlimit small = saved;
-        small.rlim_cur = 100;
-        void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        bool ok = file.Write();
-        setrlimit(RLIMIT_FSIZE, &saved);
-        std::signal(SIGXFSZ, oldHandler);
+        bool ok = false;
+        {
+            NoRoomForAnImage full;
+            ok = file.Write();
+        }
 
         EXPECT_FALSE(ok);
         EXPECT_FALSE(file.WriteOk());

@@ -29,6 +29,15 @@ std::map<std::string, std::string> Traced() {
     return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
+std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
+                                                const std::string& call, const std::string& inject) {
+    const char* const script =
+        "folder=$1 name=$2 call=$3 inject=$4; shift 4; i=0\n"
+        "while [ $i -lt 2000 ]; do set -- -P \"$folder/.$name.tmp$$-$i\" \"$@\"; i=$((i + 1)); done\n"
+        "exec /usr/bin/strace -D -f -o /dev/null -e \"trace=$call\" -e \"inject=$inject\" \"$@\"\n";
+    return {"/bin/sh", "-c", script, "sh", folder, name, call, inject, "--"};
+}
+
 GameAppRig::GameAppRig(std::int32_t player, std::uint32_t grade, const std::string& titlePath) : clock(5000) {
     platform::DeviceProfile& p = *profile;
     p.backend = platform::Backend::Headless;

@@ -34,6 +34,17 @@ std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::
 // tracer, is left out (the sanitizer build's other checks stay).
 std::map<std::string, std::string> Traced();
 
+// The words that run a program (the host, or setpriv then the host) under strace with a
+// fault put into one system call (call: "openat", "rename") made on the temporaries through
+// which one file of a player folder is replaced, and on no other file: inject is strace's
+// "<call>:error=ENOSPC[:when=N]" or "<call>:signal=KILL:when=N". The temporaries are
+// ".<name>.tmp<pid>-<n>" beside the file (platform/atomic/AtomicFile.h), n counting the
+// process's writes of any file (strace matches a rename by its first path, the temporary):
+// a shell names the first 2000 before it becomes the program, which keeps the shell's id
+// (exec, and strace -D traces it from aside). Run with Traced().
+std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
+                                                const std::string& call, const std::string& inject);
+
 // A menu window that draws nothing and answers the scene manager.
 class StandInMenu : public mw::Window {
 public:

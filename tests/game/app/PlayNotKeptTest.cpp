@@ -228,6 +228,88 @@ TEST(PlayNotKeptTest, APlayTheCopyKeptIsPlayedOnAtTheNextStart) {
     }
 }
 
+// Words that run a program as prefix runs it, then as the ordinary user.
+std::vector<std::string> Then(std::vector<std::string> prefix, const std::vector<std::string>& user) {
+    prefix.insert(prefix.end(), user.begin(), user.end());
+    return prefix;
+}
+
+// The copy is marked as the later file only once it holds the play: a copy that could not
+// take the play the save could not (no room for it, the host killed as the copy or the
+// mark is put in place) is never taken over the save, and the next start that can read the
+// save plays on from it.
+TEST(PlayNotKeptTest, ACopyThatDidNotTakeThePlayIsNeverReadOverTheSave) {
+    const struct Case {
+        const char* what;
+        const char* file;   // the file whose replacements strace fails
+        const char* inject; // strace's fault for them
+    } cases[] = {
+        {"no room for the copy", "SaveGame.bin.bak", "rename:error=ENOSPC"},
+        {"the host killed as the copy is put in place", "SaveGame.bin.bak", "rename:signal=KILL:when=1"},
+        {"the host killed as the mark is put in place", "SaveGame.bin.bak.later", "rename:signal=KILL:when=1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerFiles files;
+        testsupport::GiveToOrdinaryUser(files.dir.Path());
+        ASSERT_EQ(0, chmod(files.main.c_str(), 0));
+        const std::vector<std::string> player = testsupport::AsOrdinaryUser({});
+        const testsupport::RunResult r =
+            files.Play(Then(InjectingOnTemporaries(files.folder, c.file, "rename", c.inject), player), Traced());
+        if (std::string(c.inject).find("KILL") == std::string::npos) {
+            ExpectPlayedToItsEnd(r);
+            EXPECT_EQ(1u, LinesWith(r, "this play will not be kept [" + files.folder + "]").size()) << r.err;
+        }
+        EXPECT_EQ(files.stored, testsupport::ReadFileBytes(files.main));
+
+        ASSERT_EQ(0, chmod(files.main.c_str(), 0644));
+        const testsupport::RunResult next = files.Play(player);
+        ExpectPlayedToItsEnd(next);
+        EXPECT_TRUE(LinesWith(next, "BackupFile::").empty()) << next.err;
+        // The save's record played on, the copy one save behind it.
+        for (const std::string& file : {files.main, files.bak})
+            EXPECT_EQ(7u, SaveRecord(testsupport::ReadFileBytes(file)).Get("TripCount"))
+                << file << ": the older copy was played over the save";
+        EXPECT_EQ(0u, SaveRecord(testsupport::ReadFileBytes(files.main)).Get("FirstActivation"));
+        EXPECT_FALSE(testsupport::FileExists(files.main + ".bak.later"));
+    }
+}
+
+// While the copy is marked as the later file, the mark goes only once the save holds what
+// the copy holds: a start that can read the save again but cannot write it (every
+// replacement failing) leaves the mark, and the next start plays on from the copy.
+TEST(PlayNotKeptTest, TheMarkStaysUntilTheSaveHoldsThePlayTheCopyKept) {
+    for (const char* error : {"EIO", "ENOSPC"}) {
+        SCOPED_TRACE(testing::Message() << "every replacement failing with " << error);
+        PlayerFiles files;
+        const std::string mark = files.main + ".bak.later";
+        testsupport::GiveToOrdinaryUser(files.dir.Path());
+        ASSERT_EQ(0, chmod(files.main.c_str(), 0));
+        const std::vector<std::string> player = testsupport::AsOrdinaryUser({});
+        ExpectPlayedToItsEnd(files.Play(player));
+        ASSERT_TRUE(testsupport::FileExists(mark)) << "the copy did not keep the play";
+
+        ASSERT_EQ(0, chmod(files.main.c_str(), 0644));
+        const testsupport::RunResult unwritten =
+            files.Play(Then(Injecting("rename", std::string("rename:error=") + error), player), Traced());
+        ExpectPlayedToItsEnd(unwritten);
+        EXPECT_TRUE(testsupport::FileExists(mark)) << unwritten.err;
+
+        const testsupport::RunResult next = files.Play(player);
+        ExpectPlayedToItsEnd(next);
+        EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be "
+                                           "written then; the copy is read [" + files.bak + "]"},
+                  LinesWith(next, "BackupFile::"))
+            << next.err;
+        for (const std::string& file : {files.main, files.bak}) {
+            const SaveRecord kept(testsupport::ReadFileBytes(file));
+            EXPECT_EQ(6u, kept.Get("TripCount")) << file;
+            EXPECT_EQ(0u, kept.Get("FirstActivation")) << file << ": the play the copy kept was lost";
+        }
+        EXPECT_FALSE(testsupport::FileExists(mark));
+    }
+}
+
 // A player folder the player cannot write in, or a folder on the way that cannot be
 // entered or made, loses the play: a start says so in one line naming the folder and the
 // cause, and nothing else says a word of each save, log record and profile write that

@@ -41,17 +41,10 @@ std::vector<std::string> FullFolder(const std::string& when) {
 }
 
 // A run in which the player folder has no room for the writes of one of its files, name,
-// that strace counts in when ("1..3", "1+": every one), and takes every other file. Each
-// write makes its temporary ".<name>.tmp<pid>-<n>" beside the file first
-// (platform/atomic/AtomicFile.h), n counting the process's writes of any file: the shell
-// names them before it becomes the host, which keeps the shell's id (exec, and strace -D
-// traces it from aside).
+// that strace counts in when ("1..3", "1+": every one), and takes every other file: each
+// write makes its temporary beside the file first, and that fails.
 std::vector<std::string> FullFolderFor(const std::string& folder, const std::string& name, const std::string& when) {
-    const char* const script =
-        "folder=$1 name=$2 inject=$3; shift 3; i=0\n"
-        "while [ $i -lt 2000 ]; do set -- -P \"$folder/.$name.tmp$$-$i\" \"$@\"; i=$((i + 1)); done\n"
-        "exec /usr/bin/strace -D -f -o /dev/null -e trace=openat -e \"inject=$inject\" \"$@\"\n";
-    return {"/bin/sh", "-c", script, "sh", folder, name, "openat:error=ENOSPC:when=" + when, "--"};
+    return InjectingOnTemporaries(folder, name, "openat", "openat:error=ENOSPC:when=" + when);
 }
 
 // One run of the trip in a player folder of its own, and what it said.
