@@ -17,6 +17,8 @@ std::mutex s_Mutex;
 // play: the files whose writes failed, and the folder itself when it could not be used or
 // part of the play is lost for good (no write takes that away).
 std::map<std::string, std::set<std::string>> s_Said;
+// What this start has asked FirstThisStart.
+std::set<std::string> s_Asked;
 
 // The folder a file of a player's folder is in, as the line names it.
 std::string FolderOf(const std::string& file) {
@@ -91,9 +93,15 @@ bool PlayNotKeptSaid() {
     return !s_Said.empty();
 }
 
+bool FirstThisStart(const std::string& what) {
+    std::lock_guard<std::mutex> lock(s_Mutex);
+    return s_Asked.insert(what).second;
+}
+
 void ForgetPlayNotKept() {
     std::lock_guard<std::mutex> lock(s_Mutex);
     s_Said.clear();
+    s_Asked.clear();
 }
 
 } // namespace platform

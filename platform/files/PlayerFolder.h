@@ -54,7 +54,14 @@ bool LacksPartOfThePlay(const std::string& file);
 // Whether this start said the line for any folder.
 bool PlayNotKeptSaid();
 
-// A new start: the line is said again when a folder fails it again.
+// Whether this start asks what for the first time: a fault met at every use of a file (one
+// that cannot be read) is said once a start, and what a start needs done once (clearing the
+// strays of writes killed before it) is done at the first use. what names the writer, what
+// for and the file, as "CPlayerProfile strays [<file>]".
+bool FirstThisStart(const std::string& what);
+
+// A new start: the line is said again when a folder fails it again, and FirstThisStart
+// is true again for everything.
 void ForgetPlayNotKept();
 
 } // namespace platform

@@ -73,6 +73,15 @@ bool WriteText(const std::string& path, const std::string& text) {
     return fcloseAtomic(f) == 0;
 }
 
+// Removes the temporaries that writes of the file at path killed before this start left;
+// one that has to stay is named.
+void ClearStrays(const std::string& path) {
+    std::vector<AtomicStray> left;
+    fclearAtomic(path.c_str(), &left);
+    for (const AtomicStray& stray : left)
+        DebugLine("CPlayerProfile: Stray temporary: " + stray.fault + " [" + stray.path + "]");
+}
+
 } // namespace
 
 CPlayerProfile::CPlayerProfile(tPlayerID player) : m_Player(player), m_bWritable(true), m_Grade(kNoGrade) {
@@ -85,6 +94,9 @@ void CPlayerProfile::Load() {
     const std::string folder = data->GetLocalDataPath(m_Player, data->GetCurrentGamePackageID()).raw();
     if (folder.empty()) return;
     m_Path = folder + "/" + kFileName;
+    // A start must not keep what killed writes left: the profile is written only when it
+    // changes, which may never come once every badge is given.
+    if (platform::FirstThisStart("CPlayerProfile strays [" + m_Path + "]")) ClearStrays(m_Path);
 
     std::string text;
     // What this start gave and the folder could not take yet is the newer profile.
@@ -103,14 +115,18 @@ void CPlayerProfile::Load() {
         DebugLine("CPlayerProfile: File larger than " + std::to_string(kMaxFileSize) +
                   " bytes, read as an empty profile [" + m_Path + "]");
         break;
-    case platform::SmallFileResult::Failed:
+    case platform::SmallFileResult::Failed: {
+        const int err = errno;
         // Writing would replace what could not be read.
         m_bWritable = false;
+        // Said once a start, though the title builds a profile for every badge it gives.
+        if (!platform::FirstThisStart("CPlayerProfile unread [" + m_Path + "]")) break;
         // ReadSmallFile says EISDIR for whatever stands there that is no regular file.
-        DebugLine(errno == EISDIR ? "CPlayerProfile: Not a regular file, the profile will not be written [" + m_Path + "]"
-                                  : "CPlayerProfile: Cannot read the profile (" + std::string(std::strerror(errno)) +
-                                        "), it will not be written [" + m_Path + "]");
+        DebugLine(err == EISDIR ? "CPlayerProfile: Not a regular file, the profile will not be written [" + m_Path + "]"
+                                : "CPlayerProfile: Cannot read the profile (" + std::string(std::strerror(err)) +
+                                      "), it will not be written [" + m_Path + "]");
         break;
+    }
     }
     ApplyDeviceGrade();
 }
@@ -233,10 +249,8 @@ bool CPlayerProfile::SetGrade(std::uint32_t grade) {
 }
 
 CPlayerProfile::Saved CPlayerProfile::Save() {
-    if (!m_bWritable) {
-        DebugLine("CPlayerProfile: Not written, the profile could not be read [" + m_Path + "]");
-        return Saved::Failed;
-    }
+    // The line that the profile could not be read said it will not be written.
+    if (!m_bWritable) return Saved::Failed;
     const std::string text = ToText();
     if (text.size() > kMaxFileSize) {
         DebugLine("CPlayerProfile: Not written, the profile would pass " + std::to_string(kMaxFileSize) + " bytes [" +

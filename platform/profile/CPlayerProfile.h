@@ -23,6 +23,11 @@ namespace Wyx {
 // For the current player, a grade in the device profile (not 255) is the grade: the
 // host stands for the device's own settings, and a write stores it in the file.
 //
+// A file that is there but cannot be read is never written over: said once a start
+// (platform/files/PlayerFolder.h), and each change refused without a word more. The
+// first profile a start builds for a file clears the temporaries that writes killed
+// before it left beside the file, as the save's first read does for the save's.
+//
 // A change that cannot be written because of the folder (no right, no room: said once for
 // the play, platform/files/PlayerFolder.h) is held for the rest of the start: a profile
 // built for that file reads what is held, and the file is written at the next change or

@@ -1,13 +1,17 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/files/PlayerFolder.h"
 #include "platform/profile/CPlayerProfile.h"
 #include "tests/support/DebugCapture.h"
 #include "tests/support/NotRegularFile.h"
 #include "tests/support/ProfileScope.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -193,6 +197,8 @@ TEST_F(PlayerProfileTest, AProfileThatIsNoRegularFileIsNamedAndNeverOverwritten)
             ASSERT_EQ(testsupport::NotRegular::DeviceNode, kind) << made.Fault();
             continue; // making a device node takes a right this test may not have
         }
+        // Each kind met by a start of its own: a start says it once.
+        platform::ForgetPlayNotKept();
         testsupport::DebugCapture debug;
         CPlayerProfile player(2);
         EXPECT_TRUE(debug.Contains("CPlayerProfile: Not a regular file, the profile will not be written [" +
@@ -200,10 +206,83 @@ TEST_F(PlayerProfileTest, AProfileThatIsNoRegularFileIsNamedAndNeverOverwritten)
         EXPECT_FALSE(debug.Contains("Is a directory"));
         EXPECT_FALSE(player.AddBadge(1));
         EXPECT_FALSE(player.SetGrade(1));
-        EXPECT_TRUE(debug.Contains("CPlayerProfile: Not written, the profile could not be read"));
+        // The line said it will not be written: the refusals say nothing more.
+        EXPECT_EQ(1u, debug.Lines().size());
         EXPECT_TRUE(made.StillThere());
         EXPECT_EQ(0u, made.Readers()) << "the fifo was opened";
         EXPECT_TRUE(player.GetBadges().empty());
+    }
+}
+
+// The title builds a profile for every badge it gives, and each start gives every badge
+// the save holds: a profile that cannot be read is said once a start, whatever is asked of
+// it, and nothing is written over it.
+TEST_F(PlayerProfileTest, AProfileThatCannotBeReadIsSaidOnceAStart) {
+    namespace fs = std::filesystem;
+    const struct Case {
+        const char* what;
+        bool folder; // else a link to itself, which no one can read, root or not
+        std::string line;
+    } cases[] = {
+        {"a link to itself", false,
+         "CPlayerProfile: Cannot read the profile (Too many levels of symbolic links), it will not be written [" +
+             FileOf(2) + "]"},
+        {"a folder", true, "CPlayerProfile: Not a regular file, the profile will not be written [" + FileOf(2) + "]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(FileOf(2));
+        fs::create_directories(fs::path(FileOf(2)).parent_path());
+        if (c.folder) {
+            fs::create_directory(FileOf(2));
+        } else {
+            fs::create_symlink(fs::path(FileOf(2)).filename(), FileOf(2));
+        }
+        for (int start = 1; start <= 2; ++start) {
+            SCOPED_TRACE(testing::Message() << "start " << start);
+            platform::ForgetPlayNotKept();
+            testsupport::DebugCapture debug;
+            for (std::uint32_t badge = 1; badge <= 17; ++badge) {
+                CPlayerProfile player(2);
+                EXPECT_FALSE(player.AddBadge(badge));
+                EXPECT_FALSE(player.SetGrade(4));
+            }
+            EXPECT_EQ(std::vector<std::string>{c.line}, debug.Lines());
+            EXPECT_EQ(c.folder, fs::is_directory(fs::symlink_status(FileOf(2))));
+            EXPECT_EQ(!c.folder, fs::is_symlink(fs::symlink_status(FileOf(2))));
+        }
+    }
+}
+
+// A write killed before this start leaves its temporary beside the profile, and the
+// profile may not change again for long (every badge given): the start's first profile
+// clears it without writing the profile. What has to stay is named once a start.
+TEST_F(PlayerProfileTest, StraysOfWritesKilledBeforeAStartAreClearedByItsFirstProfile) {
+    Write(2, "Grade=3\nBadge=5\n");
+    const int gone = testsupport::EndedProcessId();
+    ASSERT_GT(gone, 0);
+    // Named as fopenAtomic names them: ".<name>.tmp<pid>-<n>".
+    const std::string stray = "2/LP-TITLE-0001/.PlayerProfile.txt.tmp" + std::to_string(gone) + "-";
+    // Not a regular file: no temporary of a writer, left alone.
+    const std::string leftAlone = dir.MakeDir(stray + "9");
+    struct stat before;
+    ASSERT_EQ(0, stat(FileOf(2).c_str(), &before));
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(testing::Message() << "start " << start);
+        platform::ForgetPlayNotKept();
+        const std::string killed = dir.Write(stray + std::to_string(start), "Grade=3\nBadge=5\nBad");
+        testsupport::DebugCapture debug;
+        for (int use = 0; use < 3; ++use) EXPECT_EQ((Ids{5}), CPlayerProfile(2).GetBadges());
+        EXPECT_FALSE(testsupport::FileExists(killed));
+        EXPECT_TRUE(std::filesystem::is_directory(leftAlone));
+        EXPECT_EQ(std::vector<std::string>{"CPlayerProfile: Stray temporary: Not a regular file; left alone [" +
+                                           leftAlone + "]"},
+                  debug.Lines());
+        // Not written: the same file, as it was.
+        struct stat after;
+        ASSERT_EQ(0, stat(FileOf(2).c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ("Grade=3\nBadge=5\n", Read(2));
     }
 }
 
