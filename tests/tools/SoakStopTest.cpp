@@ -94,12 +94,13 @@ TEST(SoakStopTest, TimeStoppedIsNoHang) {
     }
 }
 
-// A soak ended by Ctrl-C (SIGINT to its process group, its host's too) or SIGTERM ends its
-// host, reports the frames it played with the stop, counts no crash for the host the stop
-// ended, and clears as at its end: a folder of its own is removed (or, with a finding to
-// look at, named last), one given is kept and named last. It then ends by the signal, as the
-// shell expects. Its output names its work folder from the start, stdout a file too: killed
-// outright, when nothing can run, it leaves the folder named.
+// A soak ended by Ctrl-C (SIGINT to its process group, its host's too), SIGTERM or its
+// terminal closing (SIGHUP to its process group) ends its host, reports the frames it played
+// with the stop, counts no crash for the host the stop ended, and clears as at its end: a
+// folder of its own is removed (or, with a finding to look at, named last), one given is
+// kept and named last. It then ends by the signal, as the shell expects. Its output names
+// its work folder from the start, stdout a file too: killed outright, when nothing can run,
+// it leaves the folder named.
 TEST(SoakStopTest, AStoppedSoakReportsWhatItPlayedAndClearsAsAtItsEnd) {
     const struct {
         const char* name;
@@ -110,6 +111,7 @@ TEST(SoakStopTest, AStoppedSoakReportsWhatItPlayedAndClearsAsAtItsEnd) {
         {"Ctrl-C", SIGINT, true, false},
         {"SIGTERM to the soak", SIGTERM, false, false},
         {"SIGTERM to its group, its work folder given", SIGTERM, true, true},
+        {"its terminal closed (SIGHUP to its group)", SIGHUP, true, false},
         {"kill -9", SIGKILL, false, false},
     };
     for (const auto& c : cases) {
@@ -148,7 +150,7 @@ TEST(SoakStopTest, AStoppedSoakReportsWhatItPlayedAndClearsAsAtItsEnd) {
             // Nothing ran: the folder stays, named in the output's first line.
             EXPECT_TRUE(testsupport::FileExists(work + "/seed-1/run-0.input"));
         } else {
-            const std::string stop = c.signal == SIGINT ? "SIGINT" : "SIGTERM";
+            const std::string stop = c.signal == SIGINT ? "SIGINT" : c.signal == SIGHUP ? "SIGHUP" : "SIGTERM";
             EXPECT_TRUE(Has(report, "\nseed 1 run 0: frames 1-")) << report;
             EXPECT_TRUE(Has(report, ", stopped by " + stop + "\n\n== figures\nstopped by " + stop +
                                         ": the figures are of the frames played until then\n"))

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -87,8 +86,11 @@ struct Run {
     int status = 0;
     std::string ending;           // how it ended
     bool crashed = false;
-    bool stopped = false;         // ended by the soak's own stop (Ctrl-C, SIGTERM)
+    bool started = false;         // a host process was made for it (none without its whole script)
+    bool stopped = false;         // ended by the soak's own stop (Ctrl-C, SIGTERM, SIGHUP)
     bool freshData = false;       // no save file when it started
+    std::string outputFault;      // why its output file does not hold the whole output
+    std::string readFault;        // why the host's output could not be read to its end
     std::string saveFault;        // what the game's judge found wrong with the save it left
     std::vector<std::string> findings;
     std::uint32_t unlistedFindings = 0;
@@ -166,18 +168,62 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     return error.empty();
 }
 
-bool WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+// Why a run's file or output is not whole: the cause, and the bytes that got through.
+std::string FaultAfter(const std::string& cause, std::size_t bytes) {
+    return cause + " after " + std::to_string(bytes) + " bytes";
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// A file of the run's (its script, its output) written with plain calls, so that the cause
+// of a failed write is known. It stops at the first write that fails: the file then holds
+// all that came before and nothing after, since a hole in the middle would mislead its
+// reader, and its fault names the cause and the bytes it holds.
+class RunFile {
+public:
+    explicit RunFile(const std::string& path)
+        : m_fd(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) {
+        if (m_fd < 0) Fail(std::strerror(errno));
+    }
+    ~RunFile() { Close(); }
+    RunFile(const RunFile&) = delete;
+    RunFile& operator=(const RunFile&) = delete;
+
+    void Append(const char* bytes, std::size_t size) {
+        while (m_fd >= 0 && size > 0) {
+            const ssize_t n = write(m_fd, bytes, size);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                Fail(n < 0 ? std::strerror(errno) : "a write took no byte");
+                return;
+            }
+            // A short write goes on with the rest: the next write meets the cause, if any.
+            m_kept += static_cast<std::size_t>(n);
+            bytes += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+    void Append(const std::string& text) { Append(text.data(), text.size()); }
+
+    // Closes the file; empty when it holds every byte it was given, else why not.
+    const std::string& Close() {
+        if (m_fd >= 0) {
+            const int fd = m_fd;
+            m_fd = -1;
+            if (close(fd) != 0) Fail(std::strerror(errno));
+        }
+        return m_fault;
+    }
+
+private:
+    void Fail(const std::string& cause) {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+        m_fault = FaultAfter(cause, m_kept);
+    }
+
+    int m_fd;
+    std::size_t m_kept = 0;
+    std::string m_fault;
+};
 
 bool Exists(const std::string& path) {
     struct stat info;
@@ -267,13 +313,15 @@ bool MayRemove(const fs::path& folder, const struct stat& folderInfo, const fs::
     return !ec;
 }
 
-// The stop asked of the soak (SIGINT, SIGTERM), 0 while none is: the run going on ends, its
-// host with it, and the figures so far are reported.
+// The stop asked of the soak (SIGINT, SIGTERM, SIGHUP), 0 while none is: the run going on
+// ends, its host with it, and the figures so far are reported.
 volatile sig_atomic_t g_stopSignal = 0;
 
 extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
 
-const char* SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "a signal"; }
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "a signal";
+}
 
 // Whether the process is stopped (Ctrl-Z, SIGSTOP) or held by a debugger: frames that do
 // not come then are no hang. Its state is the letter after the name in /proc/<pid>/stat.
@@ -487,22 +535,34 @@ private:
             std::uint32_t frames = m_o.frames - played;
             if (m_o.restartEvery > 0 && frames > m_o.restartEvery) frames = m_o.restartEvery;
             if (m_o.storySteps && index > 0) PutTripsMidway(save, m_runs.back());
+            run.memory.seed = seed;
+            run.memory.index = index;
             run.freshData = !Exists(save);
-            WriteFile(run.scriptPath, soak::MakeSoakScript(frames, 480, 272));
-            // A later run starts later in the day, as a child coming back would.
-            RunHost(run, folder + "/Players", seed + index * 3600u, frames);
-            ReadOutput(run);
-            // A run the soak's stop cut short left what it had when it was killed: no finding.
-            if (!run.stopped) JudgeSaveLeft(save, run);
+            // A script cut short would play as a shorter one with no word of it: no host plays it.
+            RunFile script(run.scriptPath);
+            script.Append(soak::MakeSoakScript(frames, 480, 272));
+            const std::string scriptFault = script.Close();
+            if (!scriptFault.empty()) {
+                run.ending = "not started";
+                AddFinding(run, "its script could not be written whole: " + scriptFault + " [" + run.scriptPath + "]");
+            } else {
+                // A later run starts later in the day, as a child coming back would.
+                std::string output;
+                RunHost(run, folder + "/Players", seed + index * 3600u, frames, output);
+                ReadOutput(run, output);
+                // A run the soak's stop cut short left what it had when it was killed: no finding.
+                if (!run.stopped && run.started) JudgeSaveLeft(save, run);
+            }
             played += run.frames;
             const bool bad = run.crashed || !run.findings.empty();
+            const std::string files =
+                " (script " + run.scriptPath + (run.started ? ", output " + run.errPath : std::string()) + ")";
             std::printf("seed %u run %u: frames %u-%u, %s%s\n", seed, index, run.firstFrame + 1,
-                        run.firstFrame + run.frames, run.ending.c_str(),
-                        bad ? (" (script " + run.scriptPath + ", output " + run.errPath + ")").c_str() : "");
+                        run.firstFrame + run.frames, run.ending.c_str(), bad ? files.c_str() : "");
             std::fflush(stdout);
             m_runs.push_back(run);
             // The host cannot start or died (no retry loop), or the soak is stopped.
-            if (run.frames == 0 || run.crashed || run.stopped) break;
+            if (!run.started || run.frames == 0 || run.crashed || run.stopped) break;
         }
         return true;
     }
@@ -547,7 +607,10 @@ private:
         else ++run.unlistedFindings;
     }
 
-    void RunHost(Run& run, const std::string& data, std::uint32_t clock, std::uint32_t frames) {
+    // Plays one run: the host started on the run's script, watched until it ends. Its output
+    // (standard output and error, one pipe) is taken as it comes into output, and copied into
+    // the run's output file as the host would have written it.
+    void RunHost(Run& run, const std::string& data, std::uint32_t clock, std::uint32_t frames, std::string& output) {
         std::vector<std::string> args = {m_o.host,     "--module",     m_o.module,  "--title",
                                          m_title,      "--shared-audio", m_shared,  "--data",
                                          data,         "--player",     std::to_string(kPlayer),
@@ -559,17 +622,36 @@ private:
             args.push_back("--draw");
             args.push_back("captures");
         }
+        // The host writes into a pipe, not into the run's output file: every line it says
+        // reaches the soak even when the file system cannot keep it, and the soak, which
+        // writes the file, knows when it could not.
+        int pipeEnds[2];
+        if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+            NotStarted(run, std::strerror(errno));
+            return;
+        }
+        // Only the soak's end waits for nothing: the host's writes wait for room as they would
+        // on a file.
+        const int hostOutput = pipeEnds[0];
+        fcntl(hostOutput, F_SETFL, fcntl(hostOutput, F_GETFL) | O_NONBLOCK);
         // Opened first without waiting: the host opens its end once it starts.
         const int progress = open(m_fifo.c_str(), O_RDONLY | O_NONBLOCK);
         const pid_t soak = getpid();
         const pid_t pid = fork();
+        if (pid < 0) {
+            const int cause = errno;
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+            close(progress);
+            NotStarted(run, std::strerror(cause));
+            return;
+        }
         if (pid == 0) {
             // The host ends with the soak, however the soak ends: one left playing would
             // write into the folder the next soak takes. A soak already gone starts none.
             if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != soak) _exit(127);
-            const int err = open(run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(err, 2);
-            dup2(err, 1);
+            dup2(pipeEnds[1], 2);
+            dup2(pipeEnds[1], 1);
             close(progress);
             setenv("SDL_AUDIODRIVER", "dummy", 0);
             setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
@@ -586,6 +668,9 @@ private:
             std::perror("mw_soak: cannot start the host");
             _exit(127);
         }
+        run.started = true;
+        close(pipeEnds[1]);
+        RunFile file(run.errPath);
         std::string pending;
         int status = 0;
         bool done = false;
@@ -609,6 +694,10 @@ private:
                     run.frames = static_cast<std::uint32_t>(std::strtoul(pending.c_str() + start, nullptr, 10));
                 pending.erase(0, start);
             }
+            // After the host's end too: what it wrote before it ended is all in the pipe. Read
+            // until the pipe is empty, never until it is closed, which a child a --host script
+            // left may never do.
+            TakeOutput(hostOutput, output, file, run.readFault);
             if (done) break;
             const auto now = std::chrono::steady_clock::now();
             const auto tick = std::min<std::chrono::steady_clock::duration>(now - lastLook, kLongestTick);
@@ -632,9 +721,12 @@ private:
             std::this_thread::sleep_for(kTick);
         }
         close(progress);
+        close(hostOutput);
+        run.outputFault = file.Close();
         run.status = status;
-        // A Ctrl-C or SIGTERM sent to the soak's process group ends the host as it reaches
-        // the soak: the kill was the stop's, no crash.
+        // A Ctrl-C, SIGTERM or SIGHUP sent to the soak's process group (a terminal closing
+        // sends SIGHUP to all of it) ends the host as it reaches the soak: the kill was the
+        // stop's, no crash.
         if (g_stopSignal != 0 && WIFSIGNALED(status) && WTERMSIG(status) == g_stopSignal) run.stopped = true;
         if (run.stopped) {
             run.ending = std::string("stopped by ") + SignalName(g_stopSignal);
@@ -650,11 +742,38 @@ private:
         }
     }
 
-    void ReadOutput(Run& run) {
-        run.memory.seed = run.seed;
-        run.memory.index = run.index;
+    // A run whose host could not be started (no pipe or process to be had): it plays
+    // nothing, and the seed's play ends there as it does when the host cannot start.
+    static void NotStarted(Run& run, const std::string& cause) {
+        run.ending = "not started";
+        AddFinding(run, "its host could not be started: " + cause);
+    }
+
+    // Takes what the host has written so far without waiting for more, into the text and the
+    // run's output file, until the pipe is empty or closed. A read that fails stops the
+    // reading for the run, its cause kept.
+    static void TakeOutput(int pipe, std::string& text, RunFile& file, std::string& readFault) {
+        char buffer[4096];
+        while (readFault.empty()) {
+            const ssize_t n = read(pipe, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+                readFault = FaultAfter(std::strerror(errno), text.size());
+            if (n <= 0) return;
+            text.append(buffer, static_cast<std::size_t>(n));
+            file.Append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    // The host's output, as the soak took it from the pipe: its lines give the run's memory,
+    // scenes, findings and end. What the soak knows of the run itself (its output cut short,
+    // its end line missing) comes first among the run's findings, so that it is listed
+    // whatever the host said.
+    void ReadOutput(Run& run, const std::string& output) {
         run.memory.frames = run.frames;
-        std::istringstream lines(ReadFile(run.errPath));
+        std::vector<std::string> said;
+        bool endLine = false;
+        std::istringstream lines(output);
         for (std::string line; std::getline(lines, line);) {
             soak::SceneMemorySample sample;
             if (soak::ReadSceneMemoryLine(line, sample)) {
@@ -675,11 +794,24 @@ private:
                                          std::to_string(run.firstFrame + std::atol(line.c_str() + at + 18));
                 ++m_entries[id];
             }
-            if (soak::IsFinding(line, run.freshData)) AddFinding(run, line);
-            if (line.compare(0, 8, "mwhost: ") == 0 && line.find(" updates, ") != std::string::npos && !run.crashed &&
-                !run.stopped)
-                run.ending = line.substr(line.find(" updates, ") + 10);
+            if (soak::IsFinding(line, run.freshData)) said.push_back(line);
+            if (line.compare(0, 8, "mwhost: ") == 0 && line.find(" updates, ") != std::string::npos) {
+                endLine = true;
+                if (!run.crashed && !run.stopped) run.ending = line.substr(line.find(" updates, ") + 10);
+            }
         }
+        if (!run.outputFault.empty())
+            AddFinding(run, "its output could not be written whole: " + run.outputFault + " [" + run.errPath + "]");
+        // A host that ends by itself writes an end line: a run with status 0 and none did not
+        // end as the host ends, or lost part of its output.
+        const std::string cut =
+            run.readFault.empty() ? std::string() : "its output could not be read whole: " + run.readFault;
+        if (!endLine && run.started && !run.crashed && !run.stopped)
+            AddFinding(run, "it ended with status 0 but its output has no end line (\"mwhost: N updates, ...\")" +
+                                (cut.empty() ? std::string() : ": " + cut));
+        else if (!cut.empty())
+            AddFinding(run, cut);
+        for (const std::string& line : said) AddFinding(run, line);
         if (run.ending.empty()) run.ending = "no end line";
     }
 
@@ -700,8 +832,12 @@ private:
                             run.errPath.c_str());
         }
         std::uint32_t frames = 0;
-        for (const Run& run : m_runs) frames += run.frames;
-        std::printf("frames played: %u in %zu host runs over %zu seeds\n", frames, m_runs.size(), m_o.seeds.size());
+        std::uint32_t hostRuns = 0;
+        for (const Run& run : m_runs) {
+            frames += run.frames;
+            hostRuns += run.started ? 1 : 0;
+        }
+        std::printf("frames played: %u in %u host runs over %zu seeds\n", frames, hostRuns, m_o.seeds.size());
         std::printf("crashes: %u\nsanitizer, title and save-file findings: %u\n", crashes, findings);
         std::printf("scenes reached (entries, first):");
         for (const auto& e : m_entries) std::printf(" %u(%u, %s)", e.first, e.second, m_firstReached[e.first].c_str());
@@ -765,16 +901,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     signal(SIGPIPE, SIG_IGN);
-    // Ctrl-C and SIGTERM end the run going on and its host, and the soak reports what it
-    // played and clears as at its end; it then ends by the same signal, as a program that
-    // did not catch it would (status 130 or 143 in the shell), so that a script running
-    // soaks stops too.
+    // Ctrl-C, SIGTERM and SIGHUP (its terminal closed) end the run going on and its host,
+    // and the soak reports what it played and clears as at its end; it then ends by the
+    // same signal, as a program that did not catch it would (status 130, 143 or 129 in the
+    // shell), so that a script running soaks stops too.
     struct sigaction stop = {};
     stop.sa_handler = OnStopSignal;
     stop.sa_flags = SA_RESTART;
     sigemptyset(&stop.sa_mask);
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGHUP, &stop, nullptr);
     const int status = Soak(options).Main();
     const int stopped = g_stopSignal;
     if (stopped == 0) return status;
