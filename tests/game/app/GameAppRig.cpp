@@ -29,6 +29,22 @@ std::map<std::string, std::string> Traced() {
     return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
+std::vector<std::string> HostWords(const std::string& data, std::uint32_t frames, std::uint32_t seed,
+                                   const std::vector<std::string>& more) {
+    std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", PlaceholderFolder() + "/Title",
+                                     "--shared-audio", PlaceholderFolder() + "/Shared", "--data", data, "--headless",
+                                     "--frames", std::to_string(frames), "--seed", std::to_string(seed)};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::string& what) {
+    std::vector<std::string> found;
+    for (const std::string& line : testsupport::Lines(r.err))
+        if (line.find(what) != std::string::npos) found.push_back(line);
+    return found;
+}
+
 std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
                                                 const std::string& call, const std::string& inject) {
     const char* const script =

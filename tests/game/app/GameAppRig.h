@@ -16,6 +16,7 @@
 #include "tests/support/DebugCapture.h"
 #include "tests/support/ManualClock.h"
 #include "tests/support/ProfileScope.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/ScriptedInput.h"
 #include "tests/support/TempDir.h"
 
@@ -33,6 +34,14 @@ std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::
 // The environment of a host run under strace: the leak check, which cannot work under a
 // tracer, is left out (the sanitizer build's other checks stay).
 std::map<std::string, std::string> Traced();
+
+// The host's words for a headless run of the placeholder title on the player data folder
+// data (a test's "<dir>/Players"), frames long from seed; more words follow (--input).
+std::vector<std::string> HostWords(const std::string& data, std::uint32_t frames, std::uint32_t seed,
+                                   const std::vector<std::string>& more = {});
+
+// The lines of a host run holding what.
+std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::string& what);
 
 // The words that run a program (the host, or setpriv then the host) under strace with a
 // fault put into one system call (call: "openat", "rename") made on the temporaries through

@@ -45,27 +45,30 @@ struct PlayerFiles {
                                 const std::map<std::string, std::string>& env = {}) const {
         testsupport::LetOrdinaryUserThrough(PlaceholderFolder());
         std::vector<std::string> args = prefix;
-        for (const std::string& word :
-             {std::string(MW_HOST_EXE), std::string("--module"), std::string(MW_GAME_MODULE), std::string("--title"),
-              PlaceholderFolder() + "/Title", std::string("--shared-audio"), PlaceholderFolder() + "/Shared",
-              std::string("--data"), dir / "Players", std::string("--headless"), std::string("--frames"),
-              std::string("900"), std::string("--seed"), std::string("1"), std::string("--input"), script})
-            args.push_back(word);
+        for (const std::string& word : HostWords(dir / "Players", 900, 1, {"--input", script})) args.push_back(word);
         return testsupport::RunProgram(args, env, 600000);
     }
 };
 
-// The lines of a run holding what.
-std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::string& what) {
-    std::vector<std::string> found;
-    for (const std::string& line : testsupport::Lines(r.err))
-        if (line.find(what) != std::string::npos) found.push_back(line);
-    return found;
-}
-
 void ExpectPlayedToItsEnd(const testsupport::RunResult& r) {
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("the title popped itself")) << r.err;
+}
+
+// A start that could read the save again played on from the play the marked copy kept
+// (trips its record's), said so in one line, and left it in both files, the mark gone.
+void ExpectTheCopysPlayPlayedOn(const PlayerFiles& files, const testsupport::RunResult& next, std::uint32_t trips) {
+    ExpectPlayedToItsEnd(next);
+    EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be "
+                                       "written then; the copy is read [" + files.bak + "]"},
+              LinesWith(next, "BackupFile::"))
+        << next.err;
+    for (const std::string& file : {files.main, files.bak}) {
+        const SaveRecord kept(testsupport::ReadFileBytes(file));
+        EXPECT_EQ(trips, kept.Get("TripCount")) << file;
+        EXPECT_EQ(0u, kept.Get("FirstActivation")) << file << ": the play the copy kept was lost";
+    }
+    EXPECT_FALSE(testsupport::FileExists(files.main + ".bak.later"));
 }
 
 // A run under strace that fails a system call as an injected fault would: inject is
@@ -213,18 +216,7 @@ TEST(PlayNotKeptTest, APlayTheCopyKeptIsPlayedOnAtTheNextStart) {
 
         // The save can be read again: the play is played on, and is in both files after.
         ASSERT_EQ(0, chmod(files.main.c_str(), 0644));
-        const testsupport::RunResult next = files.Play(player);
-        ExpectPlayedToItsEnd(next);
-        EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be "
-                                           "written then; the copy is read [" + files.bak + "]"},
-                  LinesWith(next, "BackupFile::"))
-            << next.err;
-        for (const std::string& file : {files.main, files.bak}) {
-            const SaveRecord kept(testsupport::ReadFileBytes(file));
-            EXPECT_EQ(c.trips, kept.Get("TripCount")) << file;
-            EXPECT_EQ(0u, kept.Get("FirstActivation")) << file << ": the play was lost";
-        }
-        EXPECT_FALSE(testsupport::FileExists(files.main + ".bak.later"));
+        ExpectTheCopysPlayPlayedOn(files, files.Play(player), c.trips);
     }
 }
 
@@ -295,18 +287,7 @@ TEST(PlayNotKeptTest, TheMarkStaysUntilTheSaveHoldsThePlayTheCopyKept) {
         ExpectPlayedToItsEnd(unwritten);
         EXPECT_TRUE(testsupport::FileExists(mark)) << unwritten.err;
 
-        const testsupport::RunResult next = files.Play(player);
-        ExpectPlayedToItsEnd(next);
-        EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be "
-                                           "written then; the copy is read [" + files.bak + "]"},
-                  LinesWith(next, "BackupFile::"))
-            << next.err;
-        for (const std::string& file : {files.main, files.bak}) {
-            const SaveRecord kept(testsupport::ReadFileBytes(file));
-            EXPECT_EQ(6u, kept.Get("TripCount")) << file;
-            EXPECT_EQ(0u, kept.Get("FirstActivation")) << file << ": the play the copy kept was lost";
-        }
-        EXPECT_FALSE(testsupport::FileExists(mark));
+        ExpectTheCopysPlayPlayedOn(files, files.Play(player), 6);
     }
 }
 

@@ -36,13 +36,7 @@ struct PlayerFiles {
                                  const std::map<std::string, std::string>& env = {}) const {
         testsupport::LetOrdinaryUserThrough(PlaceholderFolder());
         std::vector<std::string> args = prefix;
-        for (const std::string& word :
-             {std::string(MW_HOST_EXE), std::string("--module"), std::string(MW_GAME_MODULE), std::string("--title"),
-              PlaceholderFolder() + "/Title", std::string("--shared-audio"), PlaceholderFolder() + "/Shared",
-              std::string("--data"), dir / "Players", std::string("--headless"), std::string("--draw"),
-              std::string("captures"), std::string("--frames"), std::string("30"), std::string("--seed"),
-              std::string("1")})
-            args.push_back(word);
+        for (const std::string& word : HostWords(dir / "Players", 30, 1, {"--draw", "captures"})) args.push_back(word);
         return testsupport::RunProgram(args, env, 600000);
     }
 
@@ -62,14 +56,6 @@ struct PlayerFiles {
     const std::string folder = dir / kFolder;
     const std::string profile = folder + "/" + kProfile;
 };
-
-// The lines of a run holding what.
-std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::string& what) {
-    std::vector<std::string> found;
-    for (const std::string& line : testsupport::Lines(r.err))
-        if (line.find(what) != std::string::npos) found.push_back(line);
-    return found;
-}
 
 // A profile the player cannot read (root's, mode 600, as a start as root under umask 077
 // leaves it) is never written over, and a start says so in one line, not at each badge it

@@ -74,19 +74,16 @@ struct Trip {
 };
 
 // The host's words for a run in the trip's data folder: frames of it, and the trip's input.
-std::vector<std::string> HostWords(const Trip& trip, std::uint32_t frames, bool input) {
-    std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", PlaceholderFolder() + "/Title",
-                                     "--shared-audio", PlaceholderFolder() + "/Shared", "--data", trip.dir / "Players",
-                                     "--headless", "--draw", "captures", "--frames", std::to_string(frames),
-                                     "--seed", std::to_string(kSeed)};
-    if (input) args.insert(args.end(), {"--input", SourceFile(kScript)});
-    return args;
+std::vector<std::string> TripWords(const Trip& trip, std::uint32_t frames, bool input) {
+    std::vector<std::string> more = {"--draw", "captures"};
+    if (input) more.insert(more.end(), {"--input", SourceFile(kScript)});
+    return HostWords(trip.dir / "Players", frames, kSeed, more);
 }
 
 std::unique_ptr<Trip> Play(const std::function<std::vector<std::string>(const std::string& folder)>& fault) {
     std::unique_ptr<Trip> trip(new Trip);
     std::vector<std::string> args = fault ? fault(trip->folder) : std::vector<std::string>{};
-    for (const std::string& word : HostWords(*trip, kFrames, true)) args.push_back(word);
+    for (const std::string& word : TripWords(*trip, kFrames, true)) args.push_back(word);
     trip->r = testsupport::RunProgram(args, fault ? Traced() : std::map<std::string, std::string>{}, 900000);
     return trip;
 }
@@ -172,7 +169,7 @@ TEST(RecordsKeptTest, WhatTheFolderNeverTakesLeavesThePlayNotKeptAndTheLostRecor
                   EXPECT_EQ(lost, trip.LinesWith("CLogFile")) << trip.r.err;
                   EXPECT_TRUE(trip.LinesWith("CPlayerProfile").empty()) << trip.r.err;
                   if (c.lost != std::string("PlayerProfile.txt")) return;
-                  const testsupport::RunResult next = testsupport::RunProgram(HostWords(trip, 300, false), {}, 600000);
+                  const testsupport::RunResult next = testsupport::RunProgram(TripWords(trip, 300, false), {}, 600000);
                   ASSERT_EQ(0, next.exitCode) << next.err;
                   EXPECT_EQ(clean.File("PlayerProfile.txt"), trip.File("PlayerProfile.txt")) << next.err;
               });
