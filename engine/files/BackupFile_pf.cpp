@@ -83,22 +83,10 @@ bool BackupFile_pf::IsThere(const std::string& path) {
 }
 
 bool BackupFile_pf::Remove(const std::string& path, int& err) {
-    err = 0;
-    if (unlink(path.c_str()) != 0) {
-        if (errno == ENOENT) return true;
-        err = errno;
-        return false;
-    }
     // Made lasting before any write that counts on it: a mark back after a power cut would
-    // put an older copy over the main file. A folder that refuses a sync is no failure.
-    const std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-    return true;
+    // put an older copy over the main file.
+    err = fremoveAtomic(path.c_str()) == 0 ? 0 : errno;
+    return err == 0;
 }
 
 bool BackupFile_pf::SayPlayNotKept(const std::string& path, int err) { return platform::SayFileNotKept(path, err); }

@@ -318,6 +318,16 @@ void fabandonAtomic(FILE* stream) {
     std::fclose(stream);
 }
 
+int fremoveAtomic(const char* path) {
+    if (path == nullptr || path[0] == '\0') {
+        errno = EINVAL;
+        return -1;
+    }
+    if (unlink(path) != 0) return errno == ENOENT ? 0 : -1;
+    SyncFolder(FolderOf(path));
+    return 0;
+}
+
 int fclearAtomic(const char* path, std::vector<AtomicStray>* left) {
     if (path == nullptr || path[0] == '\0' || path[std::strlen(path) - 1] == '/') return 0;
     return ClearTemporaries(path, left);

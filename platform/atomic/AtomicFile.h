@@ -23,6 +23,11 @@ int fcloseAtomic(FILE* stream);
 // Drops a stream from fopenAtomic without replacing anything (the temporary is removed).
 void fabandonAtomic(FILE* stream);
 
+// Removes the file at path and syncs its folder, so that the removal lasts through a power
+// cut as a replacement does. Returns 0 when nothing is there afterwards (also when nothing
+// was), -1 with errno set otherwise.
+int fremoveAtomic(const char* path);
+
 // A stray temporary that fclearAtomic saw but had to leave, and why.
 struct AtomicStray {
     std::string path; // the folder as path names it, then the stray's name

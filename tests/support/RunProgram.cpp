@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <sstream>
 
 extern char** environ;
@@ -84,6 +85,12 @@ std::vector<std::string> Lines(const std::string& text) {
     std::string line;
     while (std::getline(in, line)) lines.push_back(line);
     return lines;
+}
+
+std::map<std::string, std::string> Traced() {
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string kept = options && *options ? std::string(options) + ":" : std::string();
+    return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
 int EndedProcessId() {

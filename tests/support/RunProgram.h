@@ -21,6 +21,10 @@ struct RunResult {
 RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
                      int timeoutMs = 60000, const std::function<void(const std::string&)>& onOutput = nullptr);
 
+// The environment of a program run under strace (a tracer, which the sanitizer build's leak
+// check cannot work under): the leak check is left out, the build's other checks stay.
+std::map<std::string, std::string> Traced();
+
 // A process id that no process has now: a child's that has ended and been waited for
 // (-1 when no child could be made).
 int EndedProcessId();

@@ -30,14 +30,10 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using soaktest::Has;
+using soaktest::ReadText;
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
-
-std::string ReadText(const std::string& path) {
-    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // Names given to the soak that name nothing (an empty path, a folder for a file, a file for
 // a folder, a manifest of no asset, a program that is not there) and a title given twice

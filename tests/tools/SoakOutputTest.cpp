@@ -21,12 +21,8 @@
 
 namespace {
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadText(const std::string& path) {
-    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
+using soaktest::Has;
+using soaktest::ReadText;
 
 // The soak of seed 1 on the placeholder title in work, with the case's words; prefix runs it
 // (strace).
@@ -52,9 +48,7 @@ testsupport::RunResult SoakFailing(const std::string& call, const std::string& e
     const std::vector<std::string> strace = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=" + call,
                                              "-e", "inject=" + call + ":error=" + error + ":when=" + when, "-P", file,
                                              "--"};
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string kept = options && *options ? std::string(options) + ":" : std::string();
-    return Soak(strace, MW_HOST_EXE, work, extra, {{"ASAN_OPTIONS", kept + "detect_leaks=0"}});
+    return Soak(strace, MW_HOST_EXE, work, extra, testsupport::Traced());
 }
 
 // A script over the real host, made runnable in dir; empty if it cannot be.

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/TempDir.h"
+
 namespace soaktest {
 
 // A program started in the background with its output in files: a soak that holds its
@@ -98,6 +100,14 @@ private:
     pid_t m_group = -1;
     int m_status = -1; // once it has ended
 };
+
+inline bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A file's whole text; empty when it cannot be read.
+inline std::string ReadText(const std::string& path) {
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
 
 inline bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;

@@ -24,16 +24,11 @@ namespace {
 
 using soaktest::ArgumentAfter;
 using soaktest::Eventually;
+using soaktest::Has;
 using soaktest::PlayingHost;
 using soaktest::ProcessState;
+using soaktest::ReadText;
 using soaktest::Started;
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-std::string ReadText(const std::string& path) {
-    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // The soak of seed 1 on the placeholder title, with the case's words.
 std::vector<std::string> SoakCommand(const std::vector<std::string>& extra) {

@@ -1,7 +1,5 @@
 #include "tests/game/app/GameAppRig.h"
 
-#include <cstdlib>
-
 #include "engine/files/PathRegistry.h"
 #include "game/save/GameSaveGame.h"
 #include "platform/DeviceProfile.h"
@@ -21,12 +19,6 @@ const std::string& PlaceholderFolder() { return testsupport::PlaceholderTitleFol
 
 std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::vector<std::string>& files) {
     return testsupport::TitleWithout(PlaceholderFolder() + "/Title", dir / "Title", files);
-}
-
-std::map<std::string, std::string> Traced() {
-    const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string kept = options && *options ? std::string(options) + ":" : std::string();
-    return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
 std::vector<std::string> HostWords(const std::string& data, std::uint32_t frames, std::uint32_t seed,

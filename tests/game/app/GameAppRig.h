@@ -31,9 +31,8 @@ extern const char* const kPackageId;
 // A copy of the placeholder title folder without the listed files (relative to it).
 std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::vector<std::string>& files);
 
-// The environment of a host run under strace: the leak check, which cannot work under a
-// tracer, is left out (the sanitizer build's other checks stay).
-std::map<std::string, std::string> Traced();
+// The environment of a host run under strace.
+using testsupport::Traced;
 
 // The host's words for a headless run of the placeholder title on the player data folder
 // data (a test's "<dir>/Players"), frames long from seed; more words follow (--input).
