@@ -42,6 +42,9 @@ int HostRunner::Run() {
             std::fprintf(stderr, "mwhost: cannot write %s\n", m_options.frameHashesPath.c_str());
             return kSetupFailed;
         }
+        // Each frame's line goes out as the frame ends: a reader of a pipe (the soak) knows
+        // every frame played, a host killed mid-run too.
+        std::setvbuf(m_pHashes, nullptr, _IOLBF, BUFSIZ);
     }
     HostSession session(m_options);
     std::string error;

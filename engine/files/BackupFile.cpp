@@ -110,8 +110,9 @@ BackupFile::eImage BackupFile::LookAtCopy(std::vector<unsigned char>& copy, std:
 
 void BackupFile::SayHeld(const std::string& path, const std::string& fault, bool isMain) const {
     const bool otherKeeps = Keeps();
+    // Where saves go, not that they are kept: no save has put the play anywhere yet.
     Report("Read", path, "%s; left as it is%s", fault.c_str(),
-           !otherKeeps ? "" : isMain ? ", the copy keeps the play" : ", the play is kept without a copy");
+           !otherKeeps ? "" : isMain ? ", saves go to the copy" : ", saves go on without a copy");
 }
 
 bool BackupFile::CopyOutranksMain() const {
@@ -129,12 +130,14 @@ bool BackupFile::CopyOutranksMain() const {
 }
 
 bool BackupFile::Replace(const char* step, const std::string& path, const void* data, std::uint32_t size,
-                         const char* keeper) const {
-    // A folder the game cannot write in is said once for the whole play, not at every save;
-    // but not when another file keeps the play all the same, which the line then says.
+                         const char* keeper, bool unkept) const {
+    // A folder the game cannot write in, or a save lost to any fault, is said once for the
+    // whole play, not at every save; but not when another file keeps the play all the same,
+    // which the line then says.
     const auto fail = [&](const char* what, int err) {
         if (keeper) Report(step, path, "%s (%s); %s", what, std::strerror(err), keeper);
-        else if (!BackupFile_pf::SayPlayNotKept(path, err)) Report(step, path, "%s (%s)", what, std::strerror(err));
+        else if (!BackupFile_pf::SayPlayNotKept(path, err, unkept))
+            Report(step, path, "%s (%s)", what, std::strerror(err));
         return false;
     };
     BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
@@ -158,17 +161,17 @@ void BackupFile::ClearStrays(const char* step, bool mark) const {
     for (const BackupFileStray& stray : left) Report(step, stray.path, "Stray temporary: %s", stray.fault.c_str());
 }
 
-void BackupFile::WriteBackupFile() {
+void BackupFile::WriteBackupFile(bool unkept) {
     m_bBackupWriteOk = false;
     if (!HasCache()) return;
     // Never written in place: a copy half written is no copy.
-    m_bBackupWriteOk = Replace("WriteBackupFile", m_Path + ".bak", m_Cache.data(), m_Size);
+    m_bBackupWriteOk = Replace("WriteBackupFile", m_Path + ".bak", m_Cache.data(), m_Size, nullptr, unkept);
 }
 
-void BackupFile::WriteFile(const char* keeper) {
+void BackupFile::WriteFile(const char* keeper, bool unkept) {
     m_bWriteOk = false;
     if (!HasCache()) return;
-    m_bWriteOk = Replace("WriteFile", m_Path, m_pData, m_Size, keeper);
+    m_bWriteOk = Replace("WriteFile", m_Path, m_pData, m_Size, keeper, unkept);
 }
 
 bool BackupFile::Mark(const char* step) {
@@ -177,7 +180,8 @@ bool BackupFile::Mark(const char* step) {
     const std::string name = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
     // Words for whoever looks in the folder; only the mark's being there counts.
     const std::string words = name + ".bak holds a later play than " + name + ".\n";
-    m_bMarked = Replace(step, MarkPath(), words.data(), static_cast<std::uint32_t>(words.size()));
+    // Without the mark the copy's play is not read over the main file: that save is unkept.
+    m_bMarked = Replace(step, MarkPath(), words.data(), static_cast<std::uint32_t>(words.size()), nullptr, true);
     return m_bMarked;
 }
 
@@ -228,13 +232,13 @@ bool BackupFile::Write() {
                 return false;
             }
             m_bMainHeld = true;
-            Report("Write", m_Path, "%s; left as it is, the copy keeps the play", fault.c_str());
+            Report("Write", m_Path, "%s; left as it is, saves go to the copy", fault.c_str());
             break;
         case Found::Fixed:
             // Come since the read, or met by a write with no read before it.
             m_bMainHeld = true;
             if (!Keeps()) return false;
-            Report("Write", m_Path, "%s; left as it is, the copy keeps the play", fault.c_str());
+            Report("Write", m_Path, "%s; left as it is, saves go to the copy", fault.c_str());
             break;
         case Found::NoImage:
             Report("Read", m_Path, "%s", fault.c_str());
@@ -245,7 +249,7 @@ bool BackupFile::Write() {
     }
     if (m_bMainHeld) return WriteToCopy();
     if (m_bMarked) return WriteMarked();
-    WriteFile();
+    WriteFile(nullptr, true);
     if (m_bWriteOk) m_bCacheOnDisk = !IsCacheDirty();
     return m_bWriteOk;
 }
@@ -256,7 +260,7 @@ bool BackupFile::WriteToCopy() {
     // read does not take over the main file, so the block is not kept until it is marked.
     CacheData();
     m_bCacheOnDisk = false;
-    WriteBackupFile();
+    WriteBackupFile(true);
     if (!m_bBackupWriteOk || !Mark("Write")) return false;
     m_bCacheOnDisk = true;
     return true;
@@ -270,10 +274,10 @@ bool BackupFile::WriteMarked() {
     CacheData();
     m_bCacheOnDisk = false;
     if (!m_bCopyHeld) {
-        WriteBackupFile();
+        WriteBackupFile(true);
         if (!m_bBackupWriteOk) return false;
     }
-    WriteFile(m_bBackupWriteOk ? "the copy keeps the play" : nullptr);
+    WriteFile(m_bBackupWriteOk ? "the copy keeps the play" : nullptr, !m_bBackupWriteOk);
     if (!m_bWriteOk) return m_bBackupWriteOk;
     m_bCacheOnDisk = !IsCacheDirty();
     Unmark("Write");

@@ -45,9 +45,11 @@ namespace mw {
 // (no right to it, an I/O error, no descriptor left) is left as it is for the whole of the
 // object's life from the read that met it (but for the copy below), and so is a folder or
 // a device node at either name. The other file then keeps the block: the copy in the main
-// file's place (which is what the next read takes), the main file without a copy. A read that meets such a file says so in one line
-// naming it, the fault and what becomes of it ("<fault>; left as it is, the copy keeps
-// the play"). When neither file could be read and one of them could not be opened or read,
+// file's place (which is what the next read takes), the main file without a copy. A read
+// that meets such a file says so in one line naming it, the fault and where saves go
+// ("<fault>; left as it is, saves go to the copy"); any write that keeps the block
+// nowhere is said once for the play, whatever its cause (BackupFile_pf::SayPlayNotKept).
+// When neither file could be read and one of them could not be opened or read,
 // or neither can be written, nothing is written at all (Keeps() is false): what was not
 // read may be the only record there is, and the next read that can read it takes it. A
 // main file that a write after the read cannot read is left as it is from then on, said
@@ -97,11 +99,13 @@ public:
     // The block differs from the private copy.
     bool IsCacheDirty() const;
     void CacheData();
-    // The private copy to the ".bak" copy, crash-safely.
-    void WriteBackupFile();
+    // The private copy to the ".bak" copy, crash-safely. With unkept, a failure leaves
+    // the block unkept, and is said for the whole play whatever its cause.
+    void WriteBackupFile(bool unkept = false);
     // The block to the main file, crash-safely. With keeper, the words of what keeps the
-    // block when this write fails, said in its line instead of the folder's.
-    void WriteFile(const char* keeper = nullptr);
+    // block when this write fails, said in its line instead of the folder's; with unkept,
+    // as for the copy.
+    void WriteFile(const char* keeper = nullptr, bool unkept = false);
 
     bool WriteOk() const { return m_bWriteOk; }
     bool BackupWriteOk() const { return m_bBackupWriteOk; }
@@ -145,9 +149,11 @@ private:
     bool CopyOutranksMain() const;
     // Replaces the file at path with size bytes of data through a synced temporary that
     // is renamed over it; step names the caller in the fault lines, keeper (when given)
-    // what keeps the block all the same.
+    // what keeps the block all the same. unkept: a failure leaves this write's block kept
+    // nowhere, which the player's folder says once for the play, for any cause; otherwise
+    // only a fault of the folder is said so, and another has the writer's own line.
     bool Replace(const char* step, const std::string& path, const void* data, std::uint32_t size,
-                 const char* keeper = nullptr) const;
+                 const char* keeper = nullptr, bool unkept = false) const;
     // A write that keeps the block in the copy, the main file being left as it is.
     bool WriteToCopy();
     // A write while the mark stands: the copy, the main file, then the mark taken away.

@@ -89,6 +89,10 @@ bool BackupFile_pf::Remove(const std::string& path, int& err) {
     return err == 0;
 }
 
-bool BackupFile_pf::SayPlayNotKept(const std::string& path, int err) { return platform::SayFileNotKept(path, err); }
+bool BackupFile_pf::SayPlayNotKept(const std::string& path, int err, bool unkept) {
+    if (!unkept) return platform::SayFileNotKept(path, err);
+    platform::SaySaveNotKept(path, err);
+    return true;
+}
 
 } // namespace mw

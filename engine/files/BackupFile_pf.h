@@ -58,8 +58,9 @@ public:
     static bool Remove(const std::string& path, int& err);
     // A write of path that failed with err because of its folder (no right, no room, a
     // read-only disk) is said once a start for the whole play: true then, and the caller
-    // says nothing more.
-    static bool SayPlayNotKept(const std::string& path, int err);
+    // says nothing more. With unkept, the write's failure leaves the save unkept, and any
+    // cause is said so.
+    static bool SayPlayNotKept(const std::string& path, int err, bool unkept);
 };
 
 } // namespace mw

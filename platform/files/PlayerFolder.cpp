@@ -51,7 +51,12 @@ bool SayPlayNotKept(const std::string& folder, const std::string& what, int err)
 
 bool SayFileNotKept(const std::string& file, int err) {
     if (!IsFolderFault(err)) return false;
-    return Say(FolderOf(file), "The game cannot save in this folder", err, file);
+    SaySaveNotKept(file, err);
+    return true;
+}
+
+void SaySaveNotKept(const std::string& file, int err) {
+    Say(FolderOf(file), "The game cannot save in this folder", err, file);
 }
 
 void SayPlayKeptAgain(const std::string& file) {

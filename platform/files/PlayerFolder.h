@@ -5,13 +5,14 @@
 
 // The one line a parent needs when a play cannot be kept: the player's folder, where the
 // save, its copy, the activity log and the profile are kept, cannot be made, entered or
-// written. Each of those writers would otherwise say so at every save in its own words,
+// written, or a save there cannot be written for any other cause (a failing card). Each
+// of those writers would otherwise say so at every save in its own words,
 // and none would say what it means. So a start says it once, the first time, naming the
 // folder and the cause: "PlayerFolder: <what> (<cause>); this play will not be kept
 // [<folder>]". The writers say nothing more of a fault it covers.
 //
 // A fault that passes (a disk that had no room, a right given back) would leave that line
-// untrue. So each file whose write failed for its folder is counted as lacking part of the
+// untrue. So each file whose write failed for it is counted as lacking part of the
 // play until its writer has written all of it (the activity log and the profile keep what
 // they could not write and write it at their next chance; the save writes itself whole);
 // once no file of the folder lacks anything, whichever writer wrote last, the start says
@@ -36,6 +37,11 @@ bool SayPlayNotKept(const std::string& folder, const std::string& what, int err)
 // unless said already, the file counted as lacking part of the play, and true; otherwise
 // nothing is said and false, for the writer's own line.
 bool SayFileNotKept(const std::string& file, int err);
+
+// For a file of a player's folder whose failed write (err) leaves this save of the play
+// unkept, whatever the cause (a failing card's I/O error as much as a full disk): the same
+// line, said once a start, with its cause, and the file counted as lacking part of the play.
+void SaySaveNotKept(const std::string& file, int err);
 
 // For a file of a player's folder just written, which now holds all of the play written to
 // it (with the files named after it, "<file>.bak" and the like, which that writer keeps

@@ -117,7 +117,7 @@ TEST(SoakOutputTest, AScriptThatCannotBeWrittenWholeStartsNoHost) {
         EXPECT_TRUE(Has(r.out, "finding, seed 1 run 0: its script could not be written whole: " + std::string(c.cause) +
                                    " after 0 bytes [" + script + "]\n"))
             << r.out;
-        EXPECT_TRUE(Has(r.out, "\nseed 1 run 0: frames 1-0, not started (script " + script + ")\n")) << r.out;
+        EXPECT_TRUE(Has(r.out, "\nseed 1 run 0: no frame played, not started (script " + script + ")\n")) << r.out;
         EXPECT_TRUE(Has(r.out, "\nframes played: 0 in 0 host runs over 1 seeds\n")) << r.out;
         EXPECT_FALSE(testsupport::FileExists(work + "/seed-1/run-0.err")) << "a host played";
     }
@@ -131,8 +131,9 @@ TEST(SoakOutputTest, ARunWithNoEndLineIsAFinding) {
         const char* body;
         const char* frames; // the run's, as the soak lists it
     } cases[] = {
-        {"a host that says nothing", "exit 0\n", "1-0"},
-        {"a host whose output is thrown away", "exec \"" MW_HOST_EXE "\" \"$@\" 2>/dev/null >/dev/null\n", "1-200"},
+        {"a host that says nothing", "exit 0\n", "no frame played"},
+        {"a host whose output is thrown away", "exec \"" MW_HOST_EXE "\" \"$@\" 2>/dev/null >/dev/null\n",
+         "frames 1-200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +145,7 @@ TEST(SoakOutputTest, ARunWithNoEndLineIsAFinding) {
         EXPECT_TRUE(Has(r.out, "\nfinding, seed 1 run 0: it ended with status 0 but its output has no end line "
                                "(\"mwhost: N updates, ...\")\n"))
             << r.out;
-        EXPECT_TRUE(Has(r.out, "\nseed 1 run 0: frames " + std::string(c.frames) + ", no end line (script ")) << r.out;
+        EXPECT_TRUE(Has(r.out, "\nseed 1 run 0: " + std::string(c.frames) + ", no end line (script ")) << r.out;
     }
 }
 

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -26,11 +28,12 @@ namespace soaktest {
 // A program started in the background with its output in files: a soak that holds its
 // folder while the test looks. ownGroup puts it in a process group of its own, as a shell
 // puts a job, so that a signal to the group reaches it and all it starts, and not the test.
-// Killed, with its group, and waited for when the object goes.
+// The signals ignored are ignored when it starts, as nohup and a script's background job
+// leave them. Killed, with its group, and waited for when the object goes.
 class Started {
 public:
     Started(const std::vector<std::string>& args, const std::string& out, const std::string& err,
-            bool ownGroup = false)
+            bool ownGroup = false, const std::vector<int>& ignored = {})
         : m_ownGroup(ownGroup) {
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -38,6 +41,7 @@ public:
         m_pid = fork();
         if (m_pid == 0) {
             if (ownGroup) setpgid(0, 0);
+            for (const int signal : ignored) std::signal(signal, SIG_IGN);
             dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
             dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
             execv(argv[0], argv.data());
@@ -218,6 +222,41 @@ inline pid_t PlayingHost(pid_t soak) {
     }
     closedir(proc);
     return host;
+}
+
+// The first child of the process whose first argument ends with name; 0 while there is none.
+inline pid_t ChildNamed(pid_t parent, const std::string& name) {
+    DIR* proc = opendir("/proc");
+    if (!proc) return 0;
+    pid_t child = 0;
+    while (const dirent* entry = readdir(proc)) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+        if (pid <= 0 || child != 0) continue;
+        // The parent is the fourth field, after the name in brackets and the state.
+        const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
+        const std::size_t at = stat.rfind(')');
+        if (at == std::string::npos || std::atoi(stat.c_str() + at + 4) != parent) continue;
+        const std::vector<std::string> words = Arguments(pid);
+        if (!words.empty() && (words[0] == name || EndsWith(words[0], "/" + name))) child = pid;
+    }
+    closedir(proc);
+    return child;
+}
+
+// The work folder of the soak whose host this is, from the host's player data
+// (<work>/seed-1/Players); empty when it is not one.
+inline std::string WorkFolderOf(pid_t host) {
+    const std::string data = ArgumentAfter(host, "--data");
+    const std::string players = "/seed-1/Players";
+    return EndsWith(data, players) ? data.substr(0, data.size() - players.size()) : std::string();
+}
+
+// Whether the first run of the soak in work has played frame frame, by the memory line its
+// host writes after it (the soak given --sample dividing frame): before a guard runs out.
+inline bool PlayedFrame(const std::string& work, std::uint32_t frame, int guardSeconds) {
+    const std::string line = "mwhost: memory at frame " + std::to_string(frame) + ":";
+    return Eventually([&] { return ReadText(work + "/seed-1/run-0.err").find(line) != std::string::npos; },
+                      guardSeconds);
 }
 
 // Every entry under the folder with its type, inode, size and modification time: what a soak

@@ -1,12 +1,17 @@
 // A soak stopped from outside as its user stops it, over the real soak, host and game: held
 // still a while (Ctrl-Z, then fg) it plays on with no hang for the time it stood; ended
-// (Ctrl-C, SIGTERM) it ends its host, reports what it played and clears as at its end.
+// (Ctrl-C, SIGTERM, SIGHUP, two of them at once, before any frame) it ends its host, reports
+// what it played and clears as at its end; a stop signal its starter had it ignore, it
+// ignores.
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,12 +28,32 @@
 namespace {
 
 using soaktest::ArgumentAfter;
+using soaktest::ChildNamed;
 using soaktest::Eventually;
 using soaktest::Has;
 using soaktest::PlayingHost;
 using soaktest::ProcessState;
 using soaktest::ReadText;
+using soaktest::PlayedFrame;
 using soaktest::Started;
+using soaktest::WorkFolderOf;
+
+// A folder of the soak's own (under /tmp) that a case leaves behind, removed when the case
+// ends; nothing for a folder the case gave.
+class OwnFolderRemoved {
+public:
+    explicit OwnFolderRemoved(const std::string& work)
+        : m_work(work.compare(0, 13, "/tmp/mw_soak.") == 0 ? work : std::string()) {}
+    ~OwnFolderRemoved() {
+        std::error_code ignored;
+        if (!m_work.empty()) std::filesystem::remove_all(m_work, ignored);
+    }
+    OwnFolderRemoved(const OwnFolderRemoved&) = delete;
+    OwnFolderRemoved& operator=(const OwnFolderRemoved&) = delete;
+
+private:
+    std::string m_work;
+};
 
 // The soak of seed 1 on the placeholder title, with the case's words.
 std::vector<std::string> SoakCommand(const std::vector<std::string>& extra) {
@@ -112,26 +137,20 @@ TEST(SoakStopTest, AStoppedSoakReportsWhatItPlayedAndClearsAsAtItsEnd) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
-        std::vector<std::string> extra = {"--frames", "1000000"};
+        std::vector<std::string> extra = {"--frames", "1000000", "--sample", "10"};
         if (c.given) extra.insert(extra.end(), {"--work", dir / "work"});
         const std::string out = dir / "soak.out";
         Started soak(SoakCommand(extra), out, dir / "soak.err", true);
         pid_t host = 0;
         Eventually([&] { return (host = PlayingHost(soak.Pid())) != 0 || soak.Ended(); }, 600);
         ASSERT_NE(0, host) << ReadText(dir / "soak.err");
-        // The folder it plays in, from its host's player data: <work>/seed-1/Players.
-        const std::string data = ArgumentAfter(host, "--data");
-        const std::string players = "/seed-1/Players";
-        ASSERT_TRUE(soaktest::EndsWith(data, players)) << data;
-        const std::string work = data.substr(0, data.size() - players.size());
-        // What the soak leaves of a folder of its own goes with the case.
-        const std::unique_ptr<const std::string, void (*)(const std::string*)> clear(
-            c.given || work.compare(0, 13, "/tmp/mw_soak.") != 0 ? nullptr : &work, [](const std::string* folder) {
-                std::error_code ignored;
-                std::filesystem::remove_all(*folder, ignored);
-            });
+        const std::string work = WorkFolderOf(host);
+        ASSERT_FALSE(work.empty()) << ArgumentAfter(host, "--data");
+        const OwnFolderRemoved clear(c.given ? std::string() : work);
         const std::string named = "mw_soak: 1000000 frames for each of 1 seeds, work folder " + work + "\n";
         EXPECT_EQ(named, ReadText(out)) << "the line naming the work folder was not written at once";
+        // Stopped once the run has played: it is then a host run with frames to report.
+        ASSERT_TRUE(PlayedFrame(work, 10, 600)) << ReadText(work + "/seed-1/run-0.err");
 
         ASSERT_EQ(0, kill(c.group ? -soak.Group() : soak.Pid(), c.signal));
         const int status = soak.WaitStatus(600);
@@ -159,6 +178,147 @@ TEST(SoakStopTest, AStoppedSoakReportsWhatItPlayedAndClearsAsAtItsEnd) {
                 EXPECT_FALSE(testsupport::FileExists(work)) << "the soak's own folder was left";
             }
         }
+    }
+}
+
+// A stop signal ignored when the soak started stays ignored, for it and its hosts: started
+// under nohup (SIGHUP ignored) its terminal's closing, and started as a script's background
+// job (SIGINT and SIGQUIT ignored, as a shell without job control starts one) a Ctrl-C at
+// the script, each reaching its whole process group, leave it playing to its end.
+TEST(SoakStopTest, AStopSignalIgnoredAtItsStartStaysIgnored) {
+    const struct {
+        const char* name;
+        std::vector<int> ignored;
+        int signal; // sent to its process group once it plays
+    } cases[] = {
+        {"under nohup, its terminal closed", {SIGHUP}, SIGHUP},
+        {"a script's background job, Ctrl-C at the script", {SIGINT, SIGQUIT}, SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string out = dir / "soak.out";
+        Started soak(SoakCommand({"--frames", "1500", "--sample", "10"}), out, dir / "soak.err", true, c.ignored);
+        pid_t host = 0;
+        Eventually([&] { return (host = PlayingHost(soak.Pid())) != 0 || soak.Ended(); }, 600);
+        ASSERT_NE(0, host) << ReadText(dir / "soak.err");
+        const std::string work = WorkFolderOf(host);
+        const OwnFolderRemoved clear(work);
+        ASSERT_TRUE(PlayedFrame(work, 10, 600)) << ReadText(work + "/seed-1/run-0.err");
+        ASSERT_EQ(0, kill(-soak.Group(), c.signal));
+
+        EXPECT_EQ(0, soak.Wait(600)) << ReadText(out);
+        const std::string report = ReadText(out);
+        EXPECT_TRUE(Has(report, "\nseed 1 run 0: frames 1-1500, frame count reached\n")) << report;
+        EXPECT_TRUE(Has(report, "\nframes played: 1500 in 1 host runs over 1 seeds\ncrashes: 0\n")) << report;
+        EXPECT_FALSE(Has(report, "stopped by")) << report;
+    }
+}
+
+// Two stop signals at once (a hangup, then Ctrl-C) are one stop: the host dies of the first
+// before the soak has judged its end, and the second comes before that judgement. The soak
+// is held still between the two (SIGSTOP), so that both reach it while its host is dead and
+// not yet judged, the window the two otherwise meet only now and then. A host that died of
+// any stop signal the soak received is stopped, never crashed, and the soak ends by the stop
+// it reports.
+TEST(SoakStopTest, TwoStopSignalsAtOnceAreOneStop) {
+    const struct {
+        int first;  // what the host dies of
+        int second; // reaching the soak with the first, before it judges the host's end
+    } cases[] = {{SIGHUP, SIGINT}, {SIGINT, SIGHUP}, {SIGHUP, SIGTERM}, {SIGTERM, SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << strsignal(c.first) << ", then " << strsignal(c.second));
+        testsupport::TempDir dir;
+        const std::string out = dir / "soak.out";
+        Started soak(SoakCommand({"--frames", "1000000", "--sample", "10"}), out, dir / "soak.err", true);
+        pid_t host = 0;
+        Eventually([&] { return (host = PlayingHost(soak.Pid())) != 0 || soak.Ended(); }, 600);
+        ASSERT_NE(0, host) << ReadText(dir / "soak.err");
+        const std::string work = WorkFolderOf(host);
+        const OwnFolderRemoved clear(work);
+        ASSERT_TRUE(PlayedFrame(work, 10, 600)) << ReadText(work + "/seed-1/run-0.err");
+
+        ASSERT_EQ(0, kill(soak.Pid(), SIGSTOP));
+        ASSERT_TRUE(Eventually([&] { return ProcessState(soak.Pid()) == 'T'; }, 60));
+        ASSERT_EQ(0, kill(-soak.Group(), c.first));
+        ASSERT_TRUE(Eventually([&] { return ProcessState(host) == 'Z'; }, 60)) << "the host did not die of the signal";
+        ASSERT_EQ(0, kill(-soak.Group(), c.second));
+        ASSERT_EQ(0, kill(soak.Pid(), SIGCONT));
+
+        const int status = soak.WaitStatus(600);
+        const std::string report = ReadText(out);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << "\n" << report;
+        const int ended = WTERMSIG(status);
+        EXPECT_TRUE(ended == c.first || ended == c.second) << strsignal(ended);
+        const std::string stop = ended == SIGINT ? "SIGINT" : ended == SIGHUP ? "SIGHUP" : "SIGTERM";
+        EXPECT_TRUE(Has(report, ", stopped by " + stop + "\n\n== figures\nstopped by " + stop + ": ")) << report;
+        EXPECT_TRUE(Has(report, " in 1 host runs over 1 seeds\ncrashes: 0\n")) << report;
+        EXPECT_FALSE(Has(report, "killed by signal")) << report;
+    }
+}
+
+// A stop before the run's first frame: while --manifest's title is being written (which
+// takes seconds) the writing ends at once, and the half-written title goes; as the host
+// starts (here a host that never plays), the run is said to have played no frame and is no
+// host run. Either way the report and the clearing are those of any stop.
+TEST(SoakStopTest, AStopBeforeTheFirstFrameWaitsForNothingAndCountsNoRun) {
+    const std::string title = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    // The files of the whole title, as the soak's writer writes them.
+    std::size_t whole = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(title))
+        whole += entry.is_regular_file() ? 1 : 0;
+    ASSERT_GT(whole, 100u);
+    const auto filesIn = [](const std::string& folder) {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            n += it->is_regular_file(ec) ? 1 : 0;
+        return n;
+    };
+
+    {
+        SCOPED_TRACE("while the title is written");
+        testsupport::TempDir dir;
+        const std::string work = dir / "work";
+        const std::string out = dir / "soak.out";
+        Started soak({MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--manifest",
+                      MW_PLACEHOLDER_MANIFEST, "--work", work, "--seeds", "1", "--frames", "1000"},
+                     out, dir / "soak.err", true);
+        ASSERT_TRUE(Eventually([&] { return filesIn(work + "/placeholder") > 0 || soak.Ended(); }, 600));
+        ASSERT_EQ(0, kill(-soak.Group(), SIGINT));
+        // Had the soak waited for the whole title, the folder would hold it all on the way.
+        std::size_t most = 0;
+        while (!soak.Ended()) {
+            most = std::max(most, filesIn(work + "/placeholder"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const int status = soak.WaitStatus(600);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+        EXPECT_LT(most, whole) << "the stop waited for the whole title";
+        EXPECT_FALSE(testsupport::FileExists(work + "/placeholder")) << "the half-written title stayed";
+        const std::string report = ReadText(out);
+        EXPECT_TRUE(Has(report, "\n== figures\nstopped by SIGINT: the figures are of the frames played until then\n"
+                                "frames played: 0 in 0 host runs over 1 seeds\ncrashes: 0\n"))
+            << report;
+        EXPECT_FALSE(Has(report, "seed 1 run")) << report;
+        EXPECT_EQ("runs kept in " + work, testsupport::Lines(report).back()) << report;
+    }
+    {
+        SCOPED_TRACE("as its host starts");
+        testsupport::TempDir dir;
+        const std::string host = dir.Write("host.sh", "#!/bin/sh\nexec sleep 600\n");
+        ASSERT_EQ(0, chmod(host.c_str(), 0755));
+        std::vector<std::string> args = SoakCommand({"--frames", "1000", "--work", dir / "work"});
+        args[2] = host;
+        const std::string out = dir / "soak.out";
+        Started soak(args, out, dir / "soak.err", true);
+        ASSERT_TRUE(Eventually([&] { return ChildNamed(soak.Pid(), "sleep") != 0 || soak.Ended(); }, 600));
+        ASSERT_EQ(0, kill(-soak.Group(), SIGINT));
+        const int status = soak.WaitStatus(600);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+        const std::string report = ReadText(out);
+        EXPECT_TRUE(Has(report, "\nseed 1 run 0: no frame played, stopped by SIGINT\n")) << report;
+        EXPECT_TRUE(Has(report, "\nframes played: 0 in 0 host runs over 1 seeds\ncrashes: 0\n")) << report;
     }
 }
 

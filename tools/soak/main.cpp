@@ -314,10 +314,21 @@ bool MayRemove(const fs::path& folder, const struct stat& folderInfo, const fs::
 }
 
 // The stop asked of the soak (SIGINT, SIGTERM, SIGHUP), 0 while none is: the run going on
-// ends, its host with it, and the figures so far are reported.
+// ends, its host with it, and the figures so far are reported. The first stop signal is the
+// one the soak reports and ends by; every one received is kept, since a second can come
+// before the host's end is judged (a hangup, then Ctrl-C) and the host may die of either.
 volatile sig_atomic_t g_stopSignal = 0;
+volatile sig_atomic_t g_stopsReceived = 0; // a bit for each
 
-extern "C" void OnStopSignal(int signal) { g_stopSignal = signal; }
+// The handler runs with the other stop signals held, so no second one comes between its
+// two steps.
+extern "C" void OnStopSignal(int signal) {
+    if (g_stopSignal == 0) g_stopSignal = signal;
+    g_stopsReceived = g_stopsReceived | (1 << signal);
+}
+
+// Whether the soak received signal to stop: a host that died of it was stopped, never crashed.
+bool ReceivedStop(int signal) { return signal > 0 && signal < 31 && (g_stopsReceived & (1 << signal)) != 0; }
 
 const char* SignalName(int signal) {
     return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "a signal";
@@ -407,12 +418,20 @@ private:
         m_title = m_o.title;
         m_shared = m_o.sharedAudio;
         if (!m_o.manifest.empty()) {
-            std::vector<std::string> files;
             m_title = m_work + "/placeholder/Title";
             m_shared = m_work + "/placeholder/Shared";
-            if (!titlegen::WriteTitle(manifest, {m_title, m_shared}, files, error)) {
+            switch (WritePlaceholderTitle(manifest, error)) {
+            case Written::Whole:
+                break;
+            case Written::Failed:
                 std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
                 return false;
+            case Written::Stopped: {
+                // Half a title is no title: what was written goes, and the report follows.
+                std::error_code ignored;
+                fs::remove_all(m_work + "/placeholder", ignored);
+                return true;
+            }
             }
         }
         m_packageId = cmdline::TitlePackageId(m_title);
@@ -423,6 +442,71 @@ private:
             return false;
         }
         return true;
+    }
+
+    enum class Written { Whole, Failed, Stopped };
+
+    // Writes the placeholder title in a process of its own, so that a stop (Ctrl-C, SIGTERM,
+    // SIGHUP) ends the writing at once rather than after the whole title, which takes
+    // seconds. The writer's fault comes back through a pipe; the writer ends with the soak,
+    // however the soak ends.
+    Written WritePlaceholderTitle(const titlegen::Manifest& manifest, std::string& error) const {
+        if (g_stopSignal != 0) return Written::Stopped;
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) {
+            error = std::string("cannot start its writer: ") + std::strerror(errno);
+            return Written::Failed;
+        }
+        const pid_t soak = getpid();
+        const pid_t pid = fork();
+        if (pid < 0) {
+            error = std::string("cannot start its writer: ") + std::strerror(errno);
+            close(ends[0]);
+            close(ends[1]);
+            return Written::Failed;
+        }
+        if (pid == 0) {
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != soak) _exit(127);
+            close(ends[0]);
+            std::vector<std::string> files;
+            std::string fault;
+            const bool whole = titlegen::WriteTitle(manifest, {m_title, m_shared}, files, fault);
+            for (std::size_t at = 0; at < fault.size();) {
+                const ssize_t n = write(ends[1], fault.data() + at, fault.size() - at);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                at += static_cast<std::size_t>(n);
+            }
+            _exit(whole ? 0 : 1);
+        }
+        close(ends[1]);
+        fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+        std::string fault;
+        const auto take = [&] {
+            char buffer[512];
+            for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);)
+                if (n > 0) fault.append(buffer, static_cast<std::size_t>(n));
+        };
+        int status = 0;
+        for (;;) {
+            take();
+            if (waitpid(pid, &status, WNOHANG) == pid) break;
+            if (g_stopSignal != 0) {
+                kill(pid, SIGKILL);
+                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+                close(ends[0]);
+                return Written::Stopped;
+            }
+            std::this_thread::sleep_for(kTick);
+        }
+        take();
+        close(ends[0]);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return Written::Whole;
+        if (!fault.empty()) error = fault;
+        else if (WIFSIGNALED(status)) error = std::string("its writer was killed by signal ") + strsignal(WTERMSIG(status));
+        else error = "its writer ended with status " + std::to_string(WEXITSTATUS(status));
+        return Written::Failed;
     }
 
     // The work folder's lock: the kernel's lock on the folder itself, which it drops at any
@@ -557,8 +641,12 @@ private:
             const bool bad = run.crashed || !run.findings.empty();
             const std::string files =
                 " (script " + run.scriptPath + (run.started ? ", output " + run.errPath : std::string()) + ")";
-            std::printf("seed %u run %u: frames %u-%u, %s%s\n", seed, index, run.firstFrame + 1,
-                        run.firstFrame + run.frames, run.ending.c_str(), bad ? files.c_str() : "");
+            // A run cut before its first frame (stopped or dead as its host started) played none.
+            const std::string span = run.frames == 0 ? std::string("no frame played")
+                                                       : "frames " + std::to_string(run.firstFrame + 1) + "-" +
+                                                             std::to_string(run.firstFrame + run.frames);
+            std::printf("seed %u run %u: %s, %s%s\n", seed, index, span.c_str(), run.ending.c_str(),
+                        bad ? files.c_str() : "");
             std::fflush(stdout);
             m_runs.push_back(run);
             // The host cannot start or died (no retry loop), or the soak is stopped.
@@ -683,10 +771,10 @@ private:
         bool hung = false;
         while (!done) {
             done = waitpid(pid, &status, WNOHANG) == pid;
-            // Each line of the pipe is a frame the host finished. The host writes them in
-            // blocks (the last when it closes the file, after the title's exit): progress to
-            // tell a hang by, never a time to read its memory at, which it writes itself.
-            // Read before a hang is judged: frames that came while the soak was stopped count.
+            // Each line of the pipe is a frame the host finished, written as it ends: the
+            // frames a run played, a run the soak stopped too, and progress to tell a hang by;
+            // never a time to read its memory at, which it reads itself. Read before a hang
+            // is judged: frames that came while the soak was stopped count.
             for (ssize_t n; (n = read(progress, buffer, sizeof buffer)) > 0;) {
                 pending.append(buffer, static_cast<std::size_t>(n));
                 std::size_t start = 0;
@@ -727,7 +815,7 @@ private:
         // A Ctrl-C, SIGTERM or SIGHUP sent to the soak's process group (a terminal closing
         // sends SIGHUP to all of it) ends the host as it reaches the soak: the kill was the
         // stop's, no crash.
-        if (g_stopSignal != 0 && WIFSIGNALED(status) && WTERMSIG(status) == g_stopSignal) run.stopped = true;
+        if (WIFSIGNALED(status) && ReceivedStop(WTERMSIG(status))) run.stopped = true;
         if (run.stopped) {
             run.ending = std::string("stopped by ") + SignalName(g_stopSignal);
         } else if (hung) {
@@ -833,9 +921,10 @@ private:
         }
         std::uint32_t frames = 0;
         std::uint32_t hostRuns = 0;
+        // Only runs that played: a host cut before its first frame played nothing.
         for (const Run& run : m_runs) {
             frames += run.frames;
-            hostRuns += run.started ? 1 : 0;
+            hostRuns += run.frames > 0 ? 1 : 0;
         }
         std::printf("frames played: %u in %u host runs over %zu seeds\n", frames, hostRuns, m_o.seeds.size());
         std::printf("crashes: %u\nsanitizer, title and save-file findings: %u\n", crashes, findings);
@@ -856,7 +945,7 @@ private:
                 missing = true;
             }
         }
-        unlink(m_fifo.c_str());
+        if (!m_fifo.empty()) unlink(m_fifo.c_str());
         const bool failed = crashes + findings > 0 || missing;
         // A folder of its own is kept when something is to be looked at, at a stop too; it is
         // then the last line said.
@@ -904,14 +993,20 @@ int main(int argc, char** argv) {
     // Ctrl-C, SIGTERM and SIGHUP (its terminal closed) end the run going on and its host,
     // and the soak reports what it played and clears as at its end; it then ends by the
     // same signal, as a program that did not catch it would (status 130, 143 or 129 in the
-    // shell), so that a script running soaks stops too.
+    // shell), so that a script running soaks stops too. One ignored when the soak started
+    // stays ignored, for the soak and the hosts it starts: nohup's hangup, and the Ctrl-C of
+    // a script whose background job it is, are not for it.
     struct sigaction stop = {};
     stop.sa_handler = OnStopSignal;
     stop.sa_flags = SA_RESTART;
     sigemptyset(&stop.sa_mask);
-    sigaction(SIGINT, &stop, nullptr);
-    sigaction(SIGTERM, &stop, nullptr);
-    sigaction(SIGHUP, &stop, nullptr);
+    const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (const int signal : stopSignals) sigaddset(&stop.sa_mask, signal);
+    for (const int signal : stopSignals) {
+        struct sigaction before;
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &stop, nullptr);
+    }
     const int status = Soak(options).Main();
     const int stopped = g_stopSignal;
     if (stopped == 0) return status;

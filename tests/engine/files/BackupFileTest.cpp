@@ -192,7 +192,7 @@ TEST_F(BackupFileTest, ACopyNotWholeThatAReadWritesAgainIsNamedWithItsFault) {
         {'D', 'D', "BackupFile::Read: Fails the check; written again from SaveGame.bin"},
         {'N', 'U', "BackupFile::Read: Not the owner's; written again from SaveGame.bin"},
         // A folder is no copy to write again: it stays, and the main file goes on alone.
-        {'W', 'F', "BackupFile::Read: Not a regular file (a folder); left as it is, the play is kept without a copy"},
+        {'W', 'F', "BackupFile::Read: Not a regular file (a folder); left as it is, saves go on without a copy"},
         {'W', 'N', nullptr}, {'W', 'W', nullptr}, {'W', '-', nullptr}, {'U', 'D', nullptr},
     };
     for (const Case& c : cases) {
@@ -284,7 +284,7 @@ TEST_F(BackupFileTest, WhatIsNoRegularFileIsReadAsUnusableAndNeverOpened) {
             const bool replaced = !folder && kind != testsupport::NotRegular::DeviceNode;
             const std::string stays = std::string("BackupFile::Read: Not a regular file (") +
                                       (folder ? "a folder" : "a character device") + "); left as it is, " +
-                                      (atMain ? "the copy keeps the play" : "the play is kept without a copy");
+                                      (atMain ? "saves go to the copy" : "saves go on without a copy");
             Fill(block, 0xEE);
             BackupFile file(Main(), kSize, block.data());
             testsupport::DebugCapture lines;
@@ -341,7 +341,7 @@ TEST_F(BackupFileTest, WhatCannotBeReadIsNeverWrittenOver) {
         const char* copyLine;
         char keeper; // 'M' main, 'B' copy, '-' nothing written
     } cases[] = {
-        {'L', 'W', "; left as it is, the copy keeps the play", nullptr, 'B'},
+        {'L', 'W', "; left as it is, saves go to the copy", nullptr, 'B'},
         // Without the mark the copy holds nothing later than the main file: replaced.
         {'W', 'L', nullptr, "; written again from SaveGame.bin", 'M'},
         {'L', 'L', "; left as it is", "; left as it is", '-'},
@@ -437,7 +437,7 @@ TEST_F(BackupFileTest, TheCopyThatKeptTheBlockIsReadOverTheOlderMainFile) {
             const std::vector<std::string> said =
                 fromTheRead ? std::vector<std::string>{}
                             : std::vector<std::string>{"BackupFile::Write: " + fault +
-                                                       "; left as it is, the copy keeps the play [" + Main() + "]"};
+                                                       "; left as it is, saves go to the copy [" + Main() + "]"};
             EXPECT_EQ(said, lines.Lines());
             EXPECT_EQ(latest, ReadFileBytes(Bak()));
             EXPECT_TRUE(FileExists(mark));
@@ -522,18 +522,29 @@ TEST_F(BackupFileTest, AMarkStandsOnlyBesideACopyAtLeastAsLateAsTheMainFile) {
     const std::string mark = Main() + ".bak.later";
     const std::string laterLine = "Holds a later play than SaveGame.bin, which could not be written then; the copy is read";
 
-    // The copy cannot take the play the main file cannot.
+    // The copy cannot take the play the main file cannot: a play kept nowhere, said once
+    // with its cause, though no fault of the folder's.
     dir.Write("SaveGame.bin.bak", older);
     PutMainAside(Main());
     {
         BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
         ASSERT_TRUE(file.Read());
         EXPECT_EQ(older, block);
         NoRoomForAnImage full;
         Fill(block, 0xC3);
         EXPECT_FALSE(file.Write());
+        Fill(block, 0xC4);
+        EXPECT_FALSE(file.Write());
         EXPECT_FALSE(FileExists(mark)) << "a mark stands beside a copy older than the main file";
         EXPECT_EQ(older, ReadFileBytes(Bak()));
+        std::vector<std::string> unkept;
+        for (const std::string& line : lines.Lines())
+            if (line.find("will not be kept") != std::string::npos) unkept.push_back(line);
+        EXPECT_EQ(std::vector<std::string>{"PlayerFolder: The game cannot save in this folder (File too large); this "
+                                           "play will not be kept [" + dir.Path() + "]"},
+                  unkept)
+            << testing::PrintToString(lines.Lines());
     }
     std::filesystem::remove(Main());
     dir.Write("SaveGame.bin", main);

@@ -38,12 +38,19 @@ std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::s
 }
 
 std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
-                                                const std::string& call, const std::string& inject) {
+                                                const std::string& call, const std::string& inject,
+                                                const std::vector<std::string>& also) {
     const char* const script =
         "folder=$1 name=$2 call=$3 inject=$4; shift 4; i=0\n"
         "while [ $i -lt 2000 ]; do set -- -P \"$folder/.$name.tmp$$-$i\" \"$@\"; i=$((i + 1)); done\n"
         "exec /usr/bin/strace -D -f -o /dev/null -e \"trace=$call\" -e \"inject=$inject\" \"$@\"\n";
-    return {"/bin/sh", "-c", script, "sh", folder, name, call, inject, "--"};
+    std::vector<std::string> words = {"/bin/sh", "-c", script, "sh", folder, name, call, inject};
+    for (const std::string& file : also) {
+        words.push_back("-P");
+        words.push_back(file);
+    }
+    words.push_back("--");
+    return words;
 }
 
 GameAppRig::GameAppRig(std::int32_t player, std::uint32_t grade, const std::string& titlePath) : clock(5000) {

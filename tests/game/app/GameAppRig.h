@@ -49,9 +49,11 @@ std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::s
 // ".<name>.tmp<pid>-<n>" beside the file (platform/atomic/AtomicFile.h), n counting the
 // process's writes of any file (strace matches a rename by its first path, the temporary):
 // a shell names the first 2000 before it becomes the program, which keeps the shell's id
-// (exec, and strace -D traces it from aside). Run with Traced().
+// (exec, and strace -D traces it from aside). The calls on the files also named fail too.
+// Run with Traced().
 std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
-                                                const std::string& call, const std::string& inject);
+                                                const std::string& call, const std::string& inject,
+                                                const std::vector<std::string>& also = {});
 
 // A menu window that draws nothing and answers the scene manager.
 class StandInMenu : public mw::Window {

@@ -125,7 +125,7 @@ TEST(PlayNotKeptTest, ASaveThatCannotBeReadIsNeverWrittenOver) {
         const bool bothUnread = c.mainUnread && c.copyUnread;
         // A copy that cannot be read beside a save that can holds nothing later: replaced.
         const std::string kept = bothUnread       ? "; left as it is"
-                                 : c.mainUnread ? "; left as it is, the copy keeps the play"
+                                 : c.mainUnread ? "; left as it is, saves go to the copy"
                                                 : "; written again from SaveGame.bin";
         std::vector<std::string> said;
         for (const std::string& file : unread)
@@ -188,13 +188,13 @@ TEST(PlayNotKeptTest, APlayTheCopyKeptIsPlayedOnAtTheNextStart) {
         std::uint32_t trips; // the play's record: the copy's (read at the start) or the save's
     } cases[] = {
         {"the save another's", nullptr, nullptr,
-         "BackupFile::Read: Cannot read (Permission denied); left as it is, the copy keeps the play", 6},
+         "BackupFile::Read: Cannot read (Permission denied); left as it is, saves go to the copy", 6},
         {"the save's first open failing with EIO", "openat", "openat:error=EIO:when=1",
-         "BackupFile::Read: Cannot read (Input/output error); left as it is, the copy keeps the play", 6},
+         "BackupFile::Read: Cannot read (Input/output error); left as it is, saves go to the copy", 6},
         {"the save's first read failing with EIO", "read", "read:error=EIO:when=1",
-         "BackupFile::Read: Cannot read (Input/output error); left as it is, the copy keeps the play", 6},
+         "BackupFile::Read: Cannot read (Input/output error); left as it is, saves go to the copy", 6},
         {"the save's opens failing after the start's", "openat", "openat:error=EMFILE:when=2+",
-         "BackupFile::Write: Cannot read (Too many open files); left as it is, the copy keeps the play", 7},
+         "BackupFile::Write: Cannot read (Too many open files); left as it is, saves go to the copy", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -227,30 +227,57 @@ std::vector<std::string> Then(std::vector<std::string> prefix, const std::vector
 }
 
 // The copy is marked as the later file only once it holds the play: a copy that could not
-// take the play the save could not (no room for it, the host killed as the copy or the
-// mark is put in place) is never taken over the save, and the next start that can read the
-// save plays on from it.
+// take the play the save could not (no room for it, a failing card, the host killed as the
+// copy or the mark is put in place) is never taken over the save, and the next start that
+// can read the save plays on from it. A play no file kept is said not to be kept, once and
+// with its cause, whatever the cause; and until a save has put the play in the copy, no
+// line says the copy keeps it.
 TEST(PlayNotKeptTest, ACopyThatDidNotTakeThePlayIsNeverReadOverTheSave) {
     const struct Case {
         const char* what;
         const char* file;   // the file whose replacements strace fails
-        const char* inject; // strace's fault for them
+        const char* call;   // the call failing on them
+        const char* inject; // strace's fault for it
+        bool saveFails;     // the save's own opens fail the same way; else it is not the player's (mode 000)
+        const char* cause;  // of the one line that the play will not be kept; null: the host is killed
     } cases[] = {
-        {"no room for the copy", "SaveGame.bin.bak", "rename:error=ENOSPC"},
-        {"the host killed as the copy is put in place", "SaveGame.bin.bak", "rename:signal=KILL:when=1"},
-        {"the host killed as the mark is put in place", "SaveGame.bin.bak.later", "rename:signal=KILL:when=1"},
+        {"no room for the copy", "SaveGame.bin.bak", "rename", "rename:error=ENOSPC", false, "No space left on device"},
+        {"a failing card: every copy's rename", "SaveGame.bin.bak", "rename", "rename:error=EIO", false,
+         "Input/output error"},
+        {"a failing card: every mark's rename", "SaveGame.bin.bak.later", "rename", "rename:error=EIO", false,
+         "Input/output error"},
+        {"a failing card: the save's and every copy's open", "SaveGame.bin.bak", "openat", "openat:error=EIO", true,
+         "Input/output error"},
+        {"a failing card: the save's and every mark's open", "SaveGame.bin.bak.later", "openat", "openat:error=EIO",
+         true, "Input/output error"},
+        {"the host killed as the copy is put in place", "SaveGame.bin.bak", "rename", "rename:signal=KILL:when=1",
+         false, nullptr},
+        {"the host killed as the mark is put in place", "SaveGame.bin.bak.later", "rename",
+         "rename:signal=KILL:when=1", false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PlayerFiles files;
         testsupport::GiveToOrdinaryUser(files.dir.Path());
-        ASSERT_EQ(0, chmod(files.main.c_str(), 0));
+        if (!c.saveFails) {
+            ASSERT_EQ(0, chmod(files.main.c_str(), 0));
+        }
         const std::vector<std::string> player = testsupport::AsOrdinaryUser({});
+        const std::vector<std::string> also = c.saveFails ? std::vector<std::string>{files.main}
+                                                          : std::vector<std::string>{};
         const testsupport::RunResult r =
-            files.Play(Then(InjectingOnTemporaries(files.folder, c.file, "rename", c.inject), player), Traced());
-        if (std::string(c.inject).find("KILL") == std::string::npos) {
+            files.Play(Then(InjectingOnTemporaries(files.folder, c.file, c.call, c.inject, also), player), Traced());
+        if (c.cause) {
             ExpectPlayedToItsEnd(r);
-            EXPECT_EQ(1u, LinesWith(r, "this play will not be kept [" + files.folder + "]").size()) << r.err;
+            EXPECT_EQ(std::vector<std::string>{"PlayerFolder: The game cannot save in this folder (" +
+                                               std::string(c.cause) + "); this play will not be kept [" +
+                                               files.folder + "]"},
+                      LinesWith(r, "PlayerFolder:"))
+                << r.err;
+            // The read says where saves go; no save put the play anywhere.
+            EXPECT_EQ(1u, LinesWith(r, "left as it is, saves go to the copy [" + files.main + "]").size()) << r.err;
+            EXPECT_TRUE(LinesWith(r, "keeps the play").empty()) << r.err;
+            EXPECT_TRUE(LinesWith(r, "BackupFile::Write").empty()) << r.err;
         }
         EXPECT_EQ(files.stored, testsupport::ReadFileBytes(files.main));
 
@@ -370,7 +397,7 @@ TEST(PlayNotKeptTest, WhatStandsInTheSavesPlaceLeavesTheCopyToKeepEveryPlay) {
         }
         const std::string said = std::string("BackupFile::Read: Not a regular file (") +
                                  (kind == testsupport::NotRegular::Folder ? "a folder" : "a character device") +
-                                 "); left as it is, the copy keeps the play [" + files.main + "]";
+                                 "); left as it is, saves go to the copy [" + files.main + "]";
         for (std::uint32_t start = 1; start <= 2; ++start) {
             SCOPED_TRACE(testing::Message() << "start " << start);
             // Each start's record, as a first activation an hour into play: its end saves
