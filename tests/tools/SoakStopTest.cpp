@@ -27,7 +27,6 @@
 
 namespace {
 
-using soaktest::ArgumentAfter;
 using soaktest::ChildNamed;
 using soaktest::Eventually;
 using soaktest::Has;
@@ -62,6 +61,17 @@ std::vector<std::string> SoakCommand(const std::vector<std::string>& extra) {
                                      folder + "/Title", "--shared-audio", folder + "/Shared", "--seeds", "1"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
+}
+
+// Waits until the soak plays: its host found, and its first run past frame 10 (the soak given
+// --sample 10), so that a stop then has frames to report. Its host, or 0 when the soak never
+// got there; work gets its work folder as soon as the host names it.
+pid_t WaitUntilPlaying(Started& soak, std::string& work) {
+    pid_t host = 0;
+    Eventually([&] { return (host = PlayingHost(soak.Pid())) != 0 || soak.Ended(); }, 600);
+    if (host == 0) return 0;
+    work = WorkFolderOf(host);
+    return !work.empty() && PlayedFrame(work, 10, 600) ? host : 0;
 }
 
 // Time the soak or its host stood stopped is no hang: a soak whose process group is stopped
@@ -141,16 +151,12 @@ TEST(SoakStopTest, AStoppedSoakReportsWhatItPlayedAndClearsAsAtItsEnd) {
         if (c.given) extra.insert(extra.end(), {"--work", dir / "work"});
         const std::string out = dir / "soak.out";
         Started soak(SoakCommand(extra), out, dir / "soak.err", true);
-        pid_t host = 0;
-        Eventually([&] { return (host = PlayingHost(soak.Pid())) != 0 || soak.Ended(); }, 600);
-        ASSERT_NE(0, host) << ReadText(dir / "soak.err");
-        const std::string work = WorkFolderOf(host);
-        ASSERT_FALSE(work.empty()) << ArgumentAfter(host, "--data");
+        std::string work;
+        const pid_t host = WaitUntilPlaying(soak, work);
         const OwnFolderRemoved clear(c.given ? std::string() : work);
+        ASSERT_NE(0, host) << ReadText(dir / "soak.err") << ReadText(work + "/seed-1/run-0.err");
         const std::string named = "mw_soak: 1000000 frames for each of 1 seeds, work folder " + work + "\n";
         EXPECT_EQ(named, ReadText(out)) << "the line naming the work folder was not written at once";
-        // Stopped once the run has played: it is then a host run with frames to report.
-        ASSERT_TRUE(PlayedFrame(work, 10, 600)) << ReadText(work + "/seed-1/run-0.err");
 
         ASSERT_EQ(0, kill(c.group ? -soak.Group() : soak.Pid(), c.signal));
         const int status = soak.WaitStatus(600);
@@ -199,12 +205,10 @@ TEST(SoakStopTest, AStopSignalIgnoredAtItsStartStaysIgnored) {
         testsupport::TempDir dir;
         const std::string out = dir / "soak.out";
         Started soak(SoakCommand({"--frames", "1500", "--sample", "10"}), out, dir / "soak.err", true, c.ignored);
-        pid_t host = 0;
-        Eventually([&] { return (host = PlayingHost(soak.Pid())) != 0 || soak.Ended(); }, 600);
-        ASSERT_NE(0, host) << ReadText(dir / "soak.err");
-        const std::string work = WorkFolderOf(host);
+        std::string work;
+        const pid_t host = WaitUntilPlaying(soak, work);
         const OwnFolderRemoved clear(work);
-        ASSERT_TRUE(PlayedFrame(work, 10, 600)) << ReadText(work + "/seed-1/run-0.err");
+        ASSERT_NE(0, host) << ReadText(dir / "soak.err") << ReadText(work + "/seed-1/run-0.err");
         ASSERT_EQ(0, kill(-soak.Group(), c.signal));
 
         EXPECT_EQ(0, soak.Wait(600)) << ReadText(out);
@@ -231,12 +235,10 @@ TEST(SoakStopTest, TwoStopSignalsAtOnceAreOneStop) {
         testsupport::TempDir dir;
         const std::string out = dir / "soak.out";
         Started soak(SoakCommand({"--frames", "1000000", "--sample", "10"}), out, dir / "soak.err", true);
-        pid_t host = 0;
-        Eventually([&] { return (host = PlayingHost(soak.Pid())) != 0 || soak.Ended(); }, 600);
-        ASSERT_NE(0, host) << ReadText(dir / "soak.err");
-        const std::string work = WorkFolderOf(host);
+        std::string work;
+        const pid_t host = WaitUntilPlaying(soak, work);
         const OwnFolderRemoved clear(work);
-        ASSERT_TRUE(PlayedFrame(work, 10, 600)) << ReadText(work + "/seed-1/run-0.err");
+        ASSERT_NE(0, host) << ReadText(dir / "soak.err") << ReadText(work + "/seed-1/run-0.err");
 
         ASSERT_EQ(0, kill(soak.Pid(), SIGSTOP));
         ASSERT_TRUE(Eventually([&] { return ProcessState(soak.Pid()) == 'T'; }, 60));

@@ -1,0 +1,35 @@
+#ifndef TOOLS_SOAK_SOAKREPORT_H
+#define TOOLS_SOAK_SOAKREPORT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/soak/SoakRun.h"
+
+namespace soak {
+
+// The scenes the soak's runs entered: how many times each, and where first ("seed 1 frame
+// 83", a frame of the seed's whole play).
+struct ScenesReached {
+    std::map<std::uint32_t, std::uint32_t> entries;
+    std::map<std::uint32_t, std::string> firstReached;
+};
+
+// Reads a run's output into the run (its memory, findings and ending) and the scenes it
+// entered into scenes.
+void ReadOutput(Run& run, const std::string& output, ScenesReached& scenes);
+
+// Prints the soak's figures: the runs' findings, the frames played, the crashes, the scenes
+// reached and not, the memory after warmUp frames, and any of expectScenes not reached (a
+// soak stopped early expects none). True when the soak failed: a crash, a finding or an
+// expected scene missing.
+bool ReportFigures(const std::vector<Run>& runs, const ScenesReached& scenes, std::size_t seeds, std::uint32_t warmUp,
+                   const std::set<std::uint32_t>& expectScenes);
+
+} // namespace soak
+
+#endif

@@ -1,0 +1,69 @@
+#include "tools/soak/SoakStop.h"
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace soak {
+
+namespace {
+
+// The stop asked of the soak (SIGINT, SIGTERM, SIGHUP), 0 while none is: the run going on
+// ends, its host with it, and the figures so far are reported. The first stop signal is the
+// one the soak reports and ends by; every one received is kept, since a second can come
+// before the host's end is judged (a hangup, then Ctrl-C) and the host may die of either.
+volatile sig_atomic_t g_stopSignal = 0;
+volatile sig_atomic_t g_stopsReceived = 0; // a bit for each
+
+// The handler runs with the other stop signals held, so no second one comes between its
+// two steps.
+extern "C" void OnStopSignal(int signal) {
+    if (g_stopSignal == 0) g_stopSignal = signal;
+    g_stopsReceived = g_stopsReceived | (1 << signal);
+}
+
+} // namespace
+
+void CatchStopSignals() {
+    // Ctrl-C, SIGTERM and SIGHUP (its terminal closed) end the run going on and its host,
+    // and the soak reports what it played and clears as at its end; it then ends by the
+    // same signal, as a program that did not catch it would (status 130, 143 or 129 in the
+    // shell), so that a script running soaks stops too. One ignored when the soak started
+    // stays ignored, for the soak and the hosts it starts: nohup's hangup, and the Ctrl-C of
+    // a script whose background job it is, are not for it.
+    struct sigaction stop = {};
+    stop.sa_handler = OnStopSignal;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    for (const int signal : stopSignals) sigaddset(&stop.sa_mask, signal);
+    for (const int signal : stopSignals) {
+        struct sigaction before;
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &stop, nullptr);
+    }
+}
+
+int StopSignal() { return g_stopSignal; }
+
+bool ReceivedStop(int signal) { return signal > 0 && signal < 31 && (g_stopsReceived & (1 << signal)) != 0; }
+
+const char* SignalName(int signal) {
+    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "a signal";
+}
+
+bool EndWithTheSoak(int soak) { return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == soak; }
+
+int EndSoak(int status) {
+    const int stopped = g_stopSignal;
+    if (stopped == 0) return status;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    signal(stopped, SIG_DFL);
+    raise(stopped);
+    return 128 + stopped;
+}
+
+} // namespace soak
