@@ -200,47 +200,44 @@ inline std::string ArgumentAfter(pid_t pid, const std::string& option) {
     return std::string();
 }
 
-// The soak's host once it plays: its child, started with the pipe's path (--frame-hashes),
-// that holds the pipe open (it opens it as it starts); 0 while there is none.
-inline pid_t PlayingHost(pid_t soak) {
-    const std::string pipe = "/progress.fifo";
+// The children of the process, as /proc lists them now.
+inline std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
     DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    pid_t host = 0;
+    if (!proc) return children;
     while (const dirent* entry = readdir(proc)) {
         const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
         if (pid <= 0) continue;
         // The parent is the fourth field, after the name in brackets and the state.
         const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
         const std::size_t name = stat.rfind(')');
-        if (name == std::string::npos || std::atoi(stat.c_str() + name + 4) != soak) continue;
+        if (name != std::string::npos && std::atoi(stat.c_str() + name + 4) == parent) children.push_back(pid);
+    }
+    closedir(proc);
+    return children;
+}
+
+// The soak's host once it plays: its child, started with the pipe's path (--frame-hashes),
+// that holds the pipe open (it opens it as it starts); 0 while there is none.
+inline pid_t PlayingHost(pid_t soak) {
+    pid_t host = 0;
+    for (const pid_t pid : ChildrenOf(soak)) {
         // Between its fork and its start the soak's child holds the soak's end of the pipe.
         const std::string hashes = ArgumentAfter(pid, "--frame-hashes");
-        if (!EndsWith(hashes, pipe)) continue;
+        if (!EndsWith(hashes, "/progress.fifo")) continue;
         for (const std::string& file : OpenFiles(pid))
             if (file == std::filesystem::weakly_canonical(hashes).string()) host = pid;
     }
-    closedir(proc);
     return host;
 }
 
 // The first child of the process whose first argument ends with name; 0 while there is none.
 inline pid_t ChildNamed(pid_t parent, const std::string& name) {
-    DIR* proc = opendir("/proc");
-    if (!proc) return 0;
-    pid_t child = 0;
-    while (const dirent* entry = readdir(proc)) {
-        const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (pid <= 0 || child != 0) continue;
-        // The parent is the fourth field, after the name in brackets and the state.
-        const std::string stat = ReadProcFile("/proc/" + std::to_string(pid) + "/stat");
-        const std::size_t at = stat.rfind(')');
-        if (at == std::string::npos || std::atoi(stat.c_str() + at + 4) != parent) continue;
+    for (const pid_t pid : ChildrenOf(parent)) {
         const std::vector<std::string> words = Arguments(pid);
-        if (!words.empty() && (words[0] == name || EndsWith(words[0], "/" + name))) child = pid;
+        if (!words.empty() && (words[0] == name || EndsWith(words[0], "/" + name))) return pid;
     }
-    closedir(proc);
-    return child;
+    return 0;
 }
 
 // The work folder of the soak whose host this is, from the host's player data
