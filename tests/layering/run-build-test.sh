@@ -29,7 +29,8 @@ else
   checks="the header checks are off (MW_HEADER_CHECKS=OFF): that the whole build has them is not checked"
 fi
 steps=$(grep -c . <<<"$commands")
-said=$(grep -oE '\([0-9]+ build steps' "$readme" | grep -oE '[0-9]+' | head -1)
+# Read over joined lines, so that rewrapping the paragraph never loses the number.
+said=$(tr -s '\n' ' ' <"$readme" | grep -oE '\([0-9]+ build steps' | grep -oE '[0-9]+' | head -1)
 if [ "$said" != "$steps" ]; then
   echo "FAIL: $readme says the run command's build is ${said:-no number of} build steps; it is $steps"
   exit 1
