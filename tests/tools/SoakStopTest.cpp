@@ -265,11 +265,6 @@ TEST(SoakStopTest, TwoStopSignalsAtOnceAreOneStop) {
 // host run. Either way the report and the clearing are those of any stop.
 TEST(SoakStopTest, AStopBeforeTheFirstFrameWaitsForNothingAndCountsNoRun) {
     const std::string title = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
-    // The files of the whole title, as the soak's writer writes them.
-    std::size_t whole = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(title))
-        whole += entry.is_regular_file() ? 1 : 0;
-    ASSERT_GT(whole, 100u);
     const auto filesIn = [](const std::string& folder) {
         std::size_t n = 0;
         std::error_code ec;
@@ -277,6 +272,9 @@ TEST(SoakStopTest, AStopBeforeTheFirstFrameWaitsForNothingAndCountsNoRun) {
             n += it->is_regular_file(ec) ? 1 : 0;
         return n;
     };
+    // The files of the whole title, as the soak's writer writes them.
+    const std::size_t whole = filesIn(title);
+    ASSERT_GT(whole, 100u);
 
     {
         SCOPED_TRACE("while the title is written");
