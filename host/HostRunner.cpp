@@ -1,5 +1,6 @@
 #include "host/HostRunner.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -39,7 +40,8 @@ int HostRunner::Run() {
     if (!m_options.frameHashesPath.empty()) {
         m_pHashes = std::fopen(m_options.frameHashesPath.c_str(), "w");
         if (!m_pHashes) {
-            std::fprintf(stderr, "mwhost: cannot write %s\n", m_options.frameHashesPath.c_str());
+            std::fprintf(stderr, "mwhost: cannot write %s (%s)\n", m_options.frameHashesPath.c_str(),
+                         std::strerror(errno));
             return kSetupFailed;
         }
         // Each frame's line goes out as the frame ends: a reader of a pipe (the soak) knows
@@ -65,11 +67,11 @@ int HostRunner::Run() {
     if (m_bTitleFailed) return kTitleFailed;
     if (!CallTitle("Exit", frame, [&] { session.App().Exit(); })) return kTitleFailed;
     session.ReleaseTitle();
-    if (m_pHashes && std::fclose(m_pHashes) != 0) {
-        std::fprintf(stderr, "mwhost: cannot write %s\n", m_options.frameHashesPath.c_str());
-        m_bCaptureFailed = true;
+    if (m_pHashes) {
+        std::FILE* hashes = m_pHashes;
+        m_pHashes = nullptr;
+        if (std::fclose(hashes) != 0) HashesNotWritten(0, errno);
     }
-    m_pHashes = nullptr;
     ReportEnd();
     return m_bCaptureFailed ? kCaptureFailed : kOk;
 }
@@ -203,7 +205,21 @@ bool HostRunner::GrabFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba,
 }
 
 void HostRunner::WriteHashLine(std::uint32_t frame, const char* text) {
-    if (m_pHashes) std::fprintf(m_pHashes, "%u %s\n", frame, text);
+    if (!m_pHashes) return;
+    // Line-buffered, so a failed write shows here, as the frame ends.
+    if (std::fprintf(m_pHashes, "%u %s\n", frame, text) >= 0 && std::fflush(m_pHashes) == 0) return;
+    const int err = errno;
+    std::fclose(m_pHashes);
+    m_pHashes = nullptr;
+    HashesNotWritten(frame, err);
+}
+
+void HostRunner::HashesNotWritten(std::uint32_t frame, int err) {
+    // Said once, and the run plays on without them: a file cut short is no record of the run.
+    const std::string at = frame != 0 ? "frame " + std::to_string(frame) + ": " : std::string();
+    std::fprintf(stderr, "mwhost: %scannot write %s (%s); no more frame hashes are written\n", at.c_str(),
+                 m_options.frameHashesPath.c_str(), std::strerror(err));
+    m_bCaptureFailed = true;
 }
 
 bool HostRunner::SaveCapture(std::uint32_t frame, const std::vector<std::uint8_t>& rgba, std::uint16_t width,

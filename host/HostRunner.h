@@ -48,6 +48,9 @@ private:
                      std::uint16_t height);
     // One line of the --frame-hashes file: the hash, or the word for a frame not drawn.
     void WriteHashLine(std::uint32_t frame, const char* text);
+    // The --frame-hashes file could not take frame's line, or be closed (frame 0), for err:
+    // said once, and the run fails.
+    void HashesNotWritten(std::uint32_t frame, int err);
     // Calls into the title; an exception it lets out is reported and ends the run.
     bool CallTitle(const char* what, std::uint32_t frame, const std::function<void()>& call);
     // The summary line, and the capture frames the run never reached.

@@ -11,6 +11,7 @@
 
 #include "tests/host/PrivateXServer.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -527,6 +528,50 @@ TEST_F(HostTest, FrameHashesGiveOneLinePerFrame) {
                                   "--frame-hashes", again}))
                      .exitCode);
     EXPECT_EQ(bytes, testsupport::ReadFileBytes(again));
+}
+
+// A frame-hashes file that cannot take a line (a full device; a disk that fills mid-run,
+// strace's ENOSPC at the file's 50th write) is said once with its cause and the frame, and
+// fails the run; the title plays on to its end, and the lines before are in the file.
+TEST_F(HostTest, FrameHashesThatCannotBeWrittenFailTheRunWithTheirCause) {
+    testsupport::GiveToOrdinaryUser(m_dir.Path());
+    const std::string filling = m_dir / "hashes.txt";
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> prefix;
+        unsigned frame; // the first line not taken
+    } cases[] = {
+        {"a full device", "/dev/full", {}, 1},
+        {"a disk that fills mid-run", filling,
+         {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=50+",
+          "-P", filling, "--"},
+         50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.prefix;
+        for (const std::string& word :
+             testsupport::AsOrdinaryUser(Host({"--headless", "--frames", "90", "--size", "64x48", "--frame-hashes", c.file})))
+            args.push_back(word);
+        const RunResult r = RunProgram(args, c.prefix.empty() ? std::map<std::string, std::string>{} : testsupport::Traced());
+        EXPECT_EQ(2, r.exitCode) << r.err;
+        std::vector<std::string> said;
+        for (const std::string& line : Lines(r.err))
+            if (line.find("cannot write") != std::string::npos) said.push_back(line);
+        EXPECT_EQ(std::vector<std::string>{"mwhost: frame " + std::to_string(c.frame) + ": cannot write " + c.file +
+                                           " (No space left on device); no more frame hashes are written"},
+                  said)
+            << r.err;
+        EXPECT_NE(r.err.find("mwhost: 90 updates, frame count reached"), std::string::npos) << r.err;
+        EXPECT_EQ(FrameLines(1, 90).size() + 2, Lines(r.out).size()) << "the title did not play on";
+        if (c.file == filling) {
+            const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(filling);
+            const std::vector<std::string> lines = Lines(std::string(bytes.begin(), bytes.end()));
+            ASSERT_EQ(c.frame - 1, lines.size());
+            EXPECT_EQ("49 ", lines.back().substr(0, 3));
+        }
+    }
 }
 
 // --draw captures: the captured frames are drawn as in a full run, the others are not
