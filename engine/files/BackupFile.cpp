@@ -134,10 +134,14 @@ bool BackupFile::Replace(const char* step, const std::string& path, const void* 
     // A folder the game cannot write in, or a save lost to any fault, is said once for the
     // whole play, not at every save; but not when another file keeps the play all the same,
     // which the line then says.
+    // A file's own line (a fault that is not the folder's, while the play is kept) is said
+    // once, until the file is written again, which is said too: a failing card would
+    // otherwise say it at every save.
     const auto fail = [&](const char* what, int err) {
+        if (!keeper && BackupFile_pf::SayPlayNotKept(path, err, unkept)) return false;
+        if (!m_Unwritten.insert(path).second) return false;
         if (keeper) Report(step, path, "%s (%s); %s", what, std::strerror(err), keeper);
-        else if (!BackupFile_pf::SayPlayNotKept(path, err, unkept))
-            Report(step, path, "%s (%s)", what, std::strerror(err));
+        else Report(step, path, "%s (%s)", what, std::strerror(err));
         return false;
     };
     BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
@@ -148,9 +152,10 @@ bool BackupFile::Replace(const char* step, const std::string& path, const void* 
         BackupFile_pf::AtomicAbandon(handle.stream);
         return fail("Write failed", err);
     }
-    if (BackupFile_pf::AtomicClose(handle.stream)) return true;
     // A folder or a device node in the file's place is not replaced, and says so here.
-    return fail("Commit failed", errno);
+    if (!BackupFile_pf::AtomicClose(handle.stream)) return fail("Commit failed", errno);
+    if (m_Unwritten.erase(path) != 0) Report(step, path, "Written again");
+    return true;
 }
 
 void BackupFile::ClearStrays(const char* step, bool mark) const {
@@ -237,7 +242,6 @@ bool BackupFile::Write() {
         case Found::Fixed:
             // Come since the read, or met by a write with no read before it.
             m_bMainHeld = true;
-            if (!Keeps()) return false;
             Report("Write", m_Path, "%s; left as it is, saves go to the copy", fault.c_str());
             break;
         case Found::NoImage:
@@ -260,6 +264,11 @@ bool BackupFile::WriteToCopy() {
     // read does not take over the main file, so the block is not kept until it is marked.
     CacheData();
     m_bCacheOnDisk = false;
+    // A copy left as it was (one a read could not read, nor replace) holds nothing later
+    // than the main file: a marked one that cannot be read keeps anything from being
+    // written. With the main file left as it is too, the copy is the one place the block
+    // can go, and a copy written whole holds the play; a save that fails is said.
+    m_bCopyHeld = false;
     WriteBackupFile(true);
     if (!m_bBackupWriteOk || !Mark("Write")) return false;
     m_bCacheOnDisk = true;

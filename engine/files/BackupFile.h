@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,11 +50,15 @@ namespace mw {
 // that meets such a file says so in one line naming it, the fault and where saves go
 // ("<fault>; left as it is, saves go to the copy"); any write that keeps the block
 // nowhere is said once for the play, whatever its cause (BackupFile_pf::SayPlayNotKept).
+// A write that fails while the block is kept all the same (the copy beside a main file
+// written, the main file beside a marked copy) has a line of its own, said once for each
+// file until that file is written again, which is said too ("Written again").
 // When neither file could be read and one of them could not be opened or read,
 // or neither can be written, nothing is written at all (Keeps() is false): what was not
 // read may be the only record there is, and the next read that can read it takes it. A
 // main file that a write after the read cannot read is left as it is from then on, said
-// once, and the copy keeps the rest of the block's changes.
+// once, and the copy keeps the rest of the block's changes, a copy the read could neither
+// read nor replace too (without the mark it holds nothing later).
 //
 // The copy keeping the block in the main file's place holds a later image than the main
 // file, which a read could not tell from the older copy a write leaves. So once the copy
@@ -197,6 +202,8 @@ private:
     bool m_bMarked = false;
     // A read was made: what the copy holds is known.
     bool m_bReadDone = false;
+    // The files whose own fault line was said, until each is written again.
+    mutable std::set<std::string> m_Unwritten;
 };
 
 } // namespace mw

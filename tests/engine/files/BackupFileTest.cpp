@@ -328,6 +328,30 @@ TEST_F(BackupFileTest, WhatIsNoRegularFileIsReadAsUnusableAndNeverOpened) {
     }
 }
 
+// A folder that comes at the main file's name during the play, beside a copy the read left
+// as it is (a folder too): no file can keep a save, and that is said once, never dropped
+// without a word.
+TEST_F(BackupFileTest, NoFileLeftToKeepASaveIsSaidOnce) {
+    dir.Write("SaveGame.bin", Image(0xA1));
+    std::filesystem::create_directory(Bak());
+    BackupFile file(Main(), kSize, block.data());
+    ASSERT_TRUE(file.Read());
+    std::filesystem::remove(Main());
+    std::filesystem::create_directory(Main());
+    testsupport::DebugCapture lines;
+    for (unsigned char save : {0xC3, 0xC4}) {
+        Fill(block, save);
+        EXPECT_FALSE(file.Write());
+    }
+    EXPECT_EQ((std::vector<std::string>{"BackupFile::Write: Not a regular file (a folder); left as it is, saves go to "
+                                        "the copy [" + Main() + "]",
+                                        "PlayerFolder: The game cannot save in this folder (Is a directory); this "
+                                        "play will not be kept [" + dir.Path() + "]"}),
+              lines.Lines());
+    EXPECT_TRUE(std::filesystem::is_directory(Main()));
+    EXPECT_TRUE(std::filesystem::is_directory(Bak()));
+}
+
 // A name that is there but cannot be opened (here a link that leads to itself, which no
 // open gets past, as no right to a file or an I/O error stops it) is never written over:
 // the other file keeps the saves, or, when neither was read, nothing is written until a

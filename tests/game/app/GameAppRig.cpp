@@ -21,6 +21,11 @@ std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::
     return testsupport::TitleWithout(PlaceholderFolder() + "/Title", dir / "Title", files);
 }
 
+std::string SourceFile(const std::string& name) {
+    const std::string manifest = MW_PLACEHOLDER_MANIFEST; // <source>/game/data/placeholder.manifest
+    return manifest.substr(0, manifest.rfind("game/data/")) + name;
+}
+
 std::vector<std::string> HostWords(const std::string& data, std::uint32_t frames, std::uint32_t seed,
                                    const std::vector<std::string>& more) {
     std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", PlaceholderFolder() + "/Title",
@@ -40,11 +45,21 @@ std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::s
 std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
                                                 const std::string& call, const std::string& inject,
                                                 const std::vector<std::string>& also) {
+    return InjectingOnTemporaries(folder, name, call, std::vector<std::string>{inject}, also);
+}
+
+std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
+                                                const std::string& calls, const std::vector<std::string>& injects,
+                                                const std::vector<std::string>& also) {
     const char* const script =
-        "folder=$1 name=$2 call=$3 inject=$4; shift 4; i=0\n"
+        "folder=$1 name=$2; shift 2; i=0\n"
         "while [ $i -lt 2000 ]; do set -- -P \"$folder/.$name.tmp$$-$i\" \"$@\"; i=$((i + 1)); done\n"
-        "exec /usr/bin/strace -D -f -o /dev/null -e \"trace=$call\" -e \"inject=$inject\" \"$@\"\n";
-    std::vector<std::string> words = {"/bin/sh", "-c", script, "sh", folder, name, call, inject};
+        "exec /usr/bin/strace -D -f -o /dev/null \"$@\"\n";
+    std::vector<std::string> words = {"/bin/sh", "-c", script, "sh", folder, name, "-e", "trace=" + calls};
+    for (const std::string& inject : injects) {
+        words.push_back("-e");
+        words.push_back("inject=" + inject);
+    }
     for (const std::string& file : also) {
         words.push_back("-P");
         words.push_back(file);

@@ -31,6 +31,9 @@ extern const char* const kPackageId;
 // A copy of the placeholder title folder without the listed files (relative to it).
 std::string PlaceholderTitleWithout(const testsupport::TempDir& dir, const std::vector<std::string>& files);
 
+// A file of the project's sources, by its path there ("tests/game/trips/park_trip.input").
+std::string SourceFile(const std::string& name);
+
 // The environment of a host run under strace.
 using testsupport::Traced;
 
@@ -53,6 +56,10 @@ std::vector<std::string> LinesWith(const testsupport::RunResult& r, const std::s
 // Run with Traced().
 std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
                                                 const std::string& call, const std::string& inject,
+                                                const std::vector<std::string>& also = {});
+// The same with faults put into several calls ("openat,rename"), one inject for each.
+std::vector<std::string> InjectingOnTemporaries(const std::string& folder, const std::string& name,
+                                                const std::string& calls, const std::vector<std::string>& injects,
                                                 const std::vector<std::string>& also = {});
 
 // A menu window that draws nothing and answers the scene manager.

@@ -4,7 +4,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -315,6 +318,136 @@ TEST(PlayNotKeptTest, TheMarkStaysUntilTheSaveHoldsThePlayTheCopyKept) {
         EXPECT_TRUE(testsupport::FileExists(mark)) << unwritten.err;
 
         ExpectTheCopysPlayPlayedOn(files, files.Play(player), 6);
+    }
+}
+
+// A player's folder of its own through three starts: a short first start that leaves the
+// save and its copy, the fossils quick win from the activity picker (tests/game/trips,
+// seed 3: ten saves and the quick badge), and a short start after it, which reads the
+// record the quick win kept. Each start as the ordinary user.
+struct QuickWinStarts {
+    testsupport::TempDir dir;
+    const std::string folder = dir / kFolder;
+    const std::string main = folder + "/SaveGame.bin";
+    const std::string bak = main + ".bak";
+    const std::vector<std::string> player = testsupport::AsOrdinaryUser({});
+    testsupport::RunResult first, win, next;
+
+    QuickWinStarts() {
+        testsupport::GiveToOrdinaryUser(dir.Path());
+        testsupport::LetOrdinaryUserThrough(PlaceholderFolder());
+    }
+    testsupport::RunResult Start(std::uint32_t frames, bool input, const std::vector<std::string>& prefix,
+                                 const std::map<std::string, std::string>& env = {}) const {
+        std::vector<std::string> args = prefix;
+        std::vector<std::string> more = {"--draw", "captures"};
+        if (input) more.insert(more.end(), {"--input", SourceFile("tests/game/trips/fossils_quick_win.input")});
+        for (const std::string& word : HostWords(dir / "Players", frames, 3, more)) args.push_back(word);
+        return testsupport::RunProgram(args, env, 600000);
+    }
+    // The three starts; faults (strace's words for the quick win, run before the player's).
+    void Play(const std::vector<std::string>& faults = {}) {
+        first = Start(300, false, player);
+        win = faults.empty() ? Start(2500, true, player) : Start(2500, true, Then(faults, player), Traced());
+        next = Start(60, false, player);
+    }
+};
+
+// strace's words for a quick win's faults, by its files; none for a play without a fault.
+using QuickWinFaults = std::function<std::vector<std::string>(const QuickWinStarts&)>;
+
+// The three starts of each case, side by side, each in a folder of its own.
+std::vector<std::unique_ptr<QuickWinStarts>> PlayQuickWins(const std::vector<QuickWinFaults>& cases) {
+    std::vector<std::future<std::unique_ptr<QuickWinStarts>>> runs;
+    for (const QuickWinFaults& faults : cases) {
+        runs.push_back(std::async(std::launch::async, [faults] {
+            std::unique_ptr<QuickWinStarts> starts(new QuickWinStarts);
+            starts->Play(faults ? faults(*starts) : std::vector<std::string>{});
+            return starts;
+        }));
+    }
+    std::vector<std::unique_ptr<QuickWinStarts>> played;
+    for (auto& run : runs) played.push_back(run.get());
+    return played;
+}
+
+// A card failing on and off in one start: the copy cannot be read (its open), the read's
+// replacement of it fails (its first rename), then the save cannot be read either (every
+// later read of it). Every save goes to the copy, and a copy written whole holds the play:
+// none is dropped unsaid, and the next start plays on from the record the same play
+// leaves without a fault.
+TEST(PlayNotKeptTest, ASaveUnreadableBesideACopyTheReadCouldNotReplaceLeavesEverySaveToTheCopy) {
+    const std::vector<std::unique_ptr<QuickWinStarts>> played = PlayQuickWins({nullptr, [](const QuickWinStarts& s) {
+        return InjectingOnTemporaries(s.folder, "SaveGame.bin.bak", "openat,read,rename",
+                                      {"openat:error=EIO:when=2", "read:error=EIO:when=2+", "rename:error=EIO:when=1"},
+                                      {s.main, s.bak});
+    }});
+    const QuickWinStarts& clean = *played[0];
+    const QuickWinStarts& f = *played[1];
+    for (const QuickWinStarts* s : {&clean, &f}) {
+        EXPECT_EQ(0, s->first.exitCode) << s->first.err;
+        EXPECT_EQ(0, s->win.exitCode) << s->win.err;
+        EXPECT_EQ(0, s->next.exitCode) << s->next.err;
+    }
+    EXPECT_EQ((std::vector<std::string>{
+                  "BackupFile::WriteBackupFile: Commit failed (Input/output error) [" + f.bak + "]",
+                  "BackupFile::Read: Cannot read (Input/output error); left as it is, saves go on without a copy [" +
+                      f.bak + "]",
+                  "BackupFile::Write: Cannot read (Input/output error); left as it is, saves go to the copy [" +
+                      f.main + "]",
+                  "BackupFile::WriteBackupFile: Written again [" + f.bak + "]"}),
+              LinesWith(f.win, "BackupFile::"))
+        << f.win.err;
+    EXPECT_TRUE(LinesWith(f.win, "PlayerFolder:").empty()) << f.win.err;
+    EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be "
+                                       "written then; the copy is read [" + f.bak + "]"},
+              LinesWith(f.next, "BackupFile::"))
+        << f.next.err;
+    const SaveRecord kept(testsupport::ReadFileBytes(f.main));
+    EXPECT_EQ(1u, kept.Get("Badge", 19)) << "the quick win's badge was lost";
+    EXPECT_EQ(testsupport::ReadFileBytes(clean.main), testsupport::ReadFileBytes(f.main))
+        << "the next start did not play on from the whole play";
+}
+
+// A failing card whose renames fail (I/O errors) beside a save it can read: the copy's own
+// line is said once a start, not at every save, and said again only once the copy can be
+// written again; a save no file keeps is said by the player's folder, once.
+TEST(PlayNotKeptTest, AFailingCardsCopyIsSaidOnceAStartAndWhenItIsWrittenAgain) {
+    const struct Case {
+        const char* what;
+        bool everyFile; // every rename of every file fails; else the copy's first three
+        bool again;     // the copy is written again in the start
+    } cases[] = {
+        {"every rename failing", true, false},
+        {"the copy's first three renames failing", false, true},
+    };
+    std::vector<QuickWinFaults> faults;
+    for (const Case& c : cases) {
+        faults.push_back([c](const QuickWinStarts& s) {
+            return c.everyFile ? std::vector<std::string>{"/usr/bin/strace", "-f", "-o", "/dev/null", "-e",
+                                                          "trace=rename", "-e", "inject=rename:error=EIO", "--"}
+                               : InjectingOnTemporaries(s.folder, "SaveGame.bin.bak", "rename",
+                                                        "rename:error=EIO:when=1..3");
+        });
+    }
+    const std::vector<std::unique_ptr<QuickWinStarts>> played = PlayQuickWins(faults);
+    for (std::size_t i = 0; i < played.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const QuickWinStarts& s = *played[i];
+        EXPECT_EQ(0, s.win.exitCode) << s.win.err;
+        std::vector<std::string> copy = {"BackupFile::WriteBackupFile: Commit failed (Input/output error) [" + s.bak +
+                                         "]"};
+        if (c.again) copy.push_back("BackupFile::WriteBackupFile: Written again [" + s.bak + "]");
+        EXPECT_EQ(copy, LinesWith(s.win, "[" + s.bak + "]")) << s.win.err;
+        const std::vector<std::string> folder =
+            c.everyFile ? std::vector<std::string>{"PlayerFolder: The game cannot save in this folder (Input/output "
+                                                   "error); this play will not be kept [" + s.folder + "]"}
+                        : std::vector<std::string>{};
+        EXPECT_EQ(folder, LinesWith(s.win, "PlayerFolder:")) << s.win.err;
+        if (c.again) {
+            EXPECT_EQ(1u, SaveRecord(testsupport::ReadFileBytes(s.main)).Get("Badge", 19)) << "the play was not kept";
+        }
     }
 }
 

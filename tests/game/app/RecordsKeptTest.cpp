@@ -28,11 +28,6 @@ const char* const kScript = "tests/game/trips/park_trip.input";
 const std::uint32_t kSeed = 3;
 const std::uint32_t kFrames = 14000;
 
-std::string SourceFile(const std::string& name) {
-    const std::string manifest = MW_PLACEHOLDER_MANIFEST; // <source>/game/data/placeholder.manifest
-    return manifest.substr(0, manifest.rfind("game/data/")) + name;
-}
-
 // A run in which the player folder has no room for each replacement of any of its files
 // that strace counts in when ("1..8": the first eight).
 std::vector<std::string> FullFolder(const std::string& when) {
