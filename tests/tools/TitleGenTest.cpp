@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "engine/core/HashString.h"
 #include "engine/files/PathRegistry.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -695,6 +700,90 @@ TEST(TitleGenCommandTest, AManifestOfNoAssetIsRefusedBeforeAnythingIsMade) {
     EXPECT_EQ("mw_titlegen: " + dir / "top.manifest" + ": cannot read the included " + dir.Path() + "/sub.manifest\n",
               included.err);
     EXPECT_FALSE(testsupport::FileExists(dir / "out"));
+}
+
+// Every entry under the folder with its size and modification time: what writing, removing
+// or making anything there changes.
+std::set<std::string> Listing(const std::string& folder) {
+    std::set<std::string> entries;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat st;
+        if (lstat(it->path().c_str(), &st) != 0) continue;
+        entries.insert(it->path().string() + " " + std::to_string(st.st_size) + " " +
+                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
+    }
+    return entries;
+}
+
+// A title that cannot be written whole (a full disk, a failing card: strace fails one write,
+// the first a writer on such a disk meets) is refused in one line naming the entry, the file
+// and the cause, and leaves nothing it wrote: a new output folder is gone, and one given with
+// a file of its own holds that file alone, untouched. What it cannot remove is named after the
+// fault, and is there. Played by the ordinary user, as whoever writes a title.
+TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
+    const struct {
+        const char* name;
+        std::vector<std::string> injected; // strace's faults
+        bool given;                        // the output folder is there, with a file of its own
+        const char* cause;
+        const char* unremoved; // why nothing could be removed either, or null
+    } cases[] = {
+        {"a full folder given", {"write:error=ENOSPC:when=30"}, true, "No space left on device", nullptr},
+        {"a failing card, a new folder", {"write:error=EIO:when=400"}, false, "Input/output error", nullptr},
+        {"a full folder that cannot remove", {"write:error=ENOSPC:when=30", "unlink,unlinkat:error=EROFS"}, false,
+         "No space left on device", "Read-only file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string out = dir / "out";
+        if (c.given) dir.Write("out/notes.txt", std::string("the user's own\n"));
+        testsupport::GiveToOrdinaryUser(dir.Path());
+        const std::set<std::string> before = Listing(out);
+        std::vector<std::string> args = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e",
+                                         "trace=write,unlink,unlinkat"};
+        for (const std::string& fault : c.injected) args.insert(args.end(), {"-e", "inject=" + fault});
+        args.push_back("--");
+        for (const std::string& word : testsupport::AsOrdinaryUser({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, out}))
+            args.push_back(word);
+        const testsupport::RunResult r = testsupport::RunProgram(args, testsupport::Traced(), 600000);
+
+        EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+        EXPECT_EQ("", r.out);
+        const std::vector<std::string> lines = testsupport::Lines(r.err);
+        ASSERT_EQ(1u, lines.size()) << r.err;
+        // mw_titlegen: line N, <kind> <name>: cannot write <file> (<cause>)[; what stayed]
+        const std::string& line = lines[0];
+        const std::string cause = " (" + std::string(c.cause) + ")";
+        const std::size_t write = line.find(": cannot write "), fault = line.find(cause);
+        ASSERT_EQ(0u, line.find("mw_titlegen: line ")) << line;
+        ASSERT_TRUE(write != std::string::npos && fault != std::string::npos && write < fault) << line;
+        const std::string file = line.substr(write + 15, fault - write - 15);
+        const std::string after = line.substr(fault + cause.size());
+        if (!c.unremoved) {
+            EXPECT_EQ("", after) << line;
+            if (c.given) {
+                EXPECT_EQ(before, Listing(out)) << "the output folder does not hold what it held";
+                EXPECT_EQ("the user's own\n", ReadText(out + "/notes.txt"));
+            } else {
+                EXPECT_FALSE(testsupport::FileExists(out)) << "the output folder made stayed";
+            }
+            continue;
+        }
+        // Every file it wrote stays, and every folder it made (the output folder too): the
+        // file that failed, the last written, is named, and the rest counted.
+        const std::size_t named = after.find(" could not be removed (");
+        ASSERT_EQ(0u, after.find("; " + out + "/")) << line;
+        ASSERT_NE(std::string::npos, named) << line;
+        const std::string path = after.substr(2, named - 2);
+        EXPECT_EQ(file, std::filesystem::path(path).filename().string()) << line;
+        EXPECT_TRUE(testsupport::FileExists(path)) << path;
+        const std::size_t stayed = Listing(out).size() + 1;
+        EXPECT_EQ("; " + path + " could not be removed (" + c.unremoved + "), nor " + std::to_string(stayed - 1) +
+                      " more of what it wrote",
+                  after);
+    }
 }
 #endif
 

@@ -1,12 +1,16 @@
 #include "tools/titlegen/TitleWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/ModelFileWriter.h"
@@ -44,33 +48,90 @@ bool SafeFolder(const std::string& folder) {
     return true;
 }
 
-bool MakeFolders(const std::string& path) {
-    std::string sofar;
-    std::stringstream parts(path);
-    std::string part;
-    if (!path.empty() && path[0] == '/') sofar = "/";
-    while (std::getline(parts, part, '/')) {
-        if (part.empty()) continue;
-        sofar += part;
-        if (mkdir(sofar.c_str(), 0755) != 0 && errno != EEXIST) return false;
-        sofar += '/';
+// Every file and folder one WriteTitle makes, so that a title it cannot finish leaves
+// nothing of itself behind: half a title is no title. Each fault keeps its cause.
+class Writes {
+public:
+    // Makes the folder and those above it that are not there, as create_directories does.
+    bool MakeFolders(const std::string& path, std::string& cause) {
+        std::string sofar;
+        std::stringstream parts(path);
+        std::string part;
+        if (!path.empty() && path[0] == '/') sofar = "/";
+        while (std::getline(parts, part, '/')) {
+            if (part.empty()) continue;
+            sofar += part;
+            if (mkdir(sofar.c_str(), 0755) == 0) {
+                m_folders.push_back(sofar);
+            } else {
+                const int error = errno;
+                struct stat info;
+                if (error != EEXIST || stat(sofar.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+                    cause = std::strerror(error == EEXIST ? ENOTDIR : error);
+                    return false;
+                }
+            }
+            sofar += '/';
+        }
+        return true;
     }
-    return true;
-}
 
-bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+    // Writes the file whole; a file it opened counts as its own, whatever it held before.
+    bool File(const std::string& path, const std::vector<unsigned char>& bytes, std::string& cause) {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            cause = std::strerror(errno);
+            return false;
+        }
+        m_files.push_back(path);
+        for (std::size_t at = 0; at < bytes.size();) {
+            const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                cause = n < 0 ? std::strerror(errno) : "nothing written";
+                close(fd);
+                return false;
+            }
+            at += static_cast<std::size_t>(n);
+        }
+        if (close(fd) != 0) {
+            cause = std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    // Removes every file written and every folder made (the deepest first, and only once
+    // empty: a folder that holds anything else stays). Empty when all went; else what stayed,
+    // to follow the fault.
+    std::string Clear() {
+        std::vector<std::string> stayed;
+        for (auto file = m_files.rbegin(); file != m_files.rend(); ++file)
+            if (unlink(file->c_str()) != 0 && errno != ENOENT)
+                stayed.push_back(*file + " could not be removed (" + std::strerror(errno) + ")");
+        for (auto folder = m_folders.rbegin(); folder != m_folders.rend(); ++folder)
+            if (rmdir(folder->c_str()) != 0 && errno != ENOENT)
+                stayed.push_back(*folder + " could not be removed (" + std::strerror(errno) + ")");
+        m_files.clear();
+        m_folders.clear();
+        if (stayed.empty()) return std::string();
+        std::string said = "; " + stayed.front();
+        if (stayed.size() > 1) said += ", nor " + std::to_string(stayed.size() - 1) + " more of what it wrote";
+        return said;
+    }
+
+private:
+    std::vector<std::string> m_folders; // in the order made
+    std::vector<std::string> m_files;
+};
 
 // Writes one entry; each refusal goes through Fail, naming the entry.
 class EntryWriter {
 public:
-    EntryWriter(const Entry& entry, const OutputFolders& out, const std::set<std::string>& packs,
+    EntryWriter(const Entry& entry, const OutputFolders& out, const std::set<std::string>& packs, Writes& writes,
                 std::vector<std::string>& written, std::string& error)
-        : m_entry(entry), m_out(out), m_packs(packs), m_written(written), m_error(error), m_root(out.title) {}
+        : m_entry(entry), m_out(out), m_packs(packs), m_writes(writes), m_written(written), m_error(error),
+          m_root(out.title) {}
 
     bool Write() {
         if (m_entry.kind != "text" && !SafeName(m_entry.name)) return Fail("name has characters a file name cannot");
@@ -105,8 +166,25 @@ private:
         relative = option ? *option : fallback;
         if (!relative.empty() && !SafeFolder(relative)) return Fail("folder \"" + relative + "\" is not inside the title");
         folder = relative.empty() ? root : root + "/" + relative;
-        if (!MakeFolders(folder)) return Fail("cannot make " + folder);
-        return true;
+        return MakeFolders(folder);
+    }
+
+    bool MakeFolders(const std::string& folder) {
+        std::string cause;
+        return m_writes.MakeFolders(folder, cause) || Fail("cannot make " + folder + " (" + cause + ")");
+    }
+
+    // Writes one file of the entry into folder; named as shown, or by its name, when it
+    // cannot be written.
+    bool Put(const std::string& folder, const std::string& file, const std::vector<unsigned char>& bytes,
+             const std::string& shown = std::string()) {
+        std::string cause;
+        return m_writes.File(folder + "/" + file, bytes, cause) ||
+               Fail("cannot write " + (shown.empty() ? file : shown) + " (" + cause + ")");
+    }
+
+    static std::vector<unsigned char> Bytes(const std::string& text) {
+        return std::vector<unsigned char>(text.begin(), text.end());
     }
 
     bool Number(const char* key, long low, long high, long fallback, long& value) {
@@ -198,7 +276,9 @@ private:
         }
         std::string folder, relative;
         if (!Folder(m_root, "AnimData", folder, relative)) return false;
-        testsupport::SaveTileAnim(folder, m_entry.name, spec);
+        const testsupport::TileAnimFiles files = testsupport::WriteTileAnim(spec);
+        if (!Put(folder, m_entry.name + ".anim", files.anim) || !Put(folder, m_entry.name + ".tex", files.tex))
+            return false;
         Record(relative, m_entry.name + ".anim");
         Record(relative, m_entry.name + ".tex");
         return true;
@@ -230,8 +310,7 @@ private:
         std::string folder, relative;
         if (!Folder(m_root, "Audio/Memory", folder, relative)) return false;
         const std::string file = m_entry.name + ".wav";
-        if (!WriteBytes(folder + "/" + file, testsupport::MakePcmWav(Tone(kMemoryRate, ms, false), 1, kMemoryRate)))
-            return Fail("cannot write " + file);
+        if (!Put(folder, file, testsupport::MakePcmWav(Tone(kMemoryRate, ms, false), 1, kMemoryRate))) return false;
         Record(relative, file);
         return true;
     }
@@ -244,7 +323,7 @@ private:
         const std::string file = m_entry.name + ".ogg";
         const std::vector<unsigned char> ogg = testsupport::MakeOggVorbis(Tone(kStreamRate, ms, true), 1, kStreamRate);
         if (ogg.empty()) return Fail("the Vorbis encoder refused the clip");
-        if (!WriteBytes(folder + "/" + file, ogg)) return Fail("cannot write " + file);
+        if (!Put(folder, file, ogg)) return false;
         Record(relative, file);
         return true;
     }
@@ -260,9 +339,10 @@ private:
             char* end = nullptr;
             const long size = std::strtol(item.c_str(), &end, 10);
             if (item.empty() || *end != '\0' || size < 6 || size > 96) return Fail("font size \"" + item + "\"");
-            testsupport::SaveFont(folder, m_entry.name, static_cast<unsigned>(size),
-                                  testsupport::MakePlaceholderFont(static_cast<std::uint16_t>(size)));
+            const testsupport::FontFiles files =
+                testsupport::WriteFont(testsupport::MakePlaceholderFont(static_cast<std::uint16_t>(size)));
             const std::string base = testsupport::FontBaseName(m_entry.name, static_cast<unsigned>(size));
+            if (!Put(folder, base + ".fdata", files.fdata) || !Put(folder, base + ".ftex", files.ftex)) return false;
             Record(relative, base + ".fdata");
             Record(relative, base + ".ftex");
         }
@@ -283,7 +363,9 @@ private:
         }
         std::string folder, relative;
         if (!Folder(m_root, "Levels", folder, relative)) return false;
-        testsupport::SaveTiledBackground(folder, m_entry.name, spec);
+        const testsupport::TiledBackgroundFiles files = testsupport::WriteTiledBackground(spec);
+        if (!Put(folder, m_entry.name + ".til", files.til) || !Put(folder, m_entry.name + "-tiled.tex", files.tex))
+            return false;
         Record(relative, m_entry.name + ".til");
         Record(relative, m_entry.name + "-tiled.tex");
         return true;
@@ -336,7 +418,7 @@ private:
         const std::string file = m_entry.name + ".ogg";
         const std::vector<unsigned char> ogg = testsupport::MakeOggTheora(spec);
         if (ogg.empty()) return Fail("the Theora encoder refused the clip");
-        if (!WriteBytes(folder + "/" + file, ogg)) return Fail("cannot write " + file);
+        if (!Put(folder, file, ogg)) return false;
         Record(relative, file);
         return true;
     }
@@ -352,7 +434,7 @@ private:
         spec.materials[0].normals = 0;
         std::string folder, relative;
         if (!Folder(m_root, "Models", folder, relative)) return false;
-        testsupport::SaveModelFile(folder, m_entry.name, spec);
+        if (!Put(folder, m_entry.name + ".mmd", testsupport::WriteModelFile(spec).bytes)) return false;
         Record(relative, m_entry.name + ".mmd");
         return true;
     }
@@ -367,8 +449,9 @@ private:
         const testsupport::TileAnimImage picture = MakePanel(width, height, ColourFor(m_entry.name), m_entry.name, "", 0, 1);
         std::string folder, relative;
         if (!Folder(m_root, "Textures", folder, relative)) return false;
-        testsupport::SaveTextureFile(folder, m_entry.name,
-                                     testsupport::MakeTextureFileSpec(picture, static_cast<std::uint32_t>(format), packed != 0));
+        const testsupport::TextureFileSpec spec =
+            testsupport::MakeTextureFileSpec(picture, static_cast<std::uint32_t>(format), packed != 0);
+        if (!Put(folder, m_entry.name + ".tex", testsupport::WriteTextureFile(spec))) return false;
         Record(relative, m_entry.name + ".tex");
         return true;
     }
@@ -397,7 +480,7 @@ private:
         }
         std::string folder, relative;
         if (!Folder(m_root, "Levels", folder, relative)) return false;
-        testsupport::SaveFun(folder, m_entry.name, fun.Text());
+        if (!Put(folder, m_entry.name + ".fun", Bytes(fun.Text()))) return false;
         Record(relative, m_entry.name + ".fun");
         return true;
     }
@@ -420,10 +503,9 @@ private:
         // The device keys a pack by six characters from the 17th of its package id.
         if (!id || id->size() < 22) return Fail("a pack needs id= of at least 22 characters");
         const std::string folder = PackFolder(m_out, m_entry.name);
-        if (!MakeFolders(folder + "/Files")) return Fail("cannot make " + folder);
+        if (!MakeFolders(folder + "/Files")) return false;
         const std::string text = "PackageId=" + *id + "\nShortName=" + (shortName ? *shortName : m_entry.name) + "\n";
-        if (!WriteBytes(folder + "/meta.inf", std::vector<unsigned char>(text.begin(), text.end())))
-            return Fail("cannot write " + folder + "/meta.inf");
+        if (!Put(folder, "meta.inf", Bytes(text), folder + "/meta.inf")) return false;
         m_written.push_back("Packs/" + m_entry.name + "/meta.inf");
         return true;
     }
@@ -434,9 +516,7 @@ private:
         const std::string file = slash == std::string::npos ? m_entry.name : m_entry.name.substr(slash + 1);
         if (!SafeName(file) || (!relative.empty() && !SafeFolder(relative))) return Fail("not a file inside the title");
         const std::string folder = relative.empty() ? m_out.title : m_out.title + "/" + relative;
-        if (!MakeFolders(folder)) return Fail("cannot make " + folder);
-        const std::vector<unsigned char> bytes(m_entry.text.begin(), m_entry.text.end());
-        if (!WriteBytes(folder + "/" + file, bytes)) return Fail("cannot write " + file);
+        if (!MakeFolders(folder) || !Put(folder, file, Bytes(m_entry.text))) return false;
         Record(relative, file);
         return true;
     }
@@ -444,10 +524,40 @@ private:
     const Entry& m_entry;
     const OutputFolders& m_out;
     const std::set<std::string>& m_packs;
+    Writes& m_writes;
     std::vector<std::string>& m_written;
     std::string& m_error;
     std::string m_root; // the title folder, or the pack's "Files"
 };
+
+// Every entry in turn, stopping at the first that cannot be written.
+bool WriteEntries(const Manifest& manifest, const OutputFolders& out, Writes& writes, std::vector<std::string>& written,
+                  std::string& error) {
+    std::string cause;
+    for (const std::string& folder : {out.title, out.shared}) {
+        if (!writes.MakeFolders(folder, cause)) {
+            error = "cannot make " + folder + " (" + cause + ")";
+            return false;
+        }
+    }
+    std::set<std::string> seen;
+    std::set<std::string> packs;
+    for (const Entry& entry : manifest.entries) {
+        const std::size_t before = written.size();
+        if (!EntryWriter(entry, out, packs, writes, written, error).Write()) return false;
+        if (entry.kind == "pack") packs.insert(entry.name);
+        const std::string* pack = entry.options.Find("pack");
+        for (std::size_t i = before; i < written.size(); ++i) {
+            const std::string key =
+                (entry.kind == "shared" ? "shared:" : pack ? "pack " + *pack + ":" : "title:") + written[i];
+            if (!seen.insert(key).second) {
+                error = "line " + std::to_string(entry.line) + ": " + written[i] + " is written by two entries";
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -478,27 +588,12 @@ std::string PackFolder(const OutputFolders& out, const std::string& pack) {
 
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
                 std::string& error) {
-    if (!MakeFolders(out.title) || !MakeFolders(out.shared)) {
-        error = "cannot make " + out.title + " or " + out.shared;
-        return false;
-    }
-    std::set<std::string> seen;
-    std::set<std::string> packs;
-    for (const Entry& entry : manifest.entries) {
-        const std::size_t before = written.size();
-        if (!EntryWriter(entry, out, packs, written, error).Write()) return false;
-        if (entry.kind == "pack") packs.insert(entry.name);
-        const std::string* pack = entry.options.Find("pack");
-        for (std::size_t i = before; i < written.size(); ++i) {
-            const std::string key =
-                (entry.kind == "shared" ? "shared:" : pack ? "pack " + *pack + ":" : "title:") + written[i];
-            if (!seen.insert(key).second) {
-                error = "line " + std::to_string(entry.line) + ": " + written[i] + " is written by two entries";
-                return false;
-            }
-        }
-    }
-    return true;
+    Writes writes;
+    const std::size_t before = written.size();
+    if (WriteEntries(manifest, out, writes, written, error)) return true;
+    error += writes.Clear();
+    written.resize(before);
+    return false;
 }
 
 } // namespace titlegen

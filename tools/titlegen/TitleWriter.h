@@ -29,9 +29,15 @@ bool AnimLabelStyle(const Entry& anim, LabelStyle& style, std::string& fault);
 // Where a pack entry's folder goes.
 std::string PackFolder(const OutputFolders& out, const std::string& pack);
 
-// Writes every asset of the manifest. Returns false, with error naming the entry and the
-// fault, at the first entry it cannot write; written lists every file made, relative to
-// the folder it went into.
+// Writes every asset of the manifest; written lists every file made, relative to the folder
+// it went into. Returns false, with error naming the entry and the fault, at the first entry
+// it cannot write; a file or folder it cannot write or make is named with the cause
+// ("cannot write S.ogg (No space left on device)", "cannot make <folder> (<cause>)"). Half a
+// title is no title: it then removes every file it wrote (that one too, and any it wrote
+// over) and every folder it made, the deepest first and only when empty, and lists none in
+// written. Nothing that was there before and that it did not write is touched: an output
+// folder given with files of its own keeps them. What cannot be removed follows the fault
+// in error ("...; <path> could not be removed (<cause>)").
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
                 std::string& error);
 
