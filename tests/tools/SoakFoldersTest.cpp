@@ -358,6 +358,63 @@ TEST_F(SoakWorkTest, TheSaveJudgedIsTheOneTheTitleKeeps) {
     }
 }
 
+// A title the soak cannot write whole (a full disk, a failing card: strace fails one of its
+// writer's writes, the first a writer on such a disk meets; or its writer killed) ends the
+// soak with status 2 in one line with the cause, and leaves nothing of the title: a work
+// folder given stays as it was, and a folder of the soak's own, named in its first line, is
+// gone. Played by the ordinary user. The writer's own count of writes ends with the fault it
+// sends the soak, which strace lets through.
+TEST(SoakFoldersTest, ATitleThatCannotBeWrittenLeavesNothingOfIt) {
+    const struct {
+        const char* name;
+        const char* injected; // strace's fault for the writer
+        bool given;           // --work given
+        const char* cause;    // null: the writer is killed
+    } cases[] = {
+        {"a full folder given", "write:error=ENOSPC:when=30", true, "No space left on device"},
+        {"a full folder of its own", "write:error=ENOSPC:when=30", false, "No space left on device"},
+        {"a failing card, the folder given", "write:error=EIO:when=400", true, "Input/output error"},
+        {"a failing card, a folder of its own", "write:error=EIO:when=400", false, "Input/output error"},
+        {"its writer killed, a folder of its own", "write:signal=KILL:when=30", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string given = dir.MakeDir("work");
+        testsupport::GiveToOrdinaryUser(given);
+        std::vector<std::string> args = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write",
+                                         "-e", std::string("inject=") + c.injected, "--"};
+        std::vector<std::string> soak = {MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE,
+                                         "--manifest", MW_PLACEHOLDER_MANIFEST, "--seeds", "1", "--frames", "30"};
+        if (c.given) soak.insert(soak.end(), {"--work", given});
+        for (const std::string& word : testsupport::AsOrdinaryUser(soak)) args.push_back(word);
+        const testsupport::RunResult r = testsupport::RunProgram(args, testsupport::Traced(), 600000);
+
+        const std::string named = "mw_soak: 30 frames for each of 1 seeds, work folder ";
+        ASSERT_EQ(0u, r.out.find(named)) << r.out;
+        const std::string work = FirstLine(r.out).substr(named.size());
+        const soaktest::OwnFolderRemoved clear(c.given ? std::string() : work);
+        EXPECT_EQ(named + work + "\n", r.out);
+        EXPECT_EQ(2, r.exitCode) << r.err;
+        const std::vector<std::string> lines = testsupport::Lines(r.err);
+        ASSERT_EQ(1u, lines.size()) << r.err;
+        if (c.cause) {
+            // mw_soak: placeholder title: line N, <kind> <name>: cannot write <file> (<cause>)
+            EXPECT_EQ(0u, lines[0].find("mw_soak: placeholder title: line ")) << r.err;
+            EXPECT_TRUE(Has(lines[0], ": cannot write ")) << r.err;
+            EXPECT_TRUE(soaktest::EndsWith(lines[0], " (" + std::string(c.cause) + ")")) << r.err;
+        } else {
+            EXPECT_EQ("mw_soak: placeholder title: its writer was killed by signal Killed", lines[0]);
+        }
+        if (c.given) {
+            EXPECT_EQ(given, work);
+            EXPECT_TRUE(std::filesystem::is_empty(given)) << "the half title stayed";
+        } else {
+            EXPECT_FALSE(testsupport::FileExists(work)) << "the soak's own folder stayed";
+        }
+    }
+}
+
 } // namespace
 
 #endif

@@ -248,6 +248,23 @@ inline std::string WorkFolderOf(pid_t host) {
     return EndsWith(data, players) ? data.substr(0, data.size() - players.size()) : std::string();
 }
 
+// A folder of the soak's own (under /tmp) that a case leaves behind, removed when the case
+// ends; nothing for a folder the case gave.
+class OwnFolderRemoved {
+public:
+    explicit OwnFolderRemoved(const std::string& work)
+        : m_work(work.compare(0, 13, "/tmp/mw_soak.") == 0 ? work : std::string()) {}
+    ~OwnFolderRemoved() {
+        std::error_code ignored;
+        if (!m_work.empty()) std::filesystem::remove_all(m_work, ignored);
+    }
+    OwnFolderRemoved(const OwnFolderRemoved&) = delete;
+    OwnFolderRemoved& operator=(const OwnFolderRemoved&) = delete;
+
+private:
+    std::string m_work;
+};
+
 // Whether the first run of the soak in work has played frame frame, by the memory line its
 // host writes after it (the soak given --sample dividing frame): before a guard runs out.
 inline bool PlayedFrame(const std::string& work, std::uint32_t frame, int guardSeconds) {

@@ -30,29 +30,13 @@ namespace {
 using soaktest::ChildNamed;
 using soaktest::Eventually;
 using soaktest::Has;
+using soaktest::OwnFolderRemoved;
 using soaktest::PlayingHost;
 using soaktest::ProcessState;
 using soaktest::ReadText;
 using soaktest::PlayedFrame;
 using soaktest::Started;
 using soaktest::WorkFolderOf;
-
-// A folder of the soak's own (under /tmp) that a case leaves behind, removed when the case
-// ends; nothing for a folder the case gave.
-class OwnFolderRemoved {
-public:
-    explicit OwnFolderRemoved(const std::string& work)
-        : m_work(work.compare(0, 13, "/tmp/mw_soak.") == 0 ? work : std::string()) {}
-    ~OwnFolderRemoved() {
-        std::error_code ignored;
-        if (!m_work.empty()) std::filesystem::remove_all(m_work, ignored);
-    }
-    OwnFolderRemoved(const OwnFolderRemoved&) = delete;
-    OwnFolderRemoved& operator=(const OwnFolderRemoved&) = delete;
-
-private:
-    std::string m_work;
-};
 
 // The soak of seed 1 on the placeholder title, with the case's words.
 std::vector<std::string> SoakCommand(const std::vector<std::string>& extra) {

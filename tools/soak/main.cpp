@@ -131,12 +131,12 @@ public:
     }
 
     int Main() {
-        if (!Prepare()) return 2;
+        if (!Prepare()) return CannotGoOn();
         for (std::uint32_t seed : m_o.seeds) {
             if (soak::StopSignal() != 0) break;
             if (!soak::PlaySeed(m_play, seed, m_runs, m_scenes)) {
                 unlink(m_play.host.progressPipe.c_str());
-                return 2;
+                return CannotGoOn();
             }
         }
         return Report();
@@ -188,13 +188,12 @@ private:
                 break;
             case soak::Written::Failed:
                 std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
+                ClearHalfTitle();
                 return false;
-            case soak::Written::Stopped: {
-                // Half a title is no title: what was written goes, and the report follows.
-                std::error_code ignored;
-                fs::remove_all(work + "/placeholder", ignored);
+            case soak::Written::Stopped:
+                // The report follows.
+                ClearHalfTitle();
                 return true;
-            }
             }
         }
         m_play.packageId = cmdline::TitlePackageId(title);
@@ -206,6 +205,32 @@ private:
             return false;
         }
         return true;
+    }
+
+    // Half a title is no title: what its writer wrote goes, however the writing ended.
+    void ClearHalfTitle() {
+        const std::string placeholder = m_play.work + "/placeholder";
+        std::error_code ec;
+        fs::remove_all(placeholder, ec);
+        if (ec)
+            std::fprintf(stderr, "mw_soak: placeholder title: %s could not be removed (%s)\n", placeholder.c_str(),
+                         ec.message().c_str());
+    }
+
+    // A soak that cannot go on ends with status 2. A folder of its own goes while nothing in
+    // it is worth a look (no run played: a half title is no title), else it is kept and
+    // named last, as at the end; a folder given stays.
+    int CannotGoOn() {
+        if (!m_o.work.empty() || m_play.work.empty()) return 2;
+        if (!m_runs.empty()) {
+            std::printf("runs kept in %s\n", m_play.work.c_str());
+            return 2;
+        }
+        std::error_code ec;
+        fs::remove_all(m_play.work, ec);
+        if (ec)
+            std::fprintf(stderr, "mw_soak: %s could not be removed (%s)\n", m_play.work.c_str(), ec.message().c_str());
+        return 2;
     }
 
     int Report() {
