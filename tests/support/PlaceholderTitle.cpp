@@ -34,6 +34,15 @@ const std::string& PlaceholderTitleFolder(const std::string& manifestPath) {
     return folder->Path();
 }
 
+std::vector<std::string> PlaceholderTitleFiles(const std::string& manifestPath) {
+    namespace fs = std::filesystem;
+    const fs::path folder = PlaceholderTitleFolder(manifestPath);
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(folder).string());
+    return files;
+}
+
 std::string TitleWithout(const std::string& title, const std::string& into, const std::vector<std::string>& files) {
     std::filesystem::copy(title, into, std::filesystem::copy_options::recursive);
     for (const std::string& file : files) std::filesystem::remove(into + "/" + file);

@@ -1,15 +1,19 @@
 // The soak's command line over the real soak, host and game: what names nothing is refused
 // before anything is made, a work folder is reused only as the soak's own and by one soak
-// at a time, and the save the soak judges is the one the host's title keeps.
+// at a time, the save the soak judges is the one the host's title keeps, and a title the
+// soak cannot write leaves nothing of itself.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -358,12 +362,86 @@ TEST_F(SoakWorkTest, TheSaveJudgedIsTheOneTheTitleKeeps) {
     }
 }
 
+// Whether a tracer has the process.
+bool BeingTraced(pid_t pid) {
+    const std::string status = soaktest::ReadProcFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("TracerPid:\t");
+    return at != std::string::npos && status.compare(at + 11, 2, "0\n") != 0;
+}
+
+// What a soak said, and its exit status (-1 when it died of a signal or hung).
+struct SoakEnd {
+    bool traced = false; // strace took it up
+    int status = -1;
+    std::string out, err;
+};
+
+// The soak on the placeholder manifest in the work folder given (empty: a folder of its own),
+// as the ordinary user, with strace's inject on the writes to its title's files:
+// "write:error=ENOSPC:when=30" fails its writer's 30th write of them. Only those count, since
+// a sanitizer build writes into pipes of its own as it checks memory; and a folder of the
+// soak's own is named only once made. So strace takes the soak up then: its first line, which
+// names the folder, goes into a pipe left full, where it stands still, before its title is
+// written, until strace has it.
+SoakEnd SoakWithTitleFault(const testsupport::TempDir& dir, const std::string& given, const std::string& inject) {
+    SoakEnd end;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return end;
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    std::size_t filled = 0;
+    const std::string filler(4096, '#');
+    for (const std::size_t size : {filler.size(), std::size_t{1}})
+        for (ssize_t n; (n = write(ends[1], filler.data(), size)) > 0;) filled += static_cast<std::size_t>(n);
+    fcntl(ends[1], F_SETFL, 0);
+    std::vector<std::string> soak = {"/usr/bin/env", "ASAN_OPTIONS=" + testsupport::Traced().at("ASAN_OPTIONS"),
+                                     MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--manifest",
+                                     MW_PLACEHOLDER_MANIFEST, "--seeds", "1", "--frames", "30"};
+    if (!given.empty()) soak.insert(soak.end(), {"--work", given});
+    const std::string out = "/dev/fd/" + std::to_string(ends[1]);
+    soaktest::Started started(testsupport::AsOrdinaryUser(soak), out, dir / "soak.err");
+    close(ends[1]);
+
+    // The work folder, which the soak holds open (its lock) before it says anything.
+    std::string work;
+    Eventually(
+        [&] {
+            for (const std::string& file : soaktest::OpenFiles(started.Pid()))
+                if (given.empty() ? file.compare(0, 13, "/tmp/mw_soak.") == 0 : file == given) work = file;
+            return !work.empty() || started.Ended();
+        },
+        600);
+    std::vector<std::string> strace = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write",
+                                       "-e", "inject=" + inject};
+    for (const std::string& file : testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST))
+        strace.insert(strace.end(), {"-P", work + "/placeholder/" + file});
+    strace.insert(strace.end(), {"-p", std::to_string(started.Pid())});
+    soaktest::Started tracer(strace, dir / "strace.out", dir / "strace.err");
+    end.traced = !work.empty() && Eventually([&] { return BeingTraced(started.Pid()) || tracer.Ended(); }, 60) &&
+                 !tracer.Ended();
+
+    // The pipe emptied, to its end: the soak goes on and says the rest.
+    std::string said;
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(600);
+    for (pollfd ready = {ends[0], POLLIN, 0}; std::chrono::steady_clock::now() < guard;) {
+        if (poll(&ready, 1, 1000) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(ends[0], buffer, sizeof buffer);
+        if (n == 0 || (n < 0 && errno != EINTR)) break;
+        if (n > 0) said.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(ends[0]);
+    end.out = said.substr(std::min(filled, said.size()));
+    end.status = started.Wait(600);
+    tracer.Wait(60);
+    end.err = ReadText(dir / "soak.err");
+    return end;
+}
+
 // A title the soak cannot write whole (a full disk, a failing card: strace fails one of its
 // writer's writes, the first a writer on such a disk meets; or its writer killed) ends the
 // soak with status 2 in one line with the cause, and leaves nothing of the title: a work
 // folder given stays as it was, and a folder of the soak's own, named in its first line, is
-// gone. Played by the ordinary user. The writer's own count of writes ends with the fault it
-// sends the soak, which strace lets through.
+// gone. Played by the ordinary user.
 TEST(SoakFoldersTest, ATitleThatCannotBeWrittenLeavesNothingOfIt) {
     const struct {
         const char* name;
@@ -382,20 +460,15 @@ TEST(SoakFoldersTest, ATitleThatCannotBeWrittenLeavesNothingOfIt) {
         testsupport::TempDir dir;
         const std::string given = dir.MakeDir("work");
         testsupport::GiveToOrdinaryUser(given);
-        std::vector<std::string> args = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write",
-                                         "-e", std::string("inject=") + c.injected, "--"};
-        std::vector<std::string> soak = {MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE,
-                                         "--manifest", MW_PLACEHOLDER_MANIFEST, "--seeds", "1", "--frames", "30"};
-        if (c.given) soak.insert(soak.end(), {"--work", given});
-        for (const std::string& word : testsupport::AsOrdinaryUser(soak)) args.push_back(word);
-        const testsupport::RunResult r = testsupport::RunProgram(args, testsupport::Traced(), 600000);
+        const SoakEnd r = SoakWithTitleFault(dir, c.given ? given : std::string(), c.injected);
 
         const std::string named = "mw_soak: 30 frames for each of 1 seeds, work folder ";
-        ASSERT_EQ(0u, r.out.find(named)) << r.out;
+        ASSERT_EQ(0u, r.out.find(named)) << r.out << r.err;
         const std::string work = FirstLine(r.out).substr(named.size());
         const soaktest::OwnFolderRemoved clear(c.given ? std::string() : work);
+        ASSERT_TRUE(r.traced) << ReadText(dir / "strace.err");
         EXPECT_EQ(named + work + "\n", r.out);
-        EXPECT_EQ(2, r.exitCode) << r.err;
+        EXPECT_EQ(2, r.status) << r.err;
         const std::vector<std::string> lines = testsupport::Lines(r.err);
         ASSERT_EQ(1u, lines.size()) << r.err;
         if (c.cause) {

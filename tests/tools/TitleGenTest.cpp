@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,9 +19,11 @@
 #include "engine/files/PathRegistry.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/PlaceholderTitle.h"
 #include "tests/support/ProfileScope.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
+#include "tests/tools/SoakProcesses.h"
 #include "platform/video/OggTheoraReader.h"
 #include "tools/titlegen/Label.h"
 #include "tools/titlegen/Manifest.h"
@@ -702,25 +701,13 @@ TEST(TitleGenCommandTest, AManifestOfNoAssetIsRefusedBeforeAnythingIsMade) {
     EXPECT_FALSE(testsupport::FileExists(dir / "out"));
 }
 
-// Every entry under the folder with its size and modification time: what writing, removing
-// or making anything there changes.
-std::set<std::string> Listing(const std::string& folder) {
-    std::set<std::string> entries;
-    std::error_code ec;
-    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        struct stat st;
-        if (lstat(it->path().c_str(), &st) != 0) continue;
-        entries.insert(it->path().string() + " " + std::to_string(st.st_size) + " " +
-                       std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec));
-    }
-    return entries;
-}
-
 // A title that cannot be written whole (a full disk, a failing card: strace fails one write,
 // the first a writer on such a disk meets) is refused in one line naming the entry, the file
 // and the cause, and leaves nothing it wrote: a new output folder is gone, and one given with
 // a file of its own holds that file alone, untouched. What it cannot remove is named after the
-// fault, and is there. Played by the ordinary user, as whoever writes a title.
+// fault, and is there. Played by the ordinary user, as whoever writes a title. Only the calls
+// on the title's files count: a sanitizer build writes into pipes of its own as it checks
+// memory.
 TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
     const struct {
         const char* name;
@@ -740,10 +727,12 @@ TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
         const std::string out = dir / "out";
         if (c.given) dir.Write("out/notes.txt", std::string("the user's own\n"));
         testsupport::GiveToOrdinaryUser(dir.Path());
-        const std::set<std::string> before = Listing(out);
+        const std::string before = soaktest::TreeState(out);
         std::vector<std::string> args = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e",
                                          "trace=write,unlink,unlinkat"};
         for (const std::string& fault : c.injected) args.insert(args.end(), {"-e", "inject=" + fault});
+        for (const std::string& file : testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST))
+            args.insert(args.end(), {"-P", out + "/" + file});
         args.push_back("--");
         for (const std::string& word : testsupport::AsOrdinaryUser({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, out}))
             args.push_back(word);
@@ -751,20 +740,21 @@ TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
 
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
         EXPECT_EQ("", r.out);
-        const std::vector<std::string> lines = testsupport::Lines(r.err);
-        ASSERT_EQ(1u, lines.size()) << r.err;
         // mw_titlegen: line N, <kind> <name>: cannot write <file> (<cause>)[; what stayed]
-        const std::string& line = lines[0];
+        const std::string line = r.err.substr(0, r.err.find('\n'));
         const std::string cause = " (" + std::string(c.cause) + ")";
         const std::size_t write = line.find(": cannot write "), fault = line.find(cause);
-        ASSERT_EQ(0u, line.find("mw_titlegen: line ")) << line;
-        ASSERT_TRUE(write != std::string::npos && fault != std::string::npos && write < fault) << line;
+        if (r.err != line + "\n" || line.find("mw_titlegen: line ") != 0 || write == std::string::npos ||
+            fault == std::string::npos || write > fault) {
+            ADD_FAILURE() << "not one line naming a file that cannot be written and why:\n" << r.err;
+            continue;
+        }
         const std::string file = line.substr(write + 15, fault - write - 15);
         const std::string after = line.substr(fault + cause.size());
         if (!c.unremoved) {
             EXPECT_EQ("", after) << line;
             if (c.given) {
-                EXPECT_EQ(before, Listing(out)) << "the output folder does not hold what it held";
+                EXPECT_EQ(before, soaktest::TreeState(out)) << "the output folder does not hold what it held";
                 EXPECT_EQ("the user's own\n", ReadText(out + "/notes.txt"));
             } else {
                 EXPECT_FALSE(testsupport::FileExists(out)) << "the output folder made stayed";
@@ -774,12 +764,14 @@ TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
         // Every file it wrote stays, and every folder it made (the output folder too): the
         // file that failed, the last written, is named, and the rest counted.
         const std::size_t named = after.find(" could not be removed (");
-        ASSERT_EQ(0u, after.find("; " + out + "/")) << line;
-        ASSERT_NE(std::string::npos, named) << line;
+        if (after.find("; " + out + "/") != 0 || named == std::string::npos) {
+            ADD_FAILURE() << "what stayed is not named: " << line;
+            continue;
+        }
         const std::string path = after.substr(2, named - 2);
         EXPECT_EQ(file, std::filesystem::path(path).filename().string()) << line;
         EXPECT_TRUE(testsupport::FileExists(path)) << path;
-        const std::size_t stayed = Listing(out).size() + 1;
+        const std::size_t stayed = testsupport::Lines(soaktest::TreeState(out)).size() + 1;
         EXPECT_EQ("; " + path + " could not be removed (" + c.unremoved + "), nor " + std::to_string(stayed - 1) +
                       " more of what it wrote",
                   after);
