@@ -133,10 +133,8 @@ bool BackupFile::Replace(const char* step, const std::string& path, const void* 
                          const char* keeper, bool unkept) const {
     // A folder the game cannot write in, or a save lost to any fault, is said once for the
     // whole play, not at every save; but not when another file keeps the play all the same,
-    // which the line then says.
-    // A file's own line (a fault that is not the folder's, while the play is kept) is said
-    // once, until the file is written again, which is said too: a failing card would
-    // otherwise say it at every save.
+    // which the file's own line then says. That too is said once, until the file is written
+    // again, which is said: a failing card would otherwise say it at every save.
     const auto fail = [&](const char* what, int err) {
         if (!keeper && BackupFile_pf::SayPlayNotKept(path, err, unkept)) return false;
         if (!m_Unwritten.insert(path).second) return false;
@@ -264,10 +262,10 @@ bool BackupFile::WriteToCopy() {
     // read does not take over the main file, so the block is not kept until it is marked.
     CacheData();
     m_bCacheOnDisk = false;
-    // A copy left as it was (one a read could not read, nor replace) holds nothing later
-    // than the main file: a marked one that cannot be read keeps anything from being
-    // written. With the main file left as it is too, the copy is the one place the block
-    // can go, and a copy written whole holds the play; a save that fails is said.
+    // A copy the read left as it is holds nothing later than the main file (a marked copy
+    // that cannot be read leaves nothing written at all). With the main file left as it is
+    // too, the copy is the one place for the block: it is written over, and once whole it
+    // holds the play; a save that fails is said.
     m_bCopyHeld = false;
     WriteBackupFile(true);
     if (!m_bBackupWriteOk || !Mark("Write")) return false;
