@@ -424,8 +424,7 @@ TEST(PlayNotKeptTest, AFailingCardsCopyIsSaidOnceAStartAndWhenItIsWrittenAgain) 
     std::vector<QuickWinFaults> faults;
     for (const Case& c : cases) {
         faults.push_back([c](const QuickWinStarts& s) {
-            return c.everyFile ? std::vector<std::string>{"/usr/bin/strace", "-f", "-o", "/dev/null", "-e",
-                                                          "trace=rename", "-e", "inject=rename:error=EIO", "--"}
+            return c.everyFile ? Injecting("rename", "rename:error=EIO")
                                : InjectingOnTemporaries(s.folder, "SaveGame.bin.bak", "rename",
                                                         "rename:error=EIO:when=1..3");
         });
