@@ -6,6 +6,9 @@
 #include <exception>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "host/HostSession.h"
 #include "host/PngWriter.h"
 #include "host/SceneMemory.h"
@@ -19,7 +22,7 @@
 namespace host {
 
 HostRunner::~HostRunner() {
-    if (m_pHashes) std::fclose(m_pHashes);
+    if (m_hashesFd >= 0) ::close(m_hashesFd);
 }
 
 std::uint64_t HostRunner::HashFrame(std::uint16_t width, std::uint16_t height, const std::vector<std::uint8_t>& rgba) {
@@ -38,15 +41,12 @@ std::uint64_t HostRunner::HashFrame(std::uint16_t width, std::uint16_t height, c
 
 int HostRunner::Run() {
     if (!m_options.frameHashesPath.empty()) {
-        m_pHashes = std::fopen(m_options.frameHashesPath.c_str(), "w");
-        if (!m_pHashes) {
+        m_hashesFd = ::open(m_options.frameHashesPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_hashesFd < 0) {
             std::fprintf(stderr, "mwhost: cannot write %s (%s)\n", m_options.frameHashesPath.c_str(),
                          std::strerror(errno));
             return kSetupFailed;
         }
-        // Each frame's line goes out as the frame ends: a reader of a pipe (the soak) knows
-        // every frame played, a host killed mid-run too.
-        std::setvbuf(m_pHashes, nullptr, _IOLBF, BUFSIZ);
     }
     HostSession session(m_options);
     std::string error;
@@ -67,10 +67,10 @@ int HostRunner::Run() {
     if (m_bTitleFailed) return kTitleFailed;
     if (!CallTitle("Exit", frame, [&] { session.App().Exit(); })) return kTitleFailed;
     session.ReleaseTitle();
-    if (m_pHashes) {
-        std::FILE* hashes = m_pHashes;
-        m_pHashes = nullptr;
-        if (std::fclose(hashes) != 0) HashesNotWritten(0, errno);
+    if (m_hashesFd >= 0) {
+        const int hashes = m_hashesFd;
+        m_hashesFd = -1;
+        if (::close(hashes) != 0) HashesNotWritten(0, errno);
     }
     ReportEnd();
     return m_bCaptureFailed ? kCaptureFailed : kOk;
@@ -127,12 +127,12 @@ bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
     const bool draw = !m_options.drawCapturesOnly || capture;
     if (m_options.drawCapturesOnly) platform::display::SetDrawing(draw);
     if (!m_bSuspended) {
-        if (draw && (capture || m_pHashes)) platform::display::RequestCapture();
+        if (draw && (capture || m_hashesFd >= 0)) platform::display::RequestCapture();
         if (!CallTitle("Update", frame, [&] { session.App().Update(); })) return false;
         ++m_updates;
         if (!draw) {
             WriteHashLine(frame, "undrawn");
-        } else if (capture || m_pHashes) {
+        } else if (capture || m_hashesFd >= 0) {
             std::vector<std::uint8_t> rgba;
             std::uint16_t width = 0;
             std::uint16_t height = 0;
@@ -205,13 +205,28 @@ bool HostRunner::GrabFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba,
 }
 
 void HostRunner::WriteHashLine(std::uint32_t frame, const char* text) {
-    if (!m_pHashes) return;
-    // Line-buffered, so a failed write shows here, as the frame ends.
-    if (std::fprintf(m_pHashes, "%u %s\n", frame, text) >= 0 && std::fflush(m_pHashes) == 0) return;
-    const int err = errno;
-    std::fclose(m_pHashes);
-    m_pHashes = nullptr;
-    HashesNotWritten(frame, err);
+    if (m_hashesFd < 0) return;
+    // Each frame's line goes out as the frame ends: a reader of a pipe (the soak) knows
+    // every frame played, a host killed mid-run too.
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "%u %s\n", frame, text);
+    for (int done = 0; done < length;) {
+        const ssize_t n = ::write(m_hashesFd, line + done, static_cast<std::size_t>(length - done));
+        if (n > 0) {
+            done += static_cast<int>(n);
+        } else if (n == 0 || errno != EINTR) {
+            const int err = n == 0 ? EIO : errno;
+            // A line cut short reads as a wrong hash: the file keeps whole lines only.
+            if (::ftruncate(m_hashesFd, m_hashesKept) != 0) {
+                // A pipe or a device keeps what it took; its reader sees no newline.
+            }
+            ::close(m_hashesFd);
+            m_hashesFd = -1;
+            HashesNotWritten(frame, err);
+            return;
+        }
+    }
+    m_hashesKept += length;
 }
 
 void HostRunner::HashesNotWritten(std::uint32_t frame, int err) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "host/HostOptions.h"
 
 namespace host {
@@ -59,7 +61,8 @@ private:
     void NoteSound();
 
     const HostOptions& m_options;
-    std::FILE* m_pHashes = nullptr;
+    int m_hashesFd = -1;
+    off_t m_hashesKept = 0; // bytes of whole lines in the --frame-hashes file
     bool m_bCaptureFailed = false;
     bool m_bTitleFailed = false;
     bool m_bSuspended = false;

@@ -541,12 +541,18 @@ TEST_F(HostTest, FrameHashesThatCannotBeWrittenFailTheRunWithTheirCause) {
         std::string file;
         std::vector<std::string> prefix;
         unsigned frame; // the first line not taken
+        const char* cause;
     } cases[] = {
-        {"a full device", "/dev/full", {}, 1},
+        {"a full device", "/dev/full", {}, 1, "No space left on device"},
         {"a disk that fills mid-run", filling,
          {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=50+",
           "-P", filling, "--"},
-         50},
+         50, "No space left on device"},
+        // 1,000 bytes end nine bytes into frame 51's line; the signal the limit sends is
+        // ignored, so the write says why.
+        {"a file that stops taking bytes mid-line", filling,
+         {"/bin/sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh", "/usr/bin/prlimit", "--fsize=1000", "--"},
+         51, "File too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -554,13 +560,14 @@ TEST_F(HostTest, FrameHashesThatCannotBeWrittenFailTheRunWithTheirCause) {
         for (const std::string& word :
              testsupport::AsOrdinaryUser(Host({"--headless", "--frames", "90", "--size", "64x48", "--frame-hashes", c.file})))
             args.push_back(word);
-        const RunResult r = RunProgram(args, c.prefix.empty() ? std::map<std::string, std::string>{} : testsupport::Traced());
+        const bool traced = !c.prefix.empty() && c.prefix[0] == "/usr/bin/strace";
+        const RunResult r = RunProgram(args, traced ? testsupport::Traced() : std::map<std::string, std::string>{});
         EXPECT_EQ(2, r.exitCode) << r.err;
         std::vector<std::string> said;
         for (const std::string& line : Lines(r.err))
             if (line.find("cannot write") != std::string::npos) said.push_back(line);
         EXPECT_EQ(std::vector<std::string>{"mwhost: frame " + std::to_string(c.frame) + ": cannot write " + c.file +
-                                           " (No space left on device); no more frame hashes are written"},
+                                           " (" + c.cause + "); no more frame hashes are written"},
                   said)
             << r.err;
         EXPECT_NE(r.err.find("mwhost: 90 updates, frame count reached"), std::string::npos) << r.err;
@@ -568,8 +575,12 @@ TEST_F(HostTest, FrameHashesThatCannotBeWrittenFailTheRunWithTheirCause) {
         if (c.file == filling) {
             const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(filling);
             const std::vector<std::string> lines = Lines(std::string(bytes.begin(), bytes.end()));
+            // Whole lines only, up to the last frame taken.
             ASSERT_EQ(c.frame - 1, lines.size());
-            EXPECT_EQ("49 ", lines.back().substr(0, 3));
+            const std::string& last = lines.back();
+            EXPECT_EQ(std::to_string(c.frame - 1) + " ", last.substr(0, last.find(' ') + 1));
+            EXPECT_EQ(16u, last.size() - last.find(' ') - 1) << last;
+            EXPECT_EQ('\n', bytes.back());
         }
     }
 }
