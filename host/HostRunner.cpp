@@ -242,8 +242,9 @@ bool HostRunner::SaveCapture(std::uint32_t frame, const std::vector<std::uint8_t
     char name[32];
     std::snprintf(name, sizeof name, "/frame_%04u.png", frame);
     const std::string path = m_options.captureDir + name;
-    if (!WritePng(path, width, height, rgba)) {
-        std::fprintf(stderr, "mwhost: frame %u: cannot write %s\n", frame, path.c_str());
+    int err = 0;
+    if (!WritePng(path, width, height, rgba, err)) {
+        std::fprintf(stderr, "mwhost: frame %u: cannot write %s (%s)\n", frame, path.c_str(), std::strerror(err));
         return false;
     }
     return true;

@@ -7,9 +7,10 @@
 
 namespace host {
 
-// Writes RGBA pixels (rows from the top) as a PNG file; false on any failure.
+// Writes RGBA pixels (rows from the top) as a PNG file. On failure nothing is left at
+// path and err holds the cause (an errno value).
 bool WritePng(const std::string& path, std::uint16_t width, std::uint16_t height,
-              const std::vector<std::uint8_t>& rgba);
+              const std::vector<std::uint8_t>& rgba, int& err);
 
 } // namespace host
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -246,11 +247,35 @@ TEST_F(HostTest, ModuleThatMakesNoApplicationIsRefusedWithItsReason) {
     EXPECT_EQ(r.out, "");
 }
 
+// A capture that cannot be written is said with its cause, leaves no file and fails the run.
 TEST_F(HostTest, CaptureThatCannotBeWrittenFailsTheRun) {
-    const RunResult r = RunProgram(Host({"--headless", "--frames", "2", "--capture", "2", "--capture-dir",
-                                  m_dir / "missing/folder"}));
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.err.find("cannot write"), std::string::npos) << r.err;
+    const std::string folder = m_dir / "captures";
+    std::filesystem::create_directory(folder);
+    const std::string capture = folder + "/frame_0002.png";
+    const struct {
+        const char* what;
+        std::string dir;
+        std::vector<std::string> prefix;
+        std::string said;
+    } cases[] = {
+        {"a folder that is not there", m_dir / "missing/folder", {},
+         "cannot write " + (m_dir / "missing/folder/frame_0002.png") + " (No such file or directory)"},
+        {"a full disk", folder,
+         {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC",
+          "-P", capture, "--"},
+         "cannot write " + capture + " (No space left on device)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.prefix;
+        for (const std::string& word :
+             Host({"--headless", "--frames", "2", "--size", "64x48", "--capture", "2", "--capture-dir", c.dir}))
+            args.push_back(word);
+        const RunResult r = RunProgram(args, c.prefix.empty() ? std::map<std::string, std::string>{} : testsupport::Traced());
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.err.find("mwhost: frame 2: " + c.said + "\n"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(c.dir + "/frame_0002.png"));
+    }
 }
 
 // The window backend: on an X display (a private Xvfb) and through SDL's offscreen
