@@ -193,10 +193,12 @@ bool BackupFile::Unmark(const char* step) {
     int err = 0;
     // Taken away only once the two files hold the same image: a mark that stays is harmless.
     if (!BackupFile_pf::Remove(MarkPath(), err)) {
-        Report(step, MarkPath(), "Cannot remove (%s); both files hold the play", std::strerror(err));
+        if (m_Unwritten.insert(MarkPath()).second)
+            Report(step, MarkPath(), "Cannot remove (%s); both files hold the play", std::strerror(err));
         return false;
     }
     m_bMarked = false;
+    if (m_Unwritten.erase(MarkPath()) != 0) Report(step, MarkPath(), "Removed");
     return true;
 }
 

@@ -52,7 +52,8 @@ namespace mw {
 // nowhere is said once for the play, whatever its cause (BackupFile_pf::SayPlayNotKept).
 // A write that fails while the block is kept all the same (the copy beside a main file
 // written, the main file beside a marked copy) has a line of its own, said once for each
-// file until that file is written again, which is said too ("Written again").
+// file until that file is written again, which is said too ("Written again"); so is a
+// mark (below) that cannot be removed, until it is ("Removed").
 // When neither file could be read and one of them could not be opened or read,
 // or neither can be written, nothing is written at all (Keeps() is false): what was not
 // read may be the only record there is, and the next read that can read it takes it. A
@@ -202,7 +203,8 @@ private:
     bool m_bMarked = false;
     // A read was made: what the copy holds is known.
     bool m_bReadDone = false;
-    // The files whose own fault line was said, until each is written again.
+    // The files whose own fault line was said, until each is written again (the mark: until
+    // it is removed).
     mutable std::set<std::string> m_Unwritten;
 };
 

@@ -613,6 +613,32 @@ TEST_F(BackupFileTest, AMarkStandsOnlyBesideACopyAtLeastAsLateAsTheMainFile) {
     }
 }
 
+// A mark that cannot be removed (here a folder, which no unlink takes, as a failing card
+// refuses one) stands where both files hold the play: said once, not at every save, and
+// said again when it goes.
+TEST_F(BackupFileTest, AMarkThatCannotBeRemovedIsSaidOnceUntilItGoes) {
+    const std::string mark = Main() + ".bak.later";
+    dir.Write("SaveGame.bin", Image(0xA1));
+    dir.Write("SaveGame.bin.bak", Image(0xA1));
+    dir.Write("SaveGame.bin.bak.later/held", "a folder no unlink removes\n");
+    BackupFile file(Main(), kSize, block.data());
+    testsupport::DebugCapture lines;
+    ASSERT_TRUE(file.Read());
+    for (unsigned char save : {0xC3, 0xC4, 0xC5}) {
+        Fill(block, save);
+        EXPECT_TRUE(file.Write());
+        EXPECT_EQ(block, ReadFileBytes(Main()));
+        EXPECT_EQ(block, ReadFileBytes(Bak()));
+    }
+    std::filesystem::remove_all(mark);
+    Fill(block, 0xC6);
+    EXPECT_TRUE(file.Write());
+    EXPECT_EQ((std::vector<std::string>{"BackupFile::Read: Cannot remove (Is a directory); both files hold the play [" +
+                                            mark + "]",
+                                        "BackupFile::Write: Removed [" + mark + "]"}),
+              lines.Lines());
+}
+
 // A writer killed at any step of the writes that go through the mark (those that leave the
 // play to the copy while the main file cannot be read, and those while the mark stands)
 // leaves the next read the newest image one of its writes kept, or the one under way.
