@@ -472,8 +472,12 @@ TEST(SoakFoldersTest, ATitleThatCannotBeWrittenLeavesNothingOfIt) {
         const std::vector<std::string> lines = testsupport::Lines(r.err);
         ASSERT_EQ(1u, lines.size()) << r.err;
         if (c.cause) {
-            // mw_soak: placeholder title: line N, <kind> <name>: cannot write <file> (<cause>)
-            EXPECT_EQ(0u, lines[0].find("mw_soak: placeholder title: line ")) << r.err;
+            // mw_soak: placeholder title: <manifest>:N, <kind> <name>: cannot write <file> (<cause>)
+            const std::string named = "mw_soak: placeholder title: ";
+            EXPECT_EQ(0u, lines[0].find(named)) << r.err;
+            EXPECT_TRUE(soaktest::StartsAtAListedEntry(
+                lines[0].substr(named.size()), std::filesystem::path(MW_PLACEHOLDER_MANIFEST).parent_path().string()))
+                << r.err;
             EXPECT_TRUE(Has(lines[0], ": cannot write ")) << r.err;
             EXPECT_TRUE(soaktest::EndsWith(lines[0], " (" + std::string(c.cause) + ")")) << r.err;
         } else {

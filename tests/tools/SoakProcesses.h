@@ -117,6 +117,19 @@ inline bool EndsWith(const std::string& text, const std::string& end) {
     return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Whether text starts as the title writer names an entry listed in a manifest of folder,
+// by the file that lists it and its line there: "<folder>/<name>.manifest:<line>, ".
+inline bool StartsAtAListedEntry(const std::string& text, const std::string& folder) {
+    const std::string at = folder + "/";
+    const std::size_t colon = text.find(".manifest:");
+    if (text.compare(0, at.size(), at) != 0 || colon == std::string::npos || colon <= at.size() ||
+        text.find('/', at.size()) < colon)
+        return false;
+    std::size_t end = colon + 10;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end > colon + 10 && text.compare(end, 2, ", ") == 0;
+}
+
 // Whether the condition came true before the hang guard ran out.
 inline bool Eventually(const std::function<bool()>& condition, int guardSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);

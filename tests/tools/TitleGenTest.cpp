@@ -701,6 +701,36 @@ TEST(TitleGenCommandTest, AManifestOfNoAssetIsRefusedBeforeAnythingIsMade) {
     EXPECT_FALSE(testsupport::FileExists(dir / "out"));
 }
 
+// An entry the writer refuses is named by the manifest file that lists it and its line
+// there: an included file's line counts from its own top, and said as the top file's it
+// named a line that holds something else, or nothing.
+TEST(TitleGenCommandTest, AnEntryItCannotWriteIsNamedByTheFileThatListsIt) {
+    testsupport::TempDir dir;
+    const std::string top = dir / "top.manifest", more = dir / "more.manifest";
+    const struct {
+        const char* name;
+        std::string top, more, message;
+    } cases[] = {
+        {"refused in the top file", "sound A ms=10\nsound B folder=../x\ninclude more.manifest\n", "sound C ms=10\n",
+         top + ":2, sound B: "},
+        {"refused in an included file", "sound A ms=10\ninclude more.manifest\nsound B ms=10\n",
+         "# the rest\nsound C folder=../x\n", more + ":2, sound C: "},
+        {"a file an included entry writes again", "text A.txt one\ninclude more.manifest\n",
+         "\n\n\ntext A.txt two\n", more + ":4: A.txt is written by two entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.Write("top.manifest", c.top);
+        dir.Write("more.manifest", c.more);
+        const testsupport::RunResult r = testsupport::RunProgram({MW_TITLEGEN_EXE, top, dir / "out"});
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_EQ(0u, r.err.find("mw_titlegen: " + c.message)) << r.err;
+        EXPECT_FALSE(testsupport::FileExists(dir / "out"));
+    }
+}
+
+std::string ManifestFolder() { return std::filesystem::path(MW_PLACEHOLDER_MANIFEST).parent_path().string(); }
+
 // A title that cannot be written whole (a full disk, a failing card: strace fails one write,
 // the first a writer on such a disk meets) is refused in one line naming the entry, the file
 // and the cause, and leaves nothing it wrote: a new output folder is gone, and one given with
@@ -740,11 +770,12 @@ TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
 
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
         EXPECT_EQ("", r.out);
-        // mw_titlegen: line N, <kind> <name>: cannot write <file> (<cause>)[; what stayed]
+        // mw_titlegen: <manifest>:N, <kind> <name>: cannot write <file> (<cause>)[; what stayed]
         const std::string line = r.err.substr(0, r.err.find('\n'));
         const std::string cause = " (" + std::string(c.cause) + ")";
         const std::size_t write = line.find(": cannot write "), fault = line.find(cause);
-        if (r.err != line + "\n" || line.find("mw_titlegen: line ") != 0 || write == std::string::npos ||
+        if (r.err != line + "\n" || line.find("mw_titlegen: ") != 0 ||
+            !soaktest::StartsAtAListedEntry(line.substr(13), ManifestFolder()) || write == std::string::npos ||
             fault == std::string::npos || write > fault) {
             ADD_FAILURE() << "not one line naming a file that cannot be written and why:\n" << r.err;
             continue;

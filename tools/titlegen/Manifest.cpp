@@ -166,6 +166,7 @@ private:
         Entry entry;
         entry.kind = words[0];
         entry.name = words[1];
+        entry.file = m_name;
         entry.line = m_line;
         for (std::size_t i = 2; i < words.size(); ++i) {
             const std::size_t eq = words[i].find('=');
@@ -191,6 +192,7 @@ private:
         Entry entry;
         entry.kind = kind;
         entry.name = name;
+        entry.file = m_name;
         entry.line = m_line;
         entry.text = Unescape(start == std::string::npos ? std::string() : rest.substr(start));
         m_out.entries.push_back(entry);

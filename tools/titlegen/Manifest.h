@@ -126,6 +126,7 @@ struct Entry {
     std::vector<SpawnEntry> props;            // level only: the automatic arena
     std::vector<RectEntry::Box> walls;        // level only
     std::string text;                     // text only: the content, "\n" turned into newlines
+    std::string file; // the manifest file it is listed in, as the reader was given it
     int line = 0;
 };
 

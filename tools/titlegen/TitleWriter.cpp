@@ -31,6 +31,12 @@ const std::uint32_t kMemoryRate = 16000;   // the device's memory clips
 const std::uint32_t kStreamRate = 22050;
 const double kPi = 3.14159265358979323846;
 
+// Where an entry was listed, as a manifest fault names it ("<file>:<line>"): an included
+// file counts its lines from its own top.
+std::string ListedAt(const Entry& entry) {
+    return (entry.file.empty() ? std::string("line ") : entry.file + ":") + std::to_string(entry.line);
+}
+
 bool SafeName(const std::string& name) {
     if (name.empty() || name[0] == '.') return false;
     for (char c : name)
@@ -156,7 +162,7 @@ public:
 
 private:
     bool Fail(const std::string& fault) {
-        m_error = "line " + std::to_string(m_entry.line) + ", " + m_entry.kind + " " + m_entry.name + ": " + fault;
+        m_error = ListedAt(m_entry) + ", " + m_entry.kind + " " + m_entry.name + ": " + fault;
         return false;
     }
 
@@ -551,7 +557,7 @@ bool WriteEntries(const Manifest& manifest, const OutputFolders& out, Writes& wr
             const std::string key =
                 (entry.kind == "shared" ? "shared:" : pack ? "pack " + *pack + ":" : "title:") + written[i];
             if (!seen.insert(key).second) {
-                error = "line " + std::to_string(entry.line) + ": " + written[i] + " is written by two entries";
+                error = ListedAt(entry) + ": " + written[i] + " is written by two entries";
                 return false;
             }
         }
