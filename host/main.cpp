@@ -1,12 +1,44 @@
 // mwhost: the desktop stand-in for the tablet's application host.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/HostOptions.h"
 #include "host/HostRunner.h"
 #include "host/SceneMemory.h"
 #include "tools/cmdline/CommandLine.h"
+
+namespace {
+
+// Makes the folder and those missing above it; the ones it made, deepest first.
+std::vector<std::string> MakeFolder(const std::string& path) {
+    std::vector<std::string> missing;
+    std::error_code ec;
+    for (std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+         !p.empty() && p != p.parent_path() && !std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+         p = p.parent_path()) {
+        if (p.filename().empty()) continue;
+        missing.push_back(p.string());
+    }
+    std::vector<std::string> made;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!std::filesystem::create_directory(*it, ec)) break;
+        made.insert(made.begin(), *it);
+    }
+    return made;
+}
+
+// Removes the folders MakeFolder made, each only while it is empty.
+void RemoveMade(const std::vector<std::string>& made) {
+    for (const std::string& folder : made)
+        if (rmdir(folder.c_str()) != 0) return;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     host::HostOptions options;
@@ -26,8 +58,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mwhost: %s\n", error.c_str());
         return host::HostRunner::kSetupFailed;
     }
+    // Held for the whole run, before anything is written (the frame hashes too): a second
+    // host on these player folders would save over this one's play, each saying it kept it.
+    // A folder that cannot be made, opened or locked is played on unheld: the title says
+    // what it cannot save there.
+    std::vector<std::string> made;
+    int dataLock = -1;
+    if (!options.dataPath.empty()) {
+        made = MakeFolder(options.dataPath);
+        if (cmdline::HoldFolder(options.dataPath, "host", dataLock, error) == cmdline::Hold::InUse) {
+            std::fprintf(stderr, "mwhost: --data %s: %s\n", options.dataPath.c_str(), error.c_str());
+            RemoveMade(made);
+            return host::HostRunner::kSetupFailed;
+        }
+    }
     std::unique_ptr<host::SceneMemory> sceneMemory;
     if (options.sceneMemory) sceneMemory = std::make_unique<host::SceneMemory>();
     host::HostRunner runner(options);
-    return runner.Run();
+    const int status = runner.Run();
+    // A run that could not start leaves no folder of its own making behind.
+    if (status == host::HostRunner::kSetupFailed) RemoveMade(made);
+    return status;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -245,6 +246,27 @@ TEST_F(HostTest, ModuleThatMakesNoApplicationIsRefusedWithItsReason) {
     EXPECT_NE(r.err.find("CreateApp made no application (CreateApp: asked to make nothing)"), std::string::npos)
         << r.err;
     EXPECT_EQ(r.out, "");
+}
+
+// A host holds its player data for as long as it runs: a second host there would save over
+// the first's play. The second is refused before it writes anything, its frame hashes too,
+// and the folder is free again once the first has gone, however it ended.
+TEST_F(HostTest, ASecondHostOnPlayerDataInUseIsRefusedBeforeItWritesAnything) {
+    const std::string data = m_dir / "Players", first = m_dir / "first.txt", second = m_dir / "second.txt";
+    const std::string script = "\"$@\" --frames 1000000 --frame-hashes " + first +
+                               " & host=$!; n=0; while [ ! -s " + first + " ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done; "
+                               "\"$@\" --frames 5 --frame-hashes " + second + "; echo \"second $?\"; "
+                               "kill -KILL $host; wait $host; \"$@\" --frames 5; echo \"third $?\"";
+    std::vector<std::string> args = {"/bin/sh", "-c", script, "sh"};
+    for (const std::string& word : Host({"--headless", "--size", "64x48", "--data", data})) args.push_back(word);
+    const RunResult r = RunProgram(args);
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(r.err.find("mwhost: --data " + data + ": another host is using this folder\n"), std::string::npos)
+        << r.err;
+    const std::vector<std::string> said = Lines(r.out);
+    EXPECT_NE(std::find(said.begin(), said.end(), "second 1"), said.end()) << r.out;
+    EXPECT_NE(std::find(said.begin(), said.end(), "third 0"), said.end()) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(second)) << "the refused host wrote its frame hashes";
 }
 
 // A capture that cannot be written is said with its cause, leaves no file and fails the run.

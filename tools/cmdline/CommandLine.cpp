@@ -1,7 +1,10 @@
 #include "tools/cmdline/CommandLine.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -163,6 +166,24 @@ std::string TitlePackageId(const std::string& titleFolder) {
     std::filesystem::path folder = std::filesystem::absolute(titleFolder).lexically_normal();
     if (!folder.has_filename()) folder = folder.parent_path();
     return folder.filename().string();
+}
+
+Hold HoldFolder(const std::string& folder, const char* who, int& lock, std::string& error) {
+    lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0) {
+        error = std::string("cannot open the folder: ") + std::strerror(errno);
+        return Hold::Failed;
+    }
+    if (flock(lock, LOCK_EX | LOCK_NB) == 0) return Hold::Held;
+    const int err = errno;
+    close(lock);
+    lock = -1;
+    if (err == EWOULDBLOCK) {
+        error = std::string("another ") + who + " is using this folder";
+        return Hold::InUse;
+    }
+    error = std::string("cannot lock the folder: ") + std::strerror(err);
+    return Hold::Failed;
 }
 
 } // namespace cmdline

@@ -1,7 +1,6 @@
 #include "tools/soak/SoakWorkFolder.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,21 +119,6 @@ bool MakeWorkFolder(const std::string& given, std::string& work) {
         return false;
     }
     return true;
-}
-
-// The work folder's lock: the kernel's lock on the folder itself, which it drops at any
-// end of the soak (a kill -9 too) and which leaves no file to look foreign in the
-// folder. Not passed to the host, so that no host left behind holds it.
-bool HoldWorkFolder(const std::string& work, int& lock, std::string& error) {
-    lock = open(work.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (lock < 0) {
-        error = std::string("cannot open the folder: ") + std::strerror(errno);
-        return false;
-    }
-    if (flock(lock, LOCK_EX | LOCK_NB) == 0) return true;
-    error = errno == EWOULDBLOCK ? std::string("another soak is using this folder")
-                                 : std::string("cannot lock the folder: ") + std::strerror(errno);
-    return false;
 }
 
 // Each seed plays from a fresh save: a work folder an earlier soak left is cleared of

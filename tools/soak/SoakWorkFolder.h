@@ -12,10 +12,6 @@ namespace soak {
 // /tmp. False, said on the standard error, when there is none.
 bool MakeWorkFolder(const std::string& given, std::string& work);
 
-// Locks the work folder for as long as the soak runs: lock is the folder held open, never
-// closed. False, with why, when it cannot be locked or another soak holds it.
-bool HoldWorkFolder(const std::string& work, int& lock, std::string& error);
-
 // A path the command line names, with its option: {"--host", path}.
 using NamedPath = std::pair<const char*, const std::string*>;
 

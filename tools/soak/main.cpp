@@ -155,7 +155,7 @@ private:
         if (!soak::MakeWorkFolder(m_o.work, work)) return false;
         // Held until the soak ends, before anything in the folder is looked at: a second
         // soak there would remove this one's files and play in them.
-        if (!soak::HoldWorkFolder(work, m_lock, error)) {
+        if (cmdline::HoldFolder(work, "soak", m_lock, error) != cmdline::Hold::Held) {
             std::fprintf(stderr, "mw_soak: --work %s: %s\n", work.c_str(), error.c_str());
             return false;
         }
