@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
     if (options.sceneMemory) sceneMemory = std::make_unique<host::SceneMemory>();
     host::HostRunner runner(options);
     const int status = runner.Run();
-    // A run that could not start leaves no folder of its own making behind.
-    if (status == host::HostRunner::kSetupFailed) RemoveMade(made);
+    // Made only to be held: left empty (a run that could not start, a title that kept
+    // nothing), it goes.
+    RemoveMade(made);
     return status;
 }

@@ -250,7 +250,8 @@ TEST_F(HostTest, ModuleThatMakesNoApplicationIsRefusedWithItsReason) {
 
 // A host holds its player data for as long as it runs: a second host there would save over
 // the first's play. The second is refused before it writes anything, its frame hashes too,
-// and the folder is free again once the first has gone, however it ended.
+// and the folder is free again once the first has gone, however it ended. A folder the
+// host made to hold goes when it is left empty.
 TEST_F(HostTest, ASecondHostOnPlayerDataInUseIsRefusedBeforeItWritesAnything) {
     const std::string data = m_dir / "Players", first = m_dir / "first.txt", second = m_dir / "second.txt";
     const std::string script = "\"$@\" --frames 1000000 --frame-hashes " + first +
@@ -267,6 +268,11 @@ TEST_F(HostTest, ASecondHostOnPlayerDataInUseIsRefusedBeforeItWritesAnything) {
     EXPECT_NE(std::find(said.begin(), said.end(), "second 1"), said.end()) << r.out;
     EXPECT_NE(std::find(said.begin(), said.end(), "third 0"), said.end()) << r.out;
     EXPECT_FALSE(std::filesystem::exists(second)) << "the refused host wrote its frame hashes";
+
+    // Made only to be held, a folder the title keeps nothing in goes with the run.
+    const RunResult unused = RunProgram(Host({"--headless", "--frames", "2", "--data", m_dir / "new/Players"}));
+    EXPECT_EQ(0, unused.exitCode) << unused.err;
+    EXPECT_FALSE(std::filesystem::exists(m_dir / "new"));
 }
 
 // A capture that cannot be written is said with its cause, leaves no file and fails the run.
