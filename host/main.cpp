@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     int dataLock = -1;
     if (!options.dataPath.empty()) {
         made = MakeFolder(options.dataPath);
-        if (cmdline::HoldFolder(options.dataPath, "host", dataLock, error) == cmdline::Hold::InUse) {
+        if (cmdline::HoldFolder(options.dataPath, "host or soak", dataLock, error) == cmdline::Hold::InUse) {
             std::fprintf(stderr, "mwhost: --data %s: %s\n", options.dataPath.c_str(), error.c_str());
             RemoveMade(made);
             return host::HostRunner::kSetupFailed;

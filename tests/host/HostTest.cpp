@@ -262,7 +262,7 @@ TEST_F(HostTest, ASecondHostOnPlayerDataInUseIsRefusedBeforeItWritesAnything) {
     for (const std::string& word : Host({"--headless", "--size", "64x48", "--data", data})) args.push_back(word);
     const RunResult r = RunProgram(args);
     EXPECT_EQ(0, r.exitCode) << r.err;
-    EXPECT_NE(r.err.find("mwhost: --data " + data + ": another host is using this folder\n"), std::string::npos)
+    EXPECT_NE(r.err.find("mwhost: --data " + data + ": another host or soak is using this folder\n"), std::string::npos)
         << r.err;
     const std::vector<std::string> said = Lines(r.out);
     EXPECT_NE(std::find(said.begin(), said.end(), "second 1"), said.end()) << r.out;
