@@ -12,6 +12,7 @@
 #include "host/HostSession.h"
 #include "host/PngWriter.h"
 #include "host/SceneMemory.h"
+#include "host/WriteWhole.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
 #include "platform/audio/Audio.h"
@@ -210,23 +211,18 @@ void HostRunner::WriteHashLine(std::uint32_t frame, const char* text) {
     // every frame played, a host killed mid-run too.
     char line[64];
     const int length = std::snprintf(line, sizeof line, "%u %s\n", frame, text);
-    for (int done = 0; done < length;) {
-        const ssize_t n = ::write(m_hashesFd, line + done, static_cast<std::size_t>(length - done));
-        if (n > 0) {
-            done += static_cast<int>(n);
-        } else if (n == 0 || errno != EINTR) {
-            const int err = n == 0 ? EIO : errno;
-            // A line cut short reads as a wrong hash: the file keeps whole lines only.
-            if (::ftruncate(m_hashesFd, m_hashesKept) != 0) {
-                // A pipe or a device keeps what it took; its reader sees no newline.
-            }
-            ::close(m_hashesFd);
-            m_hashesFd = -1;
-            HashesNotWritten(frame, err);
-            return;
-        }
+    int err = 0;
+    if (WriteWhole(m_hashesFd, line, static_cast<std::size_t>(length), err)) {
+        m_hashesKept += length;
+        return;
     }
-    m_hashesKept += length;
+    // A line cut short reads as a wrong hash: the file keeps whole lines only.
+    if (::ftruncate(m_hashesFd, m_hashesKept) != 0) {
+        // A pipe or a device keeps what it took; its reader sees no newline.
+    }
+    ::close(m_hashesFd);
+    m_hashesFd = -1;
+    HashesNotWritten(frame, err);
 }
 
 void HostRunner::HashesNotWritten(std::uint32_t frame, int err) {

@@ -2,7 +2,6 @@
 #define HOST_HOSTRUNNER_H
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>

@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "host/WriteWhole.h"
+
 namespace host {
 
 namespace {
@@ -44,16 +46,10 @@ bool WritePng(const std::string& path, std::uint16_t width, std::uint16_t height
         err = errno;
         return false;
     }
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n > 0) {
-            done += static_cast<std::size_t>(n);
-        } else if (n == 0 || errno != EINTR) {
-            err = n == 0 ? EIO : errno;
-            ::close(fd);
-            ::unlink(path.c_str());
-            return false;
-        }
+    if (!WriteWhole(fd, bytes.data(), bytes.size(), err)) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
     }
     if (::close(fd) != 0) {
         err = errno;

@@ -34,7 +34,7 @@ const double kPi = 3.14159265358979323846;
 // Where an entry was listed, as a manifest fault names it ("<file>:<line>"): an included
 // file counts its lines from its own top.
 std::string ListedAt(const Entry& entry) {
-    return (entry.file.empty() ? std::string("line ") : entry.file + ":") + std::to_string(entry.line);
+    return entry.file + ":" + std::to_string(entry.line);
 }
 
 bool SafeName(const std::string& name) {
