@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(host::HostOptions::Usage(), stdout);
-        return 0;
+        return cmdline::EndStdout("mwhost") ? 0 : host::HostRunner::kSetupFailed;
     }
     // Before anything is opened or written: a folder that is not the title would play
     // with every asset missing and leave a player folder and a save behind; player data

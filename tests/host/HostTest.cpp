@@ -236,6 +236,12 @@ TEST_F(HostTest, AnUnknownOptionIsUnknownWhereverItStands) {
     const RunResult help = RunProgram(Host({"--frames", "2", "--help"}));
     EXPECT_EQ(help.exitCode, 0) << help.err;
     EXPECT_EQ(help.out.compare(0, 14, "usage: mwhost "), 0) << help.out;
+    // A usage that cannot be written is said with its cause, and no success.
+    std::vector<std::string> full = {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh"};
+    for (const std::string& word : Host({"--help"})) full.push_back(word);
+    const RunResult unwritten = RunProgram(full);
+    EXPECT_EQ(unwritten.exitCode, 1);
+    EXPECT_EQ(unwritten.err, "mwhost: cannot write to standard output (No space left on device)\n");
 }
 
 // A module whose CreateApp returns nothing ends the run before it starts, and the host

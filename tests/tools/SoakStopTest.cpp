@@ -2,12 +2,14 @@
 // still a while (Ctrl-Z, then fg) it plays on with no hang for the time it stood; ended
 // (Ctrl-C, SIGTERM, SIGHUP, two of them at once, before any frame) it ends its host, reports
 // what it played and clears as at its end; a stop signal its starter had it ignore, it
-// ignores.
+// ignores; a report it cannot write (a full disk, a reader gone) ends it in words.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -303,6 +305,68 @@ TEST(SoakStopTest, AStopBeforeTheFirstFrameWaitsForNothingAndCountsNoRun) {
         const std::string report = ReadText(out);
         EXPECT_TRUE(Has(report, "\nseed 1 run 0: no frame played, stopped by SIGINT\n")) << report;
         EXPECT_TRUE(Has(report, "\nframes played: 0 in 0 host runs over 1 seeds\ncrashes: 0\n")) << report;
+    }
+}
+
+// A report that cannot be written ends the soak in words, never with a success: on
+// /dev/full, before the soak removes an earlier soak's files or plays (status 2); into a pipe
+// whose reader goes after the first line, by SIGPIPE once the run going on has ended and the
+// soak has cleared, as a program piped into `head` ends; and with SIGPIPE ignored at its start
+// (it stays ignored), after that run too, with the cause and the folder that keeps the runs'
+// files, which are then all there is of them (status 2).
+TEST(SoakStopTest, AReportThatCannotBeWrittenEndsTheSoakInWords) {
+    {
+        SCOPED_TRACE("on /dev/full");
+        testsupport::TempDir dir;
+        const std::string work = dir / "work";
+        dir.Write("work/seed-7/run-0.input", std::string("an earlier soak's\n"));
+        const std::string before = soaktest::TreeState(work);
+        Started soak(SoakCommand({"--frames", "1000000", "--work", work}), "/dev/full", dir / "soak.err");
+        EXPECT_EQ(2, soak.Wait(600));
+        EXPECT_EQ("mw_soak: cannot write the report to standard output (No space left on device)\n",
+                  ReadText(dir / "soak.err"));
+        EXPECT_EQ(before, soaktest::TreeState(work)) << "the soak went on without its report";
+    }
+    const struct {
+        const char* name;
+        std::vector<int> ignored;
+    } cases[] = {{"a pipe whose reader goes", {}}, {"the same, SIGPIPE ignored at its start", {SIGPIPE}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string out = dir / "soak.out";
+        ASSERT_EQ(0, mkfifo(out.c_str(), 0600));
+        Started soak(SoakCommand({"--frames", "1000000", "--restart-every", "300"}), out, dir / "soak.err", true,
+                     c.ignored);
+        std::string first;
+        {
+            const int reader = open(out.c_str(), O_RDONLY);
+            ASSERT_GE(reader, 0);
+            char byte;
+            while (first.empty() || first.back() != '\n') {
+                if (read(reader, &byte, 1) != 1) break;
+                first += byte;
+            }
+            close(reader);
+        }
+        const std::string named = "work folder ";
+        ASSERT_NE(std::string::npos, first.find(named)) << first;
+        const std::string work = first.substr(first.find(named) + named.size(), first.size() - 1 - first.find(named) -
+                                                                                      named.size());
+        const OwnFolderRemoved clear(work);
+        const int status = soak.WaitStatus(600);
+        const std::string err = ReadText(dir / "soak.err");
+        EXPECT_FALSE(testsupport::FileExists(work + "/seed-1/run-1.input")) << "a run played after the loss";
+        if (c.ignored.empty()) {
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << "status " << status << "\n" << err;
+            EXPECT_EQ("", err);
+            EXPECT_FALSE(testsupport::FileExists(work)) << "the soak's own folder was left";
+        } else {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status << "\n" << err;
+            EXPECT_EQ("mw_soak: cannot write the report to standard output (Broken pipe); runs kept in " + work + "\n",
+                      err);
+            EXPECT_TRUE(testsupport::FileExists(work + "/seed-1/run-0.err"));
+        }
     }
 }
 

@@ -562,8 +562,11 @@ TEST(SoakCommandLineTest, AnUnknownOptionIsUnknownWhereverItStands) {
 }
 
 // --help is the usage on standard output and a clean exit, as the host's is, wherever it
-// stands.
+// stands; a usage that cannot be written (/dev/full) is said with its cause, and no success.
 TEST(SoakCommandLineTest, HelpIsTheUsageOnStandardOutput) {
+    const testsupport::RunResult full = testsupport::RunProgram({"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh", MW_SOAK_EXE, "--help"});
+    EXPECT_EQ(2, full.exitCode);
+    EXPECT_EQ("mw_soak: cannot write to standard output (No space left on device)\n", full.err);
     for (const std::vector<std::string>& extra : {std::vector<std::string>{"--help"}, {"--host", "h", "--help"}}) {
         std::vector<std::string> args = {MW_SOAK_EXE};
         args.insert(args.end(), extra.begin(), extra.end());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -726,6 +729,66 @@ TEST(TitleGenCommandTest, AnEntryItCannotWriteIsNamedByTheFileThatListsIt) {
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ(0u, r.err.find("mw_titlegen: " + c.message)) << r.err;
         EXPECT_FALSE(testsupport::FileExists(dir / "out"));
+    }
+}
+
+// A title written whole whose closing line cannot be written (standard output on /dev/full)
+// ends in no success: the line's loss is said with its cause. The title, whole, stays.
+TEST(TitleGenCommandTest, AClosingLineItCannotWriteIsSaid) {
+    testsupport::TempDir dir;
+    const std::string manifest = dir.Write("one.manifest", std::string("sound A ms=10\n"));
+    const testsupport::RunResult r = testsupport::RunProgram(
+        {"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh", MW_TITLEGEN_EXE, manifest, dir / "out"});
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("mw_titlegen: cannot write to standard output (No space left on device)\n", r.err);
+    EXPECT_TRUE(testsupport::FileExists(dir / "out"));
+}
+
+// A stop while the title is written (Ctrl-C to its process group, SIGTERM, a terminal's
+// hangup) ends the writing at once and what was written goes, half a title being no title;
+// the program then ends by that signal. A folder given keeps what it held before. A stop
+// signal ignored when it started (nohup, a script's background job) stays ignored: the
+// title is written whole.
+TEST(TitleGenCommandTest, AStopWhileTheTitleIsWrittenLeavesNothingItWrote) {
+    const auto filesIn = [](const std::string& folder) {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            n += it->is_regular_file(ec) ? 1 : 0;
+        return n;
+    };
+    const struct {
+        const char* name;
+        int signal;
+        bool given;               // the output folder is there, with a file of its own
+        std::vector<int> ignored; // at its start
+    } cases[] = {
+        {"Ctrl-C", SIGINT, false, {}},
+        {"SIGTERM, a folder given", SIGTERM, true, {}},
+        {"its terminal closed", SIGHUP, false, {}},
+        {"under nohup, its terminal closed", SIGHUP, false, {SIGHUP}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string out = dir / "out";
+        if (c.given) dir.Write("out/notes.txt", std::string("the user's own\n"));
+        const std::string before = soaktest::TreeState(out);
+        soaktest::Started writer({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, out}, dir / "gen.out", dir / "gen.err",
+                                 true, c.ignored);
+        ASSERT_TRUE(soaktest::Eventually([&] { return filesIn(out) > 5 || writer.Ended(); }, 600));
+        ASSERT_EQ(0, kill(-writer.Group(), c.signal));
+        const int status = writer.WaitStatus(600);
+        if (!c.ignored.empty()) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+            EXPECT_EQ(0u, soaktest::ReadText(dir / "gen.out").find("mw_titlegen: ")) << soaktest::ReadText(dir / "gen.err");
+            EXPECT_EQ(testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST).size(), filesIn(out));
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
+        EXPECT_EQ("", soaktest::ReadText(dir / "gen.err"));
+        if (c.given) EXPECT_EQ(before, soaktest::TreeState(out)) << "the output folder does not hold what it held";
+        else EXPECT_FALSE(testsupport::FileExists(out)) << "the half title stayed";
     }
 }
 

@@ -77,6 +77,24 @@ int RefuseCommandLine(const char* program, const std::string& error, const char*
     return status;
 }
 
+bool FlushStdout(std::string& cause) {
+    cause.clear();
+    // A write that failed while the buffer filled keeps its bytes pending (glibc), so the
+    // flush tries them again and fails with the same cause.
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    if (!flushed && errno != 0) cause = std::strerror(errno);
+    return flushed && !std::ferror(stdout);
+}
+
+bool EndStdout(const char* program) {
+    std::string cause;
+    if (FlushStdout(cause)) return true;
+    std::fprintf(stderr, "%s: cannot write to standard output%s\n", program,
+                 cause.empty() ? "" : (" (" + cause + ")").c_str());
+    return false;
+}
+
 namespace {
 
 bool IsFolder(const char* option, const std::string& path, std::string& error) {

@@ -7,7 +7,8 @@
 
 // What the project's programs (mwhost, mw_soak) share in reading their command lines: the
 // words of a refusal, how a refused command line ends the program, the checks of the paths
-// given before anything is written, and the package id of the title they play.
+// given before anything is written, and the package id of the title they play; and, with
+// mw_titlegen, how what they write on standard output ends.
 namespace cmdline {
 
 // A decimal number 0..4294967295, digits only.
@@ -65,6 +66,17 @@ bool CheckFile(const char* option, const std::string& path, bool executable, std
 // <cause>" or "cannot lock the folder: <cause>".
 enum class Hold { Held, InUse, Failed };
 Hold HoldFolder(const std::string& folder, const char* who, int& lock, std::string& error);
+
+// Standard output flushed: true when everything written there since the program started
+// went out. False when some of it was lost (a full disk, /dev/full, a failing card, a pipe
+// no one reads), with cause the failed write's ("No space left on device"), or empty when
+// that is past knowing (a write that failed earlier and went through when tried again).
+bool FlushStdout(std::string& cause);
+
+// A program's last word on its standard output: flushed, and when some of it was lost, the
+// line "<program>: cannot write to standard output (<cause>)" on stderr and false, so that
+// the program does not end with success.
+bool EndStdout(const char* program);
 
 // The title's package id, which names its player data folder: the PackageId of the title
 // folder's description ("meta.inf"), or, when that holds no valid one, the folder's own name

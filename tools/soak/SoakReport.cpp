@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game/scenes/SceneIds.h"
+#include "tools/cmdline/CommandLine.h"
 #include "tools/soak/SoakFindings.h"
 #include "tools/soak/SoakStop.h"
 
@@ -17,7 +18,17 @@ bool IsGameScene(std::uint32_t id) {
     return id >= game::SceneId::kFirstGameScene && id < game::SceneId::kCount && id != game::SceneId::eGrowNMatch;
 }
 
+std::string g_reportLoss; // the first, kept for the soak's last line
+
 } // namespace
+
+bool FlushReport() {
+    std::string cause;
+    if (!cmdline::FlushStdout(cause) && g_reportLoss.empty()) g_reportLoss = cause.empty() ? "a write failed" : cause;
+    return g_reportLoss.empty();
+}
+
+const std::string& ReportLoss() { return g_reportLoss; }
 
 // The host's output, as the soak took it from the pipe: its lines give the run's memory,
 // scenes, findings and end. What the soak knows of the run itself (its output cut short,

@@ -30,6 +30,15 @@ void ReadOutput(Run& run, const std::string& output, ScenesReached& scenes);
 bool ReportFigures(const std::vector<Run>& runs, const ScenesReached& scenes, std::size_t seeds, std::uint32_t warmUp,
                    const std::set<std::uint32_t>& expectScenes);
 
+// The report (standard output) flushed: false from the first time some of it was lost (a
+// full disk, /dev/full, a pipe no one reads) for the rest of the soak, which then plays no
+// further run: a report with lines missing would tell of a soak it did not play.
+bool FlushReport();
+
+// Why the report was lost ("No space left on device"; "a write failed" when that is past
+// knowing), empty while it all went out.
+const std::string& ReportLoss();
+
 } // namespace soak
 
 #endif

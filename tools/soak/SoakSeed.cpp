@@ -74,7 +74,7 @@ bool PlaySeed(const SeedPlay& play, std::uint32_t seed, std::vector<Run>& runs, 
     }
     mw::RandomSource::Seed(seed);
     std::uint32_t played = 0;
-    for (std::uint32_t index = 0; played < play.frames && StopSignal() == 0; ++index) {
+    for (std::uint32_t index = 0; played < play.frames && StopSignal() == 0 && ReportLoss().empty(); ++index) {
         Run run;
         run.seed = seed;
         run.index = index;
@@ -112,7 +112,7 @@ bool PlaySeed(const SeedPlay& play, std::uint32_t seed, std::vector<Run>& runs, 
                                                          std::to_string(run.firstFrame + run.frames);
         std::printf("seed %u run %u: %s, %s%s\n", seed, index, span.c_str(), run.ending.c_str(),
                     bad ? files.c_str() : "");
-        std::fflush(stdout);
+        FlushReport();
         runs.push_back(run);
         // The host cannot start or died (no retry loop), or the soak is stopped.
         if (!run.started || run.frames == 0 || run.crashed || run.stopped) break;

@@ -10,7 +10,8 @@ namespace soak {
 
 namespace {
 
-// The stop asked of the soak (SIGINT, SIGTERM, SIGHUP), 0 while none is: the run going on
+// The stop asked of the soak (SIGINT, SIGTERM, SIGHUP; SIGPIPE, its report's reader gone),
+// 0 while none is: the run going on
 // ends, its host with it, and the figures so far are reported. The first stop signal is the
 // one the soak reports and ends by; every one received is kept, since a second can come
 // before the host's end is judged (a hangup, then Ctrl-C) and the host may die of either.
@@ -32,12 +33,13 @@ void CatchStopSignals() {
     // same signal, as a program that did not catch it would (status 130, 143 or 129 in the
     // shell), so that a script running soaks stops too. One ignored when the soak started
     // stays ignored, for the soak and the hosts it starts: nohup's hangup, and the Ctrl-C of
-    // a script whose background job it is, are not for it.
+    // a script whose background job it is, are not for it. A report piped into a reader that
+    // goes (`| head`) stops it as it stops any program, by SIGPIPE, once it has cleared.
     struct sigaction stop = {};
     stop.sa_handler = OnStopSignal;
     stop.sa_flags = SA_RESTART;
     sigemptyset(&stop.sa_mask);
-    const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
     for (const int signal : stopSignals) sigaddset(&stop.sa_mask, signal);
     for (const int signal : stopSignals) {
         struct sigaction before;
@@ -51,7 +53,11 @@ int StopSignal() { return g_stopSignal; }
 bool ReceivedStop(int signal) { return signal > 0 && signal < 31 && (g_stopsReceived & (1 << signal)) != 0; }
 
 const char* SignalName(int signal) {
-    return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "a signal";
+    return signal == SIGINT    ? "SIGINT"
+           : signal == SIGTERM ? "SIGTERM"
+           : signal == SIGHUP  ? "SIGHUP"
+           : signal == SIGPIPE ? "SIGPIPE"
+                               : "a signal";
 }
 
 bool EndWithTheSoak(int soak) { return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == soak; }

@@ -3,7 +3,7 @@
 
 namespace soak {
 
-// Catches the stop signals (SIGINT, SIGTERM, SIGHUP) for the rest of the soak, but for one
+// Catches the stop signals (SIGINT, SIGTERM, SIGHUP, SIGPIPE) for the rest of the soak, but for one
 // ignored when the soak started, which stays ignored.
 void CatchStopSignals();
 

@@ -131,15 +131,15 @@ public:
     }
 
     int Main() {
-        if (!Prepare()) return CannotGoOn();
+        if (!Prepare()) return SayLoss(CannotGoOn());
         for (std::uint32_t seed : m_o.seeds) {
-            if (soak::StopSignal() != 0) break;
+            if (soak::StopSignal() != 0 || !soak::ReportLoss().empty()) break;
             if (!soak::PlaySeed(m_play, seed, m_runs, m_scenes)) {
                 unlink(m_play.host.progressPipe.c_str());
-                return CannotGoOn();
+                return SayLoss(CannotGoOn());
             }
         }
-        return Report();
+        return SayLoss(Report());
     }
 
 private:
@@ -174,7 +174,9 @@ private:
         // included, leaves the folder named in its output.
         std::printf("mw_soak: %u frames for each of %zu seeds, work folder %s\n", m_o.frames, m_o.seeds.size(),
                     work.c_str());
-        std::fflush(stdout);
+        // A report that cannot be written (a full disk, /dev/full) refuses the soak before it
+        // removes or writes anything.
+        if (!soak::FlushReport()) return false;
         if (!soak::RemoveEarlierSoak(m_o.work, earlier)) return false;
         std::string& title = m_play.host.title;
         std::string& shared = m_play.host.sharedAudio;
@@ -238,14 +240,32 @@ private:
         const std::string& fifo = m_play.host.progressPipe;
         if (!fifo.empty()) unlink(fifo.c_str());
         // A folder of its own is kept when something is to be looked at, at a stop too; it is
-        // then the last line said.
-        if (m_o.work.empty() && !failed) {
+        // then the last line said. A report that was lost leaves the runs' files as the only
+        // account of what was played.
+        soak::FlushReport();
+        if (m_o.work.empty() && !failed && !LostWithRuns()) {
             std::error_code ignored;
             fs::remove_all(m_play.work, ignored);
         } else {
             std::printf("runs kept in %s\n", m_play.work.c_str());
         }
         return failed ? 1 : 0;
+    }
+
+    // Whether the report was lost after runs played, when no reader's going away stopped the
+    // soak (that stop is the user's, as a Ctrl-C is).
+    bool LostWithRuns() const {
+        return !soak::ReportLoss().empty() && soak::StopSignal() != SIGPIPE && !m_runs.empty();
+    }
+
+    // A lost report is said last, on stderr, with the folder that holds the runs' files, and
+    // the soak ends with status 2: it cannot tell what it found.
+    int SayLoss(int status) {
+        soak::FlushReport();
+        if (soak::ReportLoss().empty() || soak::StopSignal() == SIGPIPE) return status;
+        std::fprintf(stderr, "mw_soak: cannot write the report to standard output (%s)%s\n",
+                     soak::ReportLoss().c_str(), LostWithRuns() ? ("; runs kept in " + m_play.work).c_str() : "");
+        return 2;
     }
 
     const Options& m_o;
@@ -263,7 +283,7 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options, error)) return cmdline::RefuseCommandLine("mw_soak", error, kUsage, 2);
     if (options.help) {
         std::fputs(kUsage, stdout);
-        return 0;
+        return cmdline::EndStdout("mw_soak") ? 0 : 2;
     }
     // A title that is not there would play with every asset missing, run after run; a host
     // or module that is not there would fail every run, its reason only in the run's output.
@@ -274,7 +294,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mw_soak: %s\n", error.c_str());
         return 2;
     }
-    signal(SIGPIPE, SIG_IGN);
     soak::CatchStopSignals();
     return soak::EndSoak(Soak(options).Main());
 }

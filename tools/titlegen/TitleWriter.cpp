@@ -538,7 +538,7 @@ private:
 
 // Every entry in turn, stopping at the first that cannot be written.
 bool WriteEntries(const Manifest& manifest, const OutputFolders& out, Writes& writes, std::vector<std::string>& written,
-                  std::string& error) {
+                  std::string& error, const volatile std::sig_atomic_t* stop) {
     std::string cause;
     for (const std::string& folder : {out.title, out.shared}) {
         if (!writes.MakeFolders(folder, cause)) {
@@ -549,6 +549,10 @@ bool WriteEntries(const Manifest& manifest, const OutputFolders& out, Writes& wr
     std::set<std::string> seen;
     std::set<std::string> packs;
     for (const Entry& entry : manifest.entries) {
+        if (stop && *stop) {
+            error = "stopped";
+            return false;
+        }
         const std::size_t before = written.size();
         if (!EntryWriter(entry, out, packs, writes, written, error).Write()) return false;
         if (entry.kind == "pack") packs.insert(entry.name);
@@ -593,10 +597,10 @@ std::string PackFolder(const OutputFolders& out, const std::string& pack) {
 }
 
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
-                std::string& error) {
+                std::string& error, const volatile std::sig_atomic_t* stop) {
     Writes writes;
     const std::size_t before = written.size();
-    if (WriteEntries(manifest, out, writes, written, error)) return true;
+    if (WriteEntries(manifest, out, writes, written, error, stop)) return true;
     error += writes.Clear();
     written.resize(before);
     return false;

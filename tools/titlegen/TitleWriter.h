@@ -1,6 +1,7 @@
 #ifndef TOOLS_TITLEGEN_TITLEWRITER_H
 #define TOOLS_TITLEGEN_TITLEWRITER_H
 
+#include <csignal>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,9 +38,11 @@ std::string PackFolder(const OutputFolders& out, const std::string& pack);
 // over) and every folder it made, the deepest first and only when empty, and lists none in
 // written. Nothing that was there before and that it did not write is touched: an output
 // folder given with files of its own keeps them. What cannot be removed follows the fault
-// in error ("...; <path> could not be removed (<cause>)").
+// in error ("...; <path> could not be removed (<cause>)"). A stop (stop set, by a signal's
+// handler) is looked at before each entry: the writing ends there as at a fault, with error
+// "stopped".
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
-                std::string& error);
+                std::string& error, const volatile std::sig_atomic_t* stop = nullptr);
 
 } // namespace titlegen
 

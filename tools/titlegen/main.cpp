@@ -2,14 +2,43 @@
 //   mw_titlegen <manifest> <output folder>
 // makes <output>/Title (the title folder), <output>/Shared (the device's shared sounds) and
 // <output>/Packs (the downloaded-content packs, when the manifest has any).
+#include <signal.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tools/cmdline/CommandLine.h"
 #include "tools/titlegen/Manifest.h"
 #include "tools/titlegen/TitleWriter.h"
+
+namespace {
+
+// The stop asked (Ctrl-C, SIGTERM, SIGHUP), 0 while none is.
+volatile sig_atomic_t g_stop = 0;
+
+extern "C" void OnStop(int signal) {
+    if (g_stop == 0) g_stop = signal;
+}
+
+// Half a title is no title: a stop ends the writing at the next entry and what was written
+// goes, then the program ends by the signal as one that did not catch it would. A signal
+// ignored when it started (nohup, a script's background job) stays ignored.
+void CatchStops() {
+    struct sigaction stop = {};
+    stop.sa_handler = OnStop;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before;
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &stop, nullptr);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -22,12 +51,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
         return 1;
     }
+    CatchStops();
     const std::string root = argv[2];
     std::vector<std::string> written;
-    if (!titlegen::WriteTitle(manifest, {root + "/Title", root + "/Shared", root + "/Packs"}, written, error)) {
-        std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
+    if (!titlegen::WriteTitle(manifest, {root + "/Title", root + "/Shared", root + "/Packs"}, written, error,
+                              &g_stop)) {
+        const int stopped = g_stop;
+        // A stop is the user's: only what could not be removed is said.
+        if (stopped == 0 || error != "stopped") std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
+        if (stopped != 0) {
+            signal(stopped, SIG_DFL);
+            raise(stopped);
+        }
         return 1;
     }
+    // A stop after the last entry leaves the title whole, and still stops whoever started it.
+    if (const int stopped = g_stop) {
+        signal(stopped, SIG_DFL);
+        raise(stopped);
+    }
     std::printf("mw_titlegen: %zu assets, %zu files in %s\n", manifest.entries.size(), written.size(), root.c_str());
-    return 0;
+    return cmdline::EndStdout("mw_titlegen") ? 0 : 1;
 }
