@@ -668,9 +668,9 @@ TEST(Label, LabelsStayClearOfTheCountsTheGameWritesOnAPanel) {
 }
 
 #ifdef MW_TITLEGEN_EXE
-// A folder given as the manifest, and a manifest of no asset, are refused in one line naming
-// the file, before the output folder is made: read as empty, they wrote a title of nothing
-// and said so as a success.
+// A folder given as the manifest, a manifest of no asset and an empty path are refused in
+// one line naming the file, before the output folder is made: read as empty, they wrote a
+// title of nothing and said so as a success.
 TEST(TitleGenCommandTest, AManifestOfNoAssetIsRefusedBeforeAnythingIsMade) {
     testsupport::TempDir dir;
     const std::string folder = dir.MakeDir("data");
@@ -702,6 +702,26 @@ TEST(TitleGenCommandTest, AManifestOfNoAssetIsRefusedBeforeAnythingIsMade) {
     EXPECT_EQ("mw_titlegen: " + dir / "top.manifest" + ": cannot read the included " + dir.Path() + "/sub.manifest\n",
               included.err);
     EXPECT_FALSE(testsupport::FileExists(dir / "out"));
+
+    // An empty path names nothing: an empty output folder wrote the title at the root
+    // ("/Title"). Run as the ordinary user, who cannot write there.
+    dir.Write("top.manifest", std::string("sound A ms=10\n"));
+    testsupport::LetOrdinaryUserThrough(dir.Path());
+    const struct {
+        const char* name;
+        std::string manifest, out, message;
+    } unnamed[] = {
+        {"no output folder", dir / "top.manifest", "", "the output folder \"\": an empty path names no folder"},
+        {"no manifest", "", dir / "out", "the manifest \"\": an empty path names no file"},
+    };
+    for (const auto& c : unnamed) {
+        SCOPED_TRACE(c.name);
+        const testsupport::RunResult r =
+            testsupport::RunProgram(testsupport::AsOrdinaryUser({MW_TITLEGEN_EXE, c.manifest, c.out}));
+        EXPECT_EQ(1, r.exitCode);
+        EXPECT_EQ("mw_titlegen: " + c.message + "\n", r.err);
+        EXPECT_EQ("", r.out);
+    }
 }
 
 // An entry the writer refuses is named by the manifest file that lists it and its line

@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
     }
     titlegen::Manifest manifest;
     std::string error;
-    if (!titlegen::ReadManifestFile(argv[1], manifest, error)) {
+    // An empty output folder would put the title's folders at the root ("/Title").
+    if ((!*argv[1] && !cmdline::EmptyPath("the manifest", "file", error)) ||
+        (!*argv[2] && !cmdline::EmptyPath("the output folder", "folder", error)) ||
+        !titlegen::ReadManifestFile(argv[1], manifest, error)) {
         std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
         return 1;
     }
