@@ -121,10 +121,14 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--fps") {
             ok = ParseU32(value, fps) && fps >= 1 && fps <= 1000;
         } else if (option == "--input") {
+            // Taken, an empty word would play no script and say nothing of it.
+            if (value.empty() && !last) return cmdline::EmptyPath(option, "file", error);
             inputScriptPath = value;
         } else if (option == "--capture") {
             ok = ParseFrameList(value, captureFrames);
         } else if (option == "--capture-dir") {
+            // Taken, an empty word would put the captures at the root ("/frame_0002.png").
+            if (value.empty() && !last) return cmdline::EmptyPath(option, "folder", error);
             captureDir = value;
         } else if (option == "--frame-hashes") {
             ok = !value.empty();

@@ -190,6 +190,11 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames", "5", "--capture", "2,6"},
          "capture frame 6 is beyond --frames 5"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--input", m_dir.Path()}, "is not a file"},
+        // An empty path names nothing: the run played no script, or captured at the root.
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--input", ""},
+         "mwhost: --input \"\": an empty path names no file\n"},
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--capture", "1", "--capture-dir", ""},
+         "mwhost: --capture-dir \"\": an empty path names no folder\n"},
     };
     for (const auto& c : cases) {
         const RunResult r = RunProgram(c.args);
