@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
+. scripts/lock.sh
 
 JOBS=${MW_JOBS:-$(nproc)}
 
@@ -12,24 +13,35 @@ JOBS=${MW_JOBS:-$(nproc)}
 # reuses everything built here; but only what the game needs is built: the host, the
 # game module (and the libraries they link) and the placeholder title's generator. The
 # tests and benchmarks are left for the test command.
+hold_build build
+build_lock=$held
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_WERROR=ON -DMW_TEST_PER_SUITE=ON >/dev/null
 cmake --build build -j "$JOBS" --target mwhost fieldtrip mw_titlegen
 
 # The device's art, sound and video are not part of the project: the game runs on a
 # placeholder title folder written from the manifest of every asset it loads, remade
-# whenever a manifest file or the generator is newer than it.
+# whenever a manifest file or the generator is newer than it. A game this command started
+# holds the title (shared, in build/.placeholder-lock) for as long as it plays: the title
+# is never remade under it.
 manifest=game/data/placeholder.manifest
 folder=build/placeholder
+exec {title_lock}>>build/.placeholder-lock
 stale=0
 [ -f "$folder/.stamp" ] || stale=1
 for part in game/data/*.manifest build/tools/mw_titlegen; do
   [ "$part" -nt "$folder/.stamp" ] && stale=1
 done
 if [ "$stale" = 1 ]; then
+  if ! flock -n "$title_lock"; then
+    echo "scripts/run.sh: $folder is out of date, and a game started here is playing it: close that game first" >&2
+    exit 1
+  fi
   rm -rf "$folder"
   ./build/tools/mw_titlegen "$manifest" "$folder"
   touch "$folder/.stamp"
 fi
+flock -s "$title_lock"
+let_go "$build_lock"
 
 mkdir -p build/playerdata
 exec ./build/host/mwhost --module build/game/libfieldtrip.so --title "$folder/Title" \

@@ -10,6 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
+. scripts/lock.sh
 
 JOBS=${MW_JOBS:-$(nproc)}
 FUZZ_RUNS=${MW_FUZZ_RUNS:-20000}
@@ -21,6 +22,9 @@ run_ctest() {
   xvfb-run -a -s "-screen 0 1024x768x24" ctest --test-dir "$1" -j "$JOBS" --output-on-failure
 }
 
+# Each build folder is held while it is built and its tests run (scripts/lock.sh): the
+# run command waits meanwhile rather than rebuild under them.
+hold_build build
 echo "== normal build"
 time {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMW_WERROR=ON -DMW_TEST_PER_SUITE=ON >/dev/null
@@ -28,6 +32,7 @@ time {
 }
 echo "== normal tests"
 time run_ctest build
+let_go "$held"
 
 if [ -n "${MW_TEST_QUICK:-}" ]; then exit 0; fi
 
@@ -35,6 +40,7 @@ if [ -n "${MW_TEST_QUICK:-}" ]; then exit 0; fi
 # ones too, by file and line as with full debug information, at two thirds of the compile
 # time. Its header checks would compile the same headers alone a second time: the normal
 # build has them.
+hold_build build-asan
 echo "== sanitizer build"
 time {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
@@ -43,7 +49,9 @@ time {
 }
 echo "== sanitizer tests"
 time run_ctest build-asan
+let_go "$held"
 
+hold_build build-fuzz
 echo "== fuzz targets"
 time {
   # Line tables only here too: a crash's report names file and line all the same.
