@@ -286,6 +286,15 @@ inline bool PlayedFrame(const std::string& work, std::uint32_t frame, int guardS
                       guardSeconds);
 }
 
+// The files under a folder, however deep: a title as it is written.
+inline std::size_t FilesIn(const std::string& folder) {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        n += it->is_regular_file(ec) ? 1 : 0;
+    return n;
+}
+
 // Every entry under the folder with its type, inode, size and modification time: what a soak
 // removing, writing or making anything there changes. Nothing is read, so a pipe is safe.
 inline std::string TreeState(const std::string& folder) {

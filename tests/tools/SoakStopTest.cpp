@@ -251,15 +251,8 @@ TEST(SoakStopTest, TwoStopSignalsAtOnceAreOneStop) {
 // host run. Either way the report and the clearing are those of any stop.
 TEST(SoakStopTest, AStopBeforeTheFirstFrameWaitsForNothingAndCountsNoRun) {
     const std::string title = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
-    const auto filesIn = [](const std::string& folder) {
-        std::size_t n = 0;
-        std::error_code ec;
-        for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            n += it->is_regular_file(ec) ? 1 : 0;
-        return n;
-    };
     // The files of the whole title, as the soak's writer writes them.
-    const std::size_t whole = filesIn(title);
+    const std::size_t whole = soaktest::FilesIn(title);
     ASSERT_GT(whole, 100u);
 
     {
@@ -270,12 +263,12 @@ TEST(SoakStopTest, AStopBeforeTheFirstFrameWaitsForNothingAndCountsNoRun) {
         Started soak({MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--manifest",
                       MW_PLACEHOLDER_MANIFEST, "--work", work, "--seeds", "1", "--frames", "1000"},
                      out, dir / "soak.err", true);
-        ASSERT_TRUE(Eventually([&] { return filesIn(work + "/placeholder") > 0 || soak.Ended(); }, 600));
+        ASSERT_TRUE(Eventually([&] { return soaktest::FilesIn(work + "/placeholder") > 0 || soak.Ended(); }, 600));
         ASSERT_EQ(0, kill(-soak.Group(), SIGINT));
         // Had the soak waited for the whole title, the folder would hold it all on the way.
         std::size_t most = 0;
         while (!soak.Ended()) {
-            most = std::max(most, filesIn(work + "/placeholder"));
+            most = std::max(most, soaktest::FilesIn(work + "/placeholder"));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         const int status = soak.WaitStatus(600);

@@ -770,13 +770,6 @@ TEST(TitleGenCommandTest, AClosingLineItCannotWriteIsSaid) {
 // signal ignored when it started (nohup, a script's background job) stays ignored: the
 // title is written whole.
 TEST(TitleGenCommandTest, AStopWhileTheTitleIsWrittenLeavesNothingItWrote) {
-    const auto filesIn = [](const std::string& folder) {
-        std::size_t n = 0;
-        std::error_code ec;
-        for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-            n += it->is_regular_file(ec) ? 1 : 0;
-        return n;
-    };
     const struct {
         const char* name;
         int signal;
@@ -796,13 +789,13 @@ TEST(TitleGenCommandTest, AStopWhileTheTitleIsWrittenLeavesNothingItWrote) {
         const std::string before = soaktest::TreeState(out);
         soaktest::Started writer({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, out}, dir / "gen.out", dir / "gen.err",
                                  true, c.ignored);
-        ASSERT_TRUE(soaktest::Eventually([&] { return filesIn(out) > 5 || writer.Ended(); }, 600));
+        ASSERT_TRUE(soaktest::Eventually([&] { return soaktest::FilesIn(out) > 5 || writer.Ended(); }, 600));
         ASSERT_EQ(0, kill(-writer.Group(), c.signal));
         const int status = writer.WaitStatus(600);
         if (!c.ignored.empty()) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
             EXPECT_EQ(0u, soaktest::ReadText(dir / "gen.out").find("mw_titlegen: ")) << soaktest::ReadText(dir / "gen.err");
-            EXPECT_EQ(testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST).size(), filesIn(out));
+            EXPECT_EQ(testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST).size(), soaktest::FilesIn(out));
             continue;
         }
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status;
