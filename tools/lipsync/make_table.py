@@ -695,6 +695,14 @@ def main():
     parser.add_argument("--seed", type=int, default=7, help="the first seed tried (default 7)")
     parser.add_argument("--out", default=DEFAULT_OUT, help="the file written (default game/talk/LipSyncLists.inc)")
     args = parser.parse_args()
+    # The table is put in place by a rename, which would take the place of whatever the path
+    # names: a device (--out /dev/full), a pipe, a folder. A link is written through, to the
+    # file it names, and stays a link.
+    if not args.out:
+        parser.error('--out "": an empty path names no file')
+    args.out = os.path.realpath(args.out)
+    if os.path.lexists(args.out) and not os.path.isfile(args.out):
+        parser.error("--out %s: not a file" % args.out)
     seed = args.seed
     codes = CODES
     known = {c: parse(t) for c, t in KNOWN.items()}
@@ -733,7 +741,10 @@ def write(table, codes, seed, path):
     # Whole or not at all: a tracked file emptied by a failed run would stop the build.
     text = text_of(table, codes, seed)
     folder = os.path.dirname(os.path.abspath(path))
-    fd, temporary = tempfile.mkstemp(prefix=".LipSyncLists.", dir=folder)
+    try:
+        fd, temporary = tempfile.mkstemp(prefix=".LipSyncLists.", dir=folder)
+    except OSError as e:
+        raise SystemExit("make_table.py: cannot write %s (%s); nothing was written" % (path, e.strerror))
     try:
         # The temporary file is private; the table gets the mode a new file would have.
         umask = os.umask(0)
@@ -744,6 +755,9 @@ def write(table, codes, seed, path):
             out.flush()
             os.fsync(out.fileno())
         os.replace(temporary, path)
+    except OSError as e:
+        os.unlink(temporary)
+        raise SystemExit("make_table.py: cannot write %s (%s); it is left as it was" % (path, e.strerror))
     except BaseException:
         os.unlink(temporary)
         raise

@@ -2,6 +2,7 @@
 tracked table itself, and leaving the file as it was when a run fails."""
 import importlib.util
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -60,11 +61,40 @@ class MakeTableTest(unittest.TestCase):
             self.assertEqual([], self.leftovers())
 
     def test_a_bad_command_line_writes_nothing(self):
-        result = subprocess.run([sys.executable, SCRIPT, "--seed", "x", "--out", self.out], capture_output=True,
-                                text=True)
-        self.assertNotEqual(0, result.returncode)
-        self.assertIn("--seed", result.stderr)
+        # The table goes in by a rename: given a pipe or a device (/dev/full), it took its place.
+        pipe = os.path.join(self.folder.name, "pipe")
+        os.mkfifo(pipe)
+        cases = {
+            "a seed that is no number": (["--seed", "x", "--out", self.out], "--seed"),
+            "an empty path": (["--out", ""], '--out "": an empty path names no file'),
+            "a folder": (["--out", self.folder.name], "--out %s: not a file" % os.path.realpath(self.folder.name)),
+            "a pipe": (["--out", pipe], "--out %s: not a file" % os.path.realpath(pipe)),
+        }
+        for name, (words, said) in cases.items():
+            with self.subTest(name):
+                result = subprocess.run([sys.executable, SCRIPT] + words, capture_output=True, text=True)
+                self.assertNotEqual(0, result.returncode)
+                self.assertIn(said, result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
         self.assertEqual("the table as it was\n", self.read_out())
+        self.assertTrue(stat.S_ISFIFO(os.lstat(pipe).st_mode), "the pipe was replaced")
+        self.assertEqual(["pipe"], self.leftovers())
+
+    def test_a_link_is_written_through_and_stays_a_link(self):
+        link = os.path.join(self.folder.name, "link.inc")
+        os.symlink("LipSyncLists.inc", link)
+        subprocess.run([SCRIPT, "--out", link], check=True, stderr=subprocess.DEVNULL)
+        self.assertTrue(os.path.islink(link))
+        with open(TABLE) as f:
+            self.assertEqual(f.read(), self.read_out())
+
+    def test_a_folder_it_cannot_write_in_is_said_in_words(self):
+        result = subprocess.run([sys.executable, SCRIPT, "--out", os.path.join(self.folder.name, "no", "x.inc")],
+                                capture_output=True, text=True)
+        self.assertEqual(1, result.returncode)
+        self.assertIn("make_table.py: cannot write ", result.stderr)
+        self.assertIn("(No such file or directory); nothing was written", result.stderr)
+        self.assertNotIn("Traceback", result.stderr)
 
 
 if __name__ == "__main__":
