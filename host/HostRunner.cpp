@@ -41,6 +41,14 @@ std::uint64_t HostRunner::HashFrame(std::uint16_t width, std::uint16_t height, c
 }
 
 int HostRunner::Run() {
+    HostSession session(m_options);
+    std::string error;
+    // The script is read before the hashes file is emptied: a run refused for its script
+    // leaves the hashes of the run before as they were.
+    if (!session.LoadScript(error)) {
+        std::fprintf(stderr, "mwhost: %s\n", error.c_str());
+        return kSetupFailed;
+    }
     if (!m_options.frameHashesPath.empty()) {
         m_hashesFd = ::open(m_options.frameHashesPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_hashesFd < 0) {
@@ -49,9 +57,7 @@ int HostRunner::Run() {
             return kSetupFailed;
         }
     }
-    HostSession session(m_options);
-    std::string error;
-    if (!session.LoadScript(error) || !session.LoadTitle(error)) {
+    if (!session.LoadTitle(error)) {
         std::fprintf(stderr, "mwhost: %s\n", error.c_str());
         return kSetupFailed;
     }

@@ -1,4 +1,5 @@
 // mwhost: the desktop stand-in for the tablet's application host.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -32,6 +33,13 @@ std::vector<std::string> MakeFolder(const std::string& path) {
     return made;
 }
 
+// Whether two paths name one file that is there (by any name: a link too).
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return !a.empty() && !b.empty() && stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 // Removes the folders MakeFolder made, each only while it is empty.
 void RemoveMade(const std::vector<std::string>& made) {
     for (const std::string& folder : made)
@@ -56,6 +64,13 @@ int main(int argc, char** argv) {
     if (!cmdline::CheckTitleFolders(options.titlePath, options.sharedAudioPath, error) ||
         !cmdline::CheckFolderToMake("--data", options.dataPath, error)) {
         std::fprintf(stderr, "mwhost: %s\n", error.c_str());
+        return host::HostRunner::kSetupFailed;
+    }
+    // The hashes file is emptied as the run starts, before the script is read: the script
+    // would be lost, and an empty one played.
+    if (SameFile(options.frameHashesPath, options.inputScriptPath)) {
+        std::fprintf(stderr, "mwhost: --frame-hashes %s: the --input script itself, which the run would write over\n",
+                     options.frameHashesPath.c_str());
         return host::HostRunner::kSetupFailed;
     }
     // Held for the whole run, before anything is written (the frame hashes too): a second

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -401,15 +403,35 @@ TEST_F(HostTest, InputScriptDrivesTheTitle) {
     EXPECT_EQ(dragged.At(200, 100), kBlue);
 }
 
+// A script that cannot be read or parsed, or that the run would write its frame hashes over,
+// is refused before anything is written.
 TEST_F(HostTest, UnreadableInputScriptIsRefused) {
     const std::string script = m_dir.Write("bad.txt", "1 press a\n2 wiggle\n");
-    const RunResult r = RunProgram(Host({"--headless", "--frames", "3", "--input", script}));
+    // The run before's frame hashes stay as they were: the refused run writes nothing.
+    const std::string before = m_dir.Write("hashes.txt", "1 8f9b435fb03dc80d\n");
+    const RunResult r =
+        RunProgram(Host({"--headless", "--frames", "3", "--input", script, "--frame-hashes", before}));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("line 2: unknown command 'wiggle'"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+    const std::vector<unsigned char> hashes = testsupport::ReadFileBytes(before);
+    EXPECT_EQ(std::string(hashes.begin(), hashes.end()), "1 8f9b435fb03dc80d\n");
     const RunResult missing = RunProgram(Host({"--headless", "--frames", "3", "--input", m_dir / "none.txt"}));
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos) << missing.err;
+
+    // The frame hashes given the script's own file, by its name or another, emptied it before
+    // it was read and played none.
+    const std::string good = m_dir.Write("good.txt", "1 press a\n");
+    const std::string other = m_dir / "other.txt";
+    ASSERT_EQ(0, link(good.c_str(), other.c_str()));
+    for (const std::string& hashes : {good, other}) {
+        const RunResult same = RunProgram(Host({"--headless", "--frames", "3", "--input", good, "--frame-hashes", hashes}));
+        EXPECT_EQ(same.exitCode, 1);
+        EXPECT_EQ(same.err, "mwhost: --frame-hashes " + hashes + ": the --input script itself, which the run would write over\n");
+        const std::vector<unsigned char> kept = testsupport::ReadFileBytes(good);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "1 press a\n");
+    }
 }
 
 // Real X events on the window: a mouse click arrives as a stylus tap, a key as a button.
