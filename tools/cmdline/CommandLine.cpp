@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +94,27 @@ bool EndStdout(const char* program) {
     std::fprintf(stderr, "%s: cannot write to standard output%s\n", program,
                  cause.empty() ? "" : (" (" + cause + ")").c_str());
     return false;
+}
+
+void CatchStops(std::initializer_list<int> signals, void (*handler)(int)) {
+    struct sigaction stop = {};
+    stop.sa_handler = handler;
+    stop.sa_flags = SA_RESTART;
+    sigemptyset(&stop.sa_mask);
+    for (const int signal : signals) sigaddset(&stop.sa_mask, signal);
+    for (const int signal : signals) {
+        struct sigaction before;
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &stop, nullptr);
+    }
+}
+
+void EndBySignal(int signal) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal); // unblocked and default, the signal ends it before this
 }
 
 namespace {

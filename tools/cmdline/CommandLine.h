@@ -2,13 +2,14 @@
 #define TOOLS_CMDLINE_COMMANDLINE_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 // What the project's programs (mwhost, mw_soak) share in reading their command lines: the
 // words of a refusal, how a refused command line ends the program, the checks of the paths
 // given before anything is written, and the package id of the title they play; and, with
-// mw_titlegen, how what they write on standard output ends.
+// mw_titlegen, how what they write on standard output ends and how a stop signal ends them.
 namespace cmdline {
 
 // A decimal number 0..4294967295, digits only.
@@ -77,6 +78,16 @@ bool FlushStdout(std::string& cause);
 // line "<program>: cannot write to standard output (<cause>)" on stderr and false, so that
 // the program does not end with success.
 bool EndStdout(const char* program);
+
+// A program's stop signals (Ctrl-C, SIGTERM, a terminal's hangup...) caught by handler, each
+// held while it runs; one ignored when the program started stays ignored, for it and what
+// it starts (nohup's hangup, the Ctrl-C of a script whose background job it is).
+void CatchStops(std::initializer_list<int> signals, void (*handler)(int));
+
+// Ends the program by a stop signal it caught, as one that did not catch it ends (status
+// 128 + signal in the shell), its output written out first, so that a script running it
+// stops too.
+[[noreturn]] void EndBySignal(int signal);
 
 // The title's package id, which names its player data folder: the PackageId of the title
 // folder's description ("meta.inf"), or, when that holds no valid one, the folder's own name

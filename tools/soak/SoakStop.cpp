@@ -4,15 +4,15 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include <cstdio>
+#include "tools/cmdline/CommandLine.h"
 
 namespace soak {
 
 namespace {
 
 // The stop asked of the soak (SIGINT, SIGTERM, SIGHUP; SIGPIPE, its report's reader gone),
-// 0 while none is: the run going on
-// ends, its host with it, and the figures so far are reported. The first stop signal is the
+// 0 while none is: the run going on ends, its host with it, and the figures so far are
+// reported. The first stop signal is the
 // one the soak reports and ends by; every one received is kept, since a second can come
 // before the host's end is judged (a hangup, then Ctrl-C) and the host may die of either.
 volatile sig_atomic_t g_stopSignal = 0;
@@ -35,17 +35,7 @@ void CatchStopSignals() {
     // stays ignored, for the soak and the hosts it starts: nohup's hangup, and the Ctrl-C of
     // a script whose background job it is, are not for it. A report piped into a reader that
     // goes (`| head`) stops it as it stops any program, by SIGPIPE, once it has cleared.
-    struct sigaction stop = {};
-    stop.sa_handler = OnStopSignal;
-    stop.sa_flags = SA_RESTART;
-    sigemptyset(&stop.sa_mask);
-    const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
-    for (const int signal : stopSignals) sigaddset(&stop.sa_mask, signal);
-    for (const int signal : stopSignals) {
-        struct sigaction before;
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-        sigaction(signal, &stop, nullptr);
-    }
+    cmdline::CatchStops({SIGINT, SIGTERM, SIGHUP, SIGPIPE}, OnStopSignal);
 }
 
 int StopSignal() { return g_stopSignal; }
@@ -63,13 +53,8 @@ const char* SignalName(int signal) {
 bool EndWithTheSoak(int soak) { return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == soak; }
 
 int EndSoak(int status) {
-    const int stopped = g_stopSignal;
-    if (stopped == 0) return status;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    signal(stopped, SIG_DFL);
-    raise(stopped);
-    return 128 + stopped;
+    if (g_stopSignal == 0) return status;
+    cmdline::EndBySignal(g_stopSignal);
 }
 
 } // namespace soak

@@ -23,21 +23,6 @@ extern "C" void OnStop(int signal) {
     if (g_stop == 0) g_stop = signal;
 }
 
-// Half a title is no title: a stop ends the writing at the next entry and what was written
-// goes, then the program ends by the signal as one that did not catch it would. A signal
-// ignored when it started (nohup, a script's background job) stays ignored.
-void CatchStops() {
-    struct sigaction stop = {};
-    stop.sa_handler = OnStop;
-    stop.sa_flags = SA_RESTART;
-    sigemptyset(&stop.sa_mask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        struct sigaction before;
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
-        sigaction(signal, &stop, nullptr);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -54,7 +39,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
         return 1;
     }
-    CatchStops();
+    // Half a title is no title: a stop ends the writing at the next entry and what was
+    // written goes, then the program ends by the signal.
+    cmdline::CatchStops({SIGINT, SIGTERM, SIGHUP}, OnStop);
     const std::string root = argv[2];
     std::vector<std::string> written;
     if (!titlegen::WriteTitle(manifest, {root + "/Title", root + "/Shared", root + "/Packs"}, written, error,
@@ -62,17 +49,11 @@ int main(int argc, char** argv) {
         const int stopped = g_stop;
         // A stop is the user's: only what could not be removed is said.
         if (stopped == 0 || error != "stopped") std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
-        if (stopped != 0) {
-            signal(stopped, SIG_DFL);
-            raise(stopped);
-        }
+        if (stopped != 0) cmdline::EndBySignal(stopped);
         return 1;
     }
     // A stop after the last entry leaves the title whole, and still stops whoever started it.
-    if (const int stopped = g_stop) {
-        signal(stopped, SIG_DFL);
-        raise(stopped);
-    }
+    if (g_stop != 0) cmdline::EndBySignal(g_stop);
     std::printf("mw_titlegen: %zu assets, %zu files in %s\n", manifest.entries.size(), written.size(), root.c_str());
     return cmdline::EndStdout("mw_titlegen") ? 0 : 1;
 }
