@@ -1,9 +1,7 @@
 // mwhost: the desktop stand-in for the tablet's application host.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,35 +13,11 @@
 
 namespace {
 
-// Makes the folder and those missing above it; the ones it made, deepest first.
-std::vector<std::string> MakeFolder(const std::string& path) {
-    std::vector<std::string> missing;
-    std::error_code ec;
-    for (std::filesystem::path p = std::filesystem::path(path).lexically_normal();
-         !p.empty() && p != p.parent_path() && !std::filesystem::exists(std::filesystem::symlink_status(p, ec));
-         p = p.parent_path()) {
-        if (p.filename().empty()) continue;
-        missing.push_back(p.string());
-    }
-    std::vector<std::string> made;
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (!std::filesystem::create_directory(*it, ec)) break;
-        made.insert(made.begin(), *it);
-    }
-    return made;
-}
-
 // Whether two paths name one file that is there (by any name: a link too).
 bool SameFile(const std::string& a, const std::string& b) {
     struct stat first, second;
     return !a.empty() && !b.empty() && stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-// Removes the folders MakeFolder made, each only while it is empty.
-void RemoveMade(const std::vector<std::string>& made) {
-    for (const std::string& folder : made)
-        if (rmdir(folder.c_str()) != 0) return;
 }
 
 } // namespace
@@ -80,10 +54,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> made;
     int dataLock = -1;
     if (!options.dataPath.empty()) {
-        made = MakeFolder(options.dataPath);
+        made = cmdline::MakeFolder(options.dataPath);
         if (cmdline::HoldFolder(options.dataPath, "host or soak", dataLock, error) == cmdline::Hold::InUse) {
             std::fprintf(stderr, "mwhost: --data %s: %s\n", options.dataPath.c_str(), error.c_str());
-            RemoveMade(made);
+            cmdline::RemoveMade(made);
             return host::HostRunner::kSetupFailed;
         }
     }
@@ -93,6 +67,6 @@ int main(int argc, char** argv) {
     const int status = runner.Run();
     // Made only to be held: left empty (a run that could not start, a title that kept
     // nothing), it goes.
-    RemoveMade(made);
+    cmdline::RemoveMade(made);
     return status;
 }

@@ -764,6 +764,55 @@ TEST(TitleGenCommandTest, AClosingLineItCannotWriteIsSaid) {
     EXPECT_TRUE(testsupport::FileExists(dir / "out"));
 }
 
+// --help is asked for, not a mistake: the usage on standard output and success; a command
+// line it cannot read is refused with the usage on standard error.
+TEST(TitleGenCommandTest, HelpIsTheUsageOnStandardOutput) {
+    const std::string usage = "usage: mw_titlegen <manifest> <output folder>\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string out, err;
+    } cases[] = {
+        {"--help", {"--help"}, 0, usage, ""},
+        {"-h", {"-h"}, 0, usage, ""},
+        {"one word", {"x.manifest"}, 1, "", usage},
+        {"three words", {"a", "b", "c"}, 1, "", usage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {MW_TITLEGEN_EXE};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const testsupport::RunResult r = testsupport::RunProgram(args);
+        EXPECT_EQ(c.status, r.exitCode);
+        EXPECT_EQ(c.out, r.out);
+        EXPECT_EQ(c.err, r.err);
+    }
+    const testsupport::RunResult full =
+        testsupport::RunProgram({"/bin/sh", "-c", "exec \"$@\" >/dev/full", "sh", MW_TITLEGEN_EXE, "--help"});
+    EXPECT_EQ(1, full.exitCode);
+    EXPECT_EQ("mw_titlegen: cannot write to standard output (No space left on device)\n", full.err);
+}
+
+// Two writers on one output folder would write the same files, and the first to fail would
+// remove them under the other, which then said its title was whole: the second is refused
+// while the first writes, touching nothing, and the first writes its title whole.
+TEST(TitleGenCommandTest, ASecondWriterOnTheSameFolderIsRefused) {
+    testsupport::TempDir dir;
+    const std::string out = dir / "out";
+    soaktest::Started first({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, out}, dir / "first.out", dir / "first.err");
+    ASSERT_TRUE(soaktest::Eventually([&] { return soaktest::FilesIn(out) > 5 || first.Ended(); }, 600));
+    ASSERT_FALSE(first.Ended()) << "the first wrote its title before the second could start";
+    const testsupport::RunResult second = testsupport::RunProgram({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, out});
+    const int status = first.WaitStatus(600);
+    EXPECT_EQ(1, second.exitCode);
+    EXPECT_EQ("mw_titlegen: " + out + ": another title writer is using this folder\n", second.err);
+    EXPECT_EQ("", second.out);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << soaktest::ReadText(dir / "first.err");
+    EXPECT_EQ(testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST).size(), soaktest::FilesIn(out));
+
+}
+
 // A stop while the title is written (Ctrl-C to its process group, SIGTERM, a terminal's
 // hangup) ends the writing at once and what was written goes, half a title being no title;
 // the program then ends by that signal. A folder given keeps what it held before. A stop

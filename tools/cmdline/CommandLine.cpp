@@ -226,4 +226,26 @@ Hold HoldFolder(const std::string& folder, const char* who, int& lock, std::stri
     return Hold::Failed;
 }
 
+std::vector<std::string> MakeFolder(const std::string& path) {
+    std::vector<std::string> missing;
+    std::error_code ec;
+    for (std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+         !p.empty() && p != p.parent_path() && !std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+         p = p.parent_path()) {
+        if (p.filename().empty()) continue;
+        missing.push_back(p.string());
+    }
+    std::vector<std::string> made;
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (!std::filesystem::create_directory(*it, ec)) break;
+        made.insert(made.begin(), *it);
+    }
+    return made;
+}
+
+void RemoveMade(const std::vector<std::string>& made) {
+    for (const std::string& folder : made)
+        if (rmdir(folder.c_str()) != 0) return;
+}
+
 } // namespace cmdline

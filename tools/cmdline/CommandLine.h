@@ -9,7 +9,8 @@
 // What the project's programs (mwhost, mw_soak) share in reading their command lines: the
 // words of a refusal, how a refused command line ends the program, the checks of the paths
 // given before anything is written, and the package id of the title they play; and, with
-// mw_titlegen, how what they write on standard output ends and how a stop signal ends them.
+// mw_titlegen, how they hold the folders they write in, how what they write on standard
+// output ends and how a stop signal ends them.
 namespace cmdline {
 
 // A decimal number 0..4294967295, digits only.
@@ -59,14 +60,22 @@ bool CheckFolderToMake(const char* option, const std::string& path, std::string&
 bool CheckFile(const char* option, const std::string& path, bool executable, std::string& error);
 
 // Holds a folder the program writes into for as long as it runs (mw_soak --work, mwhost
-// --data), so that no second run shares its files: by the kernel's lock on the folder
-// itself, which any end of the program (kill -9 too) lets go and which leaves no file in
-// the folder. lock is the folder held open, closed on exec: nothing the program starts
+// --data, mw_titlegen's output folder), so that no second run shares its files: by the
+// kernel's lock on the folder itself, which any end of the program (kill -9 too) lets go
+// and which leaves no file in the folder. lock is the folder held open, closed on exec: nothing the program starts
 // holds it. InUse when another program holds it, error "another <who> is using this
 // folder"; Failed when it cannot be opened or locked, error "cannot open the folder:
 // <cause>" or "cannot lock the folder: <cause>".
 enum class Hold { Held, InUse, Failed };
 Hold HoldFolder(const std::string& folder, const char* who, int& lock, std::string& error);
+
+// Makes a folder to be held (HoldFolder) and those missing above it, as far as it can; the
+// ones it made, deepest first, for RemoveMade.
+std::vector<std::string> MakeFolder(const std::string& path);
+
+// Removes the folders MakeFolder made, each only while it is empty: a run that could not
+// start, or wrote nothing, leaves no folder of its own behind.
+void RemoveMade(const std::vector<std::string>& made);
 
 // Standard output flushed: true when everything written there since the program started
 // went out. False when some of it was lost (a full disk, /dev/full, a failing card, a pipe

@@ -58,6 +58,9 @@ bool SafeFolder(const std::string& folder) {
 // nothing of itself behind: half a title is no title. Each fault keeps its cause.
 class Writes {
 public:
+    // Folders made for the title before it was written (deepest first), which go with it.
+    void Adopt(const std::vector<std::string>& made) { m_folders.insert(m_folders.begin(), made.rbegin(), made.rend()); }
+
     // Makes the folder and those above it that are not there, as create_directories does.
     bool MakeFolders(const std::string& path, std::string& cause) {
         std::string sofar;
@@ -597,8 +600,9 @@ std::string PackFolder(const OutputFolders& out, const std::string& pack) {
 }
 
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
-                std::string& error, const volatile std::sig_atomic_t* stop) {
+                std::string& error, const volatile std::sig_atomic_t* stop, const std::vector<std::string>& made) {
     Writes writes;
+    writes.Adopt(made);
     const std::size_t before = written.size();
     if (WriteEntries(manifest, out, writes, written, error, stop)) return true;
     error += writes.Clear();

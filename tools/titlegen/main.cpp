@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,11 +24,17 @@ extern "C" void OnStop(int signal) {
     if (g_stop == 0) g_stop = signal;
 }
 
+const char kUsage[] = "usage: mw_titlegen <manifest> <output folder>\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return cmdline::EndStdout("mw_titlegen") ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: mw_titlegen <manifest> <output folder>\n");
+        std::fputs(kUsage, stderr);
         return 1;
     }
     titlegen::Manifest manifest;
@@ -43,9 +50,20 @@ int main(int argc, char** argv) {
     // written goes, then the program ends by the signal.
     cmdline::CatchStops({SIGINT, SIGTERM, SIGHUP}, OnStop);
     const std::string root = argv[2];
+    // Held for the whole writing, as the host holds its player data: a second writer there
+    // writes the same files, and the first to fail removes them under the other, which then
+    // says its title is whole. A folder that cannot be held is written unheld: the writing
+    // says what fails there.
+    const std::vector<std::string> made = cmdline::MakeFolder(root);
+    int lock = -1;
+    if (cmdline::HoldFolder(root, "title writer", lock, error) == cmdline::Hold::InUse) {
+        std::fprintf(stderr, "mw_titlegen: %s: %s\n", root.c_str(), error.c_str());
+        cmdline::RemoveMade(made);
+        return 1;
+    }
     std::vector<std::string> written;
     if (!titlegen::WriteTitle(manifest, {root + "/Title", root + "/Shared", root + "/Packs"}, written, error,
-                              &g_stop)) {
+                              &g_stop, made)) {
         const int stopped = g_stop;
         // A stop is the user's: only what could not be removed is said.
         if (stopped == 0 || error != "stopped") std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
