@@ -1,9 +1,33 @@
 // Writes the seed corpus of every fuzz target: mw_fuzz_seeds <folder>.
 #include "tests/support/FuzzSeeds.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string>
+
+#include "tools/cmdline/CommandLine.h"
+
+namespace {
+
+// The seed whole in its file, or false with the cause: a corpus missing seeds, or holding
+// a cut one, would fuzz from less than its targets' formats and still pass.
+bool WriteSeed(const std::string& path, const std::vector<unsigned char>& bytes, std::string& cause) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        cause = std::strerror(errno);
+        return false;
+    }
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    int err = written ? 0 : errno;
+    if (std::fclose(file) != 0 && err == 0) err = errno;
+    if (written && err == 0) return true;
+    cause = std::strerror(err != 0 ? err : EIO);
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -12,14 +36,23 @@ int main(int argc, char** argv) {
     }
     namespace fs = std::filesystem;
     for (const auto& entry : testsupport::FuzzSeedWriters()) {
-        fs::path dir = fs::path(argv[1]) / entry.first;
-        fs::create_directories(dir);
-        testsupport::SeedList seeds = entry.second();
+        const fs::path dir = fs::path(argv[1]) / entry.first;
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) {
+            std::fprintf(stderr, "mw_fuzz_seeds: cannot make %s (%s)\n", dir.c_str(), ec.message().c_str());
+            return 1;
+        }
+        const testsupport::SeedList seeds = entry.second();
         for (std::size_t i = 0; i < seeds.size(); ++i) {
-            std::ofstream out(dir / ("seed-" + std::to_string(i)), std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(seeds[i].data()), static_cast<std::streamsize>(seeds[i].size()));
+            const std::string path = (dir / ("seed-" + std::to_string(i))).string();
+            std::string cause;
+            if (!WriteSeed(path, seeds[i], cause)) {
+                std::fprintf(stderr, "mw_fuzz_seeds: cannot write %s (%s)\n", path.c_str(), cause.c_str());
+                return 1;
+            }
         }
         std::printf("%s: %zu seeds\n", entry.first.c_str(), seeds.size());
     }
-    return 0;
+    return cmdline::EndStdout("mw_fuzz_seeds") ? 0 : 1;
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The fuzz run's verdict, with stand-ins for a fuzz target: a pass is said only when the
-# target's final figures are in its log; a log that lost them (a full disk) fails the run,
-# and a log that is no file (a device, which the figures would be read back from for ever)
-# is refused at once.
-# Usage: fuzz-run-test.sh <source folder>
+# The fuzz stage's tools say what they could not do. A fuzz run's verdict, with stand-ins
+# for a fuzz target: a pass is said only when the target's final figures are in its log; a
+# log that lost them (a full disk) fails the run, and a log that is no file (a device, which
+# the figures would be read back from for ever) is refused at once. The seeds' writer fails
+# on a seed it could not write whole, which left the corpus short and the fuzzing passing.
+# Usage: fuzz-run-test.sh <source folder> <mw_fuzz_seeds>
 set -u
 run=$1/scripts/fuzz-run.sh
+seeds=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -37,4 +39,14 @@ check "a log on a full disk" 1 "which was not written whole; failed$" FIGURES=1 
   "$run" "$work/fuzz_stub" "$work/corpus" 40 "$log"
 check "a log that is a device" 2 "^scripts/fuzz-run.sh: /dev/full: not a file" FIGURES=1 -- \
   "$run" "$work/fuzz_stub" "$work/corpus" 40 /dev/full
-echo "fuzz-run verdicts: all as expected"
+
+corpus=$work/seeds
+check "seeds written" 0 "^wav_file: [0-9]* seeds$" -- "$seeds" "$corpus"
+check "a seed on a full disk" 1 "^mw_fuzz_seeds: cannot write $corpus/wav_file/seed-1 (No space left on device)$" -- \
+  strace -f -o /dev/null -e trace=write -e inject=write:error=ENOSPC -P "$corpus/wav_file/seed-1" -- \
+  "$seeds" "$corpus"
+check "a corpus under a file" 1 "^mw_fuzz_seeds: cannot make $log/[a-z_]* (Not a directory)$" -- \
+  "$seeds" "$log"
+check "the list on a full disk" 1 "^mw_fuzz_seeds: cannot write to standard output (No space left on device)$" -- \
+  sh -c 'exec "$@" >/dev/full' sh "$seeds" "$corpus"
+echo "fuzz stage tools: all as expected"
