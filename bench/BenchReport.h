@@ -9,11 +9,17 @@
 #define BENCH_BENCHREPORT_H
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "tools/cmdline/CommandLine.h"
+#include "tools/cmdline/WriteWhole.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <ostream>
+#include <streambuf>
 #include <map>
 #include <string>
 #include <vector>
@@ -69,6 +75,8 @@ inline Ratio Divide(const Spread& a, const Spread& b) {
 // unit) and counters; shows the console only the aggregates of repeated runs.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    using ConsoleReporter::ConsoleReporter;
+
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> shown;
         for (const Run& run : runs) {
@@ -106,6 +114,30 @@ private:
     std::map<std::string, Spread> m_counters;
 };
 
+// The console's figures, written to standard output as they come: the first write that
+// fails keeps its cause, which a stream that went bad would lose.
+class ConsoleOut : public std::streambuf {
+public:
+    int cause = 0; // errno of the first failed write
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return 0;
+        const char byte = static_cast<char>(c);
+        return Put(&byte, 1) ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize size) override {
+        return Put(bytes, static_cast<std::size_t>(size)) ? size : 0;
+    }
+
+private:
+    bool Put(const char* bytes, std::size_t size) {
+        if (cause != 0) return false;
+        std::fflush(stdout); // after what the summaries printed before
+        return cmdline::WriteWhole(1, bytes, size, cause);
+    }
+};
+
 // Runs the registered benchmarks with the defaults above, then the summary.
 inline int Run(int argc, char** argv, const std::function<void(const Reporter&)>& summary = nullptr) {
     std::vector<char*> args(argv, argv + argc);
@@ -117,11 +149,22 @@ inline int Run(int argc, char** argv, const std::function<void(const Reporter&)>
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    Reporter reporter;
+    ConsoleOut console;
+    std::ostream out(&console);
+    // In colour on a terminal only, as the library's own console does.
+    Reporter reporter(isatty(1) ? Reporter::OO_Defaults : Reporter::OO_Tabular);
+    reporter.SetOutputStream(&out);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (summary) summary(reporter);
     benchmark::Shutdown();
-    return 0;
+    // Figures that never reached their reader (a full disk, a closed pipe) are no run.
+    const char* slash = std::strrchr(argv[0], '/');
+    const char* program = slash ? slash + 1 : argv[0];
+    if (console.cause != 0) {
+        std::fprintf(stderr, "%s: cannot write to standard output (%s)\n", program, std::strerror(console.cause));
+        return 1;
+    }
+    return cmdline::EndStdout(program) ? 0 : 1;
 }
 
 // "1.23x (1.10-1.40)"

@@ -12,7 +12,7 @@
 #include "host/HostSession.h"
 #include "host/PngWriter.h"
 #include "host/SceneMemory.h"
-#include "host/WriteWhole.h"
+#include "tools/cmdline/WriteWhole.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
 #include "platform/audio/Audio.h"
@@ -218,7 +218,7 @@ void HostRunner::WriteHashLine(std::uint32_t frame, const char* text) {
     char line[64];
     const int length = std::snprintf(line, sizeof line, "%u %s\n", frame, text);
     int err = 0;
-    if (WriteWhole(m_hashesFd, line, static_cast<std::size_t>(length), err)) {
+    if (cmdline::WriteWhole(m_hashesFd, line, static_cast<std::size_t>(length), err)) {
         m_hashesKept += length;
         return;
     }

@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "host/WriteWhole.h"
+#include "tools/cmdline/WriteWhole.h"
 
 namespace host {
 
@@ -46,7 +46,7 @@ bool WritePng(const std::string& path, std::uint16_t width, std::uint16_t height
         err = errno;
         return false;
     }
-    if (!WriteWhole(fd, bytes.data(), bytes.size(), err)) {
+    if (!cmdline::WriteWhole(fd, bytes.data(), bytes.size(), err)) {
         ::close(fd);
         ::unlink(path.c_str());
         return false;

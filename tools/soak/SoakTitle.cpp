@@ -13,6 +13,7 @@
 
 #include "tools/soak/SoakRun.h"
 #include "tools/soak/SoakStop.h"
+#include "tools/cmdline/WriteWhole.h"
 #include "tools/titlegen/TitleWriter.h"
 
 namespace soak {
@@ -43,12 +44,8 @@ Written WritePlaceholderTitle(const titlegen::Manifest& manifest, const std::str
         std::vector<std::string> files;
         std::string fault;
         const bool whole = titlegen::WriteTitle(manifest, {title, sharedAudio}, files, fault);
-        for (std::size_t at = 0; at < fault.size();) {
-            const ssize_t n = write(ends[1], fault.data() + at, fault.size() - at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            at += static_cast<std::size_t>(n);
-        }
+        int err = 0;
+        cmdline::WriteWhole(ends[1], fault.data(), fault.size(), err);
         _exit(whole ? 0 : 1);
     }
     close(ends[1]);

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/cmdline/WriteWhole.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/ModelFileWriter.h"
 #include "tools/writers/OggWriter.h"
@@ -93,15 +94,11 @@ public:
             return false;
         }
         m_files.push_back(path);
-        for (std::size_t at = 0; at < bytes.size();) {
-            const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                cause = n < 0 ? std::strerror(errno) : "nothing written";
-                close(fd);
-                return false;
-            }
-            at += static_cast<std::size_t>(n);
+        int err = 0;
+        if (!cmdline::WriteWhole(fd, bytes.data(), bytes.size(), err)) {
+            cause = std::strerror(err);
+            close(fd);
+            return false;
         }
         if (close(fd) != 0) {
             cause = std::strerror(errno);

@@ -1,10 +1,10 @@
-#include "host/WriteWhole.h"
+#include "tools/cmdline/WriteWhole.h"
 
 #include <cerrno>
 
 #include <unistd.h>
 
-namespace host {
+namespace cmdline {
 
 bool WriteWhole(int fd, const void* bytes, std::size_t size, int& err) {
     const char* at = static_cast<const char*>(bytes);
@@ -21,4 +21,4 @@ bool WriteWhole(int fd, const void* bytes, std::size_t size, int& err) {
     return true;
 }
 
-} // namespace host
+} // namespace cmdline
