@@ -12,6 +12,7 @@
 #include "host/HostSession.h"
 #include "host/PngWriter.h"
 #include "host/SceneMemory.h"
+#include "tools/cmdline/CommandLine.h"
 #include "tools/cmdline/WriteWhole.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
@@ -110,6 +111,13 @@ void HostRunner::ApplySuspend(HostSession& session, bool suspend, std::uint32_t 
 }
 
 bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
+    // A stop (Ctrl-C, SIGTERM, a hangup) ends the run as the window's closing does: the
+    // title exits and keeps its play; the program then ends by the signal.
+    if (m_stop && *m_stop != 0) {
+        m_stopEnding = std::string("stopped by ") + cmdline::StopName(*m_stop);
+        m_ending = m_stopEnding.c_str();
+        return false;
+    }
     // The script first: in the window its input goes into the event queue pumped next.
     const std::vector<platform::input::ScriptEvent::Kind> scripted = session.Script().Step(frame);
     const platform::display::WindowEvents events = platform::display::PumpEvents();

@@ -1,6 +1,7 @@
 #ifndef HOST_HOSTRUNNER_H
 #define HOST_HOSTRUNNER_H
 
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -17,7 +18,8 @@ class HostSession;
 // Drives one title: fills the device profile, loads the module, Enter, one Update per
 // frame with the window's events pumped and the input script's commands for the frame
 // applied first, Suspend/Resume on focus, F9 or the script, and Exit when the title
-// pops itself, the window closes or the frame count is reached.
+// pops itself, the window closes, the frame count is reached or a stop signal came (stop,
+// set by the program's handler: the frame going on ends first).
 // Headless runs (and window runs given --manual-clock) use the manual clock, which every
 // frame moves to frame x 1000 / fps ms, so a run of a given number of frames is the same
 // every time.
@@ -26,7 +28,8 @@ public:
     // What mwhost exits with (README, "Desktop host").
     enum ExitCode { kOk = 0, kSetupFailed = 1, kCaptureFailed = 2, kTitleFailed = 3 };
 
-    explicit HostRunner(const HostOptions& options) : m_options(options) {}
+    explicit HostRunner(const HostOptions& options, const volatile std::sig_atomic_t* stop = nullptr)
+        : m_options(options), m_stop(stop) {}
     ~HostRunner();
     HostRunner(const HostRunner&) = delete;
     HostRunner& operator=(const HostRunner&) = delete;
@@ -60,6 +63,8 @@ private:
     void NoteSound();
 
     const HostOptions& m_options;
+    const volatile std::sig_atomic_t* m_stop; // the stop signal asked, 0 while none; may be null
+    std::string m_stopEnding;                 // "stopped by SIGINT", once one came
     int m_hashesFd = -1;
     off_t m_hashesKept = 0; // bytes of whole lines in the --frame-hashes file
     bool m_bCaptureFailed = false;

@@ -1,6 +1,8 @@
 // mwhost: the desktop stand-in for the tablet's application host.
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,6 +14,20 @@
 #include "tools/cmdline/CommandLine.h"
 
 namespace {
+
+// The stop asked (Ctrl-C, SIGTERM, SIGHUP), 0 while none is.
+volatile sig_atomic_t g_stop = 0;
+
+extern "C" void OnStop(int signal) {
+    if (g_stop == 0) {
+        g_stop = signal;
+        return;
+    }
+    // A second stop ends the host at once: the first waits for the frame going on, which a
+    // write to a pipe no one reads can hold for ever.
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
 
 // Whether two paths name one file that is there (by any name: a link too).
 bool SameFile(const std::string& a, const std::string& b) {
@@ -63,10 +79,16 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<host::SceneMemory> sceneMemory;
     if (options.sceneMemory) sceneMemory = std::make_unique<host::SceneMemory>();
-    host::HostRunner runner(options);
+    // A stop ends the frame going on, then the title (which keeps its play), then the host
+    // by the same signal, as a program that does not catch it ends, so that a script
+    // running it stops too. One ignored when the host started stays ignored (nohup, a
+    // script's background job).
+    cmdline::CatchStops({SIGINT, SIGTERM, SIGHUP}, OnStop);
+    host::HostRunner runner(options, &g_stop);
     const int status = runner.Run();
     // Made only to be held: left empty (a run that could not start, a title that kept
     // nothing), it goes.
     cmdline::RemoveMade(made);
+    if (g_stop != 0) cmdline::EndBySignal(g_stop);
     return status;
 }

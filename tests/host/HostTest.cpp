@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/PngWriter.h"
 #include "tests/support/RunProgram.h"
+#include "tests/support/StartedProgram.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -347,6 +350,55 @@ TEST_F(HostTest, WindowBackendUnderX) {
 }
 
 TEST_F(HostTest, WindowBackendOffscreen) { RunInWindow("offscreen", "", m_dir); }
+
+// A stop (Ctrl-C, SIGTERM, a terminal's hangup) ends the frame going on, then the title,
+// which exits as at a window's closing, and then the host by the same signal, so that a
+// script running it stops too: in the window, SDL turned a Ctrl-C into "window closed" and
+// success; headless, the title never exited. A stop signal ignored when the host started
+// (nohup, a script's background job) stays ignored: the run plays on to its frame count.
+TEST_F(HostTest, AStopExitsTheTitleThenEndsTheHostByTheSignal) {
+    const struct {
+        const char* name;
+        bool window;
+        int signal;
+        std::vector<int> ignored; // at its start
+    } cases[] = {
+        {"Ctrl-C in the window", true, SIGINT, {}},
+        {"SIGTERM headless", false, SIGTERM, {}},
+        {"a hangup headless", false, SIGHUP, {}},
+        {"Ctrl-C ignored at the start", false, SIGINT, {SIGINT}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::vector<std::string> args = {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", "DISPLAY=", "EGL_PLATFORM=",
+                                         "DBUS_SESSION_BUS_ADDRESS=disabled:", MW_HOST_EXE, "--module", MW_HOST_MODULE,
+                                         "--size", "160x120", "--frames", c.ignored.empty() ? "1000000" : "300"};
+        if (!c.window) args.push_back("--headless");
+        testsupport::Started host(args, dir / "host.out", dir / "host.err", false, c.ignored);
+        const auto text = [&](const char* name) {
+            const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(dir / name);
+            return std::string(bytes.begin(), bytes.end());
+        };
+        ASSERT_TRUE(testsupport::Eventually(
+            [&] { return text("host.out").find("\nframe 5 ") != std::string::npos || host.Ended(); }, 120));
+        ASSERT_EQ(0, kill(host.Pid(), c.signal));
+        const int status = host.WaitStatus(120);
+        const std::string out = text("host.out"), err = text("host.err");
+        const std::vector<std::string> lines = Lines(out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ("exit", lines.back()) << "the title did not exit";
+        if (!c.ignored.empty()) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status << "\n" << err;
+            EXPECT_NE(std::string::npos, err.find("mwhost: 300 updates, frame count reached\n")) << err;
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "status " << status << "\n" << err;
+        const std::string said = std::string(" updates, stopped by ") +
+                                 (c.signal == SIGINT ? "SIGINT" : c.signal == SIGTERM ? "SIGTERM" : "SIGHUP") + "\n";
+        EXPECT_NE(std::string::npos, err.find(said)) << err;
+    }
+}
 
 // A window on the manual clock runs its frames at the headless run's times, whatever its
 // scale.

@@ -109,6 +109,14 @@ void CatchStops(std::initializer_list<int> signals, void (*handler)(int)) {
     }
 }
 
+const char* StopName(int signal) {
+    return signal == SIGINT    ? "SIGINT"
+           : signal == SIGTERM ? "SIGTERM"
+           : signal == SIGHUP  ? "SIGHUP"
+           : signal == SIGPIPE ? "SIGPIPE"
+                               : "a signal";
+}
+
 void EndBySignal(int signal) {
     std::fflush(stdout);
     std::fflush(stderr);

@@ -93,6 +93,10 @@ bool EndStdout(const char* program);
 // it starts (nohup's hangup, the Ctrl-C of a script whose background job it is).
 void CatchStops(std::initializer_list<int> signals, void (*handler)(int));
 
+// A stop signal's name as the programs say it ("SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE"; "a
+// signal" for any other).
+const char* StopName(int signal);
+
 // Ends the program by a stop signal it caught, as one that did not catch it ends (status
 // 128 + signal in the shell), its output written out first, so that a script running it
 // stops too.

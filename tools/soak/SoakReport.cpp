@@ -86,7 +86,7 @@ bool ReportFigures(const std::vector<Run>& runs, const ScenesReached& scenes, st
     std::uint32_t findings = 0;
     std::printf("\n== figures\n");
     const int stop = StopSignal();
-    if (stop != 0) std::printf("stopped by %s: the figures are of the frames played until then\n", SignalName(stop));
+    if (stop != 0) std::printf("stopped by %s: the figures are of the frames played until then\n", cmdline::StopName(stop));
     for (const Run& run : runs) {
         crashes += run.crashed ? 1 : 0;
         findings += static_cast<std::uint32_t>(run.findings.size()) + run.unlistedFindings;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tools/cmdline/CommandLine.h"
 #include "tools/soak/SoakStop.h"
 
 namespace soak {
@@ -214,7 +215,7 @@ void JudgeEnd(Run& run, int status, bool hung) {
     // stop's, no crash.
     if (WIFSIGNALED(status) && ReceivedStop(WTERMSIG(status))) run.stopped = true;
     if (run.stopped) {
-        run.ending = std::string("stopped by ") + SignalName(StopSignal());
+        run.ending = std::string("stopped by ") + cmdline::StopName(StopSignal());
     } else if (hung) {
         run.crashed = true;
         run.ending = "hung after frame " + std::to_string(run.frames);

@@ -42,14 +42,6 @@ int StopSignal() { return g_stopSignal; }
 
 bool ReceivedStop(int signal) { return signal > 0 && signal < 31 && (g_stopsReceived & (1 << signal)) != 0; }
 
-const char* SignalName(int signal) {
-    return signal == SIGINT    ? "SIGINT"
-           : signal == SIGTERM ? "SIGTERM"
-           : signal == SIGHUP  ? "SIGHUP"
-           : signal == SIGPIPE ? "SIGPIPE"
-                               : "a signal";
-}
-
 bool EndWithTheSoak(int soak) { return prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && getppid() == soak; }
 
 int EndSoak(int status) {

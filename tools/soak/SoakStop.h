@@ -13,9 +13,6 @@ int StopSignal();
 // Whether the soak received signal to stop: a host that died of it was stopped, never crashed.
 bool ReceivedStop(int signal);
 
-// The stop signal's name as the soak says it ("SIGTERM").
-const char* SignalName(int signal);
-
 // First in a child the soak started: the child is killed when the soak ends, however it
 // ends, since a host or a title writer left behind would write into the folder the next
 // soak takes. False when the soak is gone already: the child must end at once.

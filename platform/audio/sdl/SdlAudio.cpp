@@ -67,6 +67,8 @@ bool SdlOpen(AudioDevice* device) {
         Note("audio: the manual clock is on; the window's sound is mixed to it, not played");
         return false;
     }
+    // As the display: the stop signals are the program's, not SDL's.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Note("audio: SDL audio did not start: %s", SDL_GetError());
         return false;

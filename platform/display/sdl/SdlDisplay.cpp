@@ -64,6 +64,9 @@ void Release(DisplayDevice* device) {
 bool StartVideo() {
     static bool s_started = false;
     if (s_started) return true;
+    // The program owns its stop signals (the host ends the title, then itself, by them):
+    // SDL's own would turn a Ctrl-C into a window closed, ended with success.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Report("display: SDL video did not start: %s", SDL_GetError());
         return false;
