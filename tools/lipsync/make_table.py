@@ -691,10 +691,16 @@ DEFAULT_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
 
 def main():
     global RNG
-    parser = argparse.ArgumentParser(description="Writes the gesture list of every voice clip code.")
+    # Help of its own: argparse's drops a usage that cannot be written (a full disk) and
+    # ends with success.
+    parser = argparse.ArgumentParser(description="Writes the gesture list of every voice clip code.", add_help=False)
+    parser.add_argument("-h", "--help", action="store_true", help="show this help message and exit")
     parser.add_argument("--seed", type=int, default=7, help="the first seed tried (default 7)")
     parser.add_argument("--out", default=DEFAULT_OUT, help="the file written (default game/talk/LipSyncLists.inc)")
     args = parser.parse_args()
+    if args.help:
+        say_help(parser)
+        return
     # The table is put in place by a rename, which would take the place of whatever the path
     # names: a device (--out /dev/full), a pipe, a folder. A link is written through, to the
     # file it names, and stays a link.
@@ -724,6 +730,16 @@ def main():
         write(table, codes, seed + tries * 1000003, args.out)
         return
     raise SystemExit("make_table.py: no table found; %s is left as it was" % args.out)
+
+
+def say_help(parser):
+    try:
+        sys.stdout.write(parser.format_help())
+        sys.stdout.flush()
+    except OSError as e:
+        # What could not be written goes, so that the exit's own flush does not fail again.
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())
+        raise SystemExit("make_table.py: cannot write to standard output (%s)" % e.strerror)
 
 
 def text_of(table, codes, seed):

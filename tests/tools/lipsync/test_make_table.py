@@ -80,6 +80,17 @@ class MakeTableTest(unittest.TestCase):
         self.assertTrue(stat.S_ISFIFO(os.lstat(pipe).st_mode), "the pipe was replaced")
         self.assertEqual(["pipe"], self.leftovers())
 
+    def test_help_is_the_usage_on_standard_output_and_said_when_it_cannot_be_written(self):
+        shown = subprocess.run([sys.executable, SCRIPT, "--help"], capture_output=True, text=True)
+        self.assertEqual(0, shown.returncode)
+        self.assertTrue(shown.stdout.startswith("usage: make_table.py [-h] [--seed SEED] [--out OUT]\n"))
+        self.assertIn("  -h, --help   show this help message and exit\n", shown.stdout)
+        with open("/dev/full", "w") as full:
+            lost = subprocess.run([sys.executable, SCRIPT, "--help"], stdout=full, stderr=subprocess.PIPE, text=True)
+        self.assertEqual(1, lost.returncode)
+        self.assertEqual("make_table.py: cannot write to standard output (No space left on device)\n", lost.stderr)
+        self.assertEqual("the table as it was\n", self.read_out())
+
     def test_a_link_is_written_through_and_stays_a_link(self):
         link = os.path.join(self.folder.name, "link.inc")
         os.symlink("LipSyncLists.inc", link)
