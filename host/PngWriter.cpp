@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include "tools/cmdline/WriteWhole.h"
+#include <cstdio>
+
+#include "platform/atomic/AtomicFile.h"
+#include "platform/files/RegularFile.h"
 
 namespace host {
 
@@ -41,22 +44,28 @@ bool WritePng(const std::string& path, std::uint16_t width, std::uint16_t height
         err = EINVAL;
         return false;
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    // Put in place by a rename, as the title's own files are: a link standing at the name
+    // (planted in a shared folder such as /tmp) is replaced, never written through, and a
+    // folder or a device there is refused. One that cannot be written leaves no file: an
+    // earlier run's capture at the name would read as this run's.
+    std::FILE* file = fopenAtomic(path.c_str(), "wb");
+    if (!file) {
         err = errno;
         return false;
     }
-    if (!cmdline::WriteWhole(fd, bytes.data(), bytes.size(), err)) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
-    }
-    if (::close(fd) != 0) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+        err = errno != 0 ? errno : EIO;
+        fabandonAtomic(file);
+    } else if (fcloseAtomic(file) == 0) {
+        return true;
+    } else {
         err = errno;
-        ::unlink(path.c_str());
-        return false;
     }
-    return true;
+    struct stat there;
+    if (::lstat(path.c_str(), &there) == 0 && platform::MayReplace(platform::KindOf(there.st_mode)))
+        ::unlink(path.c_str());
+    return false;
 }
 
 } // namespace host

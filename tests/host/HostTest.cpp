@@ -304,9 +304,9 @@ TEST_F(HostTest, CaptureThatCannotBeWrittenFailsTheRun) {
     } cases[] = {
         {"a folder that is not there", m_dir / "missing/folder", {},
          "cannot write " + (m_dir / "missing/folder/frame_0002.png") + " (No such file or directory)"},
+        // Written whole before it is put in place: the disk's last word is the sync's.
         {"a full disk", folder,
-         {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC",
-          "-P", capture, "--"},
+         {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=fsync", "-e", "inject=fsync:error=ENOSPC", "--"},
          "cannot write " + capture + " (No space left on device)"},
     };
     for (const auto& c : cases) {
@@ -319,7 +319,33 @@ TEST_F(HostTest, CaptureThatCannotBeWrittenFailsTheRun) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find("mwhost: frame 2: " + c.said + "\n"), std::string::npos) << r.err;
         EXPECT_FALSE(std::filesystem::exists(c.dir + "/frame_0002.png"));
+        EXPECT_EQ(std::vector<std::string>{}, testsupport::Lines(RunProgram({"/bin/ls", "-A", folder}).out))
+            << "a temporary stayed";
     }
+}
+
+// What stands at a capture's name in the folder is never written through: a link (planted
+// in a shared folder such as /tmp, where the README's example puts captures) is replaced
+// by the capture and what it named is untouched; a folder is refused and stays.
+TEST_F(HostTest, ACaptureTakesThePlaceOfALinkAndNeverWritesThroughIt) {
+    const std::string folder = m_dir / "captures";
+    std::filesystem::create_directory(folder);
+    const std::string precious = m_dir.Write("precious.txt", std::string("the user's own\n"));
+    std::filesystem::create_symlink(precious, folder + "/frame_0002.png");
+    std::filesystem::create_directory(folder + "/frame_0003.png");
+    const RunResult r = RunProgram(
+        Host({"--headless", "--frames", "3", "--size", "64x48", "--capture", "2,3", "--capture-dir", folder}));
+    EXPECT_EQ(2, r.exitCode) << r.err;
+    EXPECT_NE(r.err.find("mwhost: frame 3: cannot write " + folder + "/frame_0003.png (Is a directory)\n"),
+              std::string::npos)
+        << r.err;
+    const std::vector<unsigned char> kept = testsupport::ReadFileBytes(precious);
+    EXPECT_EQ("the user's own\n", std::string(kept.begin(), kept.end()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder + "/frame_0002.png")));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(folder + "/frame_0003.png")));
+    Image img;
+    ASSERT_TRUE(testsupport::ReadCapture(folder, 2, img));
+    EXPECT_EQ(64, img.width);
 }
 
 // The window backend: on an X display (a private Xvfb) and through SDL's offscreen
