@@ -302,13 +302,20 @@ TEST(SoakSaveTest, StepsGoOnlyIntoAWholeRecordAndNeverOverADamagedOne) {
         {"a copy with a bad checksum", whole, FreshSaveRecord(255, 2).Seal().Flip(420, 1).Bytes(),
          "Damaged record: checksum 0x", true},
         {"a copy of another size", whole, std::vector<unsigned char>(300, 0), "File has 300 bytes, expected 600", true},
+        // Read as no bytes, a folder was judged a file of 0 bytes.
+        {"a folder at the save's name", {'/'}, otherWhole, "Not a file: a folder", false},
+        {"a folder at the copy's name", whole, {'/'}, "Not a file: a folder", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         const std::string save = dir / "SaveGame.bin";
-        if (!c.main.empty()) dir.Write("SaveGame.bin", c.main);
-        if (!c.copy.empty()) dir.Write("SaveGame.bin.bak", c.copy);
+        // {'/'} stands for a folder at the name.
+        const std::vector<unsigned char> folder = {'/'};
+        if (c.main == folder) dir.MakeDir("SaveGame.bin");
+        else if (!c.main.empty()) dir.Write("SaveGame.bin", c.main);
+        if (c.copy == folder) dir.MakeDir("SaveGame.bin.bak");
+        else if (!c.copy.empty()) dir.Write("SaveGame.bin.bak", c.copy);
         std::string error;
         const bool put = soak::PutTripsAtSteps(save, {12, 27, 44}, error);
         if (!c.refusal) {
@@ -326,8 +333,12 @@ TEST(SoakSaveTest, StepsGoOnlyIntoAWholeRecordAndNeverOverADamagedOne) {
         EXPECT_FALSE(put);
         EXPECT_TRUE(Has(error, c.refusal)) << error;
         EXPECT_TRUE(Has(error, "[" + save + (c.copyNamed ? ".bak]" : "]"))) << error;
-        EXPECT_EQ(c.main, testsupport::ReadFileBytes(save));
-        EXPECT_EQ(c.copy, testsupport::ReadFileBytes(save + ".bak"));
+        if (c.main != folder) {
+            EXPECT_EQ(c.main, testsupport::ReadFileBytes(save));
+        }
+        if (c.copy != folder) {
+            EXPECT_EQ(c.copy, testsupport::ReadFileBytes(save + ".bak"));
+        }
     }
 }
 

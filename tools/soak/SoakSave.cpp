@@ -1,9 +1,10 @@
 #include "tools/soak/SoakSave.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "engine/files/BackupFile.h"
@@ -14,6 +15,7 @@
 #include "game/save/GameFlowStep.h"
 #include "game/save/GameSaveGame.h"
 #include "platform/DeviceProfile.h"
+#include "platform/files/RegularFile.h"
 
 namespace soak {
 
@@ -27,13 +29,38 @@ bool Refuse(std::string& error, const std::string& why, const std::string& path)
     return false;
 }
 
-// The file's bytes; false when there is no file at the path.
-bool ReadImage(const std::string& path, std::vector<unsigned char>& image) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return false;
-    std::ifstream in(path, std::ios::binary);
-    image.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+enum class Image { Read, Missing, Failed };
+
+// The file's bytes, all of them: what cannot be read whole (a folder at the name, a read that
+// fails) is said so, with error, rather than judged by the bytes that came, which would name
+// a size the file does not have.
+Image ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string& error) {
+    image.clear();
+    platform::FileKind found = platform::FileKind::Missing;
+    const int fd = platform::OpenRegular(path.c_str(), O_RDONLY, 0, &found);
+    if (fd < 0) {
+        if (errno == ENOENT) return Image::Missing;
+        Refuse(error,
+               found != platform::FileKind::Missing && found != platform::FileKind::Regular
+                   ? std::string("Not a file: ") + platform::KindWords(found)
+                   : std::string("Cannot read (") + std::strerror(errno) + ")",
+               path);
+        return Image::Failed;
+    }
+    unsigned char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            Refuse(error, std::string("Cannot read (") + std::strerror(errno) + ")", path);
+            close(fd);
+            return Image::Failed;
+        }
+        if (n == 0) break;
+        image.insert(image.end(), buffer, buffer + n);
+    }
+    close(fd);
+    return Image::Read;
 }
 
 // Whether the image is one the game reads as whole, by the game's own judge. The game
@@ -53,10 +80,19 @@ bool IsWhole(const std::vector<unsigned char>& image, const std::string& path, s
 
 // The save file's bytes, when it and its copy are whole as JudgeSaveFiles says.
 bool ReadWholeSave(const std::string& path, std::vector<unsigned char>& image, std::string& error) {
-    if (!ReadImage(path, image)) return Refuse(error, "No file", path);
+    switch (ReadImage(path, image, error)) {
+    case Image::Missing: return Refuse(error, "No file", path);
+    case Image::Failed: return false;
+    case Image::Read: break;
+    }
     if (!IsWhole(image, path, error)) return false;
     std::vector<unsigned char> copy;
-    return !ReadImage(path + ".bak", copy) || IsWhole(copy, path + ".bak", error);
+    switch (ReadImage(path + ".bak", copy, error)) {
+    case Image::Missing: return true;
+    case Image::Failed: return false;
+    case Image::Read: break;
+    }
+    return IsWhole(copy, path + ".bak", error);
 }
 
 } // namespace
