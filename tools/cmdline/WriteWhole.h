@@ -9,7 +9,8 @@ namespace cmdline {
 // cause in err (an errno value) when a write fails or takes nothing: the one write loop of
 // the programs (the host's captures and frame hashes, the title writer, the soak, the
 // bench programs' figures).
-bool WriteWhole(int fd, const void* bytes, std::size_t size, int& err);
+// written, when given, gets the bytes that went out before it stopped.
+bool WriteWhole(int fd, const void* bytes, std::size_t size, int& err, std::size_t* written = nullptr);
 
 } // namespace cmdline
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "tools/cmdline/CommandLine.h"
+#include "tools/cmdline/WriteWhole.h"
 #include "tools/soak/SoakStop.h"
 
 namespace soak {
@@ -240,18 +241,12 @@ RunFile::RunFile(const std::string& path) : m_fd(open(path.c_str(), O_WRONLY | O
 }
 
 void RunFile::Append(const char* bytes, std::size_t size) {
-    while (m_fd >= 0 && size > 0) {
-        const ssize_t n = write(m_fd, bytes, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            Fail(n < 0 ? std::strerror(errno) : "a write took no byte");
-            return;
-        }
-        // A short write goes on with the rest: the next write meets the cause, if any.
-        m_kept += static_cast<std::size_t>(n);
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (m_fd < 0) return;
+    std::size_t written = 0;
+    int err = 0;
+    const bool whole = cmdline::WriteWhole(m_fd, bytes, size, err, &written);
+    m_kept += written;
+    if (!whole) Fail(std::strerror(err));
 }
 
 const std::string& RunFile::Close() {
