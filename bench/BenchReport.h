@@ -90,7 +90,9 @@ public:
                 shown.push_back(run);
             }
         }
-        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
+        if (shown.empty()) return;
+        ConsoleReporter::ReportRuns(shown);
+        GetOutputStream().flush(); // each benchmark's lines as it ends
     }
 
     // By the run name benchmark's console shows, e.g. "BM_EngineFrame/100/real_time".
@@ -114,28 +116,29 @@ private:
     std::map<std::string, Spread> m_counters;
 };
 
-// The console's figures, written to standard output as they come: the first write that
-// fails keeps its cause, which a stream that went bad would lose.
+// The console's figures on standard output, buffered as a stream is and written at each
+// flush: the first write that fails keeps its cause, which a stream that went bad would lose.
 class ConsoleOut : public std::streambuf {
 public:
+    ConsoleOut() { setp(m_buffer, m_buffer + sizeof m_buffer); }
     int cause = 0; // errno of the first failed write
 
 protected:
     int overflow(int c) override {
-        if (c == traits_type::eof()) return 0;
-        const char byte = static_cast<char>(c);
-        return Put(&byte, 1) ? c : traits_type::eof();
+        if (sync() != 0) return traits_type::eof();
+        if (c != traits_type::eof()) sputc(static_cast<char>(c));
+        return traits_type::not_eof(c);
     }
-    std::streamsize xsputn(const char* bytes, std::streamsize size) override {
-        return Put(bytes, static_cast<std::size_t>(size)) ? size : 0;
+    int sync() override {
+        const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+        setp(m_buffer, m_buffer + sizeof m_buffer);
+        if (cause != 0) return -1;
+        std::fflush(stdout); // after what the summaries printed before
+        return cmdline::WriteWhole(1, m_buffer, size, cause) ? 0 : -1;
     }
 
 private:
-    bool Put(const char* bytes, std::size_t size) {
-        if (cause != 0) return false;
-        std::fflush(stdout); // after what the summaries printed before
-        return cmdline::WriteWhole(1, bytes, size, cause);
-    }
+    char m_buffer[4096];
 };
 
 // Runs the registered benchmarks with the defaults above, then the summary.
@@ -155,6 +158,7 @@ inline int Run(int argc, char** argv, const std::function<void(const Reporter&)>
     Reporter reporter(isatty(1) ? Reporter::OO_Defaults : Reporter::OO_Tabular);
     reporter.SetOutputStream(&out);
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    out.flush(); // before the summary's own lines
     if (summary) summary(reporter);
     benchmark::Shutdown();
     // Figures that never reached their reader (a full disk, a closed pipe) are no run.

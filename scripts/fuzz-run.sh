@@ -37,7 +37,7 @@ if [ -n "$inputs" ] && [ -n "${sys:-}" ]; then
       per < 1000 ? " (under 1000)" : "", status != 0 ? "; failed, status " status : ""
   }'
 elif [ -n "$inputs" ]; then
-  echo "-- $name: $inputs inputs, not timed (the timer's line could not be kept in $times)$([ "$status" = 0 ] || echo "; failed, status $status")"
+  echo "-- $name: $inputs inputs, not timed (the timer's line was lost)$([ "$status" = 0 ] || echo "; failed, status $status")"
 elif [ "$status" = 0 ]; then
   # libFuzzer prints its final figures at every end it comes to by itself.
   echo "-- $name: no final figures in $log, which was not written whole; failed"

@@ -29,10 +29,11 @@ bool ParseU32(const std::string& text, std::uint32_t& value) {
     return true;
 }
 
-SmallFileResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text) {
+SmallFileResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text, FileKind* kind) {
     text.clear();
     FileKind found = FileKind::Missing;
     const int fd = OpenRegular(path.c_str(), O_RDONLY, 0, &found);
+    if (kind) *kind = found;
     if (fd < 0) {
         if (found != FileKind::Missing) errno = EISDIR;
         return errno == ENOENT ? SmallFileResult::Missing : SmallFileResult::Failed;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files/RegularFile.h"
+
 // Helpers of the services' plain "Key=Value" text files.
 namespace platform {
 
@@ -18,8 +20,10 @@ enum class SmallFileResult { Read, Missing, TooBig, Failed };
 
 // The whole of a small regular file, at most limit bytes. Missing: no such file. Failed:
 // not a regular file (errno EISDIR) or an open or read error (errno says which). TooBig:
-// the file holds more than limit bytes. text is empty unless the file was read.
-SmallFileResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text);
+// the file holds more than limit bytes. text is empty unless the file was read. found, when
+// given, gets what stood at the path (a folder, a fifo...) as OpenRegular tells it.
+SmallFileResult ReadSmallFile(const std::string& path, std::size_t limit, std::string& text,
+                              FileKind* found = nullptr);
 
 } // namespace platform
 

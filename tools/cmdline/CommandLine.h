@@ -62,10 +62,10 @@ bool CheckFile(const char* option, const std::string& path, bool executable, std
 // Holds a folder the program writes into for as long as it runs (mw_soak --work, mwhost
 // --data, mw_titlegen's output folder), so that no second run shares its files: by the
 // kernel's lock on the folder itself, which any end of the program (kill -9 too) lets go
-// and which leaves no file in the folder. lock is the folder held open, closed on exec: nothing the program starts
-// holds it. InUse when another program holds it, error "another <who> is using this
-// folder"; Failed when it cannot be opened or locked, error "cannot open the folder:
-// <cause>" or "cannot lock the folder: <cause>".
+// and which leaves no file in the folder. lock is the folder held open, closed on exec:
+// nothing the program starts holds it. InUse when another program holds it, error "another
+// <who> is using this folder"; Failed when it cannot be opened or locked, error "cannot
+// open the folder: <cause>" or "cannot lock the folder: <cause>".
 enum class Hold { Held, InUse, Failed };
 Hold HoldFolder(const std::string& folder, const char* who, int& lock, std::string& error);
 

@@ -1,8 +1,5 @@
 #include "tools/soak/SoakSave.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "game/save/GameSaveGame.h"
 #include "platform/DeviceProfile.h"
 #include "platform/files/RegularFile.h"
+#include "platform/text/PlainText.h"
 
 namespace soak {
 
@@ -31,36 +29,34 @@ bool Refuse(std::string& error, const std::string& why, const std::string& path)
 
 enum class Image { Read, Missing, Failed };
 
+// Far past any record: a file larger is told by its size without being read.
+const std::size_t kLargestRead = 1 << 20;
+
 // The file's bytes, all of them: what cannot be read whole (a folder at the name, a read that
 // fails) is said so, with error, rather than judged by the bytes that came, which would name
 // a size the file does not have.
 Image ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string& error) {
-    image.clear();
+    std::string bytes;
     platform::FileKind found = platform::FileKind::Missing;
-    const int fd = platform::OpenRegular(path.c_str(), O_RDONLY, 0, &found);
-    if (fd < 0) {
-        if (errno == ENOENT) return Image::Missing;
-        Refuse(error,
-               found != platform::FileKind::Missing && found != platform::FileKind::Regular
-                   ? std::string("Not a file: ") + platform::KindWords(found)
-                   : std::string("Cannot read (") + std::strerror(errno) + ")",
-               path);
+    switch (platform::ReadSmallFile(path, kLargestRead, bytes, &found)) {
+    case platform::SmallFileResult::Read:
+        image.assign(bytes.begin(), bytes.end());
+        return Image::Read;
+    case platform::SmallFileResult::Missing:
+        return Image::Missing;
+    case platform::SmallFileResult::TooBig:
+        Refuse(error, "File has more than " + std::to_string(kLargestRead) + " bytes, expected " +
+                          std::to_string(GameSaveGameData::kSize), path);
         return Image::Failed;
+    case platform::SmallFileResult::Failed:
+        break;
     }
-    unsigned char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            Refuse(error, std::string("Cannot read (") + std::strerror(errno) + ")", path);
-            close(fd);
-            return Image::Failed;
-        }
-        if (n == 0) break;
-        image.insert(image.end(), buffer, buffer + n);
-    }
-    close(fd);
-    return Image::Read;
+    Refuse(error,
+           found != platform::FileKind::Missing && found != platform::FileKind::Regular
+               ? std::string("Not a file: ") + platform::KindWords(found)
+               : std::string("Cannot read (") + std::strerror(errno) + ")",
+           path);
+    return Image::Failed;
 }
 
 // Whether the image is one the game reads as whole, by the game's own judge. The game

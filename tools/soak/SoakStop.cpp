@@ -12,9 +12,9 @@ namespace {
 
 // The stop asked of the soak (SIGINT, SIGTERM, SIGHUP; SIGPIPE, its report's reader gone),
 // 0 while none is: the run going on ends, its host with it, and the figures so far are
-// reported. The first stop signal is the
-// one the soak reports and ends by; every one received is kept, since a second can come
-// before the host's end is judged (a hangup, then Ctrl-C) and the host may die of either.
+// reported. The first stop signal is the one the soak reports and ends by; every one
+// received is kept, since a second can come before the host's end is judged (a hangup,
+// then Ctrl-C) and the host may die of either.
 volatile sig_atomic_t g_stopSignal = 0;
 volatile sig_atomic_t g_stopsReceived = 0; // a bit for each
 
