@@ -117,7 +117,8 @@ bool HostOptions::Parse(int argc, const char* const* argv, std::string& error) {
         } else if (option == "--scale") {
             ok = ParseU32(value, scale) && scale >= 1 && scale <= kMaxScale;
         } else if (option == "--frames") {
-            ok = ParseU32(value, frames);
+            // Not given is until the title ends; given, at least one frame is played.
+            ok = ParseU32(value, frames) && frames > 0;
         } else if (option == "--fps") {
             ok = ParseU32(value, fps) && fps >= 1 && fps <= 1000;
         } else if (option == "--input") {

@@ -50,6 +50,11 @@ int HostRunner::Run() {
         std::fprintf(stderr, "mwhost: %s\n", error.c_str());
         return kSetupFailed;
     }
+    // Before the hashes file is emptied too: a run with nothing to draw on plays nothing.
+    if (!session.OpenDisplay(error)) {
+        std::fprintf(stderr, "mwhost: %s\n", error.c_str());
+        return kSetupFailed;
+    }
     if (!m_options.frameHashesPath.empty()) {
         m_hashesFd = ::open(m_options.frameHashesPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         if (m_hashesFd < 0) {
@@ -63,6 +68,8 @@ int HostRunner::Run() {
         return kSetupFailed;
     }
     if (!CallTitle("Enter", 0, [&] { session.App().Enter(); })) return kTitleFailed;
+    // The title holds the surface it opened in Enter; one it opens later is its own.
+    session.LetGoOfDisplay();
     NoteSound();
 
     const Vornak::Tavi::CKernelKiv kernel;

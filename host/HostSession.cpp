@@ -1,5 +1,7 @@
 #include "host/HostSession.h"
 
+#include <vector>
+
 #include "platform/DeviceProfile.h"
 #include "platform/app/AllocOverideEnable.h"
 #include "platform/app/CAppManager.h"
@@ -25,25 +27,26 @@ std::string LastPathPart(const std::string& path) {
     return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
-// Keeps the last debug line written while it is installed.
-class LastDebugLine {
+// Keeps the debug lines written while it is installed.
+class DebugLines {
 public:
-    LastDebugLine() : m_previous(platform::SetDebugSink({&LastDebugLine::Take, this})) {}
-    ~LastDebugLine() { platform::SetDebugSink(m_previous); }
-    LastDebugLine(const LastDebugLine&) = delete;
-    LastDebugLine& operator=(const LastDebugLine&) = delete;
+    DebugLines() : m_previous(platform::SetDebugSink({&DebugLines::Take, this})) {}
+    ~DebugLines() { platform::SetDebugSink(m_previous); }
+    DebugLines(const DebugLines&) = delete;
+    DebugLines& operator=(const DebugLines&) = delete;
 
-    const std::string& Line() const { return m_line; }
+    const std::vector<std::string>& Lines() const { return m_lines; }
+    std::string Last() const { return m_lines.empty() ? std::string() : m_lines.back(); }
 
 private:
     static void Take(void* self, const char* line) {
         std::string text = line;
         while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        static_cast<LastDebugLine*>(self)->m_line = text;
+        static_cast<DebugLines*>(self)->m_lines.push_back(text);
     }
 
     platform::DebugSink m_previous;
-    std::string m_line;
+    std::vector<std::string> m_lines;
 };
 
 } // namespace
@@ -67,6 +70,7 @@ HostSession::HostSession(const HostOptions& options) : m_options(options) {
 
 HostSession::~HostSession() {
     ReleaseTitle();
+    LetGoOfDisplay();
     CAppManager::Destroy();
     platform::input::Reset();
     platform::input::Stop();
@@ -101,6 +105,33 @@ bool HostSession::LoadScript(std::string& error) {
     return true;
 }
 
+bool HostSession::OpenDisplay(std::string& error) {
+    DebugLines lines;
+    m_displayHeld = platform::display::Open(m_options.width, m_options.height);
+    if (m_displayHeld) return true;
+    // The backend's own line says why; the others only that it failed.
+    std::string why;
+    for (const std::string& line : lines.Lines()) {
+        const std::string mark = "display: ";
+        if (line.compare(0, mark.size(), mark) != 0) continue;
+        why = line.substr(mark.size());
+        break;
+    }
+    if (m_options.headless) {
+        error = "cannot make the headless drawing surface" + (why.empty() ? std::string() : ": " + why);
+    } else {
+        error = "cannot open the window" + (why.empty() ? std::string() : ": " + why) +
+                "; --headless plays without one";
+    }
+    return false;
+}
+
+void HostSession::LetGoOfDisplay() {
+    if (!m_displayHeld) return;
+    m_displayHeld = false;
+    platform::display::Close();
+}
+
 bool HostSession::LoadTitle(std::string& error) {
     if (!m_module.Load(m_options.modulePath, error)) {
         error = "cannot load " + m_options.modulePath + ": " + error;
@@ -109,9 +140,9 @@ bool HostSession::LoadTitle(std::string& error) {
     std::string why;
     {
         // A module that cannot make its application says why on its debug output.
-        LastDebugLine lastLine;
+        DebugLines lines;
         m_app = m_module.CreateApp();
-        why = lastLine.Line();
+        why = lines.Last();
     }
     if (!m_app) {
         error = m_options.modulePath + ": CreateApp made no application" + (why.empty() ? "" : " (" + why + ")");

@@ -23,6 +23,12 @@ public:
 
     // The --input script, when one is given; false with the reason in error.
     bool LoadScript(std::string& error);
+    // Opens the window, or the headless surface, that the title will draw on, so that a
+    // run with nothing to show is refused before the title starts; false with the reason.
+    // The session holds it until LetGoOfDisplay (once the title has entered and holds it
+    // too) or its end.
+    bool OpenDisplay(std::string& error);
+    void LetGoOfDisplay();
     // Loads the module and creates its application object; false with the reason.
     bool LoadTitle(std::string& error);
     // Releases the application object and unloads its module (Exit is the caller's).
@@ -38,6 +44,7 @@ private:
     platform::input::ScriptPlayer m_script;
     ModuleLoader m_module;
     boost::shared_ptr<CAppInterface> m_app;
+    bool m_displayHeld = false;
 };
 
 } // namespace host

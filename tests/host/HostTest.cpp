@@ -181,6 +181,8 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--capture", "3,,4"}, "bad value for --capture"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--capture", "5-2"}, "bad value for --capture"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames"}, "missing value for --frames"},
+        // "Stop after 0 frames" played on without end.
+        {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--frames", "0"}, "bad value for --frames: 0"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--player", "99999999999"}, "bad value for --player"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--bogus", "1"}, "unknown option --bogus"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--seed", "-1"}, "bad value for --seed"},
@@ -376,6 +378,46 @@ TEST_F(HostTest, WindowBackendUnderX) {
 }
 
 TEST_F(HostTest, WindowBackendOffscreen) { RunInWindow("offscreen", "", m_dir); }
+
+// With no desktop to reach, SDL falls back on its offscreen driver: the window played
+// unseen until the title ended, and the run ended with success; headless, a surface EGL
+// could not make played undrawn. Either is refused before the title starts, leaving the
+// hashes of the run before and no player folder. The offscreen driver still serves a run
+// that asks for it (above).
+TEST_F(HostTest, ARunWithNothingToDrawOnIsRefusedBeforeTheTitleStarts) {
+    const struct {
+        const char* name;
+        bool headless;
+        std::map<std::string, std::string> env;
+        const char* why;
+    } cases[] = {
+        {"no desktop named", false, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+         "cannot open the window: no desktop to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); SDL "
+         "found only its offscreen driver, which shows nothing; --headless plays without one"},
+        {"a desktop not there", false, {{"DISPLAY", ":8765"}, {"WAYLAND_DISPLAY", ""}},
+         "cannot open the window: no desktop to show a window on (DISPLAY \":8765\" cannot be reached)"},
+        {"a driver SDL lacks", false, {{"SDL_VIDEODRIVER", "nosuch"}}, "cannot open the window: SDL video did not start"},
+        {"no EGL", true, {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json"}},
+         "cannot make the headless drawing surface: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string hashes = m_dir.Write("hashes.txt", "1 8f9b435fb03dc80d\n");
+        std::vector<std::string> args =
+            Host({"--frames", "5", "--data", m_dir / "Players", "--frame-hashes", hashes});
+        if (c.headless) args.push_back("--headless");
+        std::map<std::string, std::string> env = {
+            {"SDL_VIDEODRIVER", ""}, {"EGL_PLATFORM", ""}, {"DBUS_SESSION_BUS_ADDRESS", "disabled:"}};
+        for (const auto& e : c.env) env[e.first] = e.second;
+        const RunResult r = RunProgram(args, env);
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find(std::string("mwhost: ") + c.why), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "") << "the title started";
+        const std::vector<unsigned char> kept = testsupport::ReadFileBytes(hashes);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "1 8f9b435fb03dc80d\n");
+        EXPECT_FALSE(testsupport::FileExists(m_dir / "Players"));
+    }
+}
 
 // A stop (Ctrl-C, SIGTERM, a terminal's hangup) ends the frame going on, then the title,
 // which exits as at a window's closing, and then the host by the same signal, so that a

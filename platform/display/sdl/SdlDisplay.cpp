@@ -10,6 +10,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <strings.h>
 
 #include "platform/display/DisplayDriver.h"
 #include "platform/display/sdl/SdlEventHook.h"
@@ -58,6 +63,30 @@ void Release(DisplayDevice* device) {
     device->eglContext = EGL_NO_CONTEXT;
 }
 
+// Whether the SDL_VIDEODRIVER setting names driver (it may list several, comma-separated).
+bool DriverAsked(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked) return false;
+    const std::size_t length = std::strlen(driver);
+    for (const char* item = asked; *item;) {
+        const char* end = std::strchr(item, ',');
+        const std::size_t n = end ? static_cast<std::size_t>(end - item) : std::strlen(item);
+        if (n == length && strncasecmp(item, driver, n) == 0) return true;
+        if (!end) break;
+        item = end + 1;
+    }
+    return false;
+}
+
+// Why SDL reached no desktop, as far as the environment tells.
+std::string WhyNoDesktop() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return std::string(name) + " \"" + value + "\" cannot be reached";
+    }
+    return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+}
+
 // Video starts with the first window and stays up, with its GL library loaded, for the
 // rest of the process: shutting it down unloads the GL driver, which then loses what it
 // allocated, and a second window would pay for the start again.
@@ -69,6 +98,16 @@ bool StartVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Report("display: SDL video did not start: %s", SDL_GetError());
+        return false;
+    }
+    // With no desktop to reach SDL falls back on drivers that show nothing: a window
+    // there would play unseen. Only a setting that asks for one gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !DriverAsked(driver)) {
+        Report("display: no desktop to show a window on (%s); SDL found only its %s driver, which shows nothing",
+               WhyNoDesktop().c_str(), driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_GL_ResetAttributes();
