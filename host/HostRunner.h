@@ -50,6 +50,8 @@ private:
     bool GrabFrame(std::uint32_t frame, std::vector<std::uint8_t>& rgba, std::uint16_t& width, std::uint16_t& height);
     bool SaveCapture(std::uint32_t frame, const std::vector<std::uint8_t>& rgba, std::uint16_t width,
                      std::uint16_t height);
+    // The --frame-hashes file opened for this run and emptied, or -1 with error.
+    static int OpenHashes(const std::string& path, std::string& error);
     // One line of the --frame-hashes file: the hash, or the word for a frame not drawn.
     void WriteHashLine(std::uint32_t frame, const char* text);
     // The --frame-hashes file could not take frame's line, or be closed (frame 0), for err:

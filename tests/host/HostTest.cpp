@@ -736,6 +736,45 @@ TEST_F(HostTest, FrameHashesGiveOneLinePerFrame) {
     EXPECT_EQ(bytes, testsupport::ReadFileBytes(again));
 }
 
+// Two hosts given one frame-hashes file wrote their lines into each other's and both ended
+// with success: the second, by the file's name or a link to it, is refused and leaves the
+// first's lines as they are. Pipes and devices are shared as before.
+TEST_F(HostTest, AFrameHashesFileAnotherHostIsWritingIsRefused) {
+    const std::string hashes = m_dir / "hashes.txt";
+    testsupport::Started first(Host({"--headless", "--frames", "1000000", "--size", "64x48", "--frame-hashes", hashes}),
+                               m_dir / "first.out", m_dir / "first.err");
+    const auto written = [&] {
+        const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(hashes);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    ASSERT_TRUE(testsupport::Eventually([&] { return written().find("\n5 ") != std::string::npos || first.Ended(); }, 120));
+    ASSERT_EQ(0, symlink(hashes.c_str(), (m_dir / "link.txt").c_str()));
+    for (const std::string& name : {hashes, m_dir / "link.txt"}) {
+        SCOPED_TRACE(name);
+        const RunResult second = RunProgram(Host({"--headless", "--frames", "5", "--size", "64x48", "--frame-hashes", name}));
+        EXPECT_EQ(second.exitCode, 1);
+        EXPECT_NE(second.err.find("mwhost: --frame-hashes " + name + ": another host is writing it\n"), std::string::npos)
+            << second.err;
+        EXPECT_EQ(second.out, "") << "the title started";
+        EXPECT_EQ(written().compare(0, 2, "1 "), 0) << "the first host's lines were emptied";
+    }
+    EXPECT_FALSE(first.Ended());
+
+    testsupport::Started discarding(
+        Host({"--headless", "--frames", "1000000", "--size", "64x48", "--frame-hashes", "/dev/null"}),
+        m_dir / "null.out", m_dir / "null.err");
+    ASSERT_TRUE(testsupport::Eventually(
+        [&] {
+            const std::vector<unsigned char> out = testsupport::ReadFileBytes(m_dir / "null.out");
+            return std::string(out.begin(), out.end()).find("\nframe 5 ") != std::string::npos || discarding.Ended();
+        },
+        120));
+    const RunResult shared =
+        RunProgram(Host({"--headless", "--frames", "3", "--size", "64x48", "--frame-hashes", "/dev/null"}));
+    EXPECT_EQ(shared.exitCode, 0) << shared.err;
+    EXPECT_FALSE(discarding.Ended());
+}
+
 // A frame-hashes file that cannot take a line (a full device; a disk that fills mid-run,
 // strace's ENOSPC at the file's 50th write) is said once with its cause and the frame, and
 // fails the run; the title plays on to its end, and the lines before are in the file.
