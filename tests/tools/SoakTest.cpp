@@ -197,8 +197,9 @@ TEST(SoakMemoryTest, ReadsOnlyTheHostsMemoryLines) {
 
 // Every line of the save game or its backup file tells of a fault: a damaged record, a copy
 // used in its place, a repair, a failed write, and whatever those classes may say later.
-// Only a new game on player data with no save yet is expected.
-TEST(SoakFindingsTest, SaveAndBackupFileLinesAreFindings) {
+// Only a new game on player data with no save yet is expected. So does every line of the
+// activity log but its trimming when full.
+TEST(SoakFindingsTest, SaveBackupAndActivityLogLinesAreFindings) {
     const struct {
         const char* line;
         bool fresh;
@@ -224,6 +225,11 @@ TEST(SoakFindingsTest, SaveAndBackupFileLinesAreFindings) {
          true, true},
         {"PlayerFolder: The game cannot save in this folder (Permission denied); this play will not be kept [/p]", true,
          true},
+        {"CLogFile::Append: Cannot read the log (Input/output error), record lost [/p/ActivityLog.txt]", false, true},
+        {"CLogFile::Append: Last line cut short (no newline); ended before the new record [/p/ActivityLog.txt]", true,
+         true},
+        {"CLogFile: 3 records of this play could not be written and are lost [/p/ActivityLog.txt]", false, true},
+        {"CLogFile::Append: Log full, oldest records dropped [/p/ActivityLog.txt]", false, false},
         {"ERROR: AddressSanitizer: heap-use-after-free on address 0x6020", false, true},
         {"game/world/World.cpp:12:5: runtime error: signed integer overflow", false, true},
         {"mwhost: frame 12: the title's Update threw: bad alloc", false, true},

@@ -32,6 +32,13 @@ bool IsSaveFileLine(const std::string& line) {
     return cls.find("SaveGame") != std::string::npos || cls.compare(0, 10, "BackupFile") == 0;
 }
 
+// The activity log's lines of a log it cannot read, trust or write, or of records lost: the
+// player's folder is the soak's own, so each is a fault. A long play's full log dropping
+// its oldest records is the log's own rule, not one.
+bool IsActivityLogFault(const std::string& line) {
+    return line.compare(0, 9, "CLogFile:") == 0 && !Has(line, ": Log full, oldest records dropped [");
+}
+
 // A file of the title or of the shared sounds that the game cannot use as it is (missing,
 // damaged or refused): every reader, of the engine or of the device, ends its line naming
 // the file with the same mark. The soak plays a title written whole, so every one is a
@@ -70,6 +77,7 @@ bool IsFinding(const std::string& line, bool freshData) {
     if (IsAssetFaultLine(line) || IsMissingAssetLine(line)) return true;
     // The player's folder cannot keep the play: the soak's own folder, so a fault of the code.
     if (line.compare(0, std::string(platform::kPlayerFolderLine).size(), platform::kPlayerFolderLine) == 0) return true;
+    if (IsActivityLogFault(line)) return true;
     if (!IsSaveFileLine(line)) return false;
     return !(freshData && Has(line, ": No stored record; a new game"));
 }
