@@ -79,7 +79,14 @@ int HostRunner::Run() {
         std::fprintf(stderr, "mwhost: %s\n", error.c_str());
         return kSetupFailed;
     }
-    // Before the hashes file is emptied too: a run with nothing to draw on plays nothing.
+    if (!session.LoadTitle(error)) {
+        std::fprintf(stderr, "mwhost: %s\n", error.c_str());
+        return kSetupFailed;
+    }
+    // A run with nothing to draw on plays nothing: refused before the hashes file is
+    // emptied and the title starts. Opened once the module is loaded, as the title itself
+    // would open it: the GL driver loaded before the module kept blocks the leak checker
+    // finds lost when the module goes.
     if (!session.OpenDisplay(error)) {
         std::fprintf(stderr, "mwhost: %s\n", error.c_str());
         return kSetupFailed;
@@ -90,10 +97,6 @@ int HostRunner::Run() {
             std::fprintf(stderr, "mwhost: %s\n", error.c_str());
             return kSetupFailed;
         }
-    }
-    if (!session.LoadTitle(error)) {
-        std::fprintf(stderr, "mwhost: %s\n", error.c_str());
-        return kSetupFailed;
     }
     if (!CallTitle("Enter", 0, [&] { session.App().Enter(); })) return kTitleFailed;
     // The title holds the surface it opened in Enter; one it opens later is its own.

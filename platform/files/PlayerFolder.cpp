@@ -35,7 +35,8 @@ bool Say(const std::string& folder, const std::string& what, int err, const std:
         if (said) return true;
     }
     const std::string cause = err != 0 ? std::string(" (") + std::strerror(err) + ")" : std::string();
-    ReportLine(kPlayerFolderLine + what + cause + "; this play will not be kept [" + folder + "]");
+    ReportLine(kPlayerFolderLine + what + cause + "; this play will not be kept" +
+               (folder.empty() ? std::string() : " [" + folder + "]"));
     return true;
 }
 

@@ -29,7 +29,9 @@ extern const char kPlayerFolderLine[];
 bool IsFolderFault(int err);
 
 // Says the line for a folder that cannot be made or entered, unless this start said it for
-// that folder already; err 0 gives no cause. True: the line is said (now or before).
+// that folder already; err 0 gives no cause. An empty folder is none at all (the device
+// gives no place for player data): the line names none. True: the line is said (now or
+// before).
 bool SayPlayNotKept(const std::string& folder, const std::string& what, int err);
 
 // For a file of a player's folder that could not be written with err: when err is the

@@ -73,7 +73,9 @@ Glib::ustring CSystemData::GetLocalDataPath(Wyx::tPlayerID player, const Glib::u
     std::string root = WithoutTrailingSlash(platform::Profile().dataRoot);
     const std::string& package = packageId.raw();
     if (root.empty()) {
-        DebugLine("CSystemData::GetLocalDataPath: The profile has no data root");
+        // Nowhere to keep the play (a desktop run given no player data): said once a start,
+        // as any other cause, rather than at every save.
+        platform::SayPlayNotKept(std::string(), "The device gives the game no folder to save in", 0);
         return Glib::ustring();
     }
     if (!IsPlainName(package)) {

@@ -496,6 +496,27 @@ TEST(PlayNotKeptTest, AFolderThePlayerCannotWriteInIsSaidOnceAStart) {
     }
 }
 
+// A run given no player data keeps nothing: it said so at every save and log record in
+// words of its own ("The profile has no data root"), never that the play is not kept. Said
+// once, as for any other cause.
+TEST(PlayNotKeptTest, ARunGivenNoPlayerDataIsSaidOnceNotToBeKept) {
+    const PlayerFiles files;
+    std::vector<std::string> args;
+    const std::vector<std::string> words = HostWords(files.dir / "Players", 900, 1, {"--input", files.script});
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] == "--data") ++i;
+        else args.push_back(words[i]);
+    }
+    const testsupport::RunResult r = testsupport::RunProgram(args, {}, 600000);
+    ExpectPlayedToItsEnd(r);
+    EXPECT_EQ(std::vector<std::string>{"PlayerFolder: The device gives the game no folder to save in; this play will "
+                                       "not be kept"},
+              LinesWith(r, "PlayerFolder:"))
+        << r.err;
+    for (const char* quiet : {"BackupFile::", "CLogFile::", "SaveGame::", "CSystemData::"})
+        EXPECT_TRUE(LinesWith(r, quiet).empty()) << quiet << "\n" << r.err;
+}
+
 // A fault of the folder that passes (a disk with no room for the first file replaced, the
 // save's copy at the start, then room again): the line that the play will not be kept is
 // taken back by the save written after it, once, and the play is kept.
