@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/debug/Report.h"
+#include "platform/files/PlayerFolder.h"
 #include "platform/log/CAchievementEarned.h"
 #include "platform/log/CActivityExit.h"
 #include "platform/log/CActivityStart.h"
@@ -166,12 +167,16 @@ TEST_F(LogFileTest, NoPlayerKeepsNoLogAndThatIsNoFailure) {
 
 TEST_F(LogFileTest, ARecordThatCannotBeWrittenIsReportedAndTheLogKept) {
     {
-        // No data folder for the player.
+        // No data folder for the player: the play is not kept, said once for every file.
         profile->dataRoot = "";
         testsupport::DebugCapture debug;
         EXPECT_FALSE(log->Append(CTitleExit(1)));
-        EXPECT_TRUE(debug.Contains("CLogFile::Append: No data folder for the player, record lost [TitleExit]"));
+        EXPECT_FALSE(log->Append(CTitleExit(1)));
+        EXPECT_EQ(std::vector<std::string>{"PlayerFolder: The device gives the game no folder to save in; this play "
+                                           "will not be kept"},
+                  debug.Lines());
         profile->dataRoot = dir.Path();
+        platform::ForgetPlayNotKept();
     }
     {
         // Too long a record.
