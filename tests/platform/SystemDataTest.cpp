@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/files/PlayerFolder.h"
 #include "platform/system/BaseUtils.h"
 #include "platform/system/CSystemData.h"
 #include "tests/support/DebugCapture.h"
@@ -52,8 +53,17 @@ TEST_F(SystemDataTest, LocalDataPathRefusesWhatCannotBeAFolderName) {
         EXPECT_TRUE(lines.Contains("CSystemData::GetLocalDataPath: Unusable package id"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/escape"));
-    profile->dataRoot = "";
-    EXPECT_EQ("", data->GetLocalDataPath(1, "PKG").raw());
+    {
+        // No data root: nowhere to keep the play, said once a start.
+        profile->dataRoot = "";
+        testsupport::DebugCapture lines;
+        EXPECT_EQ("", data->GetLocalDataPath(1, "PKG").raw());
+        EXPECT_EQ("", data->GetLocalDataPath(1, "PKG").raw());
+        EXPECT_EQ(std::vector<std::string>{"PlayerFolder: The device gives the game no folder to save in; this play "
+                                           "will not be kept"},
+                  lines.Lines());
+        platform::ForgetPlayNotKept();
+    }
     // A plain file where the player folder should be.
     profile->dataRoot = dir.Path();
     dir.Write("7", std::string("x"));
