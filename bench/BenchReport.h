@@ -21,6 +21,7 @@
 #include <ostream>
 #include <streambuf>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,20 @@ class Reporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
 
+    // The --benchmark_out file's reporter, given every run as the library gives its own.
+    void SetFileReporter(benchmark::BenchmarkReporter* file) { m_file = file; }
+
+    bool ReportContext(const Context& context) override {
+        if (m_file) m_file->ReportContext(context);
+        return ConsoleReporter::ReportContext(context);
+    }
+    void Finalize() override {
+        if (m_file) m_file->Finalize();
+        ConsoleReporter::Finalize();
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override {
+        if (m_file) m_file->ReportRuns(runs);
         std::vector<Run> shown;
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration) {
@@ -114,13 +128,15 @@ private:
     std::map<std::string, Spread> m_real;
     std::map<std::string, Spread> m_cpu;
     std::map<std::string, Spread> m_counters;
+    benchmark::BenchmarkReporter* m_file = nullptr;
 };
 
-// The console's figures on standard output, buffered as a stream is and written at each
-// flush: the first write that fails keeps its cause, which a stream that went bad would lose.
-class ConsoleOut : public std::streambuf {
+// Figures written to a file descriptor (the console's standard output, the file of
+// --benchmark_out), buffered as a stream is and written at each flush: the first write that
+// fails keeps its cause, which a stream that went bad would lose.
+class FdOut : public std::streambuf {
 public:
-    ConsoleOut() { setp(m_buffer, m_buffer + sizeof m_buffer); }
+    explicit FdOut(int fd) : m_fd(fd) { setp(m_buffer, m_buffer + sizeof m_buffer); }
     int cause = 0; // errno of the first failed write
 
 protected:
@@ -133,42 +149,144 @@ protected:
         const std::size_t size = static_cast<std::size_t>(pptr() - pbase());
         setp(m_buffer, m_buffer + sizeof m_buffer);
         if (cause != 0) return -1;
-        std::fflush(stdout); // after what the summaries printed before
-        return cmdline::WriteWhole(1, m_buffer, size, cause) ? 0 : -1;
+        if (m_fd == 1) std::fflush(stdout); // after what the summaries printed before
+        return cmdline::WriteWhole(m_fd, m_buffer, size, cause) ? 0 : -1;
     }
 
 private:
+    int m_fd;
     char m_buffer[4096];
+};
+
+// The file of --benchmark_out=<file> (--benchmark_out_format= json, the default, csv or
+// console), written here rather than by the library: its stream dropped a write's failure
+// (a full disk gave a short file and success), an unknown format wrote nothing and ended
+// with success, and two programs given one file wrote into each other's figures. The file
+// is held while the figures go in (cmdline::OpenFileToFill).
+class FiguresFile {
+public:
+    ~FiguresFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+
+    // Takes the two flags out of args (the library would open the file itself).
+    void TakeFlags(std::vector<char*>& args) {
+        static const char kOut[] = "--benchmark_out=";
+        static const char kFormat[] = "--benchmark_out_format=";
+        for (auto it = args.begin() + 1; it != args.end();) {
+            if (std::strncmp(*it, kOut, sizeof kOut - 1) == 0) {
+                m_path = *it + sizeof kOut - 1;
+                m_given = true;
+            } else if (std::strncmp(*it, kFormat, sizeof kFormat - 1) == 0) {
+                m_format = *it + sizeof kFormat - 1;
+            } else {
+                ++it;
+                continue;
+            }
+            it = args.erase(it);
+        }
+    }
+
+    // The reporter of the format asked for, its file open, held and emptied; false with the
+    // refusal said when there is none to write.
+    bool Open(const char* program) {
+        if (!m_given) return true;
+        if (m_path.empty()) {
+            std::fprintf(stderr, "%s: --benchmark_out=\"\": an empty path names no file\n", program);
+            return false;
+        }
+        if (m_format == "json") {
+            m_reporter.reset(new benchmark::JSONReporter);
+        } else if (m_format == "csv") {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+            m_reporter.reset(new benchmark::CSVReporter);
+#pragma GCC diagnostic pop
+        } else if (m_format == "console") {
+            m_reporter.reset(new benchmark::ConsoleReporter(benchmark::ConsoleReporter::OO_None));
+        } else {
+            std::fprintf(stderr, "%s: --benchmark_out_format=%s: not json, csv or console\n", program,
+                         m_format.c_str());
+            return false;
+        }
+        int err = 0;
+        switch (cmdline::OpenFileToFill(m_path, m_fd, err)) {
+        case cmdline::Hold::Held:
+            break;
+        case cmdline::Hold::InUse:
+            std::fprintf(stderr, "%s: --benchmark_out=%s: another bench program is writing it\n", program,
+                         m_path.c_str());
+            return false;
+        case cmdline::Hold::Failed:
+            std::fprintf(stderr, "%s: cannot write %s (%s)\n", program, m_path.c_str(), std::strerror(err));
+            return false;
+        }
+        m_out.reset(new FdOut(m_fd));
+        m_stream.reset(new std::ostream(m_out.get()));
+        m_reporter->SetOutputStream(m_stream.get());
+        m_reporter->SetErrorStream(m_stream.get());
+        return true;
+    }
+
+    benchmark::BenchmarkReporter* Reporter() const { return m_reporter.get(); }
+
+    // The figures out whole and the file closed; false with the loss said when they are not.
+    bool Close(const char* program) {
+        if (m_fd < 0) return true;
+        m_stream->flush();
+        int err = m_out->cause;
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 && err == 0) err = errno;
+        if (err == 0) return true;
+        std::fprintf(stderr, "%s: cannot write %s (%s)\n", program, m_path.c_str(), std::strerror(err));
+        return false;
+    }
+
+private:
+    bool m_given = false;
+    std::string m_path;
+    std::string m_format = "json";
+    int m_fd = -1;
+    std::unique_ptr<benchmark::BenchmarkReporter> m_reporter;
+    std::unique_ptr<FdOut> m_out;
+    std::unique_ptr<std::ostream> m_stream;
 };
 
 // Runs the registered benchmarks with the defaults above, then the summary.
 inline int Run(int argc, char** argv, const std::function<void(const Reporter&)>& summary = nullptr) {
+    const char* slash = std::strrchr(argv[0], '/');
+    const char* program = slash ? slash + 1 : argv[0];
     std::vector<char*> args(argv, argv + argc);
     static char repetitions[] = "--benchmark_repetitions=9";
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     // Later flags win: the defaults go first.
     args.insert(args.begin() + 1, {repetitions, interleave});
+    FiguresFile file;
+    file.TakeFlags(args);
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    ConsoleOut console;
+    if (!file.Open(program)) return 1;
+    FdOut console(1);
     std::ostream out(&console);
     // In colour on a terminal only, as the library's own console does.
     Reporter reporter(isatty(1) ? Reporter::OO_Defaults : Reporter::OO_Tabular);
     reporter.SetOutputStream(&out);
+    reporter.SetFileReporter(file.Reporter());
     benchmark::RunSpecifiedBenchmarks(&reporter);
     out.flush(); // before the summary's own lines
     if (summary) summary(reporter);
     benchmark::Shutdown();
     // Figures that never reached their reader (a full disk, a closed pipe) are no run.
-    const char* slash = std::strrchr(argv[0], '/');
-    const char* program = slash ? slash + 1 : argv[0];
+    bool whole = file.Close(program);
     if (console.cause != 0) {
         std::fprintf(stderr, "%s: cannot write to standard output (%s)\n", program, std::strerror(console.cause));
         return 1;
     }
-    return cmdline::EndStdout(program) ? 0 : 1;
+    whole = cmdline::EndStdout(program) && whole;
+    return whole ? 0 : 1;
 }
 
 // "1.23x (1.10-1.40)"

@@ -6,9 +6,6 @@
 #include <exception>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/HostSession.h"
@@ -44,30 +41,19 @@ std::uint64_t HostRunner::HashFrame(std::uint16_t width, std::uint16_t height, c
 }
 
 int HostRunner::OpenHashes(const std::string& path, std::string& error) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        error = "cannot write " + path + " (" + std::strerror(errno) + ")";
+    int fd = -1;
+    int err = 0;
+    switch (cmdline::OpenFileToFill(path, fd, err)) {
+    case cmdline::Hold::Held:
+        return fd;
+    case cmdline::Hold::InUse:
+        error = "--frame-hashes " + path + ": another host is writing it";
         return -1;
+    case cmdline::Hold::Failed:
+        break;
     }
-    // A file is held while the run writes it, and emptied only once held: two hosts given
-    // one file wrote their lines into each other's, and both ended with success. A pipe or
-    // a device (the soak's pipe, /dev/null) keeps nothing to share. A lock the file system
-    // does not give leaves the file written unheld.
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            ::close(fd);
-            error = "--frame-hashes " + path + ": another host is writing it";
-            return -1;
-        }
-        if (::ftruncate(fd, 0) != 0) {
-            const int err = errno;
-            ::close(fd);
-            error = "cannot write " + path + " (" + std::strerror(err) + ")";
-            return -1;
-        }
-    }
-    return fd;
+    error = "cannot write " + path + " (" + std::strerror(err) + ")";
+    return -1;
 }
 
 int HostRunner::Run() {

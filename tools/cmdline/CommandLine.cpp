@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -232,6 +233,28 @@ Hold HoldFolder(const std::string& folder, const char* who, int& lock, std::stri
     }
     error = std::string("cannot lock the folder: ") + std::strerror(err);
     return Hold::Failed;
+}
+
+Hold OpenFileToFill(const std::string& path, int& fd, int& err) {
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        err = errno;
+        return Hold::Failed;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Hold::Held;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(fd);
+        fd = -1;
+        return Hold::InUse;
+    }
+    if (ftruncate(fd, 0) != 0) {
+        err = errno;
+        close(fd);
+        fd = -1;
+        return Hold::Failed;
+    }
+    return Hold::Held;
 }
 
 std::vector<std::string> MakeFolder(const std::string& path) {

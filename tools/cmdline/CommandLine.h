@@ -9,8 +9,8 @@
 // What the project's programs (mwhost, mw_soak) share in reading their command lines: the
 // words of a refusal, how a refused command line ends the program, the checks of the paths
 // given before anything is written, and the package id of the title they play; and, with
-// mw_titlegen, how they hold the folders they write in, how what they write on standard
-// output ends and how a stop signal ends them.
+// mw_titlegen and the bench programs, how they hold the folders and files they write in,
+// how what they write on standard output ends and how a stop signal ends them.
 namespace cmdline {
 
 // A decimal number 0..4294967295, digits only.
@@ -68,6 +68,15 @@ bool CheckFile(const char* option, const std::string& path, bool executable, std
 // open the folder: <cause>" or "cannot lock the folder: <cause>".
 enum class Hold { Held, InUse, Failed };
 Hold HoldFolder(const std::string& folder, const char* who, int& lock, std::string& error);
+
+// Opens a file the program fills as it runs (mwhost --frame-hashes, a bench program's
+// --benchmark_out), made when it is not there, then held and emptied: a regular file is
+// held by the kernel's lock on it while fd stays open, so that a second run given it is
+// refused (InUse) before it empties it, rather than the two writing into each other's
+// lines and both ending with success. A pipe or a device keeps nothing to share and is
+// written unheld, as is a file whose file system gives no lock. fd is open for writing and
+// closed on exec; Failed with err (an errno value) when the file cannot be opened or emptied.
+Hold OpenFileToFill(const std::string& path, int& fd, int& err);
 
 // Makes a folder to be held (HoldFolder) and those missing above it, as far as it can; the
 // ones it made, deepest first, for RemoveMade.
