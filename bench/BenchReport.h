@@ -264,6 +264,18 @@ inline int Run(int argc, char** argv, const std::function<void(const Reporter&)>
     args.insert(args.begin() + 1, {repetitions, interleave});
     FiguresFile file;
     file.TakeFlags(args);
+    // The console is this program's own reporter, which the library's format flag does not
+    // reach: json asked of it printed the console's table. The last one given counts.
+    const char* format = nullptr;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        static const char kFormat[] = "--benchmark_format=";
+        if (std::strncmp(args[i], kFormat, sizeof kFormat - 1) == 0) format = args[i];
+    }
+    if (format && std::strcmp(format + std::strlen("--benchmark_format="), "console") != 0) {
+        std::fprintf(stderr, "%s: %s: the console shows its table only; --benchmark_out=<file> "
+                     "--benchmark_out_format=json writes the figures as json\n", program, format);
+        return 1;
+    }
     int count = static_cast<int>(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());

@@ -24,6 +24,8 @@ expect 1 "$name: cannot write to standard output (No space left on device)" run 
 expect 1 "$name: cannot write /dev/full (No space left on device)" run --benchmark_out=/dev/full >/dev/null
 expect 1 "$name: --benchmark_out_format=xml: not json, csv or console" \
   run --benchmark_out="$work/f" --benchmark_out_format=xml >/dev/null
+expect 1 "$name: --benchmark_format=json: the console shows its table only; --benchmark_out=<file> --benchmark_out_format=json writes the figures as json" \
+  run --benchmark_format=json >/dev/null
 expect 0 "" run >/dev/null
 expect 0 "" run --benchmark_out="$work/f.csv" --benchmark_out_format=csv >/dev/null
 grep -q '^"BM_Multiply_Fixed",' "$work/f.csv" || { echo "FAIL: no figures in the csv file: $(cat "$work/f.csv")"; exit 1; }
