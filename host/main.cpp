@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,38 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// Whether a path lies inside a folder, by where each really is (through links, "..",
+// another name), either there or not yet (the --data folder is made after this).
+bool InFolder(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path inside = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto part = inside.begin();
+    for (const std::filesystem::path& step : root) {
+        if (step.empty()) break; // "F/": the folder F
+        if (part == inside.end() || *part != step) return false;
+        ++part;
+    }
+    return true;
+}
+
+// Why the frame hashes cannot go to their file, or "" when they can: the file is emptied as
+// the run starts, before anything is read; one the run reads would be lost (the script read
+// as empty, the module emptied under the host), and one among the players' saves would
+// stand for a save.
+std::string HashesRefusal(const host::HostOptions& options) {
+    const std::string& hashes = options.frameHashesPath;
+    if (SameFile(hashes, options.inputScriptPath)) return "the --input script itself, which the run would write over";
+    if (SameFile(hashes, options.modulePath)) return "the --module itself, which the run would write over";
+    if (InFolder(hashes, options.titlePath)) return "inside the --title folder, which the run only reads";
+    if (InFolder(hashes, options.sharedAudioPath)) return "inside the --shared-audio folder, which the run only reads";
+    if (InFolder(hashes, options.dataPath)) return "inside the --data folder, which holds the players' saves";
+    return "";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,11 +89,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mwhost: %s\n", error.c_str());
         return host::HostRunner::kSetupFailed;
     }
-    // The hashes file is emptied as the run starts, before the script is read: the script
-    // would be lost, and an empty one played.
-    if (SameFile(options.frameHashesPath, options.inputScriptPath)) {
-        std::fprintf(stderr, "mwhost: --frame-hashes %s: the --input script itself, which the run would write over\n",
-                     options.frameHashesPath.c_str());
+    const std::string hashesRefusal = HashesRefusal(options);
+    if (!hashesRefusal.empty()) {
+        std::fprintf(stderr, "mwhost: --frame-hashes %s: %s\n", options.frameHashesPath.c_str(), hashesRefusal.c_str());
         return host::HostRunner::kSetupFailed;
     }
     // Held for the whole run, before anything is written (the frame hashes too): a second
@@ -76,6 +107,16 @@ int main(int argc, char** argv) {
             cmdline::RemoveMade(made);
             return host::HostRunner::kSetupFailed;
         }
+    }
+    // Held while the run writes its captures there: a second host given the folder would
+    // write its frames over this one's, each saying it wrote its own. The --data folder is
+    // held already (a second lock of this host's would refuse it).
+    int captureLock = -1;
+    if (!options.captureFrames.empty() && !SameFile(options.captureDir, options.dataPath) &&
+        cmdline::HoldFolder(options.captureDir, "host or soak", captureLock, error) == cmdline::Hold::InUse) {
+        std::fprintf(stderr, "mwhost: --capture-dir %s: %s\n", options.captureDir.c_str(), error.c_str());
+        cmdline::RemoveMade(made);
+        return host::HostRunner::kSetupFailed;
     }
     std::unique_ptr<host::SceneMemory> sceneMemory;
     if (options.sceneMemory) sceneMemory = std::make_unique<host::SceneMemory>();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -554,6 +555,47 @@ TEST_F(HostTest, UnreadableInputScriptIsRefused) {
     }
 }
 
+// A frame-hashes file among what the run reads or saves was emptied as the run started: the
+// module under the host (which then died of a bus error), a title's file, a player's save.
+// Each is refused, by any name, before anything is written; the file stays as it was.
+TEST_F(HostTest, AFrameHashesFileTheRunReadsOrSavesIsRefused) {
+    const std::string module = m_dir / "module.so";
+    std::filesystem::copy_file(MW_HOST_MODULE, module);
+    const std::vector<unsigned char> moduleBytes = testsupport::ReadFileBytes(module);
+    m_dir.Write("Title/meta.inf", std::string("PackageId=LP-HASHES\n"));
+    m_dir.Write("Shared/a.ogg", std::string("sound"));
+    m_dir.Write("Players/LP-HASHES/save.dat", std::string("kept"));
+    std::filesystem::create_directory_symlink(m_dir / "Title", m_dir / "link");
+    const struct {
+        std::string hashes;
+        std::string data;
+        const char* why;
+    } cases[] = {
+        {module, m_dir / "Players", "the --module itself, which the run would write over"},
+        {m_dir / "Title/meta.inf", m_dir / "Players", "inside the --title folder, which the run only reads"},
+        {m_dir / "link/meta.inf", m_dir / "Players", "inside the --title folder, which the run only reads"},
+        {m_dir / "Shared/../Title/new.txt", m_dir / "Players", "inside the --title folder, which the run only reads"},
+        {m_dir / "Shared/a.ogg", m_dir / "Players", "inside the --shared-audio folder, which the run only reads"},
+        {m_dir / "Players/LP-HASHES/save.dat", m_dir / "Players", "inside the --data folder, which holds the players' saves"},
+        // A --data folder not made yet is judged where it will be.
+        {m_dir / "New/hashes.txt", m_dir / "New/", "inside the --data folder, which holds the players' saves"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hashes);
+        const RunResult r = RunProgram({MW_HOST_EXE, "--module", module, "--title", m_dir / "Title", "--shared-audio",
+                                        m_dir / "Shared", "--data", c.data, "--headless", "--frames", "3",
+                                        "--frame-hashes", c.hashes});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "mwhost: --frame-hashes " + c.hashes + ": " + c.why + "\n");
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(module), moduleBytes);
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir / "Title/meta.inf").size(), 20u);
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir / "Shared/a.ogg").size(), 5u);
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir / "Players/LP-HASHES/save.dat").size(), 4u);
+    EXPECT_FALSE(testsupport::FileExists(m_dir / "Title/new.txt"));
+    EXPECT_FALSE(testsupport::FileExists(m_dir / "New"));
+}
+
 // Real X events on the window: a mouse click arrives as a stylus tap, a key as a button.
 // The click is at window pixels: the window is a whole number of times the screen (2 by
 // default when the desktop has room for it and its frame, else 1), and the tap reaches
@@ -773,6 +815,36 @@ TEST_F(HostTest, AFrameHashesFileAnotherHostIsWritingIsRefused) {
         RunProgram(Host({"--headless", "--frames", "3", "--size", "64x48", "--frame-hashes", "/dev/null"}));
     EXPECT_EQ(shared.exitCode, 0) << shared.err;
     EXPECT_FALSE(discarding.Ended());
+}
+
+// Two hosts given one capture folder wrote their frames over each other's, each saying it
+// wrote its own: the second is refused before it writes anything. A host may capture into
+// its own player data folder, which it holds already.
+TEST_F(HostTest, ACaptureFolderAnotherHostIsWritingInIsRefused) {
+    const std::string captures = m_dir / "captures";
+    ASSERT_EQ(0, mkdir(captures.c_str(), 0777));
+    testsupport::Started first(Host({"--headless", "--frames", "1000000", "--size", "64x48", "--capture", "999999",
+                                     "--capture-dir", captures}),
+                               m_dir / "first.out", m_dir / "first.err");
+    ASSERT_TRUE(testsupport::Eventually(
+        [&] {
+            const std::vector<unsigned char> out = testsupport::ReadFileBytes(m_dir / "first.out");
+            return std::string(out.begin(), out.end()).find("\nframe 5 ") != std::string::npos || first.Ended();
+        },
+        120));
+    const RunResult second = RunProgram(
+        Host({"--headless", "--frames", "5", "--size", "64x48", "--capture", "2", "--capture-dir", captures + "/"}));
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.err, "mwhost: --capture-dir " + captures + "/: another host or soak is using this folder\n");
+    EXPECT_EQ(second.out, "") << "the title started";
+    EXPECT_FALSE(testsupport::FileExists(captures + "/frame_0002.png"));
+    EXPECT_FALSE(first.Ended());
+
+    const std::string own = m_dir / "own";
+    const RunResult inData = RunProgram(Host({"--headless", "--frames", "5", "--size", "64x48", "--data", own,
+                                              "--capture", "2", "--capture-dir", own}));
+    EXPECT_EQ(inData.exitCode, 0) << inData.err;
+    EXPECT_TRUE(testsupport::FileExists(own + "/frame_0002.png"));
 }
 
 // A frame-hashes file that cannot take a line (a full device; a disk that fills mid-run,
