@@ -47,10 +47,26 @@ void DownloadManager::FindDownloads() {
     if (folders.empty()) return;
     m_DownloadData.reserve(folders.size());
     for (const std::string& folder : folders) {
-        if (!DownloadManager_pf::FileExists(folder + "/meta.inf")) continue;
+        // A pack skipped is said (a pack half downloaded, a description cut short): the
+        // activities it brings are missing from the menus.
+        const std::string description = folder + "/meta.inf";
+        if (!DownloadManager_pf::FileExists(description)) {
+            if (DownloadManager_pf::FileExists(folder))
+                RefuseAsset("DownloadManager::FindDownloads", description.c_str(), "Pack skipped: no package description");
+            else
+                RefuseAsset("DownloadManager::FindDownloads", folder.c_str(), "Pack skipped: no such folder");
+            continue;
+        }
         std::string packageId, shortName;
         DownloadManager_pf::ReadPackageDescription(folder, packageId, shortName);
-        if (packageId.size() < kKeyStart + kKeyLength) continue;
+        // An empty id: the description's own reader said what is wrong with it.
+        if (packageId.empty()) continue;
+        if (packageId.size() < kKeyStart + kKeyLength) {
+            RefuseAsset("DownloadManager::FindDownloads", description.c_str(),
+                        "Pack skipped: package id \"%s\" holds no key (%zu characters, fewer than %zu)",
+                        packageId.c_str(), packageId.size(), kKeyStart + kKeyLength);
+            continue;
+        }
 
         m_DownloadData.emplace_back();
         DownloadData& record = m_DownloadData.back();

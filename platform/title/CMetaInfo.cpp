@@ -1,6 +1,8 @@
 #include "platform/title/CMetaInfo.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "platform/debug/Report.h"
@@ -31,8 +33,14 @@ CMetaInfo::CMetaInfo(const Glib::ustring& folder) {
     std::string text;
     const platform::SmallFileResult read = platform::ReadSmallFile(path, kMaxFileSize, text);
     if (read != platform::SmallFileResult::Read) {
+        const int err = errno;
         if (read == platform::SmallFileResult::TooBig)
             Refuse(path, "File larger than " + std::to_string(kMaxFileSize) + " bytes");
+        // A description there that cannot be read is no missing one: said, with its cause.
+        // ReadSmallFile says EISDIR for whatever stands there that is no regular file.
+        if (read == platform::SmallFileResult::Failed)
+            Refuse(path, err == EISDIR ? std::string("Not a regular file")
+                                       : "Cannot read (" + std::string(std::strerror(err)) + ")");
         return;
     }
     if (SetFromText(text)) return;

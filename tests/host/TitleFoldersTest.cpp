@@ -2,12 +2,14 @@
 // player data: refused before anything is written. And the player folder the title's
 // package id names.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/MetaInfoWriter.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PlaceholderTitle.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempDir.h"
@@ -69,6 +71,26 @@ TEST(TitleFoldersTest, AFolderThatIsNotTheTitleIsRefusedBeforeAnythingIsWritten)
         {}, 120000);
     EXPECT_EQ(0, played.exitCode) << played.err;
     EXPECT_TRUE(testsupport::FileExists(dir / "Players/0/LP-PKG-FIELDTRIP-000000/SaveGame.bin"));
+}
+
+// A description there that cannot be read played as a title without one: its player folder
+// named after the title's folder, the player's saves not found and a new play begun, with
+// no line. It is refused, with its cause, before anything is written.
+TEST(TitleFoldersTest, ATitleDescriptionThatCannotBeReadIsRefused) {
+    const std::string placeholder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    testsupport::TempDir dir;
+    const std::string shut = testsupport::TitleWithout(placeholder + "/Title", dir / "Shut", {});
+    testsupport::GiveToOrdinaryUser(dir.Path());
+    testsupport::LetOrdinaryUserThrough(placeholder + "/Shared");
+    ASSERT_EQ(0, chmod((shut + "/meta.inf").c_str(), 0));
+    const testsupport::RunResult r = testsupport::RunProgram(
+        testsupport::AsOrdinaryUser({MW_HOST_EXE, "--module", MW_GAME_MODULE, "--title", shut, "--shared-audio",
+                                     placeholder + "/Shared", "--data", dir / "Players", "--headless", "--frames",
+                                     "30", "--draw", "captures"}),
+        {}, 120000);
+    EXPECT_EQ(1, r.exitCode);
+    EXPECT_EQ("mwhost: --title " + shut + ": its meta.inf cannot be read (Permission denied)\n", r.err);
+    EXPECT_FALSE(testsupport::FileExists(dir / "Players")) << "a player folder was made";
 }
 
 // Player data that cannot be a folder (a file, a path under a file, an empty path) and an

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -83,15 +84,22 @@ TEST(MetaInfoTest, TextForms) {
     }
 }
 
+// A missing description is no fault of a file (a folder may have none) and says nothing;
+// one there that cannot be read says what stands there, as an asset fault.
 TEST(MetaInfoTest, MissingFolderOrOversizedFileIsInvalid) {
     testsupport::TempDir dir;
+    testsupport::DebugCapture lines;
     EXPECT_FALSE(Wyx::CMetaInfo(dir / "missing").IsValid());
+    EXPECT_EQ(std::vector<std::string>{}, lines.Lines());
     dir.MakeDir("asfolder/meta.inf");
     EXPECT_FALSE(Wyx::CMetaInfo(dir / "asfolder").IsValid());
+    EXPECT_EQ(std::vector<std::string>{platform::AssetFaultLine("CMetaInfo::CMetaInfo: Not a regular file [" +
+                                                                 dir / "asfolder/meta.inf" + "]")},
+              lines.Lines());
+    lines.Clear();
 
     std::string big = "PackageId=P\n# " + std::string(Wyx::CMetaInfo::kMaxFileSize, 'x') + "\n";
     dir.Write("big/meta.inf", big);
-    testsupport::DebugCapture lines;
     EXPECT_FALSE(Wyx::CMetaInfo(dir / "big").IsValid());
     EXPECT_TRUE(lines.Contains("CMetaInfo::CMetaInfo: File larger than 65536 bytes"));
     // Exactly at the limit is still read.

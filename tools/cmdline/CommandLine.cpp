@@ -155,6 +155,16 @@ bool CheckTitleFolders(const std::string& title, const std::string& sharedAudio,
                     " (the title's package description)";
             return false;
         }
+        // One that cannot be read would play as a title without one, its player folder named
+        // after the title's folder: the player's saves not found, and a new play begun.
+        const std::string description = title + "/" + Wyx::CMetaInfo::kFileName;
+        const int fd = open(description.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = "--title " + title + ": its " + Wyx::CMetaInfo::kFileName + " cannot be read (" +
+                    std::strerror(errno) + ")";
+            return false;
+        }
+        close(fd);
         // The package id names the player folder; one that is no plain name would leave the
         // title playing with nowhere to save.
         const std::string id = TitlePackageId(title);

@@ -6,7 +6,9 @@
 
 #include "engine/files/DownloadManager.h"
 #include "engine/files/PathRegistry.h"
+#include "platform/debug/Report.h"
 #include "tests/engine/files/TitleFolders.h"
+#include "tests/support/DebugCapture.h"
 #include "tests/support/MetaInfoWriter.h"
 #include "tests/support/PackFolder.h"
 
@@ -130,13 +132,29 @@ TEST_F(DownloadManagerTest, PackWithoutFilesFolderIsKnownButNotSearched) {
     EXPECT_EQ(before, after);
 }
 
+// Each pack skipped is said once, naming its folder or description, as an asset fault: its
+// activities are missing from the menus.
 TEST_F(DownloadManagerTest, FoldersWithoutAValidDescriptionAreSkipped) {
     PackFolder none(Downloads(), "none");
     none.File("x.fun", "x");
     PackFolder broken(Downloads(), "broken");
     broken.Meta(MetaInfoWriter().PackageId(testsupport::PackageIdWithKey("000003")).Line("not a field"));
-    profile->contentPacks = {none.Path(), broken.Path(), dir / "Downloads/missing"};
+    PackFolder keyless(Downloads(), "keyless");
+    keyless.Meta(MetaInfoWriter().PackageId("LP-SHORT-ID"));
+    profile->contentPacks = {none.Path(), broken.Path(), dir / "Downloads/missing", keyless.Path()};
+    testsupport::DebugCapture debug;
     DownloadManager& m = Start();
+    const std::vector<std::string> said = {
+        platform::AssetFaultLine("DownloadManager::FindDownloads: Pack skipped: no package description [" +
+                                 none.Path() + "/meta.inf]"),
+        platform::AssetFaultLine("CMetaInfo::CMetaInfo: Malformed package description [" + broken.Path() +
+                                 "/meta.inf]: line 2: no '='"),
+        platform::AssetFaultLine("DownloadManager::FindDownloads: Pack skipped: no such folder [" + dir /
+                                 "Downloads/missing]"),
+        platform::AssetFaultLine("DownloadManager::FindDownloads: Pack skipped: package id \"LP-SHORT-ID\" holds no "
+                                 "key (11 characters, fewer than 22) [" + keyless.Path() + "/meta.inf]"),
+    };
+    EXPECT_EQ(said, debug.Lines());
     EXPECT_EQ(0u, m.GetDownloadCount());
     EXPECT_FALSE(m.IsDownloaded("000003"));
     EXPECT_EQ(nullptr, m.GetPath("000003"));
