@@ -9,6 +9,8 @@ namespace mwfw {
 
 std::int32_t SaveGame_pf::GetCurrentPlayerID() { return Wyx::CSystem().GetCurrentPlayerID(); }
 
+bool SaveGame_pf::IsNoPlayer(std::int32_t player) { return Wyx::IsNoPlayer(player); }
+
 std::uint8_t SaveGame_pf::GetCurrentPlayerGrade() {
     const std::int32_t player = GetCurrentPlayerID();
     if (Wyx::IsNoPlayer(player)) return 255;

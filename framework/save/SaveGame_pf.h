@@ -11,7 +11,7 @@ class SaveGame_pf {
 public:
     // The current player profile's number; -1 and 3 mean that there is none.
     static std::int32_t GetCurrentPlayerID();
-    static bool IsNoPlayer(std::int32_t player) { return player == -1 || player == 3; }
+    static bool IsNoPlayer(std::int32_t player);
     // The current profile's grade taken as 8 bits: 0 to 8, 255 for none (also when no
     // profile is active).
     static std::uint8_t GetCurrentPlayerGrade();

@@ -70,6 +70,12 @@ Glib::ustring CSystemData::GetCurrentGamePackageID() const {
 }
 
 Glib::ustring CSystemData::GetLocalDataPath(Wyx::tPlayerID player, const Glib::ustring& packageId) const {
+    // No profile chosen (a guest's play): nothing of it is kept, said once a start as any
+    // other cause, and no folder is made for it.
+    if (Wyx::IsNoPlayer(player)) {
+        platform::SayPlayNotKept(std::string(), "No player profile is chosen on the device", 0);
+        return Glib::ustring();
+    }
     std::string root = WithoutTrailingSlash(platform::Profile().dataRoot);
     const std::string& package = packageId.raw();
     if (root.empty()) {

@@ -517,6 +517,26 @@ TEST(PlayNotKeptTest, ARunGivenNoPlayerDataIsSaidOnceNotToBeKept) {
         EXPECT_TRUE(LinesWith(r, quiet).empty()) << quiet << "\n" << r.err;
 }
 
+// A run with no player profile chosen (the device's -1 or 3: a guest's play) kept nothing
+// and said nothing, and made an empty folder for the no-player. Said once, as for any other
+// cause; no folder is made, and the player's own files are not touched.
+TEST(PlayNotKeptTest, APlayWithNoPlayerIsSaidOnceNotToBeKept) {
+    for (const char* none : {"-1", "3"}) {
+        SCOPED_TRACE(none);
+        const PlayerFiles files;
+        const testsupport::RunResult r = testsupport::RunProgram(
+            HostWords(files.dir / "Players", 900, 1, {"--input", files.script, "--player", none}), {}, 600000);
+        ExpectPlayedToItsEnd(r);
+        EXPECT_EQ(std::vector<std::string>{"PlayerFolder: No player profile is chosen on the device; this play will "
+                                           "not be kept"},
+                  LinesWith(r, "PlayerFolder:"))
+            << r.err;
+        EXPECT_FALSE(testsupport::FileExists(files.dir / "Players/" + none));
+        EXPECT_EQ(files.stored, testsupport::ReadFileBytes(files.main));
+        EXPECT_EQ(files.older, testsupport::ReadFileBytes(files.bak));
+    }
+}
+
 // A fault of the folder that passes (a disk with no room for the first file replaced, the
 // save's copy at the start, then room again): the line that the play will not be kept is
 // taken back by the save written after it, once, and the play is kept.
