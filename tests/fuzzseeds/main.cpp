@@ -27,13 +27,21 @@ bool WriteSeed(const std::string& path, const std::vector<unsigned char>& bytes,
     return false;
 }
 
+const char kUsage[] = "usage: mw_fuzz_seeds <corpus folder>\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 2;
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return cmdline::EndStdout("mw_fuzz_seeds") ? 0 : 1;
     }
+    std::string error;
+    // An option is no folder (the corpus went into "--help"), nor is an empty path (the
+    // targets' folders went into the working folder).
+    if (argc == 2 && argv[1][0] == '-') cmdline::UnknownOption(argv[1], error);
+    if (argc == 2 && argv[1][0] == '\0') cmdline::EmptyPath("the corpus folder", "folder", error);
+    if (argc != 2 || !error.empty()) return cmdline::RefuseCommandLine("mw_fuzz_seeds", error, kUsage, 2);
     namespace fs = std::filesystem;
     for (const auto& entry : testsupport::FuzzSeedWriters()) {
         const fs::path dir = fs::path(argv[1]) / entry.first;

@@ -47,6 +47,15 @@ check "a seed on a full disk" 1 "^mw_fuzz_seeds: cannot write $corpus/wav_file/s
   "$seeds" "$corpus"
 check "a corpus under a file" 1 "^mw_fuzz_seeds: cannot make $log/[a-z_]* (Not a directory)$" -- \
   "$seeds" "$log"
+# An option or an empty word is no folder: the seeds went into "--help" or the working folder.
+here=$work/here
+mkdir "$here"
+in_here=(sh -c 'cd "$0" && exec "$@"' "$here")
+check "--help" 0 "^usage: mw_fuzz_seeds <corpus folder>$" -- "${in_here[@]}" "$seeds" --help
+check "an option" 2 "^mw_fuzz_seeds: unknown option --out$" -- "${in_here[@]}" "$seeds" --out
+check "an empty folder" 2 '^mw_fuzz_seeds: the corpus folder "": an empty path names no folder$' -- \
+  "${in_here[@]}" "$seeds" ""
+[ -z "$(ls -A "$here")" ] || fail "seeds written in the working folder: $(ls -A "$here")"
 check "the list on a full disk" 1 "^mw_fuzz_seeds: cannot write to standard output (No space left on device)$" -- \
   sh -c 'exec "$@" >/dev/full' sh "$seeds" "$corpus"
 echo "fuzz stage tools: all as expected"

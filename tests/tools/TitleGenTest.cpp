@@ -778,6 +778,9 @@ TEST(TitleGenCommandTest, HelpIsTheUsageOnStandardOutput) {
         {"-h", {"-h"}, 0, usage, ""},
         {"one word", {"x.manifest"}, 1, "", usage},
         {"three words", {"a", "b", "c"}, 1, "", usage},
+        // An option for a file or folder wrote a title into a folder named "--help".
+        {"an option for the folder", {"x.manifest", "--help"}, 1, "", "mw_titlegen: unknown option --help\n" + usage},
+        {"an option for the manifest", {"-v", "out"}, 1, "", "mw_titlegen: unknown option -v\n" + usage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

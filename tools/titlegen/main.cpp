@@ -33,12 +33,13 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return cmdline::EndStdout("mw_titlegen") ? 0 : 1;
     }
-    if (argc != 3) {
-        std::fputs(kUsage, stderr);
-        return 1;
-    }
-    titlegen::Manifest manifest;
     std::string error;
+    // An option is no file or folder: "mw_titlegen m.manifest --help" wrote a title into
+    // "--help".
+    for (int i = 1; i < argc && error.empty(); ++i)
+        if (argv[i][0] == '-') cmdline::UnknownOption(argv[i], error);
+    if (argc != 3 || !error.empty()) return cmdline::RefuseCommandLine("mw_titlegen", error, kUsage, 1);
+    titlegen::Manifest manifest;
     // An empty output folder would put the title's folders at the root ("/Title").
     if ((!*argv[1] && !cmdline::EmptyPath("the manifest", "file", error)) ||
         (!*argv[2] && !cmdline::EmptyPath("the output folder", "folder", error)) ||
