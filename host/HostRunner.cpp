@@ -6,6 +6,9 @@
 #include <exception>
 #include <vector>
 
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "host/HostSession.h"
@@ -19,6 +22,28 @@
 #include "platform/display/Display.h"
 #include "platform/kernel/CKernelKiv.h"
 #include "platform/kernel/ManualClock.h"
+
+namespace {
+
+// A pipe whose reader left (the soak gone, `| head`) would end the host by SIGPIPE at once:
+// nothing said, and the play since the last save lost. The write fails with EPIPE instead,
+// said as any other, and the signal it raised is taken off this thread before it is let in.
+bool WriteWithoutPipeSignal(int fd, const void* bytes, std::size_t size, int& err) {
+    sigset_t pipe, before;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &before);
+    const bool written = cmdline::WriteWhole(fd, bytes, size, err);
+    if (!written && err == EPIPE) {
+        const struct timespec none = {0, 0};
+        while (sigtimedwait(&pipe, nullptr, &none) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return written;
+}
+
+} // namespace
 
 namespace host {
 
@@ -250,7 +275,7 @@ void HostRunner::WriteHashLine(std::uint32_t frame, const char* text) {
     char line[64];
     const int length = std::snprintf(line, sizeof line, "%u %s\n", frame, text);
     int err = 0;
-    if (cmdline::WriteWhole(m_hashesFd, line, static_cast<std::size_t>(length), err)) {
+    if (WriteWithoutPipeSignal(m_hashesFd, line, static_cast<std::size_t>(length), err)) {
         m_hashesKept += length;
         return;
     }

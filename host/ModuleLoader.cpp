@@ -7,7 +7,10 @@ namespace host {
 bool ModuleLoader::Load(const std::string& path, std::string& error) {
     Unload();
     // RTLD_LOCAL: two modules could carry the same engine symbols.
-    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // A name without a slash is the file in the working folder, as for any other file
+    // given: dlopen would look for it among the system's libraries instead.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    m_handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         const char* why = dlerror();
         error = why ? why : "dlopen failed";

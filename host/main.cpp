@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -38,7 +39,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // Whether a path lies inside a folder, by where each really is (through links, "..",
-// another name), either there or not yet (the --data folder is made after this).
+// another name), either there or not yet (the --data folder is made after this); or, for a
+// file there with more than one name, whether one of its names is in the folder.
 bool InFolder(const std::string& path, const std::string& folder) {
     if (path.empty() || folder.empty()) return false;
     std::error_code ec;
@@ -47,25 +49,56 @@ bool InFolder(const std::string& path, const std::string& folder) {
     const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
     if (ec) return false;
     auto part = inside.begin();
+    bool within = true;
     for (const std::filesystem::path& step : root) {
         if (step.empty()) break; // "F/": the folder F
-        if (part == inside.end() || *part != step) return false;
+        if (part == inside.end() || *part != step) {
+            within = false;
+            break;
+        }
         ++part;
     }
-    return true;
+    if (within) return true;
+    struct stat file;
+    if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink < 2) return false;
+    const auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (std::filesystem::recursive_directory_iterator it(root, options, ec), end; !ec && it != end; it.increment(ec)) {
+        struct stat there;
+        if (lstat(it->path().c_str(), &there) == 0 && there.st_dev == file.st_dev && there.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// The frame whose capture the run writes at path, or 0.
+std::uint32_t CaptureAt(const std::string& path, const host::HostOptions& options) {
+    if (options.captureFrames.empty() || path.empty()) return 0;
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, ec);
+    if (ec || file.parent_path() != std::filesystem::weakly_canonical(options.captureDir, ec) || ec) return 0;
+    for (const std::uint32_t frame : options.captureFrames) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame_%04u.png", frame);
+        if (file.filename() == name) return frame;
+    }
+    return 0;
 }
 
 // Why the frame hashes cannot go to their file, or "" when they can: the file is emptied as
 // the run starts, before anything is read; one the run reads would be lost (the script read
-// as empty, the module emptied under the host), and one among the players' saves would
-// stand for a save.
+// as empty, the module emptied under the host), one among the players' saves would stand
+// for a save, and a capture would be put in its place.
 std::string HashesRefusal(const host::HostOptions& options) {
     const std::string& hashes = options.frameHashesPath;
     if (SameFile(hashes, options.inputScriptPath)) return "the --input script itself, which the run would write over";
     if (SameFile(hashes, options.modulePath)) return "the --module itself, which the run would write over";
     if (InFolder(hashes, options.titlePath)) return "inside the --title folder, which the run only reads";
     if (InFolder(hashes, options.sharedAudioPath)) return "inside the --shared-audio folder, which the run only reads";
+    for (const std::string& pack : options.contentPacks)
+        if (InFolder(hashes, pack)) return "inside the --content-pack folder " + pack + ", which the run only reads";
     if (InFolder(hashes, options.dataPath)) return "inside the --data folder, which holds the players' saves";
+    if (const std::uint32_t frame = CaptureAt(hashes, options))
+        return "the capture of frame " + std::to_string(frame) + ", which the run writes in its place";
     return "";
 }
 

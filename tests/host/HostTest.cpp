@@ -555,6 +555,16 @@ TEST_F(HostTest, UnreadableInputScriptIsRefused) {
     }
 }
 
+// A module named without a folder was looked for among the system's libraries, and the file
+// in the working folder "could not be opened": it is the file there, as any file given is.
+TEST_F(HostTest, AModuleNamedWithoutAFolderIsTheFileInTheWorkingFolder) {
+    std::filesystem::copy_file(MW_HOST_MODULE, m_dir / "module.so");
+    const RunResult r = RunProgram({"/bin/sh", "-c", "cd \"$0\" && exec \"$@\"", m_dir.Path(), MW_HOST_EXE,
+                                    "--module", "module.so", "--headless", "--frames", "2", "--size", "64x48"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"enter 64x48", "frame 1 0", "frame 2 33", "exit"}));
+}
+
 // A frame-hashes file among what the run reads or saves was emptied as the run started: the
 // module under the host (which then died of a bus error), a title's file, a player's save.
 // Each is refused, by any name, before anything is written; the file stays as it was.
@@ -566,10 +576,14 @@ TEST_F(HostTest, AFrameHashesFileTheRunReadsOrSavesIsRefused) {
     m_dir.Write("Shared/a.ogg", std::string("sound"));
     m_dir.Write("Players/LP-HASHES/save.dat", std::string("kept"));
     std::filesystem::create_directory_symlink(m_dir / "Title", m_dir / "link");
+    // Another name of a sound, outside its folder.
+    ASSERT_EQ(0, link((m_dir / "Shared/a.ogg").c_str(), (m_dir / "sound.txt").c_str()));
+    m_dir.Write("Pack/meta.inf", std::string("PackageId=LP-PKG-FIELDTRIP-PACK01\n"));
+    m_dir.MakeDir("captures");
     const struct {
         std::string hashes;
         std::string data;
-        const char* why;
+        std::string why;
     } cases[] = {
         {module, m_dir / "Players", "the --module itself, which the run would write over"},
         {m_dir / "Title/meta.inf", m_dir / "Players", "inside the --title folder, which the run only reads"},
@@ -579,12 +593,18 @@ TEST_F(HostTest, AFrameHashesFileTheRunReadsOrSavesIsRefused) {
         {m_dir / "Players/LP-HASHES/save.dat", m_dir / "Players", "inside the --data folder, which holds the players' saves"},
         // A --data folder not made yet is judged where it will be.
         {m_dir / "New/hashes.txt", m_dir / "New/", "inside the --data folder, which holds the players' saves"},
+        {m_dir / "sound.txt", m_dir / "Players", "inside the --shared-audio folder, which the run only reads"},
+        {m_dir / "Pack/meta.inf", m_dir / "Players",
+         "inside the --content-pack folder " + m_dir / "Pack" + ", which the run only reads"},
+        // Its lines were lost under the capture, and the run ended with success.
+        {m_dir / "captures/frame_0002.png", m_dir / "Players", "the capture of frame 2, which the run writes in its place"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hashes);
         const RunResult r = RunProgram({MW_HOST_EXE, "--module", module, "--title", m_dir / "Title", "--shared-audio",
-                                        m_dir / "Shared", "--data", c.data, "--headless", "--frames", "3",
-                                        "--frame-hashes", c.hashes});
+                                        m_dir / "Shared", "--content-pack", m_dir / "Pack", "--data", c.data,
+                                        "--headless", "--frames", "3", "--capture", "1,2", "--capture-dir",
+                                        m_dir / "captures", "--frame-hashes", c.hashes});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err, "mwhost: --frame-hashes " + c.hashes + ": " + c.why + "\n");
     }
@@ -594,6 +614,8 @@ TEST_F(HostTest, AFrameHashesFileTheRunReadsOrSavesIsRefused) {
     EXPECT_EQ(testsupport::ReadFileBytes(m_dir / "Players/LP-HASHES/save.dat").size(), 4u);
     EXPECT_FALSE(testsupport::FileExists(m_dir / "Title/new.txt"));
     EXPECT_FALSE(testsupport::FileExists(m_dir / "New"));
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir / "Pack/meta.inf").size(), 34u);
+    EXPECT_FALSE(testsupport::FileExists(m_dir / "captures/frame_0001.png"));
 }
 
 // Real X events on the window: a mouse click arrives as a stylus tap, a key as a button.
@@ -900,6 +922,26 @@ TEST_F(HostTest, FrameHashesThatCannotBeWrittenFailTheRunWithTheirCause) {
             EXPECT_EQ('\n', bytes.back());
         }
     }
+
+    // A pipe whose reader left after a line ended the host at once by SIGPIPE: nothing said,
+    // and the title never saved its play.
+    const std::string fifo = m_dir / "hashes.fifo";
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
+    ASSERT_EQ(0, chmod(fifo.c_str(), 0666));
+    std::vector<std::string> args = {"/bin/sh", "-c", "head -n 1 \"$0\" >/dev/null & exec \"$@\"", fifo};
+    for (const std::string& word :
+         testsupport::AsOrdinaryUser(Host({"--headless", "--frames", "90", "--size", "64x48", "--frame-hashes", fifo})))
+        args.push_back(word);
+    const RunResult r = RunProgram(args);
+    EXPECT_EQ(2, r.exitCode) << r.err;
+    std::vector<std::string> said;
+    for (const std::string& line : Lines(r.err))
+        if (line.find("cannot write") != std::string::npos) said.push_back(line);
+    ASSERT_EQ(1u, said.size()) << r.err;
+    EXPECT_NE(said[0].find(": cannot write " + fifo + " (Broken pipe); no more frame hashes are written"),
+              std::string::npos)
+        << said[0];
+    EXPECT_NE(r.err.find("mwhost: 90 updates, frame count reached"), std::string::npos) << r.err;
 }
 
 // --draw captures: the captured frames are drawn as in a full run, the others are not
