@@ -859,6 +859,41 @@ TEST(TitleGenCommandTest, AStopWhileTheTitleIsWrittenLeavesNothingItWrote) {
 
 std::string ManifestFolder() { return std::filesystem::path(MW_PLACEHOLDER_MANIFEST).parent_path().string(); }
 
+// A file the output folder held at a name the title writes was written over at once, and a
+// title that then failed removed it with the rest: the user's file was lost. It is put in
+// place only once the title is whole; a failed title leaves it as it was. A link standing at
+// the name is replaced, never written through.
+TEST(TitleGenCommandTest, AFileTheFolderHeldIsReplacedOnlyByAWholeTitle) {
+    testsupport::TempDir dir;
+    const std::string manifest =
+        dir.Write("two.manifest", std::string("text Notes.txt generated\nsound Beep ms=10 folder=Audio\n"));
+    const std::string out = dir / "out";
+    const std::string notes = dir.Write("out/Title/Notes.txt", std::string("the user's own\n"));
+    const std::string beep = out + "/Title/Audio/Beep.wav";
+    const testsupport::RunResult failed = testsupport::RunProgram(
+        {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC", "-P",
+         beep, "--", MW_TITLEGEN_EXE, manifest, out},
+        testsupport::Traced());
+    EXPECT_EQ(1, failed.exitCode);
+    EXPECT_EQ("mw_titlegen: " + manifest + ":2, sound Beep: cannot write Beep.wav (No space left on device)\n",
+              failed.err);
+    EXPECT_EQ("the user's own\n", ReadText(notes));
+    std::vector<std::string> held;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) held.push_back(entry.path().string());
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ((std::vector<std::string>{out + "/Title", notes}), held) << "what it wrote stayed";
+
+    // Whole, the title's file takes the name; through a link, the link's file is untouched.
+    const std::string elsewhere = dir.Write("elsewhere.txt", std::string("not the title's\n"));
+    std::filesystem::remove(notes);
+    std::filesystem::create_symlink(elsewhere, notes);
+    const testsupport::RunResult whole = testsupport::RunProgram({MW_TITLEGEN_EXE, manifest, out});
+    EXPECT_EQ(0, whole.exitCode) << whole.err;
+    EXPECT_EQ("generated", ReadText(notes));
+    EXPECT_FALSE(std::filesystem::is_symlink(notes));
+    EXPECT_EQ("not the title's\n", ReadText(elsewhere));
+}
+
 // A title that cannot be written whole (a full disk, a failing card: strace fails one write,
 // the first a writer on such a disk meets) is refused in one line naming the entry, the file
 // and the cause, and leaves nothing it wrote: a new output folder is gone, and one given with

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
+#include <utility>
 #include <sstream>
 
 #include "tools/cmdline/WriteWhole.h"
@@ -86,14 +88,35 @@ public:
         return true;
     }
 
-    // Writes the file whole; a file it opened counts as its own, whatever it held before.
+    // Writes the file whole. One the folder held before is written beside it and put in its
+    // place only once the whole title is written (Commit): a title that fails leaves it as
+    // it was. What this writing made itself is written over in place.
     bool File(const std::string& path, const std::vector<unsigned char>& bytes, std::string& cause) {
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        std::string target = path;
+        const auto pending = std::find_if(m_replacing.begin(), m_replacing.end(),
+                                          [&](const std::pair<std::string, std::string>& p) { return p.second == path; });
+        struct stat there;
+        if (pending != m_replacing.end()) {
+            target = pending->first;
+        } else if (std::find(m_files.begin(), m_files.end(), path) == m_files.end() && lstat(path.c_str(), &there) == 0) {
+            if (S_ISDIR(there.st_mode)) {
+                cause = std::strerror(EISDIR);
+                return false;
+            }
+            const std::size_t slash = path.find_last_of('/');
+            const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
+            target = path.substr(0, name) + "." + path.substr(name) + ".titlegen-" + std::to_string(getpid());
+            m_replacing.emplace_back(target, path);
+        }
+        // A name beside left by a writer killed before is this writer's to replace.
+        const bool beside = target != path && pending == m_replacing.end();
+        if (beside) unlink(target.c_str());
+        const int fd = open(target.c_str(), O_WRONLY | O_CREAT | (beside ? O_EXCL : O_TRUNC) | O_CLOEXEC, 0666);
         if (fd < 0) {
             cause = std::strerror(errno);
             return false;
         }
-        m_files.push_back(path);
+        if (std::find(m_files.begin(), m_files.end(), target) == m_files.end()) m_files.push_back(target);
         int err = 0;
         if (!cmdline::WriteWhole(fd, bytes.data(), bytes.size(), err)) {
             cause = std::strerror(err);
@@ -104,6 +127,20 @@ public:
             cause = std::strerror(errno);
             return false;
         }
+        return true;
+    }
+
+    // Puts each file written beside one the folder held in that one's place. False with the
+    // file and the cause at the first that cannot be.
+    bool Commit(std::string& error) {
+        for (const auto& [written, place] : m_replacing) {
+            if (rename(written.c_str(), place.c_str()) != 0) {
+                error = "cannot put " + place + " in place (" + std::strerror(errno) + ")";
+                return false;
+            }
+            std::replace(m_files.begin(), m_files.end(), written, place);
+        }
+        m_replacing.clear();
         return true;
     }
 
@@ -120,6 +157,7 @@ public:
                 stayed.push_back(*folder + " could not be removed (" + std::strerror(errno) + ")");
         m_files.clear();
         m_folders.clear();
+        m_replacing.clear();
         if (stayed.empty()) return std::string();
         std::string said = "; " + stayed.front();
         if (stayed.size() > 1) said += ", nor " + std::to_string(stayed.size() - 1) + " more of what it wrote";
@@ -129,6 +167,8 @@ public:
 private:
     std::vector<std::string> m_folders; // in the order made
     std::vector<std::string> m_files;
+    // Each file written beside one the folder held, with that one's path.
+    std::vector<std::pair<std::string, std::string>> m_replacing;
 };
 
 // Writes one entry; each refusal goes through Fail, naming the entry.
@@ -601,7 +641,7 @@ bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<
     Writes writes;
     writes.Adopt(made);
     const std::size_t before = written.size();
-    if (WriteEntries(manifest, out, writes, written, error, stop)) return true;
+    if (WriteEntries(manifest, out, writes, written, error, stop) && writes.Commit(error)) return true;
     error += writes.Clear();
     written.resize(before);
     return false;

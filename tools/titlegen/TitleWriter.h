@@ -34,10 +34,11 @@ std::string PackFolder(const OutputFolders& out, const std::string& pack);
 // it went into. Returns false, with error naming the entry and the fault, at the first entry
 // it cannot write; a file or folder it cannot write or make is named with the cause
 // ("cannot write S.ogg (No space left on device)", "cannot make <folder> (<cause>)"). Half a
-// title is no title: it then removes every file it wrote (that one too, and any it wrote
-// over) and every folder it made, the deepest first and only when empty, and lists none in
-// written. Nothing that was there before and that it did not write is touched: an output
-// folder given with files of its own keeps them. What cannot be removed follows the fault
+// title is no title: it then removes every file it wrote (that one too) and every folder it
+// made, the deepest first and only when empty, and lists none in written. Nothing that was
+// there before is touched: an output folder given with files of its own keeps them, and a
+// file there at a name the title writes is written beside it and put in its place (a link
+// replaced, never written through) only once the whole title is written. What cannot be removed follows the fault
 // in error ("...; <path> could not be removed (<cause>)"). A stop (stop set, by a signal's
 // handler) is looked at before each entry: the writing ends there as at a fault, with error
 // "stopped". made lists folders the caller made for the title before (deepest first, as
