@@ -51,10 +51,13 @@ void DownloadManager::FindDownloads() {
         // activities it brings are missing from the menus.
         const std::string description = folder + "/meta.inf";
         if (!DownloadManager_pf::FileExists(description)) {
-            if (DownloadManager_pf::FileExists(folder))
-                RefuseAsset("DownloadManager::FindDownloads", description.c_str(), "Pack skipped: no package description");
-            else
+            // "F/." is there only for a folder F.
+            if (!DownloadManager_pf::FileExists(folder))
                 RefuseAsset("DownloadManager::FindDownloads", folder.c_str(), "Pack skipped: no such folder");
+            else if (!DownloadManager_pf::FileExists(folder + "/."))
+                RefuseAsset("DownloadManager::FindDownloads", folder.c_str(), "Pack skipped: not a folder");
+            else
+                RefuseAsset("DownloadManager::FindDownloads", description.c_str(), "Pack skipped: no package description");
             continue;
         }
         std::string packageId, shortName;

@@ -141,7 +141,8 @@ TEST_F(DownloadManagerTest, FoldersWithoutAValidDescriptionAreSkipped) {
     broken.Meta(MetaInfoWriter().PackageId(testsupport::PackageIdWithKey("000003")).Line("not a field"));
     PackFolder keyless(Downloads(), "keyless");
     keyless.Meta(MetaInfoWriter().PackageId("LP-SHORT-ID"));
-    profile->contentPacks = {none.Path(), broken.Path(), dir / "Downloads/missing", keyless.Path()};
+    const std::string file = dir.Write("Downloads/file", std::string("not a pack"));
+    profile->contentPacks = {none.Path(), broken.Path(), dir / "Downloads/missing", keyless.Path(), file};
     testsupport::DebugCapture debug;
     DownloadManager& m = Start();
     const std::vector<std::string> said = {
@@ -153,6 +154,7 @@ TEST_F(DownloadManagerTest, FoldersWithoutAValidDescriptionAreSkipped) {
                                  "Downloads/missing]"),
         platform::AssetFaultLine("DownloadManager::FindDownloads: Pack skipped: package id \"LP-SHORT-ID\" holds no "
                                  "key (11 characters, fewer than 22) [" + keyless.Path() + "/meta.inf]"),
+        platform::AssetFaultLine("DownloadManager::FindDownloads: Pack skipped: not a folder [" + file + "]"),
     };
     EXPECT_EQ(said, debug.Lines());
     EXPECT_EQ(0u, m.GetDownloadCount());
