@@ -138,10 +138,14 @@ TEST_F(SoakWorkTest, ASoakRunAgainInItsWorkFolderPlaysFromAFreshSave) {
     const std::vector<unsigned char> firstSave = testsupport::ReadFileBytes(save);
     ASSERT_FALSE(firstSave.empty());
     const std::string note = m_dir.Write("outside/notes.txt", std::string("mine\n"));
+    // Seeds of a longer soak before, named in order whatever order the folder lists them in.
+    m_dir.MakeDir("work/seed-3");
+    m_dir.MakeDir("work/seed-2");
 
     const testsupport::RunResult again = Soak(work, command);
     ASSERT_EQ(0, again.exitCode) << again.out << again.err;
-    EXPECT_TRUE(Has(again.out, "mw_soak: removed an earlier soak's files from " + work + ": seed-1\n")) << again.out;
+    EXPECT_TRUE(Has(again.out, "mw_soak: removed an earlier soak's files from " + work + ": seed-1 seed-2 seed-3\n"))
+        << again.out;
     EXPECT_EQ(firstSave, testsupport::ReadFileBytes(save)) << "the second soak played on from the first one's save";
     EXPECT_TRUE(Has(ReadText(work + "/seed-1/run-0.err"), "SaveGame::ReadAllData: No stored record; a new game"));
 

@@ -94,6 +94,7 @@ TEST(SoakMemoryTest, GrowthIsTheLargestRiseOfTheRunsPastTheWarmUp) {
         HostRun(0, 3000, {{1000, 50000}, {2000, 99999}}), // restarted early: not counted
         HostRun(1, 12000, {{8000, 90000}, {9000, 92160}, {10000, 95232}, {11000, 94208}}),
         HostRun(2, 10000, {{9000, 92160}, {10000, 93184}}),
+        HostRun(3, 0, {}), // not started: no run, as the frames' line counts
     };
     const std::string report = MemoryReport(runs, 9000);
     EXPECT_TRUE(Has(report, "rss, seed 1 run 1: 90.0 MB at frame 9000, peak 93.0 MB, 92.0 MB at frame 11000; "

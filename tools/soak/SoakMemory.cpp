@@ -57,8 +57,11 @@ std::string RssLines(const std::vector<RunMemory>& runs, std::uint32_t warmUp) {
                       "longest played %u frames\n",
                       warmUp, longest);
     }
-    return text + Format("largest growth after warm-up: %.1f MB (%u of %zu runs played past frame %u)\n",
-                         Mb(worstGrowth), measured, runs.size(), warmUp);
+    // Of the runs that played, as the frames' line counts them: a host cut before its first
+    // frame is no run.
+    const auto played = std::count_if(runs.begin(), runs.end(), [](const RunMemory& run) { return run.frames > 0; });
+    return text + Format("largest growth after warm-up: %.1f MB (%u of %ld runs played past frame %u)\n",
+                         Mb(worstGrowth), measured, static_cast<long>(played), warmUp);
 }
 
 struct SceneGrowth {

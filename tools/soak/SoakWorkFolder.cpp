@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,8 @@ bool EarlierSoak(const std::string& work, bool writesTitle, const std::vector<Na
         error = "cannot read the folder: " + ec.message();
         return false;
     }
+    // Named in order, whatever order the folder lists them in.
+    std::sort(remove.begin(), remove.end());
     return true;
 }
 
