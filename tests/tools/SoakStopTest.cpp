@@ -319,6 +319,11 @@ TEST(SoakStopTest, AReportThatCannotBeWrittenEndsTheSoakInWords) {
         EXPECT_EQ("mw_soak: cannot write the report to standard output (No space left on device)\n",
                   ReadText(dir / "soak.err"));
         EXPECT_EQ(before, soaktest::TreeState(work)) << "the soak went on without its report";
+        // A folder given that the soak made goes again, empty, as one of its own does.
+        const std::string made = dir / "new/work";
+        Started again(SoakCommand({"--frames", "1000000", "--work", made}), "/dev/full", dir / "again.err");
+        EXPECT_EQ(2, again.Wait(600));
+        EXPECT_FALSE(testsupport::FileExists(dir / "new")) << "the folder it made stayed";
     }
     const struct {
         const char* name;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <functional>
 
+#include "tools/cmdline/CommandLine.h"
+
 namespace soak {
 
 namespace {
@@ -100,7 +102,7 @@ bool MayRemove(const fs::path& folder, const struct stat& folderInfo, const fs::
 
 } // namespace
 
-bool MakeWorkFolder(const std::string& given, std::string& work) {
+bool MakeWorkFolder(const std::string& given, std::string& work, std::vector<std::string>& made) {
     if (given.empty()) {
         char pattern[] = "/tmp/mw_soak.XXXXXX";
         if (!mkdtemp(pattern)) {
@@ -113,8 +115,8 @@ bool MakeWorkFolder(const std::string& given, std::string& work) {
     // Made before it is locked, since only a folder can be: of two soaks making it
     // at once, one takes the lock and the other is refused.
     work = given;
+    made = cmdline::MakeFolder(work);
     std::error_code ec;
-    fs::create_directories(work, ec);
     if (!fs::is_directory(work, ec)) {
         std::fprintf(stderr, "mw_soak: --work %s: cannot make the folder\n", work.c_str());
         return false;

@@ -8,9 +8,10 @@
 
 namespace soak {
 
-// The work folder: the one given, made when missing, or with none given a new one under
-// /tmp. False, said on the standard error, when there is none.
-bool MakeWorkFolder(const std::string& given, std::string& work);
+// The work folder: the one given, made when missing (the folders made, deepest first, into
+// made), or with none given a new one under /tmp. False, said on the standard error, when
+// there is none.
+bool MakeWorkFolder(const std::string& given, std::string& work, std::vector<std::string>& made);
 
 // A path the command line names, with its option: {"--host", path}.
 using NamedPath = std::pair<const char*, const std::string*>;

@@ -152,7 +152,7 @@ private:
             return false;
         }
         std::string& work = m_play.work;
-        if (!soak::MakeWorkFolder(m_o.work, work)) return false;
+        if (!soak::MakeWorkFolder(m_o.work, work, m_made)) return false;
         // Held until the soak ends, before anything in the folder is looked at: a second
         // soak there would remove this one's files and play in them.
         if (cmdline::HoldFolder(work, "soak", m_lock, error) != cmdline::Hold::Held) {
@@ -223,6 +223,9 @@ private:
     // it is worth a look (no run played: a half title is no title), else it is kept and
     // named last, as at the end; a folder given stays.
     int CannotGoOn() {
+        // A folder given that it made, held and left empty goes as it came (one a second soak
+        // holds is that one's).
+        if (!m_o.work.empty() && m_lock >= 0) cmdline::RemoveMade(m_made);
         if (!m_o.work.empty() || m_play.work.empty()) return 2;
         if (!m_runs.empty()) {
             std::printf("runs kept in %s\n", m_play.work.c_str());
@@ -271,6 +274,7 @@ private:
     const Options& m_o;
     soak::SeedPlay m_play;
     int m_lock = -1; // the work folder's lock, held open until the soak ends
+    std::vector<std::string> m_made; // the folders made for a --work given
     std::vector<soak::Run> m_runs;
     soak::ScenesReached m_scenes;
 };
