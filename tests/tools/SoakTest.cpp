@@ -3,9 +3,12 @@
 // host and the game.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/soak/SoakFindings.h"
 #include "tools/soak/SoakMemory.h"
+#include "tools/soak/SoakReport.h"
+#include "tools/soak/SoakRun.h"
 #include "tools/soak/SoakSave.h"
 
 namespace {
@@ -105,6 +110,29 @@ TEST(SoakMemoryTest, GrowthIsTheLargestRiseOfTheRunsPastTheWarmUp) {
         << report;
     EXPECT_FALSE(Has(report, "run 0")) << report;
     EXPECT_TRUE(Has(report, "largest growth after warm-up: 3.0 MB (2 of 3 runs played past frame 9000)\n")) << report;
+}
+
+// A report that fills the output's buffer before a flush lost its cause: the write the
+// buffer made failed unseen, and the flush after had nothing left to fail with. Each line
+// is flushed as written, so the cause is known ("a write failed" before).
+TEST(SoakReportTest, AReportLostOnAFullDiskKeepsItsCause) {
+    EXPECT_EXIT(
+        {
+            std::vector<soak::Run> runs(80);
+            for (std::uint32_t i = 0; i < runs.size(); ++i) {
+                runs[i].seed = i + 1;
+                runs[i].frames = 30;
+                runs[i].memory = HostRun(0, 30, {{10, 90000}, {20, 91000}, {30, 92000}});
+                runs[i].memory.seed = i + 1;
+            }
+            const int full = open("/dev/full", O_WRONLY);
+            if (full < 0 || dup2(full, 1) < 0) std::_Exit(3);
+            soak::ReportFigures(runs, soak::ScenesReached(), runs.size(), 10, {});
+            soak::FlushReport();
+            std::fprintf(stderr, "lost: %s\n", soak::ReportLoss().c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "lost: No space left on device\n");
 }
 
 // Per scene: the change between its first and last entries within each run (never across

@@ -1,5 +1,6 @@
 #include "tools/soak/SoakReport.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -29,6 +30,21 @@ bool FlushReport() {
 }
 
 const std::string& ReportLoss() { return g_reportLoss; }
+
+namespace {
+
+// One line of the report, flushed as it is written: a write that fails then fails in the
+// flush, which knows its cause (one the buffer made while filling is past knowing).
+void Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void Line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vprintf(format, args);
+    va_end(args);
+    FlushReport();
+}
+
+} // namespace
 
 // The host's output, as the soak took it from the pipe: its lines give the run's memory,
 // scenes, findings and end. What the soak knows of the run itself (its output cut short,
@@ -84,16 +100,16 @@ bool ReportFigures(const std::vector<Run>& runs, const ScenesReached& scenes, st
                    const std::set<std::uint32_t>& expectScenes) {
     std::uint32_t crashes = 0;
     std::uint32_t findings = 0;
-    std::printf("\n== figures\n");
+    Line("\n== figures\n");
     const int stop = StopSignal();
-    if (stop != 0) std::printf("stopped by %s: the figures are of the frames played until then\n", cmdline::StopName(stop));
+    if (stop != 0) Line("stopped by %s: the figures are of the frames played until then\n", cmdline::StopName(stop));
     for (const Run& run : runs) {
         crashes += run.crashed ? 1 : 0;
         findings += static_cast<std::uint32_t>(run.findings.size()) + run.unlistedFindings;
         for (const std::string& f : run.findings)
-            std::printf("finding, seed %u run %u: %s\n", run.seed, run.index, f.c_str());
+            Line("finding, seed %u run %u: %s\n", run.seed, run.index, f.c_str());
         if (run.unlistedFindings > 0)
-            std::printf("finding, seed %u run %u: %u more in %s\n", run.seed, run.index, run.unlistedFindings,
+            Line("finding, seed %u run %u: %u more in %s\n", run.seed, run.index, run.unlistedFindings,
                         run.errPath.c_str());
     }
     std::uint32_t frames = 0;
@@ -103,23 +119,26 @@ bool ReportFigures(const std::vector<Run>& runs, const ScenesReached& scenes, st
         frames += run.frames;
         hostRuns += run.frames > 0 ? 1 : 0;
     }
-    std::printf("frames played: %u in %u host runs over %zu seeds\n", frames, hostRuns, seeds);
-    std::printf("crashes: %u\nsanitizer, title and save-file findings: %u\n", crashes, findings);
-    std::printf("scenes reached (entries, first):");
+    Line("frames played: %u in %u host runs over %zu seeds\n", frames, hostRuns, seeds);
+    Line("crashes: %u\nsanitizer, title and save-file findings: %u\n", crashes, findings);
+    std::string reached;
     for (const auto& e : scenes.entries)
-        std::printf(" %u(%u, %s)", e.first, e.second, scenes.firstReached.at(e.first).c_str());
-    std::printf("\nscenes not reached:");
+        reached += " " + std::to_string(e.first) + "(" + std::to_string(e.second) + ", " +
+                   scenes.firstReached.at(e.first) + ")";
+    Line("scenes reached (entries, first):%s\n", reached.c_str());
+    std::string notReached;
     for (std::uint32_t id = 0; id < game::SceneId::kCount; ++id)
-        if (IsGameScene(id) && scenes.entries.count(id) == 0) std::printf(" %u", id);
-    std::printf("\n");
+        if (IsGameScene(id) && scenes.entries.count(id) == 0) notReached += " " + std::to_string(id);
+    Line("scenes not reached:%s\n", notReached.c_str());
     std::vector<RunMemory> memory;
     for (const Run& run : runs) memory.push_back(run.memory);
-    std::fputs(MemoryReport(memory, warmUp).c_str(), stdout);
+    std::istringstream memoryLines(MemoryReport(memory, warmUp));
+    for (std::string line; std::getline(memoryLines, line);) Line("%s\n", line.c_str());
     bool missing = false;
     // A soak stopped early has not played what was to reach them.
     for (std::uint32_t id : expectScenes) {
         if (stop == 0 && scenes.entries.count(id) == 0) {
-            std::printf("expected scene %u was not reached\n", id);
+            Line("expected scene %u was not reached\n", id);
             missing = true;
         }
     }
