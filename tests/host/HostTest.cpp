@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,6 +72,15 @@ void ExpectFrame(const Image& img, unsigned n) {
     EXPECT_EQ(img.At(x, 16), kBlue) << "frame " << n;
     EXPECT_EQ(img.Count(kRed), 256u) << "frame " << n;
     EXPECT_EQ(img.Count(kBlue), static_cast<std::size_t>(img.width) * img.height - 256u) << "frame " << n;
+}
+
+// The file a library of the system is loaded from: a library without CreateApp.
+std::string LibraryFile(const char* name) {
+    void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
+    struct link_map* map = nullptr;
+    const std::string file = handle && dlinfo(handle, RTLD_DI_LINKMAP, &map) == 0 && map ? map->l_name : name;
+    if (handle) dlclose(handle);
+    return file;
 }
 
 class HostTest : public ::testing::Test {
@@ -194,7 +205,7 @@ TEST_F(HostTest, BadCommandLinesAndModulesAreRefused) {
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--frame-hashes", m_dir / "no/such/hashes.txt"},
          "cannot write"},
         {{MW_HOST_EXE, "--module", "/no/such/module.so", "--headless"}, "cannot load /no/such/module.so"},
-        {{MW_HOST_EXE, "--module", "libz.so.1", "--headless"}, "CreateApp"},
+        {{MW_HOST_EXE, "--module", LibraryFile("libz.so.1"), "--headless"}, "CreateApp"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--frames", "5", "--capture", "2,6"},
          "capture frame 6 is beyond --frames 5"},
         {{MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--input", m_dir.Path()}, "is not a file"},
