@@ -98,6 +98,14 @@ BackupFile::eImage BackupFile::Judge(const std::vector<unsigned char>& image, co
     return m_Check ? m_Check(image.data(), path, words) : eWhole;
 }
 
+BackupFile::eImage BackupFile::JudgeOnce(const std::vector<unsigned char>& image, const std::string& path) const {
+    std::string words;
+    const eImage state = Judge(image, path, &words);
+    // In the check's own line, once: every save meets the same files again.
+    if (!words.empty() && m_SaidOnce.insert(path + "\n" + words).second) Judge(image, path);
+    return state;
+}
+
 BackupFile::eImage BackupFile::LookAtCopy(std::vector<unsigned char>& copy, std::string& fault, bool& judged,
                                           Found& found) const {
     fault.clear();
@@ -117,12 +125,12 @@ void BackupFile::SayHeld(const std::string& path, const std::string& fault, bool
 
 bool BackupFile::CopyOutranksMain() const {
     if (!m_Check) return false;
-    const eImage mainState = Judge(m_Cache, m_Path);
+    const eImage mainState = JudgeOnce(m_Cache, m_Path);
     if (mainState == eWhole) return false;
     const std::string path = m_Path + ".bak";
     std::vector<unsigned char> copy;
     if (ReadImage(path, copy) != Found::Image) return false;
-    const eImage copyState = Judge(copy, path);
+    const eImage copyState = JudgeOnce(copy, path);
     if (copyState <= mainState) return false;
     if (mainState == eUnsealed) Report("Write", m_Path, "The file is unsealed and the copy is whole; the copy is kept");
     else Report("Write", m_Path, "The file fails its check; the copy is kept");
@@ -161,7 +169,12 @@ void BackupFile::ClearStrays(const char* step, bool mark) const {
     BackupFile_pf::ClearStrays(m_Path, left);
     BackupFile_pf::ClearStrays(m_Path + ".bak", left);
     if (mark) BackupFile_pf::ClearStrays(MarkPath(), left);
-    for (const BackupFileStray& stray : left) Report(step, stray.path, "Stray temporary: %s", stray.fault.c_str());
+    // One that stays is met again at every save: said once.
+    for (const BackupFileStray& stray : left) SayOnce(step, stray.path, stray.fault, "Stray temporary: ");
+}
+
+void BackupFile::SayOnce(const char* step, const std::string& path, const std::string& fault, const char* prefix) const {
+    if (m_SaidOnce.insert(path + "\n" + prefix + fault).second) Report(step, path, "%s%s", prefix, fault.c_str());
 }
 
 void BackupFile::WriteBackupFile(bool unkept) {
@@ -245,7 +258,8 @@ bool BackupFile::Write() {
             Report("Write", m_Path, "%s; left as it is, saves go to the copy", fault.c_str());
             break;
         case Found::NoImage:
-            Report("Read", m_Path, "%s", fault.c_str());
+            // Said by the read that met it, and at no save after.
+            SayOnce("Read", m_Path, fault);
             break;
         case Found::None:
             break;
@@ -332,6 +346,7 @@ bool BackupFile::Read() {
     m_bMainHeld = false;
     m_bCopyHeld = false;
     m_bNothingKept = false;
+    m_bFoundNeither = false;
     if (!HasCache()) return false;
     m_bReadDone = true;
     m_bCacheOnDisk = false;
@@ -344,8 +359,8 @@ bool BackupFile::Read() {
     std::string mainFault;
     const Found mainFound = ReadImage(m_Path, main, &mainFault);
     m_bMainHeld = Held(mainFound);
-    if (mainFound == Found::NoImage) Report("Read", m_Path, "%s", mainFault.c_str());
-    const eImage mainState = mainFound == Found::Image ? Judge(main, m_Path) : eUnusable;
+    if (mainFound == Found::NoImage) SayOnce("Read", m_Path, mainFault);
+    const eImage mainState = mainFound == Found::Image ? JudgeOnce(main, m_Path) : eUnusable;
 
     // The copy is judged without a word: what is said of it depends on what becomes of it.
     const std::string copyPath = m_Path + ".bak";
@@ -373,7 +388,7 @@ bool BackupFile::Read() {
     }
     if (copyState > mainState) {
         // Read in the main file's place, in the words its check gives any file.
-        if (copyJudged && !copyFault.empty()) Judge(copy, copyPath);
+        if (copyJudged && !copyFault.empty()) JudgeOnce(copy, copyPath);
         if (mainState == eUnsealed) Report("Read", m_Path, "The file is unsealed and the copy is whole; the copy is read");
         if (m_bMainHeld) SayHeld(m_Path, mainFault, true);
         return TakeCopy(copy, copyState);
@@ -382,9 +397,10 @@ bool BackupFile::Read() {
         // Neither file is read. What could not be read may be the only record there is:
         // nothing is written until a read can read it.
         m_bNothingKept = mainFound == Found::Unreadable || copyFound == Found::Unreadable;
+        m_bFoundNeither = mainFound == Found::None && copyFound == Found::None;
         if (m_bMainHeld) SayHeld(m_Path, mainFault, true);
         if (m_bCopyHeld) SayHeld(copyPath, copyFault, false);
-        else if (copyJudged && !copyFault.empty()) Judge(copy, copyPath);
+        else if (copyJudged && !copyFault.empty()) JudgeOnce(copy, copyPath);
         else if (!copyFault.empty()) Report("Read", copyPath, "%s", copyFault.c_str());
         return false;
     }

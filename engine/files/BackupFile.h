@@ -122,6 +122,9 @@ public:
     bool BackupReadOk() const { return m_bBackupReadOk; }
     // What the check made of the image the last successful Read took.
     eImage ReadImageState() const { return m_ReadState; }
+    // Whether the last Read found neither file there at all (a record never saved, rather
+    // than one it could not use).
+    bool FoundNeither() const { return m_bFoundNeither; }
     const std::string& GetPath() const { return m_Path; }
     std::uint32_t GetSize() const { return m_Size; }
 
@@ -141,6 +144,8 @@ private:
     // fault when one is given (a missing file has none).
     Found ReadImage(const std::string& path, std::vector<unsigned char>& image, std::string* fault = nullptr) const;
     eImage Judge(const std::vector<unsigned char>& image, const std::string& path, std::string* words = nullptr) const;
+    // The same, the check's line said once for this object for each file and fault.
+    eImage JudgeOnce(const std::vector<unsigned char>& image, const std::string& path) const;
     // The copy read and judged without a line; fault gets why it is not whole (empty when
     // it is, when it is only unsealed, or when there is none), and judged is set when the
     // copy was read, so that a fault is the check's rather than the read's.
@@ -171,7 +176,7 @@ private:
     bool Unmark(const char* step);
     // Removes the temporaries that killed writers of either file left, and with mark those
     // of the mark (a read's: the mark is written seldom, and its own replacement clears
-    // them too); step names the caller in the lines about those that have to stay.
+    // them too); step names the caller in the line about each that has to stay, said once.
     void ClearStrays(const char* step, bool mark) const;
 
     // Every fault goes through here: "BackupFile::<step>: <fault> [<path>]".
@@ -203,9 +208,15 @@ private:
     bool m_bMarked = false;
     // A read was made: what the copy holds is known.
     bool m_bReadDone = false;
+    bool m_bFoundNeither = false;
     // The files whose own fault line was said, until each is written again (the mark: until
     // it is removed).
     mutable std::set<std::string> m_Unwritten;
+    // Faults met again and again that are said once: the temporaries that had to stay and
+    // a main file of no image, each with why.
+    mutable std::set<std::string> m_SaidOnce;
+    // The line of such a fault, unless said already.
+    void SayOnce(const char* step, const std::string& path, const std::string& fault, const char* prefix = "") const;
 };
 
 } // namespace mw

@@ -78,8 +78,10 @@ public:
         // that is not kept, said once here.
         if (!m_pBackupFile->Keeps())
             Refuse(File(), "The saved game cannot be read; this play starts a new game and will not be kept");
-        else
+        else if (m_pBackupFile->FoundNeither())
             Refuse(File(), "No stored record; a new game");
+        else
+            Refuse(File(), "No record of this game in either file; a new game");
         ResetData();
         return false;
     }

@@ -208,9 +208,11 @@ bool CPlayerProfile::SetFromText(const std::string& text, const std::string& sou
             fault(lineNumber, "malformed key");
         }
     }
+    // Said once a start: the title reads the profile again at every badge and grade check.
     if (faults != 0) {
-        DebugLine("CPlayerProfile: " + std::to_string(faults) + " line(s) left out, the first at line " +
-                  std::to_string(firstFaultLine) + ": " + firstFault + " [" + source + "]");
+        const std::string line = "CPlayerProfile: " + std::to_string(faults) + " line(s) left out, the first at line " +
+                                 std::to_string(firstFaultLine) + ": " + firstFault + " [" + source + "]";
+        if (platform::FirstThisStart(line)) DebugLine(line);
     }
     return faults == 0;
 }

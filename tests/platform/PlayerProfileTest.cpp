@@ -152,6 +152,7 @@ TEST_F(PlayerProfileTest, TextForms) {
     profile->playerId = -1; // nothing read or written here
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        platform::ForgetPlayNotKept(); // each case a start of its own
         CPlayerProfile player(-1);
         testsupport::DebugCapture debug;
         EXPECT_EQ(c.clean, player.SetFromText(c.text, "test.txt"));
@@ -162,12 +163,15 @@ TEST_F(PlayerProfileTest, TextForms) {
     }
 }
 
+// Said once a start, however often the title reads the profile (it said so at each).
 TEST_F(PlayerProfileTest, AFaultyFileKeepsWhatCanBeReadAndIsMendedByTheNextWrite) {
     Write(2, "Grade=3\nBadge=1\nBadge=x\nBadge=1\nBadge=2\n");
     testsupport::DebugCapture debug;
+    EXPECT_EQ(3u, CPlayerProfile(2).GetGrade());
     CPlayerProfile player(2);
-    EXPECT_TRUE(debug.Contains("CPlayerProfile: 2 line(s) left out, the first at line 3: badge id not a number [" +
-                               FileOf(2) + "]"));
+    EXPECT_EQ(std::vector<std::string>{"CPlayerProfile: 2 line(s) left out, the first at line 3: badge id not a "
+                                       "number [" + FileOf(2) + "]"},
+              debug.Lines());
     EXPECT_EQ(3u, player.GetGrade());
     EXPECT_EQ((Ids{1, 2}), player.GetBadges());
     EXPECT_TRUE(player.AddBadge(6));

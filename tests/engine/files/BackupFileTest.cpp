@@ -990,8 +990,8 @@ private:
 };
 
 // A name of the temporaries' form that is no regular file is never followed nor removed:
-// each read and write says so in a line naming it, and the record is read and written all
-// the same.
+// the first read or write that meets it says so in a line naming it (every save said it
+// again), and the record is read and written all the same.
 TEST_F(BackupFileTest, NamesOfStraysThatAreNoRegularFilesAreReportedAndKept) {
     const pid_t gone = testsupport::EndedProcessId();
     ASSERT_GT(gone, 0);
@@ -1011,9 +1011,19 @@ TEST_F(BackupFileTest, NamesOfStraysThatAreNoRegularFilesAreReportedAndKept) {
         lines.Clear();
         Fill(block, 0xB2);
         EXPECT_TRUE(file.Write());
+        EXPECT_TRUE(file.Write());
+        EXPECT_EQ(std::vector<std::string>{}, lines.Lines());
+        EXPECT_EQ(Image(0xB2), ReadFileBytes(Main()));
+    }
+    {
+        // A write first meets them.
+        BackupFile file(Main(), kSize, block.data());
+        testsupport::DebugCapture lines;
+        EXPECT_TRUE(file.Write());
+        EXPECT_TRUE(file.Write());
         EXPECT_TRUE(Said(lines, std::string("BackupFile::Write: ") + notRegular, folder));
         EXPECT_TRUE(Said(lines, std::string("BackupFile::Write: ") + notRegular, link));
-        EXPECT_EQ(Image(0xB2), ReadFileBytes(Main()));
+        EXPECT_EQ(2u, lines.Lines().size());
     }
     EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(folder)));
     EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));

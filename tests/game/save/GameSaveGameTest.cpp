@@ -220,6 +220,10 @@ TEST_F(GameSaveGameTest, UnusableFilesGiveANewGame) {
         }
         ASSERT_TRUE(save->WriteAllData());
         EXPECT_EQ(SaveRecord(fresh).Seal().Bytes(), MainBytes());
+        // Files there that hold no record are no record never stored; each fault is said
+        // once, though the first save meets the file again.
+        EXPECT_EQ(c.present, lines.Contains("No record of this game in either file; a new game"));
+        EXPECT_EQ(c.present ? 2u : 1u, lines.Lines().size()) << lines.Lines().back();
     }
 }
 
@@ -351,7 +355,11 @@ TEST_F(GameSaveGameTest, EachPairOfFilesIsReadFromTheBestOne) {
         const std::string file = c.taken == 'B' ? Bak() : Main();
         if (c.taken == '-') {
             EXPECT_TRUE(SameFields(FreshSaveRecord(3, save->GetData_RandomExhaustSeed(0)), save->GetData()));
-            EXPECT_TRUE(Said(lines, "No stored record; a new game", Main()));
+            // Files there that hold no record are no record never stored.
+            EXPECT_TRUE(Said(lines,
+                             c.main == eMissing && c.bak == eMissing ? "No stored record; a new game"
+                                                                     : "No record of this game in either file; a new game",
+                             Main()));
         } else {
             EXPECT_TRUE(SameFields(c.taken == 'M' ? main : bak, save->GetData()));
         }
