@@ -12,6 +12,7 @@
 #include "platform/atomic/AtomicFile.h"
 #include "platform/debug/Report.h"
 #include "platform/files/PlayerFolder.h"
+#include "platform/files/RegularFile.h"
 #include "platform/system/CSystemData.h"
 #include "platform/text/PlainText.h"
 
@@ -105,7 +106,8 @@ void CPlayerProfile::Load() {
         ApplyDeviceGrade();
         return;
     }
-    switch (platform::ReadSmallFile(m_Path, kMaxFileSize, text)) {
+    platform::FileKind found = platform::FileKind::Missing;
+    switch (platform::ReadSmallFile(m_Path, kMaxFileSize, text, &found)) {
     case platform::SmallFileResult::Read:
         SetFromText(text, m_Path);
         break;
@@ -117,14 +119,19 @@ void CPlayerProfile::Load() {
         break;
     case platform::SmallFileResult::Failed: {
         const int err = errno;
-        // Writing would replace what could not be read.
-        m_bWritable = false;
-        // Said once a start, though the title builds a profile for every badge it gives.
+        // A fifo or a socket keeps no profile: one is written in its place, as the log is,
+        // so that the badges reach it. Anything else is what could not be read, and
+        // writing would replace it. Said once a start, though the title builds a profile
+        // for every badge it gives.
+        const bool replacing = err == EISDIR && platform::HoldsNothing(found);
+        if (!replacing) m_bWritable = false;
         if (!platform::FirstThisStart("CPlayerProfile unread [" + m_Path + "]")) break;
         // ReadSmallFile says EISDIR for whatever stands there that is no regular file.
-        DebugLine(err == EISDIR ? "CPlayerProfile: Not a regular file, the profile will not be written [" + m_Path + "]"
-                                : "CPlayerProfile: Cannot read the profile (" + std::string(std::strerror(err)) +
-                                      "), it will not be written [" + m_Path + "]");
+        const std::string kind = std::string("Not a regular file (") + platform::KindWords(found) + ")";
+        DebugLine(replacing   ? "CPlayerProfile: " + kind + "; a new profile is written in its place [" + m_Path + "]"
+                  : err == EISDIR ? "CPlayerProfile: " + kind + ", the profile will not be written [" + m_Path + "]"
+                                  : "CPlayerProfile: Cannot read the profile (" + std::string(std::strerror(err)) +
+                                        "), it will not be written [" + m_Path + "]");
         break;
     }
     }

@@ -188,8 +188,10 @@ TEST_F(PlayerProfileTest, AnOversizedFileReadsAsEmptyAndIsReplaced) {
     EXPECT_EQ("Grade=255\nBadge=1\n", Read(2));
 }
 
-// Whatever stands at the profile's name that is no regular file is named as such, never
-// opened where it could block, and never written over.
+// Whatever stands at the profile's name that is no regular file is named with what it is
+// and never opened where it could block. A fifo or a socket keeps no profile: a new one
+// takes its name, as the log does (the badges never reached it); anything else is never
+// written over.
 TEST_F(PlayerProfileTest, AProfileThatIsNoRegularFileIsNamedAndNeverOverwritten) {
     for (const testsupport::NotRegular kind : testsupport::kNotRegularKinds) {
         SCOPED_TRACE(testsupport::Describe(kind));
@@ -205,15 +207,29 @@ TEST_F(PlayerProfileTest, AProfileThatIsNoRegularFileIsNamedAndNeverOverwritten)
         platform::ForgetPlayNotKept();
         testsupport::DebugCapture debug;
         CPlayerProfile player(2);
-        EXPECT_TRUE(debug.Contains("CPlayerProfile: Not a regular file, the profile will not be written [" +
-                                   FileOf(2) + "]"));
-        EXPECT_FALSE(debug.Contains("Is a directory"));
+        const bool replaced = kind == testsupport::NotRegular::Fifo || kind == testsupport::NotRegular::LinkToFifo ||
+                              kind == testsupport::NotRegular::Socket;
+        const std::string what = kind == testsupport::NotRegular::Socket   ? "a socket"
+                                 : kind == testsupport::NotRegular::Folder ? "a folder"
+                                 : replaced                                ? "a fifo"
+                                                                           : "a character device";
+        EXPECT_EQ(0u, made.Readers()) << "the fifo was opened";
+        if (replaced) {
+            EXPECT_EQ(std::vector<std::string>{"CPlayerProfile: Not a regular file (" + what +
+                                               "); a new profile is written in its place [" + FileOf(2) + "]"},
+                      debug.Lines());
+            EXPECT_TRUE(player.AddBadge(1));
+            EXPECT_EQ("Grade=255\nBadge=1\n", Read(2));
+            continue;
+        }
+        EXPECT_TRUE(debug.Contains("CPlayerProfile: Not a regular file (" + what +
+                                   "), the profile will not be written [" + FileOf(2) + "]"))
+            << testing::PrintToString(debug.Lines());
         EXPECT_FALSE(player.AddBadge(1));
         EXPECT_FALSE(player.SetGrade(1));
         // The line said it will not be written: the refusals say nothing more.
         EXPECT_EQ(1u, debug.Lines().size());
         EXPECT_TRUE(made.StillThere());
-        EXPECT_EQ(0u, made.Readers()) << "the fifo was opened";
         EXPECT_TRUE(player.GetBadges().empty());
     }
 }
@@ -231,7 +247,7 @@ TEST_F(PlayerProfileTest, AProfileThatCannotBeReadIsSaidOnceAStart) {
         {"a link to itself", false,
          "CPlayerProfile: Cannot read the profile (Too many levels of symbolic links), it will not be written [" +
              FileOf(2) + "]"},
-        {"a folder", true, "CPlayerProfile: Not a regular file, the profile will not be written [" + FileOf(2) + "]"},
+        {"a folder", true, "CPlayerProfile: Not a regular file (a folder), the profile will not be written [" + FileOf(2) + "]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
