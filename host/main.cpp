@@ -38,31 +38,16 @@ bool SameFile(const std::string& a, const std::string& b) {
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-// Whether a path lies inside a folder, by where each really is (through links, "..",
-// another name), either there or not yet (the --data folder is made after this); or, for a
-// file there with more than one name, whether one of its names is in the folder.
+// Whether a path lies inside a folder (cmdline::IsWithin: the --data folder is not made
+// yet here); or, for a file there with more than one name, whether one of its names is in
+// the folder.
 bool InFolder(const std::string& path, const std::string& folder) {
-    if (path.empty() || folder.empty()) return false;
-    std::error_code ec;
-    const std::filesystem::path inside = std::filesystem::weakly_canonical(path, ec);
-    if (ec) return false;
-    const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
-    if (ec) return false;
-    auto part = inside.begin();
-    bool within = true;
-    for (const std::filesystem::path& step : root) {
-        if (step.empty()) break; // "F/": the folder F
-        if (part == inside.end() || *part != step) {
-            within = false;
-            break;
-        }
-        ++part;
-    }
-    if (within) return true;
+    if (cmdline::IsWithin(path, folder)) return true;
     struct stat file;
     if (stat(path.c_str(), &file) != 0 || !S_ISREG(file.st_mode) || file.st_nlink < 2) return false;
     const auto options = std::filesystem::directory_options::skip_permission_denied;
-    for (std::filesystem::recursive_directory_iterator it(root, options, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) {
         struct stat there;
         if (lstat(it->path().c_str(), &there) == 0 && there.st_dev == file.st_dev && there.st_ino == file.st_ino)
             return true;

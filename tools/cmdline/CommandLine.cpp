@@ -217,6 +217,22 @@ bool CheckFile(const char* option, const std::string& path, bool executable, std
     return true;
 }
 
+bool IsWithin(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path inside = std::filesystem::weakly_canonical(path, ec);
+    if (ec) return false;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) return false;
+    auto part = inside.begin();
+    for (const std::filesystem::path& step : root) {
+        if (step.empty()) break; // "F/": the folder F
+        if (part == inside.end() || *part != step) return false;
+        ++part;
+    }
+    return true;
+}
+
 std::string TitlePackageId(const std::string& titleFolder) {
     if (titleFolder.empty()) return std::string();
     const Wyx::CMetaInfo description{Glib::ustring(titleFolder)};

@@ -59,6 +59,10 @@ bool CheckFolderToMake(const char* option, const std::string& path, std::string&
 // and the file: "--host /x/h: no such file", "... : not a file", "... : not executable".
 bool CheckFile(const char* option, const std::string& path, bool executable, std::string& error);
 
+// Whether path is folder or lies inside it, by where each really is (through links, "..",
+// another spelling, "F/" for F), either there or not yet.
+bool IsWithin(const std::string& path, const std::string& folder);
+
 // Holds a folder the program writes into for as long as it runs (mw_soak --work, mwhost
 // --data, mw_titlegen's output folder), so that no second run shares its files: by the
 // kernel's lock on the folder itself, which any end of the program (kill -9 too) lets go

@@ -59,15 +59,6 @@ bool IsSoaksOwn(const fs::path& entry, fs::file_type type) {
     return false;
 }
 
-// Whether path is folder or lies inside it, links and ".." resolved.
-bool IsWithin(const std::string& path, const fs::path& folder) {
-    std::error_code ec;
-    const std::string inner = fs::weakly_canonical(path, ec).string();
-    const std::string outer = fs::weakly_canonical(folder, ec).string();
-    return inner == outer || (inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
-                              inner[outer.size()] == '/');
-}
-
 // Whether this user may list, enter and write in the folder, and so empty it; error names
 // the folder when not. faccessat answers for the rights this process acts with, and for a
 // read-only file system.
@@ -144,7 +135,7 @@ bool EarlierSoak(const std::string& work, bool writesTitle, const std::vector<Na
         // The placeholder title stays unless the manifest writes it again.
         if (entry.filename() == "placeholder" && !writesTitle) continue;
         for (const auto& n : named) {
-            if (!n.second->empty() && IsWithin(*n.second, entry)) {
+            if (!n.second->empty() && cmdline::IsWithin(*n.second, entry.string())) {
                 error = "the earlier soak's " + entry.filename().string() + ", which a new soak removes, holds " +
                         n.first + " " + *n.second;
                 return false;
