@@ -78,13 +78,22 @@ class Reporter : public benchmark::ConsoleReporter {
 public:
     using ConsoleReporter::ConsoleReporter;
 
-    // The --benchmark_out file's reporter, given every run as the library gives its own.
-    void SetFileReporter(benchmark::BenchmarkReporter* file) { m_file = file; }
+    // The --benchmark_out file's reporter, given every run as the library gives its own, and
+    // how its file is opened: only once a benchmark is about to run, so that a filter that
+    // matches none leaves the file as it was. A file that cannot be opened runs nothing.
+    void SetFileReporter(benchmark::BenchmarkReporter* file, std::function<bool()> open) {
+        m_file = file;
+        m_open = std::move(open);
+    }
 
     bool ReportContext(const Context& context) override {
+        if (m_open && !m_open()) return false;
         if (m_file) m_file->ReportContext(context);
+        m_ran = true;
         return ConsoleReporter::ReportContext(context);
     }
+    // A benchmark began: false when none matched, or the figures file was refused.
+    bool Ran() const { return m_ran; }
     void Finalize() override {
         if (m_file) m_file->Finalize();
         ConsoleReporter::Finalize();
@@ -129,6 +138,8 @@ private:
     std::map<std::string, Spread> m_cpu;
     std::map<std::string, Spread> m_counters;
     benchmark::BenchmarkReporter* m_file = nullptr;
+    std::function<bool()> m_open;
+    bool m_ran = false;
 };
 
 // Figures written to a file descriptor (the console's standard output, the file of
@@ -187,9 +198,8 @@ public:
         }
     }
 
-    // The reporter of the format asked for, its file open, held and emptied; false with the
-    // refusal said when there is none to write.
-    bool Open(const char* program) {
+    // The reporter of the format asked for; false with the refusal said when there is none.
+    bool Check(const char* program) {
         if (!m_given) return true;
         if (m_path.empty()) {
             std::fprintf(stderr, "%s: --benchmark_out=\"\": an empty path names no file\n", program);
@@ -209,6 +219,13 @@ public:
                          m_format.c_str());
             return false;
         }
+        return true;
+    }
+
+    // The file open, held and emptied; false with the refusal said when it cannot be.
+    bool Open(const char* program) {
+        if (!m_given) return true;
+        m_refused = true;
         int err = 0;
         switch (cmdline::OpenFileToFill(m_path, m_fd, err)) {
         case cmdline::Hold::Held:
@@ -225,8 +242,10 @@ public:
         m_stream.reset(new std::ostream(m_out.get()));
         m_reporter->SetOutputStream(m_stream.get());
         m_reporter->SetErrorStream(m_stream.get());
+        m_refused = false;
         return true;
     }
+    bool Refused() const { return m_refused; }
 
     benchmark::BenchmarkReporter* Reporter() const { return m_reporter.get(); }
 
@@ -245,6 +264,7 @@ public:
 
 private:
     bool m_given = false;
+    bool m_refused = false;
     std::string m_path;
     std::string m_format = "json";
     int m_fd = -1;
@@ -280,17 +300,20 @@ inline int Run(int argc, char** argv, const std::function<void(const Reporter&)>
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    if (!file.Open(program)) return 1;
+    if (!file.Check(program)) return 1;
     FdOut console(1);
     std::ostream out(&console);
     // In colour on a terminal only, as the library's own console does.
     Reporter reporter(isatty(1) ? Reporter::OO_Defaults : Reporter::OO_Tabular);
     reporter.SetOutputStream(&out);
-    reporter.SetFileReporter(file.Reporter());
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.SetFileReporter(file.Reporter(), [&file, program] { return file.Open(program); });
+    // A filter that matches nothing is said by the library ("Failed to match any benchmarks
+    // against regex: ..."); a listing (--benchmark_list_tests) runs none and is no failure.
+    const bool listed = benchmark::RunSpecifiedBenchmarks(&reporter) > 0;
     out.flush(); // before the summary's own lines
-    if (summary) summary(reporter);
+    if (summary && reporter.Ran()) summary(reporter);
     benchmark::Shutdown();
+    if (!listed || file.Refused()) return 1;
     // Figures that never reached their reader (a full disk, a closed pipe) are no run.
     bool whole = file.Close(program);
     if (console.cause != 0) {

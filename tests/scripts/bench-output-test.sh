@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A bench program's figures that cannot reach standard output or their --benchmark_out file
-# (a full disk) are said, and the program ends in no success rather than as a run whose
-# figures were read; a figures file another program is writing is refused, untouched.
+# (a full disk), or a run that measured nothing, are said, and the program ends in no
+# success rather than as a run whose figures were read; a figures file another program is
+# writing is refused, untouched.
 # Usage: bench-output-test.sh <bench program>
 set -u
 bench=$1
@@ -29,6 +30,12 @@ expect 1 "$name: --benchmark_format=json: the console shows its table only; --be
 expect 0 "" run >/dev/null
 expect 0 "" run --benchmark_out="$work/f.csv" --benchmark_out_format=csv >/dev/null
 grep -q '^"BM_Multiply_Fixed",' "$work/f.csv" || { echo "FAIL: no figures in the csv file: $(cat "$work/f.csv")"; exit 1; }
+# A filter that matches nothing measured nothing: said by the library, no success, and the
+# figures file given is left as it was.
+echo kept >"$work/none.json"
+expect 1 "Failed to match any benchmarks against regex: NoSuchBench" \
+  run --benchmark_filter=NoSuchBench --benchmark_out="$work/none.json" >/dev/null
+[ "$(cat "$work/none.json")" = kept ] || { echo "FAIL: a run of nothing wrote the figures file: $(cat "$work/none.json")"; exit 1; }
 # Held by another writer (flock holds it while the program runs): refused, left as it was.
 echo kept >"$work/held.json"
 expect 1 "$name: --benchmark_out=$work/held.json: another bench program is writing it" \
