@@ -648,7 +648,7 @@ TEST(SoakCommandLineTest, RefusalsComeBeforeAnythingIsMade) {
         {"a title without its description", {"--title", bare, "--shared-audio", shared},
          "--title " + bare + ": the folder holds no meta.inf (the title's package description)"},
         {"a manifest that is not there", {"--manifest", dir / "none.manifest"},
-         "placeholder title: cannot read " + dir / "none.manifest"},
+         "placeholder title: cannot read " + dir / "none.manifest" + " (No such file or directory)"},
         {"a bad value", {"--title", title, "--shared-audio", shared, "--frames", "x"}, "bad value for --frames: x"},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -699,7 +701,8 @@ TEST(TitleGenCommandTest, AManifestOfNoAssetIsRefusedBeforeAnythingIsMade) {
     dir.Write("top.manifest", std::string("sound A ms=10\ninclude sub.manifest\n"));
     const testsupport::RunResult included = testsupport::RunProgram({MW_TITLEGEN_EXE, dir / "top.manifest", dir / "out"});
     EXPECT_EQ(1, included.exitCode);
-    EXPECT_EQ("mw_titlegen: " + dir / "top.manifest" + ": cannot read the included " + dir.Path() + "/sub.manifest\n",
+    EXPECT_EQ("mw_titlegen: " + dir / "top.manifest" + ": the included " + dir.Path() +
+                  "/sub.manifest is a folder, not a manifest\n",
               included.err);
     EXPECT_FALSE(testsupport::FileExists(dir / "out"));
 
@@ -721,6 +724,51 @@ TEST(TitleGenCommandTest, AManifestOfNoAssetIsRefusedBeforeAnythingIsMade) {
         EXPECT_EQ(1, r.exitCode);
         EXPECT_EQ("mw_titlegen: " + c.message + "\n", r.err);
         EXPECT_EQ("", r.out);
+    }
+}
+
+// A manifest, or a file it includes, that cannot be read whole is refused in one line naming
+// it with the cause, before the output folder is made. A read that failed part-way (a
+// failing card: strace's EIO once the first read is in) ended the text there, and the title
+// of the lines before it was written as a success. Played by the ordinary user.
+TEST(TitleGenCommandTest, AManifestThatCannotBeReadWholeIsRefusedWithItsCause) {
+    testsupport::TempDir dir;
+    // An asset at each end and, between them, more comment than one buffered read takes.
+    std::string padded = "sound A ms=10\n";
+    for (int i = 0; i < 100; ++i) padded += "# " + std::string(98, '.') + "\n";
+    padded += "sound Z ms=10\n";
+    const std::string whole = dir.Write("whole.manifest", padded);
+    const std::string sub = dir.Write("sub.manifest", padded);
+    const std::string top = dir.Write("top.manifest", std::string("sound T ms=10\ninclude sub.manifest\n"));
+    const std::string locked = dir.Write("locked.manifest", padded);
+    testsupport::GiveToOrdinaryUser(dir.Path());
+    ASSERT_EQ(0, chmod(locked.c_str(), 0));
+    const struct {
+        const char* name;
+        std::string manifest, failing; // failing: the file whose second read fails, if any
+        std::string message;
+    } cases[] = {
+        {"not there", dir / "none.manifest", "", "cannot read " + dir / "none.manifest" + " (No such file or directory)"},
+        {"not the user's to read", locked, "", "cannot read " + locked + " (Permission denied)"},
+        {"a device", "/dev/null", "", "/dev/null: a character device, not a manifest"},
+        {"a read failing part-way", whole, whole, "cannot read " + whole + " (Input/output error)"},
+        {"an included file's read failing part-way", top, sub,
+         top + ": cannot read the included " + sub + " (Input/output error)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args;
+        if (!c.failing.empty())
+            args = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=read", "-e",
+                    "inject=read:error=EIO:when=2+", "-P", c.failing, "--"};
+        for (const std::string& word : testsupport::AsOrdinaryUser({MW_TITLEGEN_EXE, c.manifest, dir / "out"}))
+            args.push_back(word);
+        const testsupport::RunResult r =
+            testsupport::RunProgram(args, c.failing.empty() ? std::map<std::string, std::string>{} : testsupport::Traced());
+        EXPECT_EQ(1, r.exitCode) << r.out << r.err;
+        EXPECT_EQ("mw_titlegen: " + c.message + "\n", r.err);
+        EXPECT_EQ("", r.out);
+        EXPECT_FALSE(testsupport::FileExists(dir / "out"));
     }
 }
 

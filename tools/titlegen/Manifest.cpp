@@ -3,12 +3,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <set>
 #include <sstream>
 
 #include "engine/core/HashString.h"
+#include "platform/text/PlainText.h"
 
 namespace titlegen {
 
@@ -422,16 +422,28 @@ bool ParseManifest(const std::string& text, const std::string& name, Manifest& o
 
 namespace {
 
-bool ReadText(const std::string& path, std::string& text) {
-    // A folder opens as a stream and reads as nothing: an empty manifest.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
+// Far past any manifest: a larger file is no manifest, told by its size without reading it.
+const std::size_t kLargestManifest = 16u << 20;
+
+// The whole text of a manifest; false with the fault, which names the file (the included
+// one when included is set), when it cannot be read whole. A read that fails part-way is a
+// fault, never the manifest's end: a title written from the lines before it would lack the
+// rest and end in success.
+bool ReadText(const std::string& path, std::string& text, std::string& fault, bool included = false) {
+    platform::FileKind found = platform::FileKind::Missing;
+    const platform::SmallFileResult result = platform::ReadSmallFile(path, kLargestManifest, text, &found);
+    if (result == platform::SmallFileResult::Read) return true;
+    const int cause = errno;
+    const std::string named = (included ? "the included " : "") + path;
+    if (found != platform::FileKind::Missing && found != platform::FileKind::Regular) {
+        fault = named + (included ? " is " : ": ") + platform::KindWords(found) + ", not a manifest";
+    } else if (result == platform::SmallFileResult::TooBig) {
+        fault = named + (included ? " holds" : ": holds") + " more than " + std::to_string(kLargestManifest) +
+                " bytes, not a manifest";
+    } else {
+        fault = "cannot read " + named + " (" + std::strerror(cause) + ")";
+    }
+    return false;
 }
 
 bool IsPlainFileName(const std::string& name) {
@@ -445,15 +457,7 @@ bool IsPlainFileName(const std::string& name) {
 
 bool ReadManifestFile(const std::string& path, Manifest& out, std::string& error) {
     std::string text;
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": a folder, not a manifest";
-        return false;
-    }
-    if (!ReadText(path, text)) {
-        error = "cannot read " + path;
-        return false;
-    }
+    if (!ReadText(path, text, error)) return false;
     const std::string::size_type slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 
@@ -485,8 +489,9 @@ bool ReadManifestFile(const std::string& path, Manifest& out, std::string& error
     if (!ParseManifest(top.str(), path, all, error)) return false;
     for (const std::string& name : includes) {
         std::string part;
-        if (!ReadText(folder + name, part)) {
-            error = path + ": cannot read the included " + folder + name;
+        std::string fault;
+        if (!ReadText(folder + name, part, fault, true)) {
+            error = path + ": " + fault;
             return false;
         }
         Manifest more;

@@ -141,9 +141,9 @@ bool ParseManifest(const std::string& text, const std::string& name, Manifest& o
 // Reads a manifest file and the files it includes: a line "include NAME" in the top file
 // names another manifest in the same folder (letters, digits, "_", "-" and "." only; no
 // folder), parsed on its own and appended after the top file's entries. Included files
-// include nothing further. False with error on any file that cannot be read or parsed, a
-// folder ("<path>: a folder, not a manifest"), and a manifest of no asset ("<path>: holds no
-// asset").
+// include nothing further. False with error on any file that cannot be read whole ("cannot
+// read <path> (<cause>)") or parsed, anything but a file ("<path>: a folder, not a
+// manifest"), and a manifest of no asset ("<path>: holds no asset").
 bool ReadManifestFile(const std::string& path, Manifest& out, std::string& error);
 
 // "480x272" into its two numbers; false unless both are whole numbers from 1 to 8192.
