@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "platform/text/PlainText.h"
@@ -167,14 +168,15 @@ bool InputScript::Load(const std::string& path, std::string& error) {
     case SmallFileResult::Read:
         break;
     case SmallFileResult::Missing:
-        error = "cannot open " + path;
+        error = "cannot open " + path + " (" + std::strerror(ENOENT) + ")";
         return false;
     case SmallFileResult::TooBig:
         error = path + " is too long for an input script";
         return false;
     case SmallFileResult::Failed:
         // A folder opens, and would read as nothing: it would pass for an empty script.
-        error = errno == EISDIR ? path + " is not a file" : "cannot read " + path;
+        error = errno == EISDIR ? path + " is not a file"
+                                : "cannot read " + path + " (" + std::strerror(errno) + ")";
         return false;
     }
     if (!Parse(text, error)) {

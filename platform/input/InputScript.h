@@ -34,7 +34,8 @@ class InputScript {
 public:
     // False, with "line N: why" in error and no events kept, for any line it cannot read.
     bool Parse(const std::string& text, std::string& error);
-    // Parse of a whole file; false when it is not a regular file or cannot be read.
+    // Parse of a whole file; false when it is not a regular file or cannot be read whole,
+    // with the cause.
     bool Load(const std::string& path, std::string& error);
 
     const std::vector<ScriptEvent>& Events() const { return m_events; }

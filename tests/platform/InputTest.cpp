@@ -159,7 +159,12 @@ TEST(InputScript, RefusesWhatItCannotRead) {
     InputScript missing;
     std::string error;
     EXPECT_FALSE(missing.Load("/no/such/script.txt", error));
-    EXPECT_NE(error.find("cannot open"), std::string::npos);
+    EXPECT_EQ("cannot open /no/such/script.txt (No such file or directory)", error);
+    // A read that fails says why (address 0 of a process's memory reads as an I/O error):
+    // the script is not taken for what came before the fault.
+    InputScript failing;
+    EXPECT_FALSE(failing.Load("/proc/self/mem", error));
+    EXPECT_EQ("cannot read /proc/self/mem (Input/output error)", error);
     // A folder opens and reads as nothing: it must not pass for an empty script.
     testsupport::TempDir dir;
     InputScript folder;
