@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
-#include <sstream>
 
 #include "tools/cmdline/WriteWhole.h"
 #include "tools/writers/FontWriter.h"

@@ -38,11 +38,12 @@ std::string PackFolder(const OutputFolders& out, const std::string& pack);
 // made, the deepest first and only when empty, and lists none in written. Nothing that was
 // there before is touched: an output folder given with files of its own keeps them, and a
 // file there at a name the title writes is written beside it and put in its place (a link
-// replaced, never written through) only once the whole title is written. What cannot be removed follows the fault
-// in error ("...; <path> could not be removed (<cause>)"). A stop (stop set, by a signal's
-// handler) is looked at before each entry: the writing ends there as at a fault, with error
-// "stopped". made lists folders the caller made for the title before (deepest first, as
-// cmdline::MakeFolder gives them): they go with it as those it made itself.
+// replaced, never written through) only once the whole title is written. What cannot be
+// removed follows the fault in error ("...; <path> could not be removed (<cause>)"). A stop
+// (stop set, by a signal's handler) is looked at before each entry: the writing ends there
+// as at a fault, with error "stopped". made lists folders the caller made for the title
+// before (deepest first, as cmdline::MakeFolder gives them): they go with it as those it
+// made itself.
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
                 std::string& error, const volatile std::sig_atomic_t* stop = nullptr,
                 const std::vector<std::string>& made = {});
