@@ -8,10 +8,10 @@ name=${1:?usage: scripts/fuzz.sh <name> [runs]}
 runs=${2:-1000000}
 . scripts/lock.sh
 hold_build build-fuzz
-cmake --build build-fuzz --target "fuzz_$name"
+unheld cmake --build build-fuzz --target "fuzz_$name"
 hold_build build
-cmake --build build --target mw_fuzz_seeds
+unheld cmake --build build --target mw_fuzz_seeds
 let_go "$held"
-./build/tests/mw_fuzz_seeds build-fuzz/corpus >/dev/null
+unheld ./build/tests/mw_fuzz_seeds build-fuzz/corpus >/dev/null
 mkdir -p "build-fuzz/corpus/$name"
-exec ./scripts/fuzz-run.sh "./build-fuzz/fuzz/fuzz_$name" "build-fuzz/corpus/$name" "$runs" "build-fuzz/$name.long.log" --show
+unheld ./scripts/fuzz-run.sh "./build-fuzz/fuzz/fuzz_$name" "build-fuzz/corpus/$name" "$runs" "build-fuzz/$name.long.log" --show

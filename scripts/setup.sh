@@ -9,7 +9,7 @@ PACKAGES=(
   libgles-dev libegl-dev libgles1 libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libvorbis-dev libogg-dev libtheora-dev libspeexdsp-dev libpng-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth clang libclang-rt-14-dev strace util-linux
+  xvfb clang libclang-rt-14-dev strace util-linux
 )
 
 missing=()
