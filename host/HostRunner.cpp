@@ -6,9 +6,6 @@
 #include <exception>
 #include <vector>
 
-#include <pthread.h>
-#include <signal.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "host/HostSession.h"
@@ -22,28 +19,6 @@
 #include "platform/display/Display.h"
 #include "platform/kernel/CKernelKiv.h"
 #include "platform/kernel/ManualClock.h"
-
-namespace {
-
-// A pipe whose reader left (the soak gone, `| head`) would end the host by SIGPIPE at once:
-// nothing said, and the play since the last save lost. The write fails with EPIPE instead,
-// said as any other, and the signal it raised is taken off this thread before it is let in.
-bool WriteWithoutPipeSignal(int fd, const void* bytes, std::size_t size, int& err) {
-    sigset_t pipe, before;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &before);
-    const bool written = cmdline::WriteWhole(fd, bytes, size, err);
-    if (!written && err == EPIPE) {
-        const struct timespec none = {0, 0};
-        while (sigtimedwait(&pipe, nullptr, &none) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &before, nullptr);
-    return written;
-}
-
-} // namespace
 
 namespace host {
 
@@ -167,6 +142,10 @@ bool HostRunner::StepFrame(HostSession& session, std::uint32_t frame) {
         m_ending = m_stopEnding.c_str();
         return false;
     }
+    if (m_bHashesReaderLeft) {
+        m_ending = "the frame hashes' reader left";
+        return false;
+    }
     // The script first: in the window its input goes into the event queue pumped next.
     const std::vector<platform::input::ScriptEvent::Kind> scripted = session.Script().Step(frame);
     const platform::display::WindowEvents events = platform::display::PumpEvents();
@@ -275,8 +254,20 @@ void HostRunner::WriteHashLine(std::uint32_t frame, const char* text) {
     char line[64];
     const int length = std::snprintf(line, sizeof line, "%u %s\n", frame, text);
     int err = 0;
-    if (WriteWithoutPipeSignal(m_hashesFd, line, static_cast<std::size_t>(length), err)) {
+    if (cmdline::WriteWhole(m_hashesFd, line, static_cast<std::size_t>(length), err)) {
         m_hashesKept += length;
+        return;
+    }
+    if (err == EPIPE) {
+        // A pipe whose reader left (`| head`, the soak gone) is its user's stop: the run ends
+        // with this frame, the title keeping its play. The write raised SIGPIPE, which the
+        // host takes as a stop and ends by; one ignored since the host started says the
+        // write's failure instead.
+        ::close(m_hashesFd);
+        m_hashesFd = -1;
+        if (m_stop && *m_stop != 0) return;
+        m_bHashesReaderLeft = true;
+        HashesNotWritten(frame, err);
         return;
     }
     // A line cut short reads as a wrong hash: the file keeps whole lines only.

@@ -76,6 +76,7 @@ private:
     std::uint32_t m_updates = 0;
     std::uint32_t m_lastFrame = 0; // the last frame that ran to its end
     const char* m_ending = "frame count reached";
+    bool m_bHashesReaderLeft = false; // the --frame-hashes pipe's reader left (SIGPIPE ignored)
 };
 
 } // namespace host

@@ -107,7 +107,11 @@ bool HostSession::LoadScript(std::string& error) {
 
 bool HostSession::OpenDisplay(std::string& error) {
     DebugLines lines;
+    // A failure is said in one line with the backend's reason in it; the backend's own
+    // lines then reach the debug log only.
+    platform::HoldTerminalLines();
     m_displayHeld = platform::display::Open(m_options.width, m_options.height);
+    platform::EndTerminalHold(m_displayHeld);
     if (m_displayHeld) return true;
     // The backend's own line says why; the others only that it failed.
     std::string why;

@@ -25,6 +25,8 @@ extern "C" void OnStop(int signal) {
         g_stop = signal;
         return;
     }
+    // A pipe whose reader left raises one at every write to it: one stop.
+    if (signal == SIGPIPE) return;
     // A second stop ends the host at once: the first waits for the frame going on, which a
     // write to a pipe no one reads can hold for ever.
     std::signal(signal, SIG_DFL);
@@ -90,6 +92,7 @@ std::string HashesRefusal(const host::HostOptions& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    cmdline::FailWritesPastTheSizeLimit();
     host::HostOptions options;
     std::string error;
     if (!options.Parse(argc, argv, error)) {
@@ -140,9 +143,10 @@ int main(int argc, char** argv) {
     if (options.sceneMemory) sceneMemory = std::make_unique<host::SceneMemory>();
     // A stop ends the frame going on, then the title (which keeps its play), then the host
     // by the same signal, as a program that does not catch it ends, so that a script
-    // running it stops too. One ignored when the host started stays ignored (nohup, a
-    // script's background job).
-    cmdline::CatchStops({SIGINT, SIGTERM, SIGHUP}, OnStop);
+    // running it stops too: Ctrl-C, SIGTERM, a hangup, and a pipe whose reader left (the
+    // frame hashes' or the output's, `| head`). One ignored when the host started stays
+    // ignored (nohup, a script's background job).
+    cmdline::CatchStops({SIGINT, SIGTERM, SIGHUP, SIGPIPE}, OnStop);
     host::HostRunner runner(options, &g_stop);
     const int status = runner.Run();
     // Made only to be held: left empty (a run that could not start, a title that kept

@@ -51,11 +51,10 @@ void DownloadManager::FindDownloads() {
         // activities it brings are missing from the menus.
         const std::string description = folder + "/meta.inf";
         if (!DownloadManager_pf::FileExists(description)) {
-            // "F/." is there only for a folder F.
-            if (!DownloadManager_pf::FileExists(folder))
-                RefuseAsset("DownloadManager::FindDownloads", folder.c_str(), "Pack skipped: no such folder");
-            else if (!DownloadManager_pf::FileExists(folder + "/."))
-                RefuseAsset("DownloadManager::FindDownloads", folder.c_str(), "Pack skipped: not a folder");
+            // A folder that cannot be entered is one the player has no rights to, not no folder.
+            const std::string fault = DownloadManager_pf::FolderFault(folder);
+            if (!fault.empty())
+                RefuseAsset("DownloadManager::FindDownloads", folder.c_str(), "Pack skipped: %s", fault.c_str());
             else
                 RefuseAsset("DownloadManager::FindDownloads", description.c_str(), "Pack skipped: no package description");
             continue;

@@ -35,7 +35,28 @@ std::mutex& OutputMutex() {
     return s_mutex;
 }
 
+// Called with OutputMutex held.
+bool s_holding = false;
+std::string s_held;
+
+void ToTerminal(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 } // namespace
+
+void HoldTerminalLines() {
+    std::lock_guard<std::mutex> lock(OutputMutex());
+    s_holding = true;
+}
+
+void EndTerminalHold(bool say) {
+    std::lock_guard<std::mutex> lock(OutputMutex());
+    if (say && !s_held.empty()) ToTerminal(s_held);
+    s_held.clear();
+    s_holding = false;
+}
 
 void WriteDebugLine(const char* line, bool toTerminal) {
     if (line == nullptr) return;
@@ -43,9 +64,10 @@ void WriteDebugLine(const char* line, bool toTerminal) {
     if (text.empty() || text.back() != '\n') text.push_back('\n');
 
     std::lock_guard<std::mutex> lock(OutputMutex());
-    if (toTerminal) {
-        std::fwrite(text.data(), 1, text.size(), stderr);
-        std::fflush(stderr);
+    if (toTerminal && s_holding) {
+        s_held += text;
+    } else if (toTerminal) {
+        ToTerminal(text);
     }
     const std::string& logPath = Profile().debugLogPath;
     if (!logPath.empty()) {

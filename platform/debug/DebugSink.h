@@ -22,6 +22,13 @@ void SendToDebugSink(const char* line);
 // Note (Report.h) write through it.
 void WriteDebugLine(const char* line, bool toTerminal);
 
+// Holds back the lines meant for standard error (they still reach the log and the sink at
+// once) until EndTerminalHold, for a caller that may say a failure in its own words (the
+// host's one line for a window it cannot open). EndTerminalHold writes them out when say
+// is set, else drops them.
+void HoldTerminalLines();
+void EndTerminalHold(bool say);
+
 } // namespace platform
 
 #endif

@@ -393,7 +393,8 @@ TEST_F(HostTest, WindowBackendOffscreen) { RunInWindow("offscreen", "", m_dir); 
 
 // With no desktop to reach, SDL falls back on its offscreen driver: the window played
 // unseen until the title ended, and the run ended with success; headless, a surface EGL
-// could not make played undrawn. Either is refused before the title starts, leaving the
+// could not make played undrawn. Either is refused before the title starts, in one line
+// (the backend's lines and the Wayland library's went to the terminal too), leaving the
 // hashes of the run before and no player folder. The offscreen driver still serves a run
 // that asks for it (above).
 TEST_F(HostTest, ARunWithNothingToDrawOnIsRefusedBeforeTheTitleStarts) {
@@ -403,10 +404,10 @@ TEST_F(HostTest, ARunWithNothingToDrawOnIsRefusedBeforeTheTitleStarts) {
         std::map<std::string, std::string> env;
         const char* why;
     } cases[] = {
-        {"no desktop named", false, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}},
+        {"no desktop named", false, {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}},
          "cannot open the window: no desktop to show a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); SDL "
          "found only its offscreen driver, which shows nothing; --headless plays without one"},
-        {"a desktop not there", false, {{"DISPLAY", ":8765"}, {"WAYLAND_DISPLAY", ""}},
+        {"a desktop not there", false, {{"DISPLAY", ":8765"}, {"WAYLAND_DISPLAY", ""}, {"XDG_RUNTIME_DIR", ""}},
          "cannot open the window: no desktop to show a window on (DISPLAY \":8765\" cannot be reached)"},
         {"a driver SDL lacks", false, {{"SDL_VIDEODRIVER", "nosuch"}}, "cannot open the window: SDL video did not start"},
         {"no EGL", true, {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent.json"}},
@@ -423,7 +424,8 @@ TEST_F(HostTest, ARunWithNothingToDrawOnIsRefusedBeforeTheTitleStarts) {
         for (const auto& e : c.env) env[e.first] = e.second;
         const RunResult r = RunProgram(args, env);
         EXPECT_EQ(r.exitCode, 1) << r.err;
-        EXPECT_NE(r.err.find(std::string("mwhost: ") + c.why), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.rfind(std::string("mwhost: ") + c.why, 0), 0u) << r.err;
+        EXPECT_EQ(1u, Lines(r.err).size()) << r.err;
         EXPECT_EQ(r.out, "") << "the title started";
         const std::vector<unsigned char> kept = testsupport::ReadFileBytes(hashes);
         EXPECT_EQ(std::string(kept.begin(), kept.end()), "1 8f9b435fb03dc80d\n");
@@ -898,10 +900,14 @@ TEST_F(HostTest, FrameHashesThatCannotBeWrittenFailTheRunWithTheirCause) {
          {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write", "-e", "inject=write:error=ENOSPC:when=50+",
           "-P", filling, "--"},
          50, "No space left on device"},
-        // 1,000 bytes end nine bytes into frame 51's line; the signal the limit sends is
-        // ignored, so the write says why.
-        {"a file that stops taking bytes mid-line", filling,
+        // 1,000 bytes end nine bytes into frame 51's line. The signal the limit sends, at its
+        // default, killed the host (status 153) with the line cut and the play lost; ignored
+        // or not, the write says why.
+        {"a file size limit, its signal ignored", filling,
          {"/bin/sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh", "/usr/bin/prlimit", "--fsize=1000", "--"},
+         51, "File too large"},
+        {"a file size limit, its signal at its default", filling,
+         {"/bin/sh", "-c", "trap - XFSZ; exec \"$@\"", "sh", "/usr/bin/prlimit", "--fsize=1000", "--"},
          51, "File too large"},
     };
     for (const auto& c : cases) {
@@ -934,25 +940,55 @@ TEST_F(HostTest, FrameHashesThatCannotBeWrittenFailTheRunWithTheirCause) {
         }
     }
 
-    // A pipe whose reader left after a line ended the host at once by SIGPIPE: nothing said,
-    // and the title never saved its play.
+}
+
+// A pipe whose reader left after a line (`mwhost ... | head -1`) is its user's stop, with no
+// frame count too: the run ends with the frame, the title exits (keeping its play) and the
+// host ends by SIGPIPE as a program that does not catch it does. It died by SIGPIPE at once,
+// the title never saving, and then, taking the write's failure as any other, played on for
+// ever. With the signal ignored since the host started, the failure is said, and the run
+// ends the same way with status 2.
+TEST_F(HostTest, AFrameHashesReaderThatLeavesStopsTheRun) {
+    testsupport::GiveToOrdinaryUser(m_dir.Path());
     const std::string fifo = m_dir / "hashes.fifo";
     ASSERT_EQ(0, mkfifo(fifo.c_str(), 0666));
     ASSERT_EQ(0, chmod(fifo.c_str(), 0666));
-    std::vector<std::string> args = {"/bin/sh", "-c", "head -n 1 \"$0\" >/dev/null & exec \"$@\"", fifo};
-    for (const std::string& word :
-         testsupport::AsOrdinaryUser(Host({"--headless", "--frames", "90", "--size", "64x48", "--frame-hashes", fifo})))
-        args.push_back(word);
-    const RunResult r = RunProgram(args);
-    EXPECT_EQ(2, r.exitCode) << r.err;
-    std::vector<std::string> said;
-    for (const std::string& line : Lines(r.err))
-        if (line.find("cannot write") != std::string::npos) said.push_back(line);
-    ASSERT_EQ(1u, said.size()) << r.err;
-    EXPECT_NE(said[0].find(": cannot write " + fifo + " (Broken pipe); no more frame hashes are written"),
-              std::string::npos)
-        << said[0];
-    EXPECT_NE(r.err.find("mwhost: 90 updates, frame count reached"), std::string::npos) << r.err;
+    const struct {
+        const char* what;
+        const char* signal; // the shell's trap for SIGPIPE as the host starts
+        int status;
+        std::string ending;
+        bool said;
+    } cases[] = {
+        {"SIGPIPE at its default", "-", 128 + SIGPIPE, "stopped by SIGPIPE", false},
+        {"SIGPIPE ignored", "''", 2, "the frame hashes' reader left", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = {
+            "/bin/sh", "-c",
+            std::string("trap ") + c.signal + " PIPE; head -n 1 \"$0\" >/dev/null & \"$@\"; echo \"status $?\" >&2",
+            fifo};
+        for (const std::string& word :
+             testsupport::AsOrdinaryUser(Host({"--headless", "--size", "64x48", "--frame-hashes", fifo})))
+            args.push_back(word);
+        const RunResult r = RunProgram(args);
+        EXPECT_NE(r.err.find("status " + std::to_string(c.status) + "\n"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(" updates, " + c.ending + "\n"), std::string::npos) << r.err;
+        ASSERT_FALSE(Lines(r.out).empty());
+        EXPECT_EQ("exit", Lines(r.out).back()) << "the title did not exit";
+        std::vector<std::string> said;
+        for (const std::string& line : Lines(r.err))
+            if (line.find("cannot write") != std::string::npos) said.push_back(line);
+        if (c.said) {
+            ASSERT_EQ(1u, said.size()) << r.err;
+            EXPECT_NE(said[0].find(": cannot write " + fifo + " (Broken pipe); no more frame hashes are written"),
+                      std::string::npos)
+                << said[0];
+        } else {
+            EXPECT_TRUE(said.empty()) << r.err;
+        }
+    }
 }
 
 // --draw captures: the captured frames are drawn as in a full run, the others are not

@@ -1,8 +1,10 @@
 // The game in the host given folders that are not its title, its shared sounds or its
 // player data: refused before anything is written. And the player folder the title's
-// package id names.
+// package id names, content packs the player cannot enter, and a save the file size limit
+// stops.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -163,6 +165,59 @@ TEST(TitleFoldersTest, ThePlayerFolderIsNamedByTheTitlesPackageId) {
         EXPECT_TRUE(testsupport::FileExists(data / ("0/" + c.packageId + "/SaveGame.bin"))) << r.err;
         EXPECT_FALSE(testsupport::FileExists(data / "0/LP-PKG-FIELDTRIP-000000"));
     }
+}
+
+// A content pack folder the player cannot enter is one they have no rights to: said with its
+// cause, not as no folder (it was said "not a folder"), as an asset fault; the play goes on
+// without the pack.
+TEST(TitleFoldersTest, AContentPackThePlayerCannotEnterIsSaidWithItsCause) {
+    testsupport::TempDir dir;
+    for (const char* folder : {"Packs/Shut", "Packs/Root", "Packs/Above/Pack"})
+        std::filesystem::create_directories(dir / folder);
+    testsupport::GiveToOrdinaryUser(dir.Path());
+    // Another's folder (root's, open to no one else), one with no rights left, and one
+    // inside a folder with none.
+    const bool root = testsupport::RunningAsRoot();
+    if (root) {
+        ASSERT_EQ(0, chown((dir / "Packs/Root").c_str(), 0, 0));
+    }
+    ASSERT_EQ(0, chmod((dir / "Packs/Root").c_str(), root ? 0700 : 0));
+    ASSERT_EQ(0, chmod((dir / "Packs/Shut").c_str(), 0));
+    ASSERT_EQ(0, chmod((dir / "Packs/Above").c_str(), 0));
+    const testsupport::RunResult r = testsupport::RunProgram(
+        testsupport::AsOrdinaryUser({MW_HOST_EXE, "--module", MW_GAME_MODULE, "--headless", "--frames", "3",
+                                     "--content-pack", dir / "Packs/Shut", "--content-pack", dir / "Packs/Root",
+                                     "--content-pack", dir / "Packs/Above/Pack"}),
+        {}, 120000);
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    const std::string skipped = "DownloadManager::FindDownloads: Pack skipped: ";
+    for (const std::string& line :
+         {skipped + "cannot enter the folder (Permission denied) [" + dir / "Packs/Shut] (asset fault)\n",
+          skipped + "cannot enter the folder (Permission denied) [" + dir / "Packs/Root] (asset fault)\n",
+          skipped + dir / "Packs/Above" + " cannot be entered (Permission denied) [" + dir /
+              "Packs/Above/Pack] (asset fault)\n"})
+        EXPECT_NE(std::string::npos, r.err.find(line)) << r.err;
+    for (const char* folder : {"Packs/Shut", "Packs/Root", "Packs/Above"}) chmod((dir / folder).c_str(), 0700);
+}
+
+// A save past the file size limit (`ulimit -f`) fails as any failed write and is said as a
+// play not kept, the play going on to its end: the limit's signal, at its default, killed
+// the host (status 153) with nothing said and the play lost.
+TEST(TitleFoldersTest, ASavePastTheFileSizeLimitIsSaidAsAPlayNotKept) {
+    const std::string placeholder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
+    testsupport::TempDir dir;
+    // A save is some 600 bytes; the standard error is a pipe, which the limit does not stop.
+    const testsupport::RunResult r = testsupport::RunProgram(
+        {"/bin/sh", "-c", "trap - XFSZ; exec \"$@\"", "sh", "/usr/bin/prlimit", "--fsize=500", "--", MW_HOST_EXE,
+         "--module", MW_GAME_MODULE, "--title", placeholder + "/Title", "--shared-audio", placeholder + "/Shared",
+         "--data", dir / "Players", "--headless", "--frames", "600", "--draw", "captures"},
+        {}, 120000);
+    EXPECT_EQ(0, r.exitCode) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("PlayerFolder: The game cannot save in this folder (File too large); "
+                                            "this play will not be kept [" +
+                                            dir / "Players/0/LP-PKG-FIELDTRIP-000000]\n"))
+        << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("mwhost: 600 updates, frame count reached\n")) << r.err;
 }
 
 } // namespace

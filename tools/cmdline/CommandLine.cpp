@@ -110,6 +110,8 @@ void CatchStops(std::initializer_list<int> signals, void (*handler)(int)) {
     }
 }
 
+void FailWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 const char* StopName(int signal) {
     return signal == SIGINT    ? "SIGINT"
            : signal == SIGTERM ? "SIGTERM"

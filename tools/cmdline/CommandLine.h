@@ -106,6 +106,11 @@ bool EndStdout(const char* program);
 // it starts (nohup's hangup, the Ctrl-C of a script whose background job it is).
 void CatchStops(std::initializer_list<int> signals, void (*handler)(int));
 
+// A write past the file size limit (`ulimit -f`) fails with EFBIG and is met as any failed
+// write, said with its cause, rather than end the program by SIGXFSZ with nothing said and
+// the play since the last save lost. Ignored, it stays so for what the program starts.
+void FailWritesPastTheSizeLimit();
+
 // A stop signal's name as the programs say it ("SIGINT", "SIGTERM", "SIGHUP", "SIGPIPE"; "a
 // signal" for any other).
 const char* StopName(int signal);

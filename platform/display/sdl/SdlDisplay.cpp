@@ -9,11 +9,14 @@
 #include <GLES/gl.h>
 #include <SDL.h>
 
+#include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <dlfcn.h>
 #include <strings.h>
 
 #include "platform/display/DisplayDriver.h"
@@ -87,6 +90,34 @@ std::string WhyNoDesktop() {
     return "neither DISPLAY nor WAYLAND_DISPLAY is set";
 }
 
+// The Wayland client library writes its own line to standard error when SDL looks for a
+// Wayland desktop that is not there ("error: XDG_RUNTIME_DIR is invalid or not set"), before
+// SDL tries the next driver; that search's failure is said once, in SDL's and the host's
+// words. Its lines go to the debug log while SDL starts, and are reported as ours after.
+bool s_startingVideo = false;
+
+void WaylandLine(const char* format, va_list args) {
+    char line[512];
+    std::vsnprintf(line, sizeof line, format, args);
+    std::size_t length = std::strlen(line);
+    while (length > 0 && line[length - 1] == '\n') line[--length] = '\0';
+    if (s_startingVideo) {
+        Note("wayland: %s", line);
+    } else {
+        Report("wayland: %s", line);
+    }
+}
+
+// The Wayland library SDL has loaded, if any, takes its lines to WaylandLine.
+void TakeWaylandLines() {
+    void* library = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return;
+    typedef void (*LogFunction)(const char* format, va_list args);
+    typedef void (*SetHandler)(LogFunction handler);
+    if (const auto set = reinterpret_cast<SetHandler>(dlsym(library, "wl_log_set_handler_client"))) set(&WaylandLine);
+    // Kept loaded: the handler stays set in it for the rest of the process.
+}
+
 // Video starts with the first window and stays up, with its GL library loaded, for the
 // rest of the process: shutting it down unloads the GL driver, which then loses what it
 // allocated, and a second window would pay for the start again.
@@ -96,7 +127,11 @@ bool StartVideo() {
     // The program owns its stop signals (the host ends the title, then itself, by them):
     // SDL's own would turn a Ctrl-C into a window closed, ended with success.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    TakeWaylandLines();
+    s_startingVideo = true;
+    const int started = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    s_startingVideo = false;
+    if (started != 0) {
         Report("display: SDL video did not start: %s", SDL_GetError());
         return false;
     }

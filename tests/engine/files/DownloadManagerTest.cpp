@@ -142,7 +142,8 @@ TEST_F(DownloadManagerTest, FoldersWithoutAValidDescriptionAreSkipped) {
     PackFolder keyless(Downloads(), "keyless");
     keyless.Meta(MetaInfoWriter().PackageId("LP-SHORT-ID"));
     const std::string file = dir.Write("Downloads/file", std::string("not a pack"));
-    profile->contentPacks = {none.Path(), broken.Path(), dir / "Downloads/missing", keyless.Path(), file};
+    profile->contentPacks = {none.Path(), broken.Path(), dir / "Downloads/missing", keyless.Path(), file,
+                             file + "/P"};
     testsupport::DebugCapture debug;
     DownloadManager& m = Start();
     const std::vector<std::string> said = {
@@ -155,6 +156,8 @@ TEST_F(DownloadManagerTest, FoldersWithoutAValidDescriptionAreSkipped) {
         platform::AssetFaultLine("DownloadManager::FindDownloads: Pack skipped: package id \"LP-SHORT-ID\" holds no "
                                  "key (11 characters, fewer than 22) [" + keyless.Path() + "/meta.inf]"),
         platform::AssetFaultLine("DownloadManager::FindDownloads: Pack skipped: not a folder [" + file + "]"),
+        platform::AssetFaultLine("DownloadManager::FindDownloads: Pack skipped: " + file + " is not a folder [" +
+                                 file + "/P]"),
     };
     EXPECT_EQ(said, debug.Lines());
     EXPECT_EQ(0u, m.GetDownloadCount());
