@@ -942,11 +942,114 @@ TEST(TitleGenCommandTest, AFileTheFolderHeldIsReplacedOnlyByAWholeTitle) {
     EXPECT_EQ("not the title's\n", ReadText(elsewhere));
 }
 
+// Every file under the folder, however deep, with its bytes, by its path there.
+std::map<std::string, std::string> FilesOf(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files[entry.path().lexically_relative(folder).string()] = ReadText(entry.path());
+    return files;
+}
+
+// A writer killed as it put the title's files in place (kill -9, a crash: strace kills it at
+// a rename) left every file it had written beside one the folder held, hidden, never put in
+// place; the next writer there ended with success and left them all, a whole title's room.
+// A writer holding the folder knows no other writes there: what was left beside a name the
+// title writes goes, and is counted. The user's own files stay, however named: not in the
+// writer's exact form, beside a name the title does not write, or no regular file (a link
+// is not followed). One it cannot remove (strace fails its removal) is said with the cause,
+// and stays; the title, whole, still ends in success.
+TEST(TitleGenCommandTest, WhatAKilledWriterLeftBesideTheTitleGoesWithTheNextWriter) {
+    const struct {
+        const char* name;
+        const char* killedAt;  // the rename the killed writer met its end at
+        const char* unremoved; // the cause strace gives the removals, or null
+    } cases[] = {
+        {"killed at its first rename", "1", nullptr},
+        {"killed at a later rename", "4", nullptr},
+        {"what it left cannot be removed", "1", "Operation not permitted"},
+    };
+    const std::string text = "text meta.inf PackageId=LP-TITLE-0001\\n\ntext Notes.txt generated\n"
+                             "sound Beep ms=10 folder=Audio\nshared Click ms=10\n"
+                             "pack Extras id=LP-PKG-FIELDTRIP-EXTRA1\nsound Bonus ms=10 pack=Extras\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string manifest = dir.Write("title.manifest", text);
+        const std::string out = dir / "out";
+        const testsupport::RunResult fresh = testsupport::RunProgram({MW_TITLEGEN_EXE, manifest, dir / "fresh"});
+        ASSERT_EQ(0, fresh.exitCode) << fresh.err;
+        const std::map<std::string, std::string> title = FilesOf(dir / "fresh");
+        ASSERT_EQ(0, testsupport::RunProgram({MW_TITLEGEN_EXE, manifest, out}).exitCode);
+        // The user's, named near the writer's form.
+        const std::vector<std::string> own = {"Title/.x.titlegen-abc", "Title/.Notes.txt.titlegen-0123",
+                                              "Title/.Notes.txt.titlegen-12a", "Title/Notes.txt.titlegen-5",
+                                              "Title/.Mine.txt.titlegen-123", "Mine/.Notes.txt.titlegen-5"};
+        for (const std::string& file : own) dir.Write("out/" + file, "the user's own " + file);
+        // In the writer's form beside a name the title writes, but no regular file.
+        const std::string folder = dir.MakeDir("out/Title/.Notes.txt.titlegen-88");
+        const std::string link = out + "/Title/Audio/.Beep.wav.titlegen-77";
+        const std::string elsewhere = dir.Write("elsewhere.txt", std::string("not the title's\n"));
+        std::filesystem::create_symlink(elsewhere, link);
+
+        const testsupport::RunResult killed = testsupport::RunProgram(
+            {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=rename,renameat,renameat2", "-e",
+             std::string("inject=rename,renameat,renameat2:signal=KILL:when=") + c.killedAt, "--", MW_TITLEGEN_EXE,
+             manifest, out},
+            testsupport::Traced());
+        ASSERT_NE(0, killed.exitCode);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(out)) {
+            const std::string path = entry.path().string();
+            const bool users = path == folder || path == link ||
+                               std::find(own.begin(), own.end(), path.substr(out.size() + 1)) != own.end();
+            if (path.find(".titlegen-") != std::string::npos && !users) left.push_back(path);
+        }
+        ASSERT_FALSE(left.empty()) << "the killed writer left nothing beside the title";
+
+        std::vector<std::string> args;
+        if (c.unremoved) {
+            args = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=unlink,unlinkat", "-e",
+                    "inject=unlink,unlinkat:error=EPERM"};
+            for (const std::string& path : left) args.insert(args.end(), {"-P", path});
+            args.push_back("--");
+        }
+        args.insert(args.end(), {MW_TITLEGEN_EXE, manifest, out});
+        const testsupport::RunResult again = testsupport::RunProgram(args, testsupport::Traced());
+        EXPECT_EQ(0, again.exitCode) << again.err;
+        const std::string closing = "mw_titlegen: 6 assets, 6 files in " + out + "\n";
+        if (!c.unremoved) {
+            EXPECT_EQ("mw_titlegen: removed an earlier title writer's files from " + out + ": " +
+                          std::to_string(left.size()) + " never put in place\n" + closing,
+                      again.out);
+            EXPECT_EQ("", again.err);
+            for (const std::string& path : left) EXPECT_FALSE(testsupport::FileExists(path)) << path << " stayed";
+        } else {
+            EXPECT_EQ(closing, again.out);
+            const std::string said = "mw_titlegen: an earlier title writer's ";
+            const std::string cause = " could not be removed (" + std::string(c.unremoved) + ")";
+            const std::string more = left.size() > 1 ? ", nor " + std::to_string(left.size() - 1) + " more" : "";
+            const std::size_t named = again.err.find(cause);
+            ASSERT_TRUE(again.err.find(said) == 0 && named != std::string::npos) << again.err;
+            const std::string path = again.err.substr(said.size(), named - said.size());
+            EXPECT_NE(left.end(), std::find(left.begin(), left.end(), path)) << again.err;
+            EXPECT_EQ(said + path + cause + more + "\n", again.err);
+            for (const std::string& path : left) EXPECT_TRUE(testsupport::FileExists(path)) << path << " is gone";
+        }
+        // The title whole, and what the user's own held as it was.
+        for (const auto& [file, bytes] : title) EXPECT_EQ(bytes, ReadText(out + "/" + file)) << file;
+        for (const std::string& file : own) EXPECT_EQ("the user's own " + file, ReadText(out + "/" + file));
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ("not the title's\n", ReadText(elsewhere));
+    }
+}
+
 // A title that cannot be written whole (a full disk, a failing card: strace fails one write,
 // the first a writer on such a disk meets) is refused in one line naming the entry, the file
 // and the cause, and leaves nothing it wrote: a new output folder is gone, and one given with
 // a file of its own holds that file alone, untouched. What it cannot remove is named after the
-// fault, and is there. Played by the ordinary user, as whoever writes a title. Only the calls
+// fault, and is there. A file size limit (`ulimit -f`, its signal at the default) is met so
+// too: it killed the writer by SIGXFSZ, nothing said and the half title left. Played by the ordinary user, as whoever writes a title. Only the calls
 // on the title's files count: a sanitizer build writes into pipes of its own as it checks
 // memory.
 TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
@@ -956,11 +1059,13 @@ TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
         bool given;                        // the output folder is there, with a file of its own
         const char* cause;
         const char* unremoved; // why nothing could be removed either, or null
+        const char* limit;     // ulimit -f, or null
     } cases[] = {
-        {"a full folder given", {"write:error=ENOSPC:when=30"}, true, "No space left on device", nullptr},
-        {"a failing card, a new folder", {"write:error=EIO:when=400"}, false, "Input/output error", nullptr},
+        {"a full folder given", {"write:error=ENOSPC:when=30"}, true, "No space left on device", nullptr, nullptr},
+        {"a failing card, a new folder", {"write:error=EIO:when=400"}, false, "Input/output error", nullptr, nullptr},
         {"a full folder that cannot remove", {"write:error=ENOSPC:when=30", "unlink,unlinkat:error=EROFS"}, false,
-         "No space left on device", "Read-only file system"},
+         "No space left on device", "Read-only file system", nullptr},
+        {"a file size limit", {}, false, "File too large", nullptr, "64"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -975,6 +1080,9 @@ TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
         for (const std::string& file : testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST))
             args.insert(args.end(), {"-P", out + "/" + file});
         args.push_back("--");
+        if (c.limit)
+            args.insert(args.end(), {"/usr/bin/env", "--default-signal=XFSZ", "/bin/sh", "-c",
+                                     std::string("ulimit -f ") + c.limit + "; exec \"$@\"", "sh"});
         for (const std::string& word : testsupport::AsOrdinaryUser({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, out}))
             args.push_back(word);
         const testsupport::RunResult r = testsupport::RunProgram(args, testsupport::Traced(), 600000);

@@ -1,5 +1,6 @@
 #include "tools/titlegen/TitleWriter.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,12 +60,40 @@ bool SafeFolder(const std::string& folder) {
     return true;
 }
 
+// A file the output folder held at a name the title writes is written beside it, hidden,
+// until the whole title is: ".<name>.titlegen-<pid>".
+const char kBeside[] = ".titlegen-";
+
+std::string BesideName(const std::string& name) { return "." + name + kBeside + std::to_string(getpid()); }
+
+// The name a file was written beside for, when its own name is exactly of that form (a
+// process id as getpid gives one: decimal, no leading zero); empty for any other, which is
+// not the writer's.
+std::string BesideOf(const std::string& file) {
+    const std::size_t mark = file.rfind(kBeside);
+    if (file.empty() || file[0] != '.' || mark == std::string::npos || mark < 2) return std::string();
+    const std::string pid = file.substr(mark + sizeof kBeside - 1);
+    if (pid.empty() || pid.size() > 10 || pid[0] == '0') return std::string();
+    unsigned long long value = 0;
+    for (const char c : pid) {
+        if (c < '0' || c > '9') return std::string();
+        value = value * 10 + static_cast<unsigned long long>(c - '0');
+    }
+    if (value > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) return std::string();
+    return file.substr(1, mark - 1);
+}
+
 // Every file and folder one WriteTitle makes, so that a title it cannot finish leaves
 // nothing of itself behind: half a title is no title. Each fault keeps its cause.
 class Writes {
 public:
     // Folders made for the title before it was written (deepest first), which go with it.
     void Adopt(const std::vector<std::string>& made) { m_folders.insert(m_folders.begin(), made.rbegin(), made.rend()); }
+
+    // Given by a caller that holds the output folder: no other title writer writes there, so
+    // a file written beside one of the title's and never put in place is a killed writer's,
+    // and goes before that name is written again (a whole title of them can fill the disk).
+    void SweepInto(Leftovers* leftovers) { m_leftovers = leftovers; }
 
     // Makes the folder and those above it that are not there, as create_directories does.
     bool MakeFolders(const std::string& path, std::string& cause) {
@@ -92,6 +123,7 @@ public:
     // place only once the whole title is written (Commit): a title that fails leaves it as
     // it was. What this writing made itself is written over in place.
     bool File(const std::string& path, const std::vector<unsigned char>& bytes, std::string& cause) {
+        if (m_leftovers) RemoveLeftBeside(path);
         std::string target = path;
         const auto pending = std::find_if(m_replacing.begin(), m_replacing.end(),
                                           [&](const std::pair<std::string, std::string>& p) { return p.second == path; });
@@ -105,7 +137,7 @@ public:
             }
             const std::size_t slash = path.find_last_of('/');
             const std::size_t name = slash == std::string::npos ? 0 : slash + 1;
-            target = path.substr(0, name) + "." + path.substr(name) + ".titlegen-" + std::to_string(getpid());
+            target = path.substr(0, name) + BesideName(path.substr(name));
             m_replacing.emplace_back(target, path);
         }
         // A name beside left by a writer killed before is this writer's to replace.
@@ -165,6 +197,55 @@ public:
     }
 
 private:
+    // Removes what killed writers left beside path. Its folder is listed once, at the first
+    // file written there, before this writer has made any of its own in it; what was left
+    // for a name goes as that name is first written.
+    void RemoveLeftBeside(const std::string& path) {
+        const std::size_t slash = path.find_last_of('/');
+        const std::string lead = path.substr(0, slash == std::string::npos ? 0 : slash + 1);
+        auto folder = m_left.find(lead);
+        if (folder == m_left.end()) folder = m_left.emplace(lead, LeftIn(lead)).first;
+        const auto left = folder->second.find(path.substr(lead.size()));
+        if (left == folder->second.end()) return;
+        for (const std::string& file : left->second) {
+            if (unlink((lead + file).c_str()) == 0) {
+                ++m_leftovers->removed;
+            } else if (errno != ENOENT) {
+                const int err = errno;
+                m_leftovers->stayed.push_back("an earlier title writer's " + lead + file + " could not be removed (" +
+                                              std::strerror(err) + ")");
+            }
+        }
+        folder->second.erase(left);
+    }
+
+    // The regular files of the folder named as File names those it writes beside, by the
+    // name each was for. A link or anything else so named is not the writer's: never
+    // followed, never removed.
+    std::map<std::string, std::vector<std::string>> LeftIn(const std::string& lead) {
+        std::map<std::string, std::vector<std::string>> left;
+        DIR* dir = opendir(lead.empty() ? "." : lead.c_str());
+        if (dir == nullptr) {
+            const int err = errno;
+            const std::string folder = lead.size() > 1 ? lead.substr(0, lead.size() - 1) : lead.empty() ? "." : lead;
+            m_leftovers->stayed.push_back("an earlier title writer's files in " + folder + " could not be looked for (" +
+                                          std::strerror(err) + ")");
+            return left;
+        }
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = BesideOf(entry->d_name);
+            struct stat info;
+            if (!name.empty() && fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(info.st_mode))
+                left[name].push_back(entry->d_name);
+        }
+        closedir(dir);
+        return left;
+    }
+
+    Leftovers* m_leftovers = nullptr;
+    // By folder ("<path>/"), what killed writers left there by the name each was for.
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> m_left;
     std::vector<std::string> m_folders; // in the order made
     std::vector<std::string> m_files;
     // Each file written beside one the folder held, with that one's path.
@@ -637,9 +718,11 @@ std::string PackFolder(const OutputFolders& out, const std::string& pack) {
 }
 
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
-                std::string& error, const volatile std::sig_atomic_t* stop, const std::vector<std::string>& made) {
+                std::string& error, const volatile std::sig_atomic_t* stop, const std::vector<std::string>& made,
+                Leftovers* leftovers) {
     Writes writes;
     writes.Adopt(made);
+    writes.SweepInto(leftovers);
     const std::size_t before = written.size();
     if (WriteEntries(manifest, out, writes, written, error, stop) && writes.Commit(error)) return true;
     error += writes.Clear();

@@ -2,6 +2,7 @@
 #define TOOLS_TITLEGEN_TITLEWRITER_H
 
 #include <csignal>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,15 @@ bool AnimLabelStyle(const Entry& anim, LabelStyle& style, std::string& fault);
 // Where a pack entry's folder goes.
 std::string PackFolder(const OutputFolders& out, const std::string& pack);
 
+// What a writer that holds its output folder (cmdline::HoldFolder) did with the files a
+// writer killed before it left beside the title's, never put in place
+// (".<name>.titlegen-<pid>", by a name the title writes): removed, or said with the cause
+// (each "an earlier title writer's <path> could not be removed (<cause>)").
+struct Leftovers {
+    std::size_t removed = 0;
+    std::vector<std::string> stayed;
+};
+
 // Writes every asset of the manifest; written lists every file made, relative to the folder
 // it went into. Returns false, with error naming the entry and the fault, at the first entry
 // it cannot write; a file or folder it cannot write or make is named with the cause
@@ -43,10 +53,13 @@ std::string PackFolder(const OutputFolders& out, const std::string& pack);
 // (stop set, by a signal's handler) is looked at before each entry: the writing ends there
 // as at a fault, with error "stopped". made lists folders the caller made for the title
 // before (deepest first, as cmdline::MakeFolder gives them): they go with it as those it
-// made itself.
+// made itself. leftovers, given by a caller that holds the output folder, so that no other
+// title writer writes there, has each such file beside a name the title writes removed
+// before that name is written (they take the room the title needs), whatever the end; only
+// regular files in exactly that form, and none of this writer's own.
 bool WriteTitle(const Manifest& manifest, const OutputFolders& out, std::vector<std::string>& written,
                 std::string& error, const volatile std::sig_atomic_t* stop = nullptr,
-                const std::vector<std::string>& made = {});
+                const std::vector<std::string>& made = {}, Leftovers* leftovers = nullptr);
 
 } // namespace titlegen
 

@@ -26,9 +26,24 @@ extern "C" void OnStop(int signal) {
 
 const char kUsage[] = "usage: mw_titlegen <manifest> <output folder>\n";
 
+// What a killed writer left in the folder and this one removed, or could not: said whatever
+// the title's end, since the folder changed. One that stays is no fault of the title, which
+// never loads those names: the user is told, to remove it by hand.
+void SayLeftovers(const std::string& root, const titlegen::Leftovers& left) {
+    if (left.removed != 0)
+        std::printf("mw_titlegen: removed an earlier title writer's files from %s: %zu never put in place\n",
+                    root.c_str(), left.removed);
+    if (left.stayed.empty()) return;
+    const std::string more = left.stayed.size() > 1 ? ", nor " + std::to_string(left.stayed.size() - 1) + " more" : "";
+    std::fprintf(stderr, "mw_titlegen: %s%s\n", left.stayed.front().c_str(), more.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file size limit (ulimit -f) is met as a full disk: the entry named with the cause,
+    // and the half title gone.
+    cmdline::FailWritesPastTheSizeLimit();
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
         return cmdline::EndStdout("mw_titlegen") ? 0 : 1;
@@ -57,14 +72,19 @@ int main(int argc, char** argv) {
     // says what fails there.
     const std::vector<std::string> made = cmdline::MakeFolder(root);
     int lock = -1;
-    if (cmdline::HoldFolder(root, "title writer", lock, error) == cmdline::Hold::InUse) {
+    const cmdline::Hold hold = cmdline::HoldFolder(root, "title writer", lock, error);
+    if (hold == cmdline::Hold::InUse) {
         std::fprintf(stderr, "mw_titlegen: %s: %s\n", root.c_str(), error.c_str());
         cmdline::RemoveMade(made);
         return 1;
     }
     std::vector<std::string> written;
-    if (!titlegen::WriteTitle(manifest, {root + "/Title", root + "/Shared", root + "/Packs"}, written, error,
-                              &g_stop, made)) {
+    // Only a writer that holds the folder knows no other is writing beside the title's files.
+    titlegen::Leftovers leftovers;
+    const bool whole = titlegen::WriteTitle(manifest, {root + "/Title", root + "/Shared", root + "/Packs"}, written,
+                                            error, &g_stop, made, hold == cmdline::Hold::Held ? &leftovers : nullptr);
+    SayLeftovers(root, leftovers);
+    if (!whole) {
         const int stopped = g_stop;
         // A stop is the user's: only what could not be removed is said.
         if (stopped == 0 || error != "stopped") std::fprintf(stderr, "mw_titlegen: %s\n", error.c_str());
