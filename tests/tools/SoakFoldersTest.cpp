@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -375,7 +376,7 @@ bool BeingTraced(pid_t pid) {
 
 // What a soak said, and its exit status (-1 when it died of a signal or hung).
 struct SoakEnd {
-    bool traced = false; // strace took it up
+    bool traced = false; // the fault is in place: strace took it up, or the size limit
     int status = -1;
     std::string out, err;
 };
@@ -386,7 +387,8 @@ struct SoakEnd {
 // a sanitizer build writes into pipes of its own as it checks memory; and a folder of the
 // soak's own is named only once made. So strace takes the soak up then: its first line, which
 // names the folder, goes into a pipe left full, where it stands still, before its title is
-// written, until strace has it.
+// written, until strace has it. With no inject the soak runs under the file size limit of
+// `ulimit -f 10` (5,120 bytes), which the title's larger files pass, and no strace.
 SoakEnd SoakWithTitleFault(const testsupport::TempDir& dir, const std::string& given, const std::string& inject) {
     SoakEnd end;
     int ends[2];
@@ -401,6 +403,11 @@ SoakEnd SoakWithTitleFault(const testsupport::TempDir& dir, const std::string& g
                                      MW_SOAK_EXE, "--host", MW_HOST_EXE, "--module", MW_GAME_MODULE, "--manifest",
                                      MW_PLACEHOLDER_MANIFEST, "--seeds", "1", "--frames", "30"};
     if (!given.empty()) soak.insert(soak.end(), {"--work", given});
+    if (inject.empty()) {
+        std::vector<std::string> limited = soaktest::UnderSizeLimit(10);
+        limited.insert(limited.end(), soak.begin(), soak.end());
+        soak = limited;
+    }
     const std::string out = "/dev/fd/" + std::to_string(ends[1]);
     soaktest::Started started(testsupport::AsOrdinaryUser(soak), out, dir / "soak.err");
     close(ends[1]);
@@ -414,14 +421,20 @@ SoakEnd SoakWithTitleFault(const testsupport::TempDir& dir, const std::string& g
             return !work.empty() || started.Ended();
         },
         600);
-    std::vector<std::string> strace = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write",
-                                       "-e", "inject=" + inject};
-    for (const std::string& file : testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST))
-        strace.insert(strace.end(), {"-P", work + "/placeholder/" + file});
-    strace.insert(strace.end(), {"-p", std::to_string(started.Pid())});
-    soaktest::Started tracer(strace, dir / "strace.out", dir / "strace.err");
-    end.traced = !work.empty() && Eventually([&] { return BeingTraced(started.Pid()) || tracer.Ended(); }, 60) &&
-                 !tracer.Ended();
+    // The limit is in place from the start, with no tracer.
+    std::unique_ptr<soaktest::Started> tracer;
+    if (inject.empty()) {
+        end.traced = !work.empty();
+    } else {
+        std::vector<std::string> strace = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e", "trace=write",
+                                           "-e", "inject=" + inject};
+        for (const std::string& file : testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST))
+            strace.insert(strace.end(), {"-P", work + "/placeholder/" + file});
+        strace.insert(strace.end(), {"-p", std::to_string(started.Pid())});
+        tracer = std::make_unique<soaktest::Started>(strace, dir / "strace.out", dir / "strace.err");
+        end.traced = !work.empty() &&
+                     Eventually([&] { return BeingTraced(started.Pid()) || tracer->Ended(); }, 60) && !tracer->Ended();
+    }
 
     // The pipe emptied, to its end: the soak goes on and says the rest.
     std::string said;
@@ -436,20 +449,20 @@ SoakEnd SoakWithTitleFault(const testsupport::TempDir& dir, const std::string& g
     close(ends[0]);
     end.out = said.substr(std::min(filled, said.size()));
     end.status = started.Wait(600);
-    tracer.Wait(60);
+    if (tracer) tracer->Wait(60);
     end.err = ReadText(dir / "soak.err");
     return end;
 }
 
 // A title the soak cannot write whole (a full disk, a failing card: strace fails one of its
-// writer's writes, the first a writer on such a disk meets; or its writer killed) ends the
-// soak with status 2 in one line with the cause, and leaves nothing of the title: a work
-// folder given stays as it was, and a folder of the soak's own, named in its first line, is
-// gone. Played by the ordinary user.
+// writer's writes, the first a writer on such a disk meets; a file past the size limit; or
+// its writer killed) ends the soak with status 2 in one line with the cause, and leaves
+// nothing of the title: a work folder given stays as it was, and a folder of the soak's own,
+// named in its first line, is gone. Played by the ordinary user.
 TEST(SoakFoldersTest, ATitleThatCannotBeWrittenLeavesNothingOfIt) {
     const struct {
         const char* name;
-        const char* injected; // strace's fault for the writer
+        const char* injected; // strace's fault for the writer; "": the size limit
         bool given;           // --work given
         const char* cause;    // null: the writer is killed
     } cases[] = {
@@ -457,6 +470,7 @@ TEST(SoakFoldersTest, ATitleThatCannotBeWrittenLeavesNothingOfIt) {
         {"a full folder of its own", "write:error=ENOSPC:when=30", false, "No space left on device"},
         {"a failing card, the folder given", "write:error=EIO:when=400", true, "Input/output error"},
         {"a failing card, a folder of its own", "write:error=EIO:when=400", false, "Input/output error"},
+        {"past the file size limit, a folder of its own", "", false, "File too large"},
         {"its writer killed, a folder of its own", "write:signal=KILL:when=30", false, nullptr},
     };
     for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // The files the soak writes for each run, its script and its host's output, on a file system
 // that cannot keep them, and a run whose output has no end line: each is a finding naming
 // the file and the cause, over the real soak, host and game. The full disk is strace's: the
-// calls on one file fail as they do on a disk with no room.
+// calls on one file fail as they do on a disk with no room; the file size limit is a shell's.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -58,36 +58,39 @@ std::string HostScript(const testsupport::TempDir& dir, const std::string& body)
 }
 
 // The host's output goes to the soak whole whatever its file can keep: a file that runs out
-// of room after its first write, or that cannot be made, is the run's finding with the cause
-// and the bytes it holds, and the run's end and lines are still read (the run ended as the
-// host said). With its memory read every other frame the host writes some 15 kB, more than
-// the soak takes from the pipe in one read (4 kB): the file is written more than once.
+// of room after its first write, or that cannot be made, or that meets the file size limit
+// (`ulimit -f 10`, 5,120 bytes), is the run's finding with the cause and the bytes it holds,
+// and the run's end and lines are still read (the run ended as the host said). With its
+// memory read every other frame the host writes some 15 kB, more than the soak takes from
+// the pipe in one read (4 kB): the file is written more than once.
 TEST(SoakOutputTest, AnOutputTheFileCannotKeepIsAFindingWithItsCause) {
     const struct {
         const char* name;
-        const char* call;
+        const char* call; // null: no strace, the size limit
         const char* error;
         const char* when;
         const char* cause;
-        bool made; // the file is there
+        bool made; // the file is there, its first write kept
     } cases[] = {
         {"no room after the first write", "write", "ENOSPC", "2+", "No space left on device", true},
         {"over quota as the file is made", "openat", "EDQUOT", "1+", "Disk quota exceeded", false},
+        {"past the file size limit", nullptr, nullptr, nullptr, "File too large", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
         const std::string work = dir / "work";
         const std::string err = work + "/seed-1/run-0.err";
-        const testsupport::RunResult r =
-            SoakFailing(c.call, c.error, c.when, err, work, {"--frames", "300", "--sample", "2"});
+        const std::vector<std::string> extra = {"--frames", "300", "--sample", "2"};
+        const testsupport::RunResult r = c.call ? SoakFailing(c.call, c.error, c.when, err, work, extra)
+                                                : Soak(soaktest::UnderSizeLimit(10), MW_HOST_EXE, work, extra);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
         const std::string kept = ReadText(err);
         EXPECT_EQ(c.made, testsupport::FileExists(err));
         EXPECT_TRUE(Has(r.out, "finding, seed 1 run 0: its output could not be written whole: " + std::string(c.cause) +
                                    " after " + std::to_string(kept.size()) + " bytes [" + err + "]\n"))
             << r.out;
-        if (std::string(c.when) == "2+") {
+        if (c.made) {
             EXPECT_LT(0u, kept.size()) << "the first write was kept";
         }
         EXPECT_FALSE(Has(kept, "mwhost: 300 updates")) << kept;
@@ -97,25 +100,30 @@ TEST(SoakOutputTest, AnOutputTheFileCannotKeepIsAFindingWithItsCause) {
 }
 
 // A script the soak cannot write whole would play as a shorter one, or none: the host is not
-// started, the run is the finding with the cause, and the seed's play ends there.
+// started, the run is the finding with the cause, and the seed's play ends there. A script of
+// 300 frames passes the file size limit of `ulimit -f 1` (512 bytes).
 TEST(SoakOutputTest, AScriptThatCannotBeWrittenWholeStartsNoHost) {
     const struct {
-        const char* call;
+        const char* call; // null: no strace, the size limit
         const char* error;
         const char* cause;
+        const char* kept; // bytes
     } cases[] = {
-        {"write", "ENOSPC", "No space left on device"},
-        {"openat", "EROFS", "Read-only file system"},
+        {"write", "ENOSPC", "No space left on device", "0"},
+        {"openat", "EROFS", "Read-only file system", "0"},
+        {nullptr, nullptr, "File too large", "512"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.call);
+        SCOPED_TRACE(c.call ? c.call : "past the file size limit");
         testsupport::TempDir dir;
         const std::string work = dir / "work";
         const std::string script = work + "/seed-1/run-0.input";
-        const testsupport::RunResult r = SoakFailing(c.call, c.error, "1+", script, work, {"--frames", "300"});
+        const std::vector<std::string> extra = {"--frames", "300"};
+        const testsupport::RunResult r = c.call ? SoakFailing(c.call, c.error, "1+", script, work, extra)
+                                                : Soak(soaktest::UnderSizeLimit(1), MW_HOST_EXE, work, extra);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
         EXPECT_TRUE(Has(r.out, "finding, seed 1 run 0: its script could not be written whole: " + std::string(c.cause) +
-                                   " after 0 bytes [" + script + "]\n"))
+                                   " after " + c.kept + " bytes [" + script + "]\n"))
             << r.out;
         EXPECT_TRUE(Has(r.out, "\nseed 1 run 0: no frame played, not started (script " + script + ")\n")) << r.out;
         EXPECT_TRUE(Has(r.out, "\nframes played: 0 in 0 host runs over 1 seeds\n")) << r.out;

@@ -1,5 +1,7 @@
 #include "tools/soak/SoakReport.h"
 
+#include <signal.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +32,16 @@ bool FlushReport() {
 }
 
 const std::string& ReportLoss() { return g_reportLoss; }
+
+bool LostWithRuns(bool runsPlayed) { return !g_reportLoss.empty() && StopSignal() != SIGPIPE && runsPlayed; }
+
+int SayLoss(int status, const std::string& work, bool runsPlayed) {
+    FlushReport();
+    if (g_reportLoss.empty() || StopSignal() == SIGPIPE) return status;
+    std::fprintf(stderr, "mw_soak: cannot write the report to standard output (%s)%s\n", g_reportLoss.c_str(),
+                 LostWithRuns(runsPlayed) ? ("; runs kept in " + work).c_str() : "");
+    return 2;
+}
 
 namespace {
 

@@ -39,6 +39,16 @@ bool FlushReport();
 // knowing), empty while it all went out.
 const std::string& ReportLoss();
 
+// Whether the report was lost after runs played (runsPlayed), when no reader's going away
+// stopped the soak (that stop is the user's, as a Ctrl-C is): the runs' files are then the
+// only account of what was played.
+bool LostWithRuns(bool runsPlayed);
+
+// The soak's last word on its report, flushed: status while it all went out, or when its
+// reader went away. Else the loss is said last, on stderr, with the work folder that keeps
+// the runs' files when runs played, and the status is 2: the soak cannot tell what it found.
+int SayLoss(int status, const std::string& work, bool runsPlayed);
+
 } // namespace soak
 
 #endif

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -18,12 +20,14 @@
 
 namespace soak {
 
+namespace {
+
 // Writes the placeholder title in a process of its own, so that a stop (Ctrl-C, SIGTERM,
 // SIGHUP) ends the writing at once rather than after the whole title, which takes
 // seconds. The writer's fault comes back through a pipe; the writer ends with the soak,
 // however the soak ends.
-Written WritePlaceholderTitle(const titlegen::Manifest& manifest, const std::string& title,
-                              const std::string& sharedAudio, std::string& error) {
+Written WriteInItsOwnProcess(const titlegen::Manifest& manifest, const std::string& title,
+                             const std::string& sharedAudio, std::string& error) {
     if (StopSignal() != 0) return Written::Stopped;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
@@ -76,6 +80,29 @@ Written WritePlaceholderTitle(const titlegen::Manifest& manifest, const std::str
     else if (WIFSIGNALED(status)) error = std::string("its writer was killed by signal ") + strsignal(WTERMSIG(status));
     else error = "its writer ended with status " + std::to_string(WEXITSTATUS(status));
     return Written::Failed;
+}
+
+// Half a title is no title: what its writer wrote goes, however the writing ended.
+void ClearHalfTitle(const std::string& placeholder) {
+    std::error_code ec;
+    std::filesystem::remove_all(placeholder, ec);
+    if (ec)
+        std::fprintf(stderr, "mw_soak: placeholder title: %s could not be removed (%s)\n", placeholder.c_str(),
+                     ec.message().c_str());
+}
+
+} // namespace
+
+Written WritePlaceholderTitle(const titlegen::Manifest& manifest, const std::string& work, std::string& title,
+                              std::string& sharedAudio) {
+    const std::string placeholder = work + "/placeholder";
+    title = placeholder + "/Title";
+    sharedAudio = placeholder + "/Shared";
+    std::string error;
+    const Written written = WriteInItsOwnProcess(manifest, title, sharedAudio, error);
+    if (written == Written::Failed) std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
+    if (written != Written::Whole) ClearHalfTitle(placeholder);
+    return written;
 }
 
 } // namespace soak

@@ -7,14 +7,16 @@
 
 namespace soak {
 
-// How the placeholder title's writing ended: the title written whole, its writer failed
-// (error says why), or the soak was stopped while it wrote.
+// How the placeholder title's writing ended: the title written whole, its writer failed,
+// or the soak was stopped while it wrote.
 enum class Written { Whole, Failed, Stopped };
 
-// Writes the manifest's placeholder title into the title and shared sounds folders, in a
-// process of its own that a stop ends at once.
-Written WritePlaceholderTitle(const titlegen::Manifest& manifest, const std::string& title,
-                              const std::string& sharedAudio, std::string& error);
+// Writes the manifest's placeholder title into the work folder, in a process of its own that
+// a stop ends at once; title and sharedAudio get the folders of the title and of its shared
+// sounds. A writer's fault is said on the standard error. A title not written whole goes,
+// however its writing ended: half a title is no title.
+Written WritePlaceholderTitle(const titlegen::Manifest& manifest, const std::string& work, std::string& title,
+                              std::string& sharedAudio);
 
 } // namespace soak
 

@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The hosts' progress pipe, an entry of the work folder's.
+const char* const kProgressPipe = "progress.fifo";
+
 // "run-12.input": prefix, digits, suffix.
 bool IsNumbered(const std::string& name, const std::string& prefix, const std::string& suffix) {
     if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
@@ -43,7 +46,7 @@ bool HoldsOnly(const fs::path& folder, const std::function<bool(const std::strin
 // each run's script and output), the placeholder title it wrote, its progress pipe.
 bool IsSoaksOwn(const fs::path& entry, fs::file_type type) {
     const std::string name = entry.filename().string();
-    if (name == "progress.fifo") return type == fs::file_type::fifo;
+    if (name == kProgressPipe) return type == fs::file_type::fifo;
     if (type != fs::file_type::directory) return false;
     if (IsNumbered(name, "seed-", "")) {
         return HoldsOnly(entry, [](const std::string& n, fs::file_type t) {
@@ -91,8 +94,9 @@ bool MayRemove(const fs::path& folder, const struct stat& folderInfo, const fs::
     return !ec;
 }
 
-} // namespace
-
+// The work folder: the one given, made when missing (the folders made, deepest first, into
+// made), or with none given a new one under /tmp. False, said on the standard error, when
+// there is none.
 bool MakeWorkFolder(const std::string& given, std::string& work, std::vector<std::string>& made) {
     if (given.empty()) {
         char pattern[] = "/tmp/mw_soak.XXXXXX";
@@ -118,8 +122,8 @@ bool MakeWorkFolder(const std::string& given, std::string& work, std::vector<std
 // Each seed plays from a fresh save: a work folder an earlier soak left is cleared of
 // what it wrote (its seeds' folders, its pipe, and the placeholder title when one is
 // written again), and one that holds anything else is refused, since those are not the
-// soak's to remove. Nothing is removed here; a path the command line names inside what
-// would be removed is refused too.
+// soak's to remove. Nothing is removed here: what would be goes into remove. A path the
+// command line names inside what would be removed is refused too; error says why.
 bool EarlierSoak(const std::string& work, bool writesTitle, const std::vector<NamedPath>& named,
                  std::vector<fs::path>& remove, std::string& error) {
     std::error_code ec;
@@ -152,6 +156,8 @@ bool EarlierSoak(const std::string& work, bool writesTitle, const std::vector<Na
     return true;
 }
 
+// Whether this user may write in the work folder and remove every entry an earlier soak
+// left there, with all inside it; error names the first folder or entry it may not.
 bool MayClear(const std::string& work, const std::vector<fs::path>& remove, std::string& error) {
     const fs::path folder = work;
     if (!MayWriteIn(folder, error)) return false;
@@ -162,6 +168,28 @@ bool MayClear(const std::string& work, const std::vector<fs::path>& remove, std:
     }
     for (const fs::path& entry : remove)
         if (!MayRemove(folder, info, entry, error)) return false;
+    return true;
+}
+
+} // namespace
+
+bool TakeWorkFolder(WorkFolder& folder, bool writesTitle, const std::vector<NamedPath>& named,
+                    std::vector<fs::path>& earlier) {
+    if (!MakeWorkFolder(folder.given, folder.path, folder.made)) return false;
+    std::string error;
+    // Held until the soak ends, before anything in the folder is looked at: a second
+    // soak there would remove this one's files and play in them.
+    if (cmdline::HoldFolder(folder.path, "soak", folder.lock, error) != cmdline::Hold::Held) {
+        std::fprintf(stderr, "mw_soak: --work %s: %s\n", folder.path.c_str(), error.c_str());
+        return false;
+    }
+    // Judged whole before anything goes: a soak that could not clear or write the folder
+    // would be refused with part of the earlier soak already removed.
+    if (!folder.given.empty() && (!EarlierSoak(folder.given, writesTitle, named, earlier, error) ||
+                                  !MayClear(folder.given, earlier, error))) {
+        std::fprintf(stderr, "mw_soak: --work %s: %s\n", folder.given.c_str(), error.c_str());
+        return false;
+    }
     return true;
 }
 
@@ -180,6 +208,40 @@ bool RemoveEarlierSoak(const std::string& work, const std::vector<fs::path>& rem
     }
     std::printf("mw_soak: removed an earlier soak's files from %s:%s\n", work.c_str(), names.c_str());
     return true;
+}
+
+bool MakeProgressPipe(const std::string& work, std::string& fifo) {
+    fifo = work + "/" + kProgressPipe;
+    unlink(fifo.c_str());
+    if (mkfifo(fifo.c_str(), 0600) != 0) {
+        std::perror("mw_soak: progress pipe");
+        return false;
+    }
+    return true;
+}
+
+void ClearWhenCannotGoOn(const WorkFolder& folder, bool runsPlayed) {
+    // A folder given that it made, held and left empty goes as it came (one a second soak
+    // holds is that one's).
+    if (!folder.given.empty() && folder.lock >= 0) cmdline::RemoveMade(folder.made);
+    if (!folder.given.empty() || folder.path.empty()) return;
+    // Before a run has played nothing in it is worth a look: a half title is no title.
+    if (runsPlayed) {
+        std::printf("runs kept in %s\n", folder.path.c_str());
+        return;
+    }
+    std::error_code ec;
+    fs::remove_all(folder.path, ec);
+    if (ec) std::fprintf(stderr, "mw_soak: %s could not be removed (%s)\n", folder.path.c_str(), ec.message().c_str());
+}
+
+void ClearAtTheEnd(const WorkFolder& folder, bool keep) {
+    if (folder.given.empty() && !keep) {
+        std::error_code ignored;
+        fs::remove_all(folder.path, ignored);
+    } else {
+        std::printf("runs kept in %s\n", folder.path.c_str());
+    }
 }
 
 } // namespace soak

@@ -1,8 +1,6 @@
 // mw_soak: plays the game in the headless host with random input for a number of frames
 // per seed and reports crashes, sanitizer findings, save-file faults, the scenes reached and
 // the host's resident memory over the run. Usage: tools/soak/README.md.
-#include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -120,6 +118,7 @@ namespace fs = std::filesystem;
 class Soak {
 public:
     explicit Soak(const Options& options) : m_o(options) {
+        m_work.given = options.work;
         m_play.host.host = options.host;
         m_play.host.module = options.module;
         m_play.host.memoryEvery = options.sampleEvery;
@@ -131,111 +130,64 @@ public:
     }
 
     int Main() {
-        if (!Prepare()) return SayLoss(CannotGoOn());
+        if (!Prepare()) return CannotGoOn();
         for (std::uint32_t seed : m_o.seeds) {
             if (soak::StopSignal() != 0 || !soak::ReportLoss().empty()) break;
             if (!soak::PlaySeed(m_play, seed, m_runs, m_scenes)) {
                 unlink(m_play.host.progressPipe.c_str());
-                return SayLoss(CannotGoOn());
+                return CannotGoOn();
             }
         }
-        return SayLoss(Report());
+        return soak::SayLoss(Report(), m_work.path, !m_runs.empty());
     }
 
 private:
+    // The soak's start: what can refuse the command line does before the work folder is
+    // made; the folder is then taken and named, cleared of an earlier soak's files, and given
+    // the title and the progress pipe. False when the soak cannot go on; true at a stop too,
+    // the report following.
     bool Prepare() {
-        // Everything that can refuse the command line does before the work folder is made.
         titlegen::Manifest manifest;
         std::string error;
         if (!m_o.manifest.empty() && !titlegen::ReadManifestFile(m_o.manifest, manifest, error)) {
             std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
             return false;
         }
-        std::string& work = m_play.work;
-        if (!soak::MakeWorkFolder(m_o.work, work, m_made)) return false;
-        // Held until the soak ends, before anything in the folder is looked at: a second
-        // soak there would remove this one's files and play in them.
-        if (cmdline::HoldFolder(work, "soak", m_lock, error) != cmdline::Hold::Held) {
-            std::fprintf(stderr, "mw_soak: --work %s: %s\n", work.c_str(), error.c_str());
-            return false;
-        }
-        std::vector<fs::path> earlier;
-        const std::vector<soak::NamedPath> named = {
-            {"--host", &m_o.host},               {"--module", &m_o.module},     {"--title", &m_o.title},
-            {"--shared-audio", &m_o.sharedAudio}, {"--manifest", &m_o.manifest}};
-        // Judged whole before anything goes: a soak that could not clear or write the folder
-        // would be refused with part of the earlier soak already removed.
-        if (!m_o.work.empty() && (!soak::EarlierSoak(m_o.work, !m_o.manifest.empty(), named, earlier, error) ||
-                                  !soak::MayClear(m_o.work, earlier, error))) {
-            std::fprintf(stderr, "mw_soak: --work %s: %s\n", m_o.work.c_str(), error.c_str());
-            return false;
-        }
-        // Said at once, and on its way to a file too: a soak stopped by any means, kill -9
-        // included, leaves the folder named in its output.
-        std::printf("mw_soak: %u frames for each of %zu seeds, work folder %s\n", m_o.frames, m_o.seeds.size(),
-                    work.c_str());
-        // A report that cannot be written (a full disk, /dev/full) refuses the soak before it
-        // removes or writes anything.
-        if (!soak::FlushReport()) return false;
-        if (!soak::RemoveEarlierSoak(m_o.work, earlier)) return false;
+        if (!SetUpWorkFolder()) return false;
         std::string& title = m_play.host.title;
         std::string& shared = m_play.host.sharedAudio;
         title = m_o.title;
         shared = m_o.sharedAudio;
         if (!m_o.manifest.empty()) {
-            title = work + "/placeholder/Title";
-            shared = work + "/placeholder/Shared";
-            switch (soak::WritePlaceholderTitle(manifest, title, shared, error)) {
-            case soak::Written::Whole:
-                break;
-            case soak::Written::Failed:
-                std::fprintf(stderr, "mw_soak: placeholder title: %s\n", error.c_str());
-                ClearHalfTitle();
-                return false;
-            case soak::Written::Stopped:
-                // The report follows.
-                ClearHalfTitle();
-                return true;
-            }
+            const soak::Written written = soak::WritePlaceholderTitle(manifest, m_work.path, title, shared);
+            // Stopped while it was written, the soak goes on to its report.
+            if (written != soak::Written::Whole) return written == soak::Written::Stopped;
         }
         m_play.packageId = cmdline::TitlePackageId(title);
-        std::string& fifo = m_play.host.progressPipe;
-        fifo = work + "/progress.fifo";
-        unlink(fifo.c_str());
-        if (mkfifo(fifo.c_str(), 0600) != 0) {
-            std::perror("mw_soak: progress pipe");
-            return false;
-        }
-        return true;
+        return soak::MakeProgressPipe(m_work.path, m_play.host.progressPipe);
     }
 
-    // Half a title is no title: what its writer wrote goes, however the writing ended.
-    void ClearHalfTitle() {
-        const std::string placeholder = m_play.work + "/placeholder";
-        std::error_code ec;
-        fs::remove_all(placeholder, ec);
-        if (ec)
-            std::fprintf(stderr, "mw_soak: placeholder title: %s could not be removed (%s)\n", placeholder.c_str(),
-                         ec.message().c_str());
+    // The work folder taken, named in the first line, and cleared of an earlier soak's files.
+    bool SetUpWorkFolder() {
+        std::vector<fs::path> earlier;
+        const std::vector<soak::NamedPath> named = {
+            {"--host", &m_o.host},               {"--module", &m_o.module},     {"--title", &m_o.title},
+            {"--shared-audio", &m_o.sharedAudio}, {"--manifest", &m_o.manifest}};
+        if (!soak::TakeWorkFolder(m_work, !m_o.manifest.empty(), named, earlier)) return false;
+        m_play.work = m_work.path;
+        // Said at once, and on its way to a file too: a soak stopped by any means, kill -9
+        // included, leaves the folder named in its output.
+        std::printf("mw_soak: %u frames for each of %zu seeds, work folder %s\n", m_o.frames, m_o.seeds.size(),
+                    m_work.path.c_str());
+        // A report that cannot be written (a full disk, /dev/full) refuses the soak before it
+        // removes or writes anything.
+        return soak::FlushReport() && soak::RemoveEarlierSoak(m_work.given, earlier);
     }
 
-    // A soak that cannot go on ends with status 2. A folder of its own goes while nothing in
-    // it is worth a look (no run played: a half title is no title), else it is kept and
-    // named last, as at the end; a folder given stays.
+    // A soak that cannot go on ends with status 2, its work folder cleared (SoakWorkFolder.h).
     int CannotGoOn() {
-        // A folder given that it made, held and left empty goes as it came (one a second soak
-        // holds is that one's).
-        if (!m_o.work.empty() && m_lock >= 0) cmdline::RemoveMade(m_made);
-        if (!m_o.work.empty() || m_play.work.empty()) return 2;
-        if (!m_runs.empty()) {
-            std::printf("runs kept in %s\n", m_play.work.c_str());
-            return 2;
-        }
-        std::error_code ec;
-        fs::remove_all(m_play.work, ec);
-        if (ec)
-            std::fprintf(stderr, "mw_soak: %s could not be removed (%s)\n", m_play.work.c_str(), ec.message().c_str());
-        return 2;
+        soak::ClearWhenCannotGoOn(m_work, !m_runs.empty());
+        return soak::SayLoss(2, m_work.path, !m_runs.empty());
     }
 
     int Report() {
@@ -246,35 +198,13 @@ private:
         // then the last line said. A report that was lost leaves the runs' files as the only
         // account of what was played.
         soak::FlushReport();
-        if (m_o.work.empty() && !failed && !LostWithRuns()) {
-            std::error_code ignored;
-            fs::remove_all(m_play.work, ignored);
-        } else {
-            std::printf("runs kept in %s\n", m_play.work.c_str());
-        }
+        soak::ClearAtTheEnd(m_work, failed || soak::LostWithRuns(!m_runs.empty()));
         return failed ? 1 : 0;
-    }
-
-    // Whether the report was lost after runs played, when no reader's going away stopped the
-    // soak (that stop is the user's, as a Ctrl-C is).
-    bool LostWithRuns() const {
-        return !soak::ReportLoss().empty() && soak::StopSignal() != SIGPIPE && !m_runs.empty();
-    }
-
-    // A lost report is said last, on stderr, with the folder that holds the runs' files, and
-    // the soak ends with status 2: it cannot tell what it found.
-    int SayLoss(int status) {
-        soak::FlushReport();
-        if (soak::ReportLoss().empty() || soak::StopSignal() == SIGPIPE) return status;
-        std::fprintf(stderr, "mw_soak: cannot write the report to standard output (%s)%s\n",
-                     soak::ReportLoss().c_str(), LostWithRuns() ? ("; runs kept in " + m_play.work).c_str() : "");
-        return 2;
     }
 
     const Options& m_o;
     soak::SeedPlay m_play;
-    int m_lock = -1; // the work folder's lock, held open until the soak ends
-    std::vector<std::string> m_made; // the folders made for a --work given
+    soak::WorkFolder m_work;
     std::vector<soak::Run> m_runs;
     soak::ScenesReached m_scenes;
 };
@@ -282,6 +212,9 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file past `ulimit -f` is a write that fails, said with its cause as any other, not
+    // an end by SIGXFSZ with no report; the title writer and the hosts inherit it.
+    cmdline::FailWritesPastTheSizeLimit();
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error)) return cmdline::RefuseCommandLine("mw_soak", error, kUsage, 2);
