@@ -9,7 +9,8 @@ run=$1
 build=$2
 header_checks=$3
 readme=$4
-targets=$(sed -n 's/^cmake --build build .*--target //p' "$run")
+# The command may run it through lock.sh's unheld, as everything it starts.
+targets=$(sed -n 's/^\(unheld \)\{0,1\}cmake --build build .*--target //p' "$run")
 [ -n "$targets" ] || { echo "FAIL: no 'cmake --build build ... --target' line in $run"; exit 1; }
 # shellcheck disable=SC2086
 commands=$(ninja -C "$build" -t commands $targets) || { echo "FAIL: ninja cannot list $targets"; exit 1; }
