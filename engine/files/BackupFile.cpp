@@ -14,6 +14,13 @@
 
 namespace mw {
 
+namespace {
+
+// A main file's failure beside a copy that holds the block.
+const char* const kCopyKeeps = "the copy keeps the play";
+
+} // namespace
+
 void BackupFile::Report(const char* step, const std::string& path, const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -123,7 +130,8 @@ void BackupFile::SayHeld(const std::string& path, const std::string& fault, bool
            !otherKeeps ? "" : isMain ? ", saves go to the copy" : ", saves go on without a copy");
 }
 
-bool BackupFile::CopyOutranksMain() const {
+bool BackupFile::CopyOutranksMain(bool& holdsBlock) const {
+    holdsBlock = false;
     if (!m_Check) return false;
     const eImage mainState = JudgeOnce(m_Cache, m_Path);
     if (mainState == eWhole) return false;
@@ -134,20 +142,24 @@ bool BackupFile::CopyOutranksMain() const {
     if (copyState <= mainState) return false;
     if (mainState == eUnsealed) Report("Write", m_Path, "The file is unsealed and the copy is whole; the copy is kept");
     else Report("Write", m_Path, "The file fails its check; the copy is kept");
+    // The next read takes that copy: when it is the block, the play is kept whatever
+    // becomes of the main file.
+    holdsBlock = m_Size == 0 || std::memcmp(copy.data(), m_pData, m_Size) == 0;
     return true;
 }
 
+bool BackupFile::CopyHoldsBlock() const {
+    std::vector<unsigned char> copy;
+    std::string fault;
+    if (ReadImage(m_Path + ".bak", copy, &fault) != Found::Image) return false;
+    return m_Size == 0 || std::memcmp(copy.data(), m_pData, m_Size) == 0;
+}
+
 bool BackupFile::Replace(const char* step, const std::string& path, const void* data, std::uint32_t size,
-                         const char* keeper, bool unkept) const {
-    // A folder the game cannot write in, or a save lost to any fault, is said once for the
-    // whole play, not at every save; but not when another file keeps the play all the same,
-    // which the file's own line then says. That too is said once, until the file is written
-    // again, which is said: a failing card would otherwise say it at every save.
-    const auto fail = [&](const char* what, int err) {
-        if (!keeper && BackupFile_pf::SayPlayNotKept(path, err, unkept)) return false;
-        if (!m_Unwritten.insert(path).second) return false;
-        if (keeper) Report(step, path, "%s (%s); %s", what, std::strerror(err), keeper);
-        else Report(step, path, "%s (%s)", what, std::strerror(err));
+                         Failure& failure) const {
+    const auto fail = [&failure](const char* what, int err) {
+        failure.what = what;
+        failure.err = err;
         return false;
     };
     BackupFileHandle handle = BackupFile_pf::AtomicOpen(path, "wb");
@@ -158,7 +170,7 @@ bool BackupFile::Replace(const char* step, const std::string& path, const void* 
         BackupFile_pf::AtomicAbandon(handle.stream);
         return fail("Write failed", err);
     }
-    // A folder or a device node in the file's place is not replaced, and says so here.
+    // A folder or a device node in the file's place is not replaced: it fails here.
     if (!BackupFile_pf::AtomicClose(handle.stream)) return fail("Commit failed", errno);
     if (m_Unwritten.erase(path) != 0) Report(step, path, "Written again");
     return true;
@@ -173,6 +185,33 @@ void BackupFile::ClearStrays(const char* step, bool mark) const {
     for (const BackupFileStray& stray : left) SayOnce(step, stray.path, stray.fault, "Stray temporary: ");
 }
 
+void BackupFile::SayFailure(const char* step, const std::string& path, const Failure& failure, const char* keeper,
+                            bool unkept) const {
+    // A save lost to any fault is said once for the whole play, not at every save; but not
+    // when another file keeps the play all the same, which the file's own line then says.
+    // That too is said once, until the file is written again, which is said: a failing card
+    // would otherwise say it at every save.
+    if (unkept) {
+        BackupFile_pf::SayPlayNotKept(path, failure.err);
+        return;
+    }
+    if (!m_Unwritten.insert(path).second) return;
+    if (keeper) Report(step, path, "%s (%s); %s", failure.what, std::strerror(failure.err), keeper);
+    else Report(step, path, "%s (%s)", failure.what, std::strerror(failure.err));
+}
+
+void BackupFile::SettleCopyFault(bool mainHolds) {
+    // A folder that has no room or right for the copy may have none for the main file
+    // either: then the play's line says it for both, as for the other files of the folder.
+    if (m_CopyFault.what && mainHolds) SayFailure("WriteBackupFile", m_Path + ".bak", m_CopyFault, nullptr, false);
+    m_CopyFault = Failure();
+}
+
+std::string BackupFile::MainName() const {
+    const std::size_t slash = m_Path.find_last_of('/');
+    return slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
+}
+
 void BackupFile::SayOnce(const char* step, const std::string& path, const std::string& fault, const char* prefix) const {
     if (m_SaidOnce.insert(path + "\n" + prefix + fault).second) Report(step, path, "%s%s", prefix, fault.c_str());
 }
@@ -180,25 +219,70 @@ void BackupFile::SayOnce(const char* step, const std::string& path, const std::s
 void BackupFile::WriteBackupFile(bool unkept) {
     m_bBackupWriteOk = false;
     if (!HasCache()) return;
+    const std::string path = m_Path + ".bak";
+    // A fault that waited is said unless the copy's line stands already.
+    const Failure waiting = m_Unwritten.count(path) == 0 ? m_CopyFault : Failure();
+    m_CopyFault = Failure();
+    Failure failure;
     // Never written in place: a copy half written is no copy.
-    m_bBackupWriteOk = Replace("WriteBackupFile", m_Path + ".bak", m_Cache.data(), m_Size, nullptr, unkept);
+    m_bBackupWriteOk = Replace("WriteBackupFile", path, m_Cache.data(), m_Size, failure);
+    if (m_bBackupWriteOk) {
+        // The folder takes writes: the fault that waited was the copy's alone, and it passed.
+        if (waiting.what) {
+            SayFailure("WriteBackupFile", path, waiting, nullptr, false);
+            m_Unwritten.erase(path);
+            Report("WriteBackupFile", path, "Written again");
+        }
+        return;
+    }
+    // Beside a main file that keeps the block, a fault of the folder's is the copy's alone
+    // only if the main file takes its next write: said then (SettleCopyFault).
+    if (!unkept && BackupFile_pf::IsFolderFault(failure.err)) m_CopyFault = failure;
+    else SayFailure("WriteBackupFile", path, failure, nullptr, unkept);
 }
 
 void BackupFile::WriteFile(const char* keeper, bool unkept) {
     m_bWriteOk = false;
     if (!HasCache()) return;
-    m_bWriteOk = Replace("WriteFile", m_Path, m_pData, m_Size, keeper, unkept);
+    Failure failure;
+    m_bWriteOk = Replace("WriteFile", m_Path, m_pData, m_Size, failure);
+    if (!m_bWriteOk) SayFailure("WriteFile", m_Path, failure, keeper, unkept);
+    SettleCopyFault(m_bWriteOk);
 }
 
-bool BackupFile::Mark(const char* step) {
-    if (m_bMarked) return true;
-    const std::size_t slash = m_Path.find_last_of('/');
-    const std::string name = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
-    // Words for whoever looks in the folder; only the mark's being there counts.
-    const std::string words = name + ".bak holds a later play than " + name + ".\n";
+bool BackupFile::Mark(const char* step, Later why) {
+    if (m_bMarked && m_MarkWhy == why) return true;
+    const std::string name = MainName();
+    // Words for whoever looks in the folder, and for the next read's line; only the mark's
+    // being there decides which file is read.
+    const std::string words = name + ".bak holds a later play than " + name + ", which could not be " +
+                              (why == Later::Unread ? "read" : "written") + ".\n";
+    Failure failure;
+    if (Replace(step, MarkPath(), words.data(), static_cast<std::uint32_t>(words.size()), failure)) {
+        m_bMarked = true;
+        m_MarkWhy = why;
+        return true;
+    }
     // Without the mark the copy's play is not read over the main file: that save is unkept.
-    m_bMarked = Replace(step, MarkPath(), words.data(), static_cast<std::uint32_t>(words.size()), nullptr, true);
+    // A mark there already keeps it, whatever its words say.
+    SayFailure(step, MarkPath(), failure, nullptr, !m_bMarked);
     return m_bMarked;
+}
+
+void BackupFile::LookAtMark() {
+    m_bMarked = BackupFile_pf::IsThere(MarkPath());
+    m_MarkWhy = Later::Unknown;
+    if (!m_bMarked) return;
+    // A few words of ours at most; anything else there (no regular file, other words, an
+    // older mark's) tells nothing of why.
+    BackupFileFound found = BackupFileFound::Missing;
+    std::string kind;
+    SCOPEDMWFILE file(BackupFile_pf::OpenForRead(MarkPath(), found, kind).stream);
+    if (found != BackupFileFound::Opened) return;
+    char words[256];
+    const std::string said(words, FileSystem::FileRead(words, 1, sizeof words, file));
+    if (said.find(", which could not be read.") != std::string::npos) m_MarkWhy = Later::Unread;
+    else if (said.find(", which could not be written.") != std::string::npos) m_MarkWhy = Later::Unwritten;
 }
 
 bool BackupFile::Unmark(const char* step) {
@@ -211,6 +295,7 @@ bool BackupFile::Unmark(const char* step) {
         return false;
     }
     m_bMarked = false;
+    m_MarkWhy = Later::Unknown;
     if (m_Unwritten.erase(MarkPath()) != 0) Report(step, MarkPath(), "Removed");
     return true;
 }
@@ -219,9 +304,10 @@ bool BackupFile::Write() {
     if (!HasCache()) return false;
     // Said by the read that found it so: a write says nothing more.
     if (!Keeps()) return false;
+    // Known to be in place already: nothing is written.
     if (!IsCacheDirty() && m_bCacheOnDisk) return true;
     // Without a read, only the mark tells whether the copy may be written over.
-    if (!m_bReadDone) m_bMarked = BackupFile_pf::IsThere(MarkPath());
+    if (!m_bReadDone) LookAtMark();
     // Both files' strays, whichever files this write reaches: the copy is not written
     // when it ranks above the main file or there is no main file to move there.
     ClearStrays("Write", false);
@@ -230,17 +316,22 @@ bool BackupFile::Write() {
     m_bWriteOk = false;
     m_bBackupWriteOk = false;
     m_bCacheOnDisk = false;
+    // The main file, read whole just now, holds the block already: nothing is replaced.
+    bool mainHolds = false;
+    // The copy the next read takes over the main file holds the block.
+    bool copyHolds = false;
     if (!m_bMainHeld) {
         std::string fault;
         switch (ReadImage(m_Path, m_Cache, &fault)) {
         case Found::Image:
             m_bPrimaryReadOk = true;
             m_bCacheOnDisk = true;
+            mainHolds = !IsCacheDirty();
             // The copy keeps the image being replaced, unless the copy ranks above it: one
             // bad file must not cost the last good image. The copy is in place before the
             // main file is replaced, so that both are whole at every moment. A marked copy
             // is later than that image already, and is the one to keep.
-            if (!m_bMarked && !m_bCopyHeld && !CopyOutranksMain()) WriteBackupFile();
+            if (!mainHolds && !m_bMarked && !m_bCopyHeld && !CopyOutranksMain(copyHolds)) WriteBackupFile();
             break;
         case Found::Unreadable:
             // Not read now, so not written over: it may hold what this block lacks. A copy
@@ -266,10 +357,23 @@ bool BackupFile::Write() {
         }
     }
     if (m_bMainHeld) return WriteToCopy();
-    if (m_bMarked) return WriteMarked();
-    WriteFile(nullptr, true);
-    if (m_bWriteOk) m_bCacheOnDisk = !IsCacheDirty();
-    return m_bWriteOk;
+    if (m_bMarked) return WriteMarked(mainHolds);
+    if (mainHolds) {
+        // Kept as it is: a main file said to lack the play holds it after all.
+        m_bWriteOk = true;
+        SettleCopyFault(true);
+        return true;
+    }
+    // Beside a copy that holds the block the save is kept whatever becomes of this write.
+    WriteFile(copyHolds ? kCopyKeeps : nullptr, !copyHolds);
+    if (!m_bWriteOk) {
+        // Left as it was, most likely, but not known: the next save reads it again.
+        m_bCacheOnDisk = false;
+        return copyHolds;
+    }
+    CacheData();
+    m_bCacheOnDisk = true;
+    return true;
 }
 
 bool BackupFile::WriteToCopy() {
@@ -284,26 +388,45 @@ bool BackupFile::WriteToCopy() {
     // holds the play; a save that fails is said.
     m_bCopyHeld = false;
     WriteBackupFile(true);
-    if (!m_bBackupWriteOk || !Mark("Write")) return false;
+    if (!m_bBackupWriteOk || !Mark("Write", Later::Unread)) return false;
     m_bCacheOnDisk = true;
     return true;
 }
 
-bool BackupFile::WriteMarked() {
+bool BackupFile::WriteMarked(bool mainHolds) {
     // The copy is the later file while the mark stands. It takes the block first, then the
     // main file does, and only then does the mark go: killed or failing between any two
     // steps, the files keep the mark true and the newest whole image is what a read takes.
     // The private copy is the block now, on disk nowhere until a write below succeeds.
     CacheData();
     m_bCacheOnDisk = false;
-    if (!m_bCopyHeld) {
-        WriteBackupFile(true);
-        if (!m_bBackupWriteOk) return false;
+    // A main file that holds the block is as late as the copy: the mark may go with nothing
+    // written. While it stays, the copy must hold the block too, or it is read instead.
+    const bool unmarked = mainHolds && Unmark("Write");
+    bool copyWritten = false;
+    if (!unmarked && !m_bCopyHeld) {
+        // A copy that took the block at a save the main file could not is not written again.
+        m_bBackupWriteOk = CopyHoldsBlock();
+        if (!m_bBackupWriteOk) {
+            WriteBackupFile(true);
+            if (!m_bBackupWriteOk) return false;
+            copyWritten = true;
+        }
     }
-    WriteFile(m_bBackupWriteOk ? "the copy keeps the play" : nullptr, !m_bBackupWriteOk);
-    if (!m_bWriteOk) return m_bBackupWriteOk;
-    m_bCacheOnDisk = !IsCacheDirty();
-    Unmark("Write");
+    if (mainHolds) {
+        m_bWriteOk = true;
+        SettleCopyFault(true);
+    } else {
+        WriteFile(m_bBackupWriteOk ? kCopyKeeps : nullptr, !m_bBackupWriteOk);
+    }
+    if (!m_bWriteOk) {
+        // The copy's play is later now than a main file that was read and not written: the
+        // next read's line says so.
+        if (copyWritten) Mark("Write", Later::Unwritten);
+        return m_bBackupWriteOk;
+    }
+    m_bCacheOnDisk = true;
+    if (!unmarked) Unmark("Write");
     return true;
 }
 
@@ -332,7 +455,7 @@ bool BackupFile::TakeCopy(std::vector<unsigned char>& image, eImage state) {
         m_bCacheOnDisk = true;
         return true;
     }
-    WriteFile();
+    WriteFile(kCopyKeeps);
     m_bCacheOnDisk = m_bWriteOk;
     // The two hold the same now.
     if (m_bWriteOk) Unmark("Read");
@@ -350,7 +473,8 @@ bool BackupFile::Read() {
     if (!HasCache()) return false;
     m_bReadDone = true;
     m_bCacheOnDisk = false;
-    m_bMarked = BackupFile_pf::IsThere(MarkPath());
+    m_CopyFault = Failure();
+    LookAtMark();
     // A start must not keep what killed saves left: the main file is written only when
     // the record changes, so its next write may be far off.
     ClearStrays("Read", true);
@@ -370,8 +494,7 @@ bool BackupFile::Read() {
     Found copyFound = Found::None;
     const eImage copyState = LookAtCopy(copy, copyFault, copyJudged, copyFound);
     m_bCopyHeld = Held(copyFound);
-    const std::size_t slash = m_Path.find_last_of('/');
-    const std::string mainName = slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
+    const std::string mainName = MainName();
     if (m_bMarked && copyFound == Found::Unreadable) {
         // The later play is in the copy: the main file's older one is not played and saved
         // over it, and the next read that can read the copy takes it.
@@ -382,8 +505,10 @@ bool BackupFile::Read() {
         return false;
     }
     if (m_bMarked && copyState != eUnusable && copyState == mainState && copy != main) {
-        Report("Read", copyPath, "Holds a later play than %s, which could not be written then; the copy is read",
-               mainName.c_str());
+        const char* const why = m_MarkWhy == Later::Unread      ? ", which could not be read then"
+                                : m_MarkWhy == Later::Unwritten ? ", which could not be written then"
+                                                                : "";
+        Report("Read", copyPath, "Holds a later play than %s%s; the copy is read", mainName.c_str(), why);
         return TakeCopy(copy, copyState);
     }
     if (copyState > mainState) {

@@ -15,7 +15,9 @@ namespace mw {
 // Keeps one fixed-size block of the caller's memory safe on disk: the file at the path
 // and a copy at path + ".bak" each hold exactly the block's bytes (a file of any other
 // size is ignored). Both files are replaced crash-safely, the main file only when the
-// block has changed; reading falls back to the copy and repairs the main file from it.
+// block differs from what it is known to hold (what this object last read whole from it
+// or wrote there): an image the main file holds is never written again, nor moved to the
+// copy. Reading falls back to the copy and repairs the main file from it.
 //
 // A write first moves the old main image to the copy, then puts the block in the main
 // file, each through a temporary file that is synced and renamed over its target: a
@@ -49,11 +51,15 @@ namespace mw {
 // file's place (which is what the next read takes), the main file without a copy. A read
 // that meets such a file says so in one line naming it, the fault and where saves go
 // ("<fault>; left as it is, saves go to the copy"); any write that keeps the block
-// nowhere is said once for the play, whatever its cause (BackupFile_pf::SayPlayNotKept).
+// nowhere is said once for the play, whatever its cause (BackupFile_pf::SayPlayNotKept),
+// and only then: a play is never said to be lost while a file holds it.
 // A write that fails while the block is kept all the same (the copy beside a main file
-// written, the main file beside a marked copy) has a line of its own, said once for each
-// file until that file is written again, which is said too ("Written again"); so is a
-// mark (below) that cannot be removed, until it is ("Removed").
+// that holds the block, the main file beside a copy that holds it: "...; the copy keeps
+// the play") has a line of its own, said once for each file until that file is written
+// again, which is said too ("Written again"); so is a mark (below) that cannot be removed,
+// until it is ("Removed"). The copy failing for a fault of the folder's (no room, no right)
+// waits for the main file: said as the copy's own once the main file holds the block, and
+// left to the play's line when the main file cannot take it either.
 // When neither file could be read and one of them could not be opened or read,
 // or neither can be written, nothing is written at all (Keeps() is false): what was not
 // read may be the only record there is, and the next read that can read it takes it. A
@@ -65,7 +71,10 @@ namespace mw {
 // file, which a read could not tell from the older copy a write leaves. So once the copy
 // is written so, a mark is put beside it, "<path>.bak.later": while it is there the copy
 // is taken over a main file of the same rank that differs from it, and a copy that cannot
-// be read leaves the block unread and unwritten (as when neither file can be read). The
+// be read leaves the block unread and unwritten (as when neither file can be read). Its
+// words say why the main file lacks the copy's play, for the line of the read that takes
+// the copy: it could not be read, or (once a save the copy took could not be put in the
+// main file after it) it could not be written. The
 // mark stands only where the copy is at least as late as the main file, and goes only
 // once the main file holds what the copy holds: a write while it stands puts the block in
 // the copy, then in the main file, then takes the mark away, and a read that writes the
@@ -98,19 +107,20 @@ public:
     // True when the block was filled from the main file or from the copy (the better
     // ranked one, the main file first); otherwise the block is left exactly as it was.
     bool Read();
-    // Writes when the block differs from what the main file holds; true when the main
-    // file holds the block afterwards.
+    // Writes when the block differs from what the main file holds; true when a file keeps
+    // the block afterwards (the main file, or the copy when the main file cannot take it).
     bool Write();
 
     // The block differs from the private copy.
     bool IsCacheDirty() const;
     void CacheData();
     // The private copy to the ".bak" copy, crash-safely. With unkept, a failure leaves
-    // the block unkept, and is said for the whole play whatever its cause.
+    // the block unkept, and is said for the whole play whatever its cause; without, it is
+    // the copy's own (a fault of the folder's waits for the main file's next write).
     void WriteBackupFile(bool unkept = false);
-    // The block to the main file, crash-safely. With keeper, the words of what keeps the
-    // block when this write fails, said in its line instead of the folder's; with unkept,
-    // as for the copy.
+    // The block to the main file, crash-safely. A failure has the file's own line, with
+    // keeper's words of what keeps the block all the same when given; with unkept, as for
+    // the copy.
     void WriteFile(const char* keeper = nullptr, bool unkept = false);
 
     bool WriteOk() const { return m_bWriteOk; }
@@ -156,24 +166,50 @@ private:
     bool TakeMain(std::vector<unsigned char>& image, eImage state);
     bool TakeCopy(std::vector<unsigned char>& image, eImage state);
     // The copy on disk ranks above the main file's image (the private copy): the copy
-    // must stay, and the line says why.
-    bool CopyOutranksMain() const;
+    // must stay, and the line says why. holdsBlock: that copy is the block's image.
+    bool CopyOutranksMain(bool& holdsBlock) const;
+    // The copy on disk, read whole now, is the block's image.
+    bool CopyHoldsBlock() const;
+    // Why a replacement failed: what failed ("Commit failed"; null when nothing did) and errno.
+    struct Failure {
+        const char* what = nullptr;
+        int err = 0;
+    };
     // Replaces the file at path with size bytes of data through a synced temporary that
-    // is renamed over it; step names the caller in the fault lines, keeper (when given)
-    // what keeps the block all the same. unkept: a failure leaves this write's block kept
-    // nowhere, which the player's folder says once for the play, for any cause; otherwise
-    // only a fault of the folder is said so, and another has the writer's own line.
+    // is renamed over it; true when it is in place, else failure says why, for the caller
+    // to say (what a failure means depends on what keeps the block). A file whose own line
+    // was said is said to be written again; step names the caller.
     bool Replace(const char* step, const std::string& path, const void* data, std::uint32_t size,
-                 const char* keeper = nullptr, bool unkept = false) const;
+                 Failure& failure) const;
+    // A failed write's line. unkept: the write leaves the block kept nowhere, which the
+    // player's folder says once for the play, whatever the cause. Otherwise the file's own
+    // line, with keeper's words (what keeps the block all the same) when given.
+    void SayFailure(const char* step, const std::string& path, const Failure& failure, const char* keeper,
+                    bool unkept) const;
+    // The copy's fault of the folder's that waited for the main file's write: the copy's
+    // own line when the main file holds the block now; else the play's line stands for it.
+    void SettleCopyFault(bool mainHolds);
     // A write that keeps the block in the copy, the main file being left as it is.
     bool WriteToCopy();
     // A write while the mark stands: the copy, the main file, then the mark taken away.
-    bool WriteMarked();
+    // mainHolds: the main file was just read holding the block.
+    bool WriteMarked(bool mainHolds);
+    // Why the marked copy is later than the main file, as the mark's words say.
+    enum class Later {
+        Unknown,   // no words of ours, or none that could be read
+        Unread,    // the main file could not be read
+        Unwritten, // a save the copy took could not be put in the main file
+    };
     // The mark that the copy holds the later image: its path, putting it there once the
-    // copy holds it (true when it is there), and taking it away (true when gone).
+    // copy holds it, with why (true when it is there, whether or not its words could be
+    // put right), and taking it away (true when gone).
     std::string MarkPath() const { return m_Path + ".bak.later"; }
-    bool Mark(const char* step);
+    bool Mark(const char* step, Later why);
     bool Unmark(const char* step);
+    // Whether the mark is there, and why, as its words say.
+    void LookAtMark();
+    // The main file's name without its folder, as the lines and the mark's words give it.
+    std::string MainName() const;
     // Removes the temporaries that killed writers of either file left, and with mark those
     // of the mark (a read's: the mark is written seldom, and its own replacement clears
     // them too); step names the caller in the line about each that has to stay, said once.
@@ -194,7 +230,9 @@ private:
     bool m_bBackupWriteOk = false;
     bool m_bPrimaryReadOk = false;
     bool m_bBackupReadOk = false;
-    // The private copy is what the main file holds.
+    // The private copy is known to be what keeps the block: the main file (or the marked
+    // copy in its place) holds it, as this object last read it whole or wrote it; never
+    // after a write that failed.
     bool m_bCacheOnDisk = false;
     ImageCheck m_Check;
     eImage m_ReadState = eUnusable;
@@ -206,6 +244,9 @@ private:
     bool m_bNothingKept = false;
     // The mark is there: the copy holds an image at least as late as the main file's.
     bool m_bMarked = false;
+    Later m_MarkWhy = Later::Unknown;
+    // The copy's last write failed for a fault of the folder's, not said yet.
+    Failure m_CopyFault;
     // A read was made: what the copy holds is known.
     bool m_bReadDone = false;
     bool m_bFoundNeither = false;

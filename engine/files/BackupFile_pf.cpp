@@ -89,10 +89,8 @@ bool BackupFile_pf::Remove(const std::string& path, int& err) {
     return err == 0;
 }
 
-bool BackupFile_pf::SayPlayNotKept(const std::string& path, int err, bool unkept) {
-    if (!unkept) return platform::SayFileNotKept(path, err);
-    platform::SaySaveNotKept(path, err);
-    return true;
-}
+void BackupFile_pf::SayPlayNotKept(const std::string& path, int err) { platform::SaySaveNotKept(path, err); }
+
+bool BackupFile_pf::IsFolderFault(int err) { return platform::IsFolderFault(err); }
 
 } // namespace mw

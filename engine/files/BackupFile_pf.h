@@ -56,11 +56,12 @@ public:
     // Removes what stands at path, the removal synced to disk; true when nothing is there
     // afterwards, else err says why.
     static bool Remove(const std::string& path, int& err);
-    // A write of path that failed with err because of its folder (no right, no room, a
-    // read-only disk) is said once a start for the whole play: true then, and the caller
-    // says nothing more. With unkept, the write's failure leaves the save unkept, and any
-    // cause is said so.
-    static bool SayPlayNotKept(const std::string& path, int err, bool unkept);
+    // A write of path that failed with err and left the save kept nowhere, whatever the
+    // cause: said once a start for the whole play, and the caller says nothing more.
+    static void SayPlayNotKept(const std::string& path, int err);
+    // Whether err, from a replacement, is the folder's fault (no right, no room, a
+    // read-only disk) rather than the file's.
+    static bool IsFolderFault(int err);
 };
 
 } // namespace mw

@@ -218,7 +218,8 @@ bool CanvasBuffer::ReadImageFile(const std::string& path) {
 
 bool CanvasBuffer::WriteImageFile(const std::string& path) {
     if (Empty()) return false;
-    // A new backup file holds no copy of the block, so it always writes.
+    // A new backup file knows nothing of the file: it reads it, and writes unless the file
+    // holds the image already.
     mw::BackupFile file(path, ByteSize(), Bytes());
     return file.Write();
 }

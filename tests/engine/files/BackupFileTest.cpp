@@ -494,7 +494,7 @@ TEST_F(BackupFileTest, TheCopyThatKeptTheBlockIsReadOverTheOlderMainFile) {
         ASSERT_TRUE(file.Read());
         EXPECT_TRUE(file.BackupReadOk());
         EXPECT_EQ(latest, block);
-        EXPECT_TRUE(Said(lines, "Holds a later play than SaveGame.bin, which could not be written then; the copy is read",
+        EXPECT_TRUE(Said(lines, "Holds a later play than SaveGame.bin, which could not be read then; the copy is read",
                          Bak()))
             << testing::PrintToString(lines.Lines());
         EXPECT_EQ(latest, ReadFileBytes(Main()));
@@ -544,7 +544,8 @@ void PutMainAside(const std::string& main) {
 TEST_F(BackupFileTest, AMarkStandsOnlyBesideACopyAtLeastAsLateAsTheMainFile) {
     const Bytes older = Image(0xA0), main = Image(0xA1), later = Image(0xC3), latest = Image(0xC4);
     const std::string mark = Main() + ".bak.later";
-    const std::string laterLine = "Holds a later play than SaveGame.bin, which could not be written then; the copy is read";
+    // A mark of other words than the writer's tells nothing of why.
+    const std::string laterLine = "Holds a later play than SaveGame.bin; the copy is read";
 
     // The copy cannot take the play the main file cannot: a play kept nowhere, said once
     // with its cause, though no fault of the folder's.
@@ -577,7 +578,7 @@ TEST_F(BackupFileTest, AMarkStandsOnlyBesideACopyAtLeastAsLateAsTheMainFile) {
         testsupport::DebugCapture lines;
         ASSERT_TRUE(file.Read());
         EXPECT_EQ(main, block) << "an older copy was played over the main file";
-        EXPECT_FALSE(Said(lines, laterLine, Bak())) << testing::PrintToString(lines.Lines());
+        EXPECT_FALSE(Said(lines, "Holds a later play", Bak())) << testing::PrintToString(lines.Lines());
         EXPECT_EQ(main, ReadFileBytes(Bak()));
     }
 
@@ -637,6 +638,35 @@ TEST_F(BackupFileTest, AMarkThatCannotBeRemovedIsSaidOnceUntilItGoes) {
                                             mark + "]",
                                         "BackupFile::Write: Removed [" + mark + "]"}),
               lines.Lines());
+}
+
+// The main file cannot take the block beside the copy a read took over it (the main file
+// fails the check): the copy keeps the play, which the main file's line says once, and no
+// save is said not to be kept while the copy holds it.
+TEST_F(BackupFileTest, AMainFileThatCannotBeWrittenBesideTheCopyReadOverItLeavesThePlayToTheCopy) {
+    dir.Write("SaveGame.bin", Judged('D', 0xA1));
+    dir.Write("SaveGame.bin.bak", Judged('W', 0xB2));
+    BackupFile file(Main(), kSize, block.data());
+    file.SetImageCheck(StateOf);
+    testsupport::DebugCapture lines;
+    {
+        NoRoomForAnImage full;
+        ASSERT_TRUE(file.Read());
+        EXPECT_TRUE(file.BackupReadOk());
+        EXPECT_TRUE(file.Write());
+        EXPECT_TRUE(file.Write());
+    }
+    EXPECT_EQ(Judged('D', 0xA1), ReadFileBytes(Main()));
+    EXPECT_EQ(Judged('W', 0xB2), ReadFileBytes(Bak()));
+    std::vector<std::string> unkept, written;
+    for (const std::string& line : lines.Lines()) {
+        if (line.find("will not be kept") != std::string::npos) unkept.push_back(line);
+        if (line.find("BackupFile::WriteFile") != std::string::npos) written.push_back(line);
+    }
+    EXPECT_TRUE(unkept.empty()) << testing::PrintToString(lines.Lines());
+    EXPECT_EQ(std::vector<std::string>{"BackupFile::WriteFile: Commit failed (File too large); the copy keeps the "
+                                       "play [" + Main() + "]"},
+              written);
 }
 
 // A writer killed at any step of the writes that go through the mark (those that leave the
@@ -751,10 +781,11 @@ TEST_F(BackupFileTest, ChangingWriteKeepsThePreviousImageInTheCopy) {
     EXPECT_TRUE(file.BackupWriteOk());
     EXPECT_EQ(Image(0xB2), ReadFileBytes(Main()));
     EXPECT_EQ(Image(0xA1), ReadFileBytes(Bak()));
-    // The private copy still holds the old image: the next Write catches the copy up.
-    EXPECT_TRUE(file.IsCacheDirty());
+    // The main file holds the block: the next Write writes nothing, and the copy keeps the
+    // previous image.
+    EXPECT_FALSE(file.IsCacheDirty());
     EXPECT_TRUE(file.Write());
-    EXPECT_EQ(Image(0xB2), ReadFileBytes(Bak()));
+    EXPECT_EQ(Image(0xA1), ReadFileBytes(Bak()));
     // Then there is nothing left to do.
     std::filesystem::remove(Bak());
     EXPECT_TRUE(file.Write());
@@ -767,9 +798,9 @@ TEST_F(BackupFileTest, BlockChangedBackIsStillWritten) {
     ASSERT_TRUE(file.Read());
     Fill(block, 0xB2);
     ASSERT_TRUE(file.Write());
-    // Equal to the private copy again, but the main file holds 0xB2.
+    // Equal to what the read found again, but the main file holds 0xB2.
     Fill(block, 0xA1);
-    EXPECT_FALSE(file.IsCacheDirty());
+    EXPECT_TRUE(file.IsCacheDirty());
     EXPECT_TRUE(file.Write());
     EXPECT_EQ(Image(0xA1), ReadFileBytes(Main()));
 }

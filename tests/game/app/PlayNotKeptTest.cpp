@@ -3,6 +3,7 @@
 // keep the play keeps it.
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -59,11 +60,13 @@ void ExpectPlayedToItsEnd(const testsupport::RunResult& r) {
 }
 
 // A start that could read the save again played on from the play the marked copy kept
-// (trips its record's), said so in one line, and left it in both files, the mark gone.
-void ExpectTheCopysPlayPlayedOn(const PlayerFiles& files, const testsupport::RunResult& next, std::uint32_t trips) {
+// (trips its record's), said so in one line with why the save lacked it ("read": it could
+// not be read when the copy took it), and left it in both files, the mark gone.
+void ExpectTheCopysPlayPlayedOn(const PlayerFiles& files, const testsupport::RunResult& next, std::uint32_t trips,
+                                const std::string& why = "read") {
     ExpectPlayedToItsEnd(next);
-    EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be "
-                                       "written then; the copy is read [" + files.bak + "]"},
+    EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be " +
+                                       why + " then; the copy is read [" + files.bak + "]"},
               LinesWith(next, "BackupFile::"))
         << next.err;
     for (const std::string& file : {files.main, files.bak}) {
@@ -321,6 +324,45 @@ TEST(PlayNotKeptTest, TheMarkStaysUntilTheSaveHoldsThePlayTheCopyKept) {
     }
 }
 
+// A start that can read the save but not write it (every replacement of it failing, as on
+// a failing card or a full one) beside the marked copy: each save goes to the copy, which
+// keeps the play; the save's fault is said once with that, and never that the play will
+// not be kept. Each start that reads the copy over the save says why the save lacks its
+// play: it could not be read when the copy took it, then it could not be written.
+TEST(PlayNotKeptTest, ASaveTheMarkedCopyKeepsIsSaidWithWhyTheSaveLacksIt) {
+    const struct Case {
+        const char* error; // strace's fault for the save's replacements
+        const char* cause;
+    } cases[] = {{"EIO", "Input/output error"}, {"ENOSPC", "No space left on device"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "every replacement of the save failing with " << c.error);
+        PlayerFiles files;
+        testsupport::GiveToOrdinaryUser(files.dir.Path());
+        ASSERT_EQ(0, chmod(files.main.c_str(), 0));
+        const std::vector<std::string> player = testsupport::AsOrdinaryUser({});
+        ExpectPlayedToItsEnd(files.Play(player));
+        ASSERT_TRUE(testsupport::FileExists(files.main + ".bak.later")) << "the copy did not keep the play";
+
+        ASSERT_EQ(0, chmod(files.main.c_str(), 0644));
+        const testsupport::RunResult unwritten = files.Play(
+            Then(InjectingOnTemporaries(files.folder, "SaveGame.bin", "rename", std::string("rename:error=") + c.error),
+                 player),
+            Traced());
+        ExpectPlayedToItsEnd(unwritten);
+        EXPECT_EQ((std::vector<std::string>{
+                      "BackupFile::Read: Holds a later play than SaveGame.bin, which could not be read then; the copy "
+                      "is read [" + files.bak + "]",
+                      "BackupFile::WriteFile: Commit failed (" + std::string(c.cause) + "); the copy keeps the play [" +
+                          files.main + "]"}),
+                  LinesWith(unwritten, "BackupFile::"))
+            << unwritten.err;
+        EXPECT_TRUE(LinesWith(unwritten, "PlayerFolder:").empty()) << unwritten.err;
+        EXPECT_EQ(files.stored, testsupport::ReadFileBytes(files.main));
+
+        ExpectTheCopysPlayPlayedOn(files, files.Play(player), 6, "written");
+    }
+}
+
 // A player's folder of its own through three starts: a short first start that leaves the
 // save and its copy, the fossils quick win from the activity picker (tests/game/trips,
 // seed 3: ten saves and the quick badge), and a short start after it, which reads the
@@ -400,7 +442,7 @@ TEST(PlayNotKeptTest, ASaveUnreadableBesideACopyTheReadCouldNotReplaceLeavesEver
         << f.win.err;
     EXPECT_TRUE(LinesWith(f.win, "PlayerFolder:").empty()) << f.win.err;
     EXPECT_EQ(std::vector<std::string>{"BackupFile::Read: Holds a later play than SaveGame.bin, which could not be "
-                                       "written then; the copy is read [" + f.bak + "]"},
+                                       "read then; the copy is read [" + f.bak + "]"},
               LinesWith(f.next, "BackupFile::"))
         << f.next.err;
     const SaveRecord kept(testsupport::ReadFileBytes(f.main));
@@ -447,6 +489,143 @@ TEST(PlayNotKeptTest, AFailingCardsCopyIsSaidOnceAStartAndWhenItIsWrittenAgain) 
         if (c.again) {
             EXPECT_EQ(1u, SaveRecord(testsupport::ReadFileBytes(s.main)).Get("Badge", 19)) << "the play was not kept";
         }
+    }
+}
+
+// The shell game's five plays from the activity picker in a player's folder of its own,
+// from a fresh save (tests/game/trips, seed 7): a save at each scene change, some of them
+// of the record the save holds already. prefix runs it (strace).
+struct ShellsPlay {
+    testsupport::TempDir dir;
+    const std::string folder = dir / kFolder;
+    const std::string main = folder + "/SaveGame.bin";
+    const std::string bak = main + ".bak";
+    testsupport::RunResult r;
+
+    void Play(const std::vector<std::string>& prefix) {
+        std::vector<std::string> args = prefix;
+        const std::vector<std::string> more = {"--draw", "captures", "--input",
+                                               SourceFile("tests/game/trips/shells_five_plays.input")};
+        for (const std::string& word : HostWords(dir / "Players", 7800, 7, more)) args.push_back(word);
+        r = testsupport::RunProgram(args, Traced(), 600000);
+    }
+};
+
+// strace's words for a run whose opens, writes and renames go to trace, every string in
+// hex ("\x2f..."), written in full.
+std::vector<std::string> TracingWrites(const std::string& trace) {
+    return {"/usr/bin/strace", "-f", "-o", trace, "-s", "1024", "-xx",
+            "-e", "trace=openat,write,rename,renameat,renameat2", "--"};
+}
+
+// The strings of a call strace wrote in hex, in order.
+std::vector<std::string> HexStrings(const std::string& call) {
+    std::vector<std::string> strings;
+    for (std::size_t open = call.find('"'); open != std::string::npos;) {
+        const std::size_t close = call.find('"', open + 1);
+        if (close == std::string::npos) break;
+        std::string bytes;
+        for (std::size_t at = open + 1; at + 4 <= close; at += 4)
+            bytes.push_back(static_cast<char>(std::strtol(call.substr(at + 2, 2).c_str(), nullptr, 16)));
+        strings.push_back(bytes);
+        open = call.find('"', close + 1);
+    }
+    return strings;
+}
+
+// The images a traced run put in the place of file, in order: each written to a temporary
+// of the file (".<name>.tmp<pid>-<n>" beside it) and renamed over it.
+std::vector<std::string> ImagesPutInPlace(const std::string& trace, const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    const std::string temporary = file.substr(0, slash + 1) + "." + file.substr(slash + 1) + ".tmp";
+    std::map<std::string, std::string> begun; // by process: a call other calls came into
+    std::map<long, std::string> temporaries;  // by descriptor
+    std::map<std::string, std::string> images; // by temporary
+    std::vector<std::string> placed;
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(trace);
+    for (const std::string& line : testsupport::Lines(std::string(bytes.begin(), bytes.end()))) {
+        // "<process> <call>", the process's number padded to a width.
+        const std::size_t space = line.find(' ');
+        const std::size_t at = line.find_first_not_of(' ', space);
+        if (at == std::string::npos) continue;
+        const std::string process = line.substr(0, space);
+        std::string call = line.substr(at);
+        const std::string unfinished = " <unfinished ...>";
+        if (call.size() > unfinished.size() &&
+            call.compare(call.size() - unfinished.size(), std::string::npos, unfinished) == 0) {
+            begun[process] = call.substr(0, call.size() - unfinished.size());
+            continue;
+        }
+        if (call.compare(0, 5, "<... ") == 0) {
+            const std::size_t resumed = call.find(" resumed>");
+            if (resumed == std::string::npos) continue;
+            call = begun[process] + call.substr(resumed + 9);
+            begun.erase(process);
+        }
+        const std::size_t result = call.rfind(" = ");
+        if (result == std::string::npos) continue;
+        const long returned = std::strtol(call.c_str() + result + 3, nullptr, 10);
+        const std::string name = call.substr(0, call.find('('));
+        const std::vector<std::string> strings = HexStrings(call.substr(0, result));
+        if (name == "openat" && strings.size() == 1 && returned >= 0) {
+            if (strings[0].compare(0, temporary.size(), temporary) == 0) temporaries[returned] = strings[0];
+            else temporaries.erase(returned);
+        } else if (name == "write" && strings.size() == 1 && returned > 0) {
+            const auto written = temporaries.find(std::strtol(call.c_str() + 6, nullptr, 10));
+            if (written != temporaries.end()) images[written->second] += strings[0].substr(0, returned);
+        } else if (name.compare(0, 6, "rename") == 0 && strings.size() == 2 && returned == 0 && strings[1] == file) {
+            placed.push_back(images[strings[0]]);
+            images.erase(strings[0]);
+        }
+    }
+    return placed;
+}
+
+// The copy alone failing through a whole play, as on a full card or one the copy may not be
+// put on (every rename onto it failing), while the save takes every save: the copy's own
+// line, once, and never that the play will not be kept, for the save keeps it, and ends as
+// the same play without a fault leaves it. And no save puts in place the record that the
+// save holds already: a card's wear for nothing.
+TEST(PlayNotKeptTest, TheCopyAloneFailingNeverLosesThePlayNorIsTheSavesRecordWrittenAgain) {
+    const struct Case {
+        const char* error; // strace's fault for every rename onto the copy
+        const char* cause;
+    } cases[] = {{"ENOSPC", "No space left on device"}, {"EACCES", "Permission denied"}};
+    ShellsPlay clean;
+    const std::string trace = clean.dir / "writes.trace";
+    std::vector<std::unique_ptr<ShellsPlay>> faulty;
+    std::vector<std::future<void>> runs;
+    runs.push_back(std::async(std::launch::async, [&clean, &trace] { clean.Play(TracingWrites(trace)); }));
+    for (const Case& c : cases) {
+        faulty.emplace_back(new ShellsPlay);
+        ShellsPlay* const s = faulty.back().get();
+        runs.push_back(std::async(std::launch::async, [s, c] {
+            s->Play(InjectingOnTemporaries(s->folder, "SaveGame.bin.bak", "rename",
+                                           std::string("rename:error=") + c.error));
+        }));
+    }
+    for (std::future<void>& run : runs) run.get();
+
+    EXPECT_EQ(0, clean.r.exitCode) << clean.r.err;
+    const std::vector<unsigned char> record = testsupport::ReadFileBytes(clean.main);
+    const std::vector<std::string> saves = ImagesPutInPlace(trace, clean.main);
+    ASSERT_FALSE(saves.empty()) << "no save traced";
+    EXPECT_EQ(std::string(record.begin(), record.end()), saves.back()) << "the trace is not the save's";
+    std::size_t again = 0;
+    for (std::size_t i = 1; i < saves.size(); ++i) again += saves[i] == saves[i - 1] ? 1 : 0;
+    EXPECT_EQ(0u, again) << "saves of the record the save held, of " << saves.size();
+
+    for (std::size_t i = 0; i < faulty.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "every rename onto the copy failing with " << c.error);
+        const ShellsPlay& s = *faulty[i];
+        EXPECT_EQ(0, s.r.exitCode) << s.r.err;
+        EXPECT_TRUE(LinesWith(s.r, "PlayerFolder:").empty()) << s.r.err;
+        EXPECT_EQ(std::vector<std::string>{"BackupFile::WriteBackupFile: Commit failed (" + std::string(c.cause) +
+                                           ") [" + s.bak + "]"},
+                  LinesWith(s.r, "BackupFile::"))
+            << s.r.err;
+        EXPECT_EQ(record, testsupport::ReadFileBytes(s.main)) << "the save is not the play's";
     }
 }
 
@@ -538,19 +717,19 @@ TEST(PlayNotKeptTest, APlayWithNoPlayerIsSaidOnceNotToBeKept) {
 }
 
 // A fault of the folder that passes (a disk with no room for the first file replaced, the
-// save's copy at the start, then room again): the line that the play will not be kept is
-// taken back by the save written after it, once, and the play is kept.
-TEST(PlayNotKeptTest, AFolderFaultThatPassesIsSaidToKeepThePlayAfterAll) {
+// save's copy at the start, then room again): the save held the play all along, so it is
+// the copy's own fault, said once and when the copy is written again, and the play is
+// never said not to be kept.
+TEST(PlayNotKeptTest, AFolderFaultThatPassesBesideTheSaveIsTheCopysOwn) {
     PlayerFiles files;
     const testsupport::RunResult r = files.Play(Injecting("rename", "rename:error=ENOSPC:when=1"), Traced());
     ExpectPlayedToItsEnd(r);
-    EXPECT_EQ((std::vector<std::string>{"PlayerFolder: The game cannot save in this folder (No space left on device); "
-                                        "this play will not be kept [" + files.folder + "]",
-                                        "PlayerFolder: The game can save in this folder again; this play is kept [" +
-                                            files.folder + "]"}),
-              LinesWith(r, "PlayerFolder:"))
+    EXPECT_TRUE(LinesWith(r, "PlayerFolder:").empty()) << r.err;
+    EXPECT_EQ((std::vector<std::string>{"BackupFile::WriteBackupFile: Commit failed (No space left on device) [" +
+                                            files.bak + "]",
+                                        "BackupFile::WriteBackupFile: Written again [" + files.bak + "]"}),
+              LinesWith(r, "BackupFile::"))
         << r.err;
-    EXPECT_TRUE(LinesWith(r, "BackupFile::").empty()) << r.err;
     const SaveRecord kept(testsupport::ReadFileBytes(files.main));
     EXPECT_EQ(7u, kept.Get("TripCount"));
     EXPECT_EQ(0u, kept.Get("FirstActivation")) << "the play was not kept";
