@@ -10,8 +10,19 @@ set -u
 source=$1
 work=$(mktemp -d)
 session=
-# What is left running in the command's session: "<pid> <name>" a line.
-left() { [ -n "$session" ] && ps -o pid=,comm= -s "$session"; }
+# What is left running in the command's session: "<pid> <name>" a line (read from /proc:
+# the fields after the name are state, parent, group and session).
+left() {
+  [ -n "$session" ] || return 0
+  local stat line fields
+  for stat in /proc/[0-9]*/stat; do
+    read -r line 2>/dev/null <"$stat" || continue
+    read -r -a fields <<<"${line##*) }"
+    [ "${fields[3]}" = "$session" ] && [ "${fields[0]}" != Z ] || continue
+    stat=${stat#/proc/} line=${line#*(}
+    echo "${stat%/stat} ${line%)*}"
+  done
+}
 cleanup() {
   left | while read -r pid _; do kill -KILL "$pid" 2>/dev/null; done
   rm -rf "$work"
@@ -43,7 +54,7 @@ for _ in $(seq 1200); do [ -s "$marks/display" ] && break; sleep 0.05; done
 left | grep -q ' Xvfb$' || fail "no X server for the tests: $(left)"
 
 kill -HUP -- "-$command"
-wait "$command" 2>/dev/null
+{ wait "$command"; } 2>/dev/null
 status=$?
 [ "$status" = 129 ] || fail "the hung-up command ended $status, not by its hangup"
 flock -n "$tree/build/.mw-build-lock" true || fail "build/ is still locked after the command ended: $(left)"
