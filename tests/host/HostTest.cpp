@@ -906,9 +906,8 @@ TEST_F(HostTest, FrameHashesThatCannotBeWrittenFailTheRunWithTheirCause) {
         {"a file size limit, its signal ignored", filling,
          {"/bin/sh", "-c", "trap '' XFSZ; exec \"$@\"", "sh", "/usr/bin/prlimit", "--fsize=1000", "--"},
          51, "File too large"},
-        {"a file size limit, its signal at its default", filling,
-         {"/bin/sh", "-c", "trap - XFSZ; exec \"$@\"", "sh", "/usr/bin/prlimit", "--fsize=1000", "--"},
-         51, "File too large"},
+        {"a file size limit, its signal at its default", filling, testsupport::UnderFileSizeLimit(1000), 51,
+         "File too large"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -207,11 +207,14 @@ TEST(TitleFoldersTest, ASavePastTheFileSizeLimitIsSaidAsAPlayNotKept) {
     const std::string placeholder = testsupport::PlaceholderTitleFolder(MW_PLACEHOLDER_MANIFEST);
     testsupport::TempDir dir;
     // A save is some 600 bytes; the standard error is a pipe, which the limit does not stop.
-    const testsupport::RunResult r = testsupport::RunProgram(
-        {"/bin/sh", "-c", "trap - XFSZ; exec \"$@\"", "sh", "/usr/bin/prlimit", "--fsize=500", "--", MW_HOST_EXE,
-         "--module", MW_GAME_MODULE, "--title", placeholder + "/Title", "--shared-audio", placeholder + "/Shared",
-         "--data", dir / "Players", "--headless", "--frames", "600", "--draw", "captures"},
-        {}, 120000);
+    std::vector<std::string> args = testsupport::UnderFileSizeLimit(500);
+    for (const std::string& word :
+         {std::string(MW_HOST_EXE), std::string("--module"), std::string(MW_GAME_MODULE), std::string("--title"),
+          placeholder + "/Title", std::string("--shared-audio"), placeholder + "/Shared", std::string("--data"),
+          dir / "Players", std::string("--headless"), std::string("--frames"), std::string("600"),
+          std::string("--draw"), std::string("captures")})
+        args.push_back(word);
+    const testsupport::RunResult r = testsupport::RunProgram(args, {}, 120000);
     EXPECT_EQ(0, r.exitCode) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("PlayerFolder: The game cannot save in this folder (File too large); "
                                             "this play will not be kept [" +

@@ -93,6 +93,10 @@ std::map<std::string, std::string> Traced() {
     return {{"ASAN_OPTIONS", kept + "detect_leaks=0"}};
 }
 
+std::vector<std::string> UnderFileSizeLimit(unsigned bytes) {
+    return {"/usr/bin/env", "--default-signal=XFSZ", "/usr/bin/prlimit", "--fsize=" + std::to_string(bytes), "--"};
+}
+
 int EndedProcessId() {
     const pid_t child = fork();
     if (child == 0) _exit(0);

@@ -25,6 +25,12 @@ RunResult RunProgram(const std::vector<std::string>& args, const std::map<std::s
 // check cannot work under): the leak check is left out, the build's other checks stay.
 std::map<std::string, std::string> Traced();
 
+// The words that start a program (its own words follow) under a file size limit of bytes,
+// as `ulimit -f` sets one, with SIGXFSZ at its default whatever this process was given
+// (a shell cannot reset a signal ignored when it started): a write past the limit ends a
+// program that does not see to it.
+std::vector<std::string> UnderFileSizeLimit(unsigned bytes);
+
 // A process id that no process has now: a child's that has ended and been waited for
 // (-1 when no child could be made).
 int EndedProcessId();

@@ -404,7 +404,7 @@ SoakEnd SoakWithTitleFault(const testsupport::TempDir& dir, const std::string& g
                                      MW_PLACEHOLDER_MANIFEST, "--seeds", "1", "--frames", "30"};
     if (!given.empty()) soak.insert(soak.end(), {"--work", given});
     if (inject.empty()) {
-        std::vector<std::string> limited = soaktest::UnderSizeLimit(10);
+        std::vector<std::string> limited = testsupport::UnderFileSizeLimit(5120);
         limited.insert(limited.end(), soak.begin(), soak.end());
         soak = limited;
     }

@@ -83,7 +83,7 @@ TEST(SoakOutputTest, AnOutputTheFileCannotKeepIsAFindingWithItsCause) {
         const std::string err = work + "/seed-1/run-0.err";
         const std::vector<std::string> extra = {"--frames", "300", "--sample", "2"};
         const testsupport::RunResult r = c.call ? SoakFailing(c.call, c.error, c.when, err, work, extra)
-                                                : Soak(soaktest::UnderSizeLimit(10), MW_HOST_EXE, work, extra);
+                                                : Soak(testsupport::UnderFileSizeLimit(5120), MW_HOST_EXE, work, extra);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
         const std::string kept = ReadText(err);
         EXPECT_EQ(c.made, testsupport::FileExists(err));
@@ -120,7 +120,7 @@ TEST(SoakOutputTest, AScriptThatCannotBeWrittenWholeStartsNoHost) {
         const std::string script = work + "/seed-1/run-0.input";
         const std::vector<std::string> extra = {"--frames", "300"};
         const testsupport::RunResult r = c.call ? SoakFailing(c.call, c.error, "1+", script, work, extra)
-                                                : Soak(soaktest::UnderSizeLimit(1), MW_HOST_EXE, work, extra);
+                                                : Soak(testsupport::UnderFileSizeLimit(512), MW_HOST_EXE, work, extra);
         EXPECT_EQ(1, r.exitCode) << r.out << r.err;
         EXPECT_TRUE(Has(r.out, "finding, seed 1 run 0: its script could not be written whole: " + std::string(c.cause) +
                                    " after " + c.kept + " bytes [" + script + "]\n"))

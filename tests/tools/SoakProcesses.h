@@ -57,14 +57,6 @@ inline bool StartsAtAListedEntry(const std::string& text, const std::string& fol
 }
 
 
-// The words that start a program under a file size limit of blocks of 512 bytes, as a shell's
-// `ulimit -f` sets it, with SIGXFSZ at its default whatever the test was given: a write past
-// the limit ends a program that does not see to it. The program's words follow these.
-inline std::vector<std::string> UnderSizeLimit(int blocks) {
-    return {"/usr/bin/env", "--default-signal=XFSZ", "/bin/sh", "-c",
-            "ulimit -f " + std::to_string(blocks) + "; exec \"$0\" \"$@\""};
-}
-
 // A file of /proc, read with plain reads: a process that ends while it is read makes the
 // read fail, which a stream would throw on. Empty when it cannot be read.
 inline std::string ReadProcFile(const std::string& path) {

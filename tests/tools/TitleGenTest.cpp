@@ -1049,9 +1049,9 @@ TEST(TitleGenCommandTest, WhatAKilledWriterLeftBesideTheTitleGoesWithTheNextWrit
 // and the cause, and leaves nothing it wrote: a new output folder is gone, and one given with
 // a file of its own holds that file alone, untouched. What it cannot remove is named after the
 // fault, and is there. A file size limit (`ulimit -f`, its signal at the default) is met so
-// too: it killed the writer by SIGXFSZ, nothing said and the half title left. Played by the ordinary user, as whoever writes a title. Only the calls
-// on the title's files count: a sanitizer build writes into pipes of its own as it checks
-// memory.
+// too: it killed the writer by SIGXFSZ, nothing said and the half title left. Played by the
+// ordinary user, as whoever writes a title. Only the calls on the title's files count: a
+// sanitizer build writes into pipes of its own as it checks memory.
 TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
     const struct {
         const char* name;
@@ -1059,13 +1059,13 @@ TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
         bool given;                        // the output folder is there, with a file of its own
         const char* cause;
         const char* unremoved; // why nothing could be removed either, or null
-        const char* limit;     // ulimit -f, or null
+        unsigned limit;        // a file size limit in bytes (ulimit -f), or 0
     } cases[] = {
-        {"a full folder given", {"write:error=ENOSPC:when=30"}, true, "No space left on device", nullptr, nullptr},
-        {"a failing card, a new folder", {"write:error=EIO:when=400"}, false, "Input/output error", nullptr, nullptr},
+        {"a full folder given", {"write:error=ENOSPC:when=30"}, true, "No space left on device", nullptr, 0},
+        {"a failing card, a new folder", {"write:error=EIO:when=400"}, false, "Input/output error", nullptr, 0},
         {"a full folder that cannot remove", {"write:error=ENOSPC:when=30", "unlink,unlinkat:error=EROFS"}, false,
-         "No space left on device", "Read-only file system", nullptr},
-        {"a file size limit", {}, false, "File too large", nullptr, "64"},
+         "No space left on device", "Read-only file system", 0},
+        {"a file size limit", {}, false, "File too large", nullptr, 32768},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1080,9 +1080,10 @@ TEST(TitleGenCommandTest, ATitleThatCannotBeWrittenWholeLeavesNothingItWrote) {
         for (const std::string& file : testsupport::PlaceholderTitleFiles(MW_PLACEHOLDER_MANIFEST))
             args.insert(args.end(), {"-P", out + "/" + file});
         args.push_back("--");
-        if (c.limit)
-            args.insert(args.end(), {"/usr/bin/env", "--default-signal=XFSZ", "/bin/sh", "-c",
-                                     std::string("ulimit -f ") + c.limit + "; exec \"$@\"", "sh"});
+        if (c.limit) {
+            const std::vector<std::string> limited = testsupport::UnderFileSizeLimit(c.limit);
+            args.insert(args.end(), limited.begin(), limited.end());
+        }
         for (const std::string& word : testsupport::AsOrdinaryUser({MW_TITLEGEN_EXE, MW_PLACEHOLDER_MANIFEST, out}))
             args.push_back(word);
         const testsupport::RunResult r = testsupport::RunProgram(args, testsupport::Traced(), 600000);

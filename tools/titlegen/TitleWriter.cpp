@@ -17,6 +17,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/cmdline/CommandLine.h"
 #include "tools/cmdline/WriteWhole.h"
 #include "tools/writers/FontWriter.h"
 #include "tools/writers/ModelFileWriter.h"
@@ -73,13 +74,10 @@ std::string BesideOf(const std::string& file) {
     const std::size_t mark = file.rfind(kBeside);
     if (file.empty() || file[0] != '.' || mark == std::string::npos || mark < 2) return std::string();
     const std::string pid = file.substr(mark + sizeof kBeside - 1);
-    if (pid.empty() || pid.size() > 10 || pid[0] == '0') return std::string();
-    unsigned long long value = 0;
-    for (const char c : pid) {
-        if (c < '0' || c > '9') return std::string();
-        value = value * 10 + static_cast<unsigned long long>(c - '0');
-    }
-    if (value > static_cast<unsigned long long>(std::numeric_limits<pid_t>::max())) return std::string();
+    std::uint32_t value = 0;
+    if (pid[0] == '0' || !cmdline::ParseU32(pid, value) ||
+        value > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
+        return std::string();
     return file.substr(1, mark - 1);
 }
 
