@@ -1,6 +1,7 @@
 // mwhost: the desktop stand-in for the tablet's application host.
 #include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <csignal>
 #include <cstdint>
@@ -17,18 +18,41 @@
 
 namespace {
 
-// The stop asked (Ctrl-C, SIGTERM, SIGHUP), 0 while none is.
+// The stop asked (Ctrl-C, SIGTERM, SIGHUP, SIGPIPE), 0 while none is; and who sent it, and
+// when. Only the handler reads and writes the last two, each run of it holding the others.
 volatile sig_atomic_t g_stop = 0;
+pid_t g_stopSender = 0;
+struct timespec g_stopAt = {};
 
-extern "C" void OnStop(int signal) {
+// A stop its sender sends twice within this time is one stop.
+constexpr long long kOneStopNanoseconds = 1000000000;
+
+// The process that sent a signal, or 0 when the kernel raised it (a terminal's Ctrl-C or
+// hangup, a write to a pipe no one reads).
+pid_t Sender(const siginfo_t* info) {
+    const bool sent = info && (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL);
+    return sent ? info->si_pid : 0;
+}
+
+extern "C" void OnStop(int signal, siginfo_t* info, void*) {
+    struct timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const pid_t sender = Sender(info);
     if (g_stop == 0) {
+        g_stopSender = sender;
+        g_stopAt = now;
         g_stop = signal;
         return;
     }
     // A pipe whose reader left raises one at every write to it: one stop.
     if (signal == SIGPIPE) return;
-    // A second stop ends the host at once: the first waits for the frame going on, which a
-    // write to a pipe no one reads can hold for ever.
+    // So is one sender's stop sent twice at once: timeout(1) signals the host, then its whole
+    // process group, the host among it.
+    const long long since = (now.tv_sec - g_stopAt.tv_sec) * 1000000000LL + (now.tv_nsec - g_stopAt.tv_nsec);
+    if (signal == g_stop && sender != 0 && sender == g_stopSender && since < kOneStopNanoseconds) return;
+    // A second stop (Ctrl-C pressed again, a signal from elsewhere) ends the host at once: the
+    // first waits for the frame going on, which a write to a pipe no one reads can hold for
+    // ever.
     std::signal(signal, SIG_DFL);
     raise(signal);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +16,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/PrivateXServer.h"
@@ -479,6 +483,148 @@ TEST_F(HostTest, AStopExitsTheTitleThenEndsTheHostByTheSignal) {
         const std::string said = std::string(" updates, stopped by ") +
                                  (c.signal == SIGINT ? "SIGINT" : c.signal == SIGTERM ? "SIGTERM" : "SIGHUP") + "\n";
         EXPECT_NE(std::string::npos, err.find(said)) << err;
+    }
+}
+
+// `timeout` ends what it bounds by signalling it, then its own process group, which holds
+// it: one stop, sent twice at once. When the second came after the host had taken the first,
+// the host took it for a second stop and died at once, the title never exiting (about one run
+// in five, the play since the last save lost). Each run here is ended as `timeout` ends it
+// when its time is up (SIGALRM, once the title plays).
+TEST_F(HostTest, ARunThatTimeoutEndsExitsTheTitleEveryTime) {
+    constexpr int kRuns = 64, kAtOnce = 8;
+    for (int first = 0; first < kRuns; first += kAtOnce) {
+        std::vector<std::unique_ptr<testsupport::TempDir>> dirs;
+        std::vector<std::unique_ptr<testsupport::Started>> runs;
+        for (int i = 0; i < kAtOnce; ++i) {
+            dirs.push_back(std::make_unique<testsupport::TempDir>());
+            runs.push_back(std::make_unique<testsupport::Started>(
+                std::vector<std::string>{"/usr/bin/timeout", "600", MW_HOST_EXE, "--module", MW_HOST_MODULE,
+                                         "--headless", "--size", "64x48"},
+                *dirs.back() / "host.out", *dirs.back() / "host.err"));
+        }
+        const auto text = [&](int i, const char* name) {
+            const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(*dirs[i] / name);
+            return std::string(bytes.begin(), bytes.end());
+        };
+        // Each ended once its title plays.
+        std::vector<bool> ended(kAtOnce, false);
+        ASSERT_TRUE(testsupport::Eventually(
+            [&] {
+                for (int i = 0; i < kAtOnce; ++i) {
+                    if (ended[i] || text(i, "host.out").find("\nframe 5 ") == std::string::npos) continue;
+                    EXPECT_EQ(0, kill(runs[i]->Pid(), SIGALRM));
+                    ended[i] = true;
+                }
+                return std::find(ended.begin(), ended.end(), false) == ended.end();
+            },
+            120));
+        for (int i = 0; i < kAtOnce; ++i) {
+            SCOPED_TRACE("run " + std::to_string(first + i + 1));
+            runs[i]->WaitStatus(120);
+            const std::string err = text(i, "host.err");
+            const std::vector<std::string> lines = Lines(text(i, "host.out"));
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ("exit", lines.back()) << "the title did not exit\n" << err;
+            EXPECT_NE(std::string::npos, err.find(" updates, stopped by SIGTERM\n")) << err;
+        }
+    }
+}
+
+// One sender's stop sent twice at once is one stop, however late the second comes to the
+// host; a second stop from a person (Ctrl-C pressed again at the terminal, a signal from
+// elsewhere, or a signal sent again a while later) still ends the host at once. The host is
+// held in a frame, its frame hashes' pipe full, so that the first stop waits for the frame:
+// the test drains the pipe to let it end.
+TEST_F(HostTest, AStopSentTwiceAtOnceIsOneStopAndASecondStopEndsTheHostAtOnce) {
+    enum class Sent { TwiceByOneSender, CtrlCTwice, FromElsewhere, AgainLater };
+    const struct {
+        const char* name;
+        Sent sent;
+        int signal;
+        bool oneStop;
+    } cases[] = {
+        {"one sender's two signals a moment apart", Sent::TwiceByOneSender, SIGTERM, true},
+        {"Ctrl-C pressed twice at the terminal", Sent::CtrlCTwice, SIGINT, false},
+        {"a second signal from another process", Sent::FromElsewhere, SIGTERM, false},
+        {"the same sender again two seconds later", Sent::AgainLater, SIGTERM, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const std::string fifo = dir / "hashes";
+        ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+        const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        const int room = fcntl(reader, F_SETPIPE_SZ, 4096);
+        ASSERT_GT(room, 0);
+        // A terminal of its own for Ctrl-C: the host leads its session, the terminal's
+        // foreground.
+        int terminal = -1;
+        std::vector<std::string> args = {MW_HOST_EXE, "--module", MW_HOST_MODULE, "--headless", "--size", "64x48",
+                                         "--frame-hashes", fifo};
+        if (c.sent == Sent::CtrlCTwice) {
+            terminal = posix_openpt(O_RDWR | O_NOCTTY);
+            ASSERT_GE(terminal, 0);
+            ASSERT_EQ(0, grantpt(terminal));
+            ASSERT_EQ(0, unlockpt(terminal));
+            args.insert(args.begin(), {"/bin/sh", "-c", "exec setsid --ctty \"$@\" <\"$0\"", ptsname(terminal)});
+        }
+        testsupport::Started host(args, dir / "host.out", dir / "host.err");
+        const auto text = [&](const char* name) {
+            const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(dir / name);
+            return std::string(bytes.begin(), bytes.end());
+        };
+        // Held in the frame whose line the full pipe cannot take.
+        int held = 0;
+        ASSERT_TRUE(testsupport::Eventually(
+            [&] { return (ioctl(reader, FIONREAD, &held) == 0 && held > room - 64) || host.Ended(); }, 120))
+            << text("host.err");
+        ASSERT_FALSE(host.Ended()) << text("host.err");
+        const auto pause = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        switch (c.sent) {
+        case Sent::TwiceByOneSender:
+            ASSERT_EQ(0, RunProgram({"/bin/sh", "-c", "kill -TERM $0; sleep 0.2; kill -TERM $0", std::to_string(host.Pid())})
+                             .exitCode);
+            break;
+        case Sent::CtrlCTwice:
+            ASSERT_EQ(1, write(terminal, "\x03", 1));
+            pause(300);
+            ASSERT_EQ(1, write(terminal, "\x03", 1));
+            break;
+        case Sent::FromElsewhere:
+            ASSERT_EQ(0, kill(host.Pid(), c.signal));
+            pause(300);
+            ASSERT_EQ(0, RunProgram({"/bin/kill", "-TERM", std::to_string(host.Pid())}).exitCode);
+            break;
+        case Sent::AgainLater:
+            ASSERT_EQ(0, kill(host.Pid(), c.signal));
+            pause(2000);
+            ASSERT_EQ(0, kill(host.Pid(), c.signal));
+            break;
+        }
+        if (c.oneStop) {
+            pause(500);
+            EXPECT_FALSE(host.Ended()) << "ended at the second of one stop's signals\n" << text("host.err");
+            // Drained, the frame ends, and with it the run.
+            char bytes[4096];
+            ASSERT_TRUE(testsupport::Eventually([&] {
+                while (read(reader, bytes, sizeof bytes) > 0) {
+                }
+                return host.Ended();
+            }, 120));
+            const std::vector<std::string> lines = Lines(text("host.out"));
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ("exit", lines.back()) << "the title did not exit";
+            EXPECT_NE(std::string::npos, text("host.err").find(" updates, stopped by SIGTERM\n")) << text("host.err");
+        } else {
+            const int status = host.WaitStatus(10);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal)
+                << "status " << status << "\n" << text("host.err");
+            EXPECT_EQ(std::string::npos, text("host.err").find(" updates, stopped by ")) << text("host.err");
+        }
+        close(reader);
+        if (terminal >= 0) close(terminal);
     }
 }
 

@@ -97,10 +97,10 @@ bool EndStdout(const char* program) {
     return false;
 }
 
-void CatchStops(std::initializer_list<int> signals, void (*handler)(int)) {
-    struct sigaction stop = {};
-    stop.sa_handler = handler;
-    stop.sa_flags = SA_RESTART;
+namespace {
+
+void CatchStopsWith(std::initializer_list<int> signals, struct sigaction stop) {
+    stop.sa_flags |= SA_RESTART;
     sigemptyset(&stop.sa_mask);
     for (const int signal : signals) sigaddset(&stop.sa_mask, signal);
     for (const int signal : signals) {
@@ -108,6 +108,21 @@ void CatchStops(std::initializer_list<int> signals, void (*handler)(int)) {
         if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
         sigaction(signal, &stop, nullptr);
     }
+}
+
+} // namespace
+
+void CatchStops(std::initializer_list<int> signals, void (*handler)(int)) {
+    struct sigaction stop = {};
+    stop.sa_handler = handler;
+    CatchStopsWith(signals, stop);
+}
+
+void CatchStops(std::initializer_list<int> signals, void (*handler)(int, siginfo_t*, void*)) {
+    struct sigaction stop = {};
+    stop.sa_sigaction = handler;
+    stop.sa_flags = SA_SIGINFO;
+    CatchStopsWith(signals, stop);
 }
 
 void FailWritesPastTheSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }

@@ -1,6 +1,8 @@
 #ifndef TOOLS_CMDLINE_COMMANDLINE_H
 #define TOOLS_CMDLINE_COMMANDLINE_H
 
+#include <signal.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -105,6 +107,8 @@ bool EndStdout(const char* program);
 // held while it runs; one ignored when the program started stays ignored, for it and what
 // it starts (nohup's hangup, the Ctrl-C of a script whose background job it is).
 void CatchStops(std::initializer_list<int> signals, void (*handler)(int));
+// The same, the handler told who sent each signal (its siginfo_t).
+void CatchStops(std::initializer_list<int> signals, void (*handler)(int, siginfo_t*, void*));
 
 // A write past the file size limit (`ulimit -f`) fails with EFBIG and is met as any failed
 // write, said with its cause, rather than end the program by SIGXFSZ with nothing said and
