@@ -21,8 +21,8 @@ TIMEFORMAT='== %0R s of wall time, %0U s user + %0S s system'
 # is an Xvfb of this command's own, ended with it however it ends: the kernel sends it
 # SIGTERM when this shell goes (kill -9 too), since a hangup alone would leave it running,
 # an X server taking SIGHUP as a reset.
-# Started by this shell itself, not through unheld's subshell, so that its parent is the
-# shell whose end it follows.
+# Started by this shell itself, in the background (unheld waits for what it runs), so that
+# its parent is the shell whose end it follows.
 start_x() {
   local ready
   ready=$(mktemp -d)

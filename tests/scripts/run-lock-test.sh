@@ -18,7 +18,7 @@ marked() { for _ in $(seq 1200); do ls "$marks" | grep -q "$1" && return 0; slee
 
 tree=$work/tree marks=$work/marks
 mkdir -p "$tree/scripts" "$tree/game/data" "$tree/build/tools" "$tree/build/host" "$work/bin" "$marks"
-cp "$source/scripts/run.sh" "$source/scripts/lock.sh" "$tree/scripts/"
+cp "$source/scripts/run.sh" "$source/scripts/lock.sh" "$source/scripts/keeper.c" "$tree/scripts/"
 printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/setup.sh"
 printf 'sound A ms=10\n' >"$tree/game/data/placeholder.manifest"
 ln -s "$titlegen" "$tree/build/tools/mw_titlegen"

@@ -10,21 +10,10 @@ set -u
 source=$1
 work=$(mktemp -d)
 session=
-# What is left running in the command's session: "<pid> <name>" a line (read from /proc:
-# the fields after the name are state, parent, group and session).
-left() {
-  [ -n "$session" ] || return 0
-  local stat line fields
-  for stat in /proc/[0-9]*/stat; do
-    read -r line 2>/dev/null <"$stat" || continue
-    read -r -a fields <<<"${line##*) }"
-    [ "${fields[3]}" = "$session" ] && [ "${fields[0]}" != Z ] || continue
-    stat=${stat#/proc/} line=${line#*(}
-    echo "${stat%/stat} ${line%)*}"
-  done
-}
+# What is left running in the command's session.
+. "$(dirname "$0")/session.sh"
 cleanup() {
-  left | while read -r pid _; do kill -KILL "$pid" 2>/dev/null; done
+  left "$session" | while read -r pid _; do kill -KILL "$pid" 2>/dev/null; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,7 +21,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 tree=$work/tree marks=$work/marks
 mkdir -p "$tree/scripts" "$work/bin" "$marks"
-cp "$source/scripts/test.sh" "$source/scripts/lock.sh" "$tree/scripts/"
+cp "$source/scripts/test.sh" "$source/scripts/lock.sh" "$source/scripts/keeper.c" "$tree/scripts/"
 printf '#!/bin/sh\nexit 0\n' >"$tree/scripts/setup.sh"
 printf '#!/bin/sh\nexit 0\n' >"$work/bin/cmake"
 cat >"$work/bin/ctest" <<'STUB'
@@ -51,13 +40,13 @@ command=$! session=$!
 for _ in $(seq 1200); do [ -s "$marks/display" ] && break; sleep 0.05; done
 [ -s "$marks/display" ] || fail "the tests never started: $(cat "$work/err")"
 [ -e "$marks/held" ] && fail "the tests were started holding the build folder's lock"
-left | grep -q ' Xvfb$' || fail "no X server for the tests: $(left)"
+left "$session" | grep -q ' Xvfb$' || fail "no X server for the tests: $(left "$session")"
 
 kill -HUP -- "-$command"
 { wait "$command"; } 2>/dev/null
 status=$?
 [ "$status" = 129 ] || fail "the hung-up command ended $status, not by its hangup"
-flock -n "$tree/build/.mw-build-lock" true || fail "build/ is still locked after the command ended: $(left)"
-for _ in $(seq 200); do [ -z "$(left)" ] && break; sleep 0.05; done
-[ -z "$(left)" ] || fail "outlived the command: $(left | tr '\n' ' ')"
+flock -n "$tree/build/.mw-build-lock" true || fail "build/ is still locked after the command ended: $(left "$session")"
+for _ in $(seq 200); do [ -z "$(left "$session")" ] && break; sleep 0.05; done
+[ -z "$(left "$session")" ] || fail "outlived the command: $(left "$session" | tr '\n' ' ')"
 echo "a hung-up test command leaves build/ free and its X server gone"
