@@ -64,6 +64,12 @@ std::vector<std::string> EventLines(const std::string& out) {
     return events;
 }
 
+// What a file the run wrote holds, as text ("" when it is not there).
+std::string FileText(const std::string& path) {
+    const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 const Rgba kBlue{0, 0, 255, 255};
 const Rgba kRed{255, 0, 0, 255};
 
@@ -462,10 +468,7 @@ TEST_F(HostTest, AStopExitsTheTitleThenEndsTheHostByTheSignal) {
                                          "--size", "160x120", "--frames", c.ignored.empty() ? "1000000" : "300"};
         if (!c.window) args.push_back("--headless");
         testsupport::Started host(args, dir / "host.out", dir / "host.err", false, c.ignored);
-        const auto text = [&](const char* name) {
-            const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(dir / name);
-            return std::string(bytes.begin(), bytes.end());
-        };
+        const auto text = [&](const char* name) { return FileText(dir / name); };
         ASSERT_TRUE(testsupport::Eventually(
             [&] { return text("host.out").find("\nframe 5 ") != std::string::npos || host.Ended(); }, 120));
         ASSERT_EQ(0, kill(host.Pid(), c.signal));
@@ -503,10 +506,7 @@ TEST_F(HostTest, ARunThatTimeoutEndsExitsTheTitleEveryTime) {
                                          "--headless", "--size", "64x48"},
                 *dirs.back() / "host.out", *dirs.back() / "host.err"));
         }
-        const auto text = [&](int i, const char* name) {
-            const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(*dirs[i] / name);
-            return std::string(bytes.begin(), bytes.end());
-        };
+        const auto text = [&](int i, const char* name) { return FileText(*dirs[i] / name); };
         // Each ended once its title plays.
         std::vector<bool> ended(kAtOnce, false);
         ASSERT_TRUE(testsupport::Eventually(
@@ -571,10 +571,7 @@ TEST_F(HostTest, AStopSentTwiceAtOnceIsOneStopAndASecondStopEndsTheHostAtOnce) {
             args.insert(args.begin(), {"/bin/sh", "-c", "exec setsid --ctty \"$@\" <\"$0\"", ptsname(terminal)});
         }
         testsupport::Started host(args, dir / "host.out", dir / "host.err");
-        const auto text = [&](const char* name) {
-            const std::vector<unsigned char> bytes = testsupport::ReadFileBytes(dir / name);
-            return std::string(bytes.begin(), bytes.end());
-        };
+        const auto text = [&](const char* name) { return FileText(dir / name); };
         // Held in the frame whose line the full pipe cannot take.
         int held = 0;
         ASSERT_TRUE(testsupport::Eventually(
